@@ -1,0 +1,10 @@
+// State.cpp -- the engine's globals that the rules read
+#include "world/State.h"
+
+int gGameMode = 0;
+int gLastGameMode = 0;
+bool gEditorActive = false;
+bool gMultiPlayerActive = false;
+int gMySlot = -1;
+int gMapScrollX = 0;
+int gMapScrollY = 0;

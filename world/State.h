@@ -1,0 +1,11 @@
+// State.h -- the engine's globals that the rules read (the engine writes them)
+#pragma once
+#include <cstdint>
+
+extern int gGameMode;          // current game mode, 1..53
+extern int gLastGameMode;      // the mode before it
+extern bool gEditorActive;     // the editor's screens are in use
+extern bool gMultiPlayerActive; // a network game is set up or played
+extern int gMySlot;            // this machine's player slot in a network game, -1 none
+extern int gMapScrollX;        // map window scroll offsets in map-picture pixels
+extern int gMapScrollY;
