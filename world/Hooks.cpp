@@ -14,3 +14,51 @@ void HookDebugBox(const char* title, const char* text) {
     if (gHooks.debugBox)
         gHooks.debugBox(title, text);
 }
+
+// Unit table
+
+bool HookPictureFrameSize(uint16_t pictureSet, int frame, int* width, int* height) {
+    *width = *height = 0;
+    return gHooks.pictureFrameSize && gHooks.pictureFrameSize(pictureSet, frame, width, height);
+}
+
+bool HookCreateMapObject(int width, int height, int player, int unitIx, int16_t* outObject) {
+    *outObject = -1;
+    if (!gHooks.createMapObject)
+        return true;
+    int object = gHooks.createMapObject(width, height, player, unitIx);
+    if (object < 0)
+        return false;
+    *outObject = int16_t(object);
+    return true;
+}
+
+void HookSetUnitObject(int object, int facing, int hotX, int hotY) {
+    if (gHooks.setUnitObject && object >= 0)
+        gHooks.setUnitObject(object, facing, hotX, hotY);
+}
+
+void HookFreeMapObject(int object) {
+    if (gHooks.freeMapObject && object >= 0)
+        gHooks.freeMapObject(object);
+}
+
+void HookRedrawMapObjects() {
+    if (gHooks.redrawMapObjects)
+        gHooks.redrawMapObjects();
+}
+
+void HookExplodeMapObject(int object) {
+    if (gHooks.explodeMapObject && object >= 0)
+        gHooks.explodeMapObject(object);
+}
+
+void HookSendDestroyUnit(int player, int unitIx) {
+    if (gHooks.sendDestroyUnit)
+        gHooks.sendDestroyUnit(player, unitIx);
+}
+
+void HookSetAirLayerButton(bool checked) {
+    if (gHooks.setAirLayerButton)
+        gHooks.setAirLayerButton(checked);
+}

@@ -8,6 +8,16 @@
 struct WorldHooks {
     void (*requestRedraw)(bool now);
     void (*debugBox)(const char* title, const char* text);
+
+    // Unit table: the units' screen objects and the DESTROY_UNIT message.
+    bool (*pictureFrameSize)(uint16_t pictureSet, int frame, int* width, int* height);
+    int (*createMapObject)(int width, int height, int player, int unitIx); // object index, -1 none free
+    void (*setUnitObject)(int object, int facing, int hotX, int hotY);
+    void (*freeMapObject)(int object);
+    void (*redrawMapObjects)();
+    void (*explodeMapObject)(int object);
+    void (*sendDestroyUnit)(int player, int unitIx);
+    void (*setAirLayerButton)(bool checked);
 };
 
 extern WorldHooks gHooks;
@@ -17,3 +27,13 @@ void ResetWorldHooks();
 
 void HookRequestRedraw(bool now);
 void HookDebugBox(const char* title, const char* text);
+
+// Unit table. Headless (no createMapObject) every unit gets object -1 and creation succeeds.
+bool HookPictureFrameSize(uint16_t pictureSet, int frame, int* width, int* height);
+bool HookCreateMapObject(int width, int height, int player, int unitIx, int16_t* outObject);
+void HookSetUnitObject(int object, int facing, int hotX, int hotY);
+void HookFreeMapObject(int object);
+void HookRedrawMapObjects();
+void HookExplodeMapObject(int object);
+void HookSendDestroyUnit(int player, int unitIx);
+void HookSetAirLayerButton(bool checked);

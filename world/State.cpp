@@ -8,3 +8,5 @@ bool gMultiPlayerActive = false;
 int gMySlot = -1;
 int gMapScrollX = 0;
 int gMapScrollY = 0;
+uint8_t gAirLayer = 0;
+uint8_t gFogOfWar = 0;

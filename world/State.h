@@ -9,3 +9,5 @@ extern bool gMultiPlayerActive; // a network game is set up or played
 extern int gMySlot;            // this machine's player slot in a network game, -1 none
 extern int gMapScrollX;        // map window scroll offsets in map-picture pixels
 extern int gMapScrollY;
+extern uint8_t gAirLayer;       // the map shows and selects the air layer of the hexes
+extern uint8_t gFogOfWar;       // fog of war is on

@@ -1,0 +1,68 @@
+// TextTables.h -- the text tables, their text files and entry allocation
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+enum : int {
+    TEXT_EQUIP_NAMES = 0,
+    TEXT_UNIT_NAMES = 1,
+    TEXT_GUI = 2,
+    TEXT_LEADER_NAMES = 3,
+    TEXT_MISC = 4,
+    TEXT_SCENARIO = 5,
+    // table 6 is never filled
+    TEXT_SCENARIO_UNIT_NAMES = 7,
+    TEXT_TIPS = 8,
+    TEXT_TABLE_COUNT = 9,
+};
+constexpr int TEXT_TABLE_SIZE = 1000;   // entries per table, never renumbered
+constexpr int TEXT_ENTRY_MAX = 255;     // longest entry a text file can hold
+constexpr int SCENARIO_DESCRIPTION_SIZE = 501;
+
+// Each entry is nullptr or an owned, zero-terminated text (Windows-1252 bytes as read).
+extern char* gTextTables[TEXT_TABLE_COUNT][TEXT_TABLE_SIZE];
+extern int16_t gEquipNameCount;   // entries of the last load of table 0
+extern int16_t gTipCount;         // entries of table 8
+// Handed out by LoadCampaignText; the caller takes them over and frees them with TrackedFree.
+extern char* gCampaignTitle;
+extern char* gCampaignDescription;
+
+// Entry index of table, or "" for a bad table or index or an empty entry; never nullptr.
+const char* GetText(int table, int index);
+
+// Replaces table's entries by the entries of a text image; false (table unchanged) when an
+// allocation fails. outCount gets the number of entries when given.
+bool LoadTextTableFromBytes(int table, const uint8_t* data, size_t size, int* outCount);
+
+// Frees all tables, then loads the start-up tables from the install folder; stops at the first
+// missing file, leaving it and the later tables empty.
+bool InitGlobalText();
+// Table 0 from the text file at path; a missing file leaves table 0 empty and the count unchanged.
+bool LoadEquipText(const char* path);
+// Tables 5 and 7 from the scenario's "_m" and "_u" text files in the current language.
+bool LoadScenarioText(const char* scenarioPath);
+// First entry of the scenario's "_m" file into out (room 256), tables untouched.
+bool ReadScenarioTitle(const char* scenarioPath, char* out);
+// gCampaignTitle and gCampaignDescription from the campaign's text file.
+bool LoadCampaignText(const char* campaignPath);
+
+// Table 0's first gEquipNameCount entries, one per line.
+bool SaveEquipText(const char* path);
+// Tables 5 and 7 as the "_m" and "_u" files beside path (PATH_SIZE buffer, language extension);
+// path ends up holding the "_u" name. Failures are logged only; always true.
+bool SaveScenarioText(char* path);
+// The 501-byte scenario description into its own file.
+bool SaveScenarioDescription(const char* path, const char* description);
+
+// A new zeroed entry of size bytes: the first "FREE" marker, else the first empty entry; -1 none.
+int AllocTextEntry(int table, size_t size);
+// Replaces a used entry by a "FREE" marker, so later entries keep their numbers.
+void FreeTextEntry(int table, int index);
+// Used entries of table ("FREE" markers included); 0 for a bad table.
+int CountTextEntries(int table);
+void AddDummyUnitName();
+void FreeAllText();
+void FreeScenarioText();
+
+// The file names of the current language: ".txt", ".deu" (7) or ".fra" (12).
+const char* LanguageExtension();
