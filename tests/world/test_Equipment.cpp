@@ -162,10 +162,11 @@ TEST_F(EquipmentTest, FileLoadReadsNamesAndSaveWritesTheSameBytesBackApartFromTh
         size_t rec = (i - 2) / EQUIP_IMAGE_SIZE, off = (i - 2) % EQUIP_IMAGE_SIZE;
         bool fixed = off == EQ_OFF_PICTURE || off == EQ_OFF_PICTURE + 1 || off == EQ_OFF_MOVE_PICTURE ||
                      off == EQ_OFF_MOVE_PICTURE + 1 || (rec == 7 && off == 44) || (off == EQ_OFF_RANGE && original[i] == 0);
-        if (!fixed)
+        if (!fixed) {
             EXPECT_EQ(back[i], original[i]) << "record " << rec << " offset " << off;
-        else if (off == EQ_OFF_RANGE)
+        } else if (off == EQ_OFF_RANGE) {
             EXPECT_EQ(back[i], 1) << "record " << rec;
+        }
     }
     EXPECT_EQ(Get(root / "out" / "saved.txt"), std::vector<uint8_t>(names.begin(), names.end()));
 }
