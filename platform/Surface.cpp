@@ -216,7 +216,7 @@ int BlendSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* sr
             if (src->hasColorKey && f == src->colorKey)
                 continue;
             uint16_t b = t[i];
-            int red = ((f >> redShift) * percent + (b >> redShift) * keep) / 100;
+            int red = (((f >> redShift) & 31) * percent + ((b >> redShift) & 31) * keep) / 100;
             int green = (((f >> 5) & greenMax) * percent + ((b >> 5) & greenMax) * keep) / 100;
             int blue = ((f & 31) * percent + (b & 31) * keep) / 100;
             t[i] = uint16_t(red << redShift | green << 5 | blue);
