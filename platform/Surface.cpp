@@ -164,9 +164,9 @@ int BltSurface(Surface* dst, const SurfaceRect* dstRect, Surface* src, const Sur
     int sw = r.right - r.left, sh = r.bottom - r.top;
     bool keyed = (flags & BLIT_KEYSRC) && src->hasColorKey;
     bool mirror = flags & BLIT_MIRROR_LR;
-    if (src == dst && !mirror && dw == sw && dh == sh && !keyed)
-        return BltFastSurface(dst, d.left, d.top, src, &r, false);
-    // Overlapping self-blits other than the plain copy above are not needed by any caller.
+    // Same size, not mirrored: the row copier.
+    if (!mirror && dw == sw && dh == sh)
+        return BlitSurface(dst, d.left, d.top, src, &r, keyed);
     for (int y = 0; y < dh; y++) {
         const uint16_t* s = Row(src, r.top + int(int64_t(y) * sh / dh)) + r.left;
         uint16_t* t = Row(dst, d.top + y) + d.left;
