@@ -4,6 +4,16 @@
 #include <cstring>
 
 bool gPixelFormat555 = false;
+static int gCreateFailCountdown = 0;
+
+void FailSurfaceCreateAt(int n) {
+    gCreateFailCountdown = n > 0 ? n : 0;
+}
+
+void SimulateSurfaceLoss(Surface* s) {
+    if (s)
+        s->lost = true;
+}
 
 uint16_t PackColor(int r, int g, int b) {
     if (gPixelFormat555)
@@ -13,6 +23,8 @@ uint16_t PackColor(int r, int g, int b) {
 
 Surface* CreateSurface(int width, int height) {
     if (width < 1 || height < 1 || width > 4096 || height > 4096)
+        return nullptr;
+    if (gCreateFailCountdown > 0 && --gCreateFailCountdown == 0)
         return nullptr;
     Surface* s = static_cast<Surface*>(calloc(1, sizeof(Surface)));
     if (!s)
@@ -117,5 +129,112 @@ int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* src
             if (s[i] != src->colorKey)
                 t[i] = s[i];
     }
+    return SURFACE_OK;
+}
+
+static bool RectInside(const Surface* s, const SurfaceRect& r) {
+    return r.left >= 0 && r.top >= 0 && r.right <= s->width && r.bottom <= s->height && r.left < r.right &&
+           r.top < r.bottom;
+}
+
+static uint16_t* Row(Surface* s, int y) {
+    return s->pixels + size_t(y) * (s->pitch / 2);
+}
+
+int BltSurface(Surface* dst, const SurfaceRect* dstRect, Surface* src, const SurfaceRect* srcRect, int flags,
+               uint16_t fillColor) {
+    bool fill = flags & BLIT_COLORFILL;
+    if (!dst || (!fill && !src))
+        return SURFACE_INVALID_PARAMS;
+    if (dst->lost || (!fill && src->lost))
+        return SURFACE_LOST;
+    SurfaceRect d = dstRect ? *dstRect : SurfaceRect{0, 0, dst->width, dst->height};
+    if (!RectInside(dst, d))
+        return SURFACE_INVALID_RECT;
+    if (fill) {
+        for (int y = d.top; y < d.bottom; y++)
+            for (uint16_t *p = Row(dst, y) + d.left, *e = Row(dst, y) + d.right; p < e; p++)
+                *p = fillColor;
+        return SURFACE_OK;
+    }
+    SurfaceRect r = srcRect ? *srcRect : SurfaceRect{0, 0, src->width, src->height};
+    if (!RectInside(src, r))
+        return SURFACE_INVALID_RECT;
+    int dw = d.right - d.left, dh = d.bottom - d.top;
+    int sw = r.right - r.left, sh = r.bottom - r.top;
+    bool keyed = (flags & BLIT_KEYSRC) && src->hasColorKey;
+    bool mirror = flags & BLIT_MIRROR_LR;
+    // Same size, not mirrored: the row copier.
+    if (!mirror && dw == sw && dh == sh)
+        return BlitSurface(dst, d.left, d.top, src, &r, keyed);
+    for (int y = 0; y < dh; y++) {
+        const uint16_t* s = Row(src, r.top + int(int64_t(y) * sh / dh)) + r.left;
+        uint16_t* t = Row(dst, d.top + y) + d.left;
+        for (int x = 0; x < dw; x++) {
+            int sx = int(int64_t(x) * sw / dw);
+            uint16_t p = s[mirror ? sw - 1 - sx : sx];
+            if (!keyed || p != src->colorKey)
+                t[x] = p;
+        }
+    }
+    return SURFACE_OK;
+}
+
+int BltFastSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect, bool useKey) {
+    if (!dst || !src)
+        return SURFACE_INVALID_PARAMS;
+    if (dst->lost || src->lost)
+        return SURFACE_LOST;
+    SurfaceRect r = srcRect ? *srcRect : SurfaceRect{0, 0, src->width, src->height};
+    SurfaceRect d = {x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+    if (!RectInside(src, r) || !RectInside(dst, d))
+        return SURFACE_INVALID_RECT;
+    return BlitSurface(dst, x, y, src, &r, useKey);
+}
+
+int BlendSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect, int percent) {
+    if (!dst || !src || percent < 0 || percent > 100)
+        return SURFACE_INVALID_PARAMS;
+    if (dst->lost || src->lost)
+        return SURFACE_LOST;
+    SurfaceRect r = srcRect ? *srcRect : SurfaceRect{0, 0, src->width, src->height};
+    if (!RectInside(src, r))
+        return SURFACE_INVALID_RECT;
+    SurfaceRect d = {x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+    SurfaceRect c = d;
+    if (!ClipToSurface(dst, c))
+        return SURFACE_OK;
+    int greenBits = gPixelFormat555 ? 5 : 6;
+    int greenMax = (1 << greenBits) - 1;
+    int redShift = 5 + greenBits;
+    int keep = 100 - percent;
+    for (int row = c.top; row < c.bottom; row++) {
+        const uint16_t* s = Row(src, r.top + row - d.top) + r.left + (c.left - d.left);
+        uint16_t* t = Row(dst, row) + c.left;
+        for (int i = 0; i < c.right - c.left; i++) {
+            uint16_t f = s[i];
+            if (src->hasColorKey && f == src->colorKey)
+                continue;
+            uint16_t b = t[i];
+            int red = (((f >> redShift) & 31) * percent + ((b >> redShift) & 31) * keep) / 100;
+            int green = (((f >> 5) & greenMax) * percent + ((b >> 5) & greenMax) * keep) / 100;
+            int blue = ((f & 31) * percent + (b & 31) * keep) / 100;
+            t[i] = uint16_t(red << redShift | green << 5 | blue);
+        }
+    }
+    return SURFACE_OK;
+}
+
+int SwapSurfacePages(Surface* a, Surface* b) {
+    if (!a || !b || a->width != b->width || a->height != b->height)
+        return SURFACE_INVALID_PARAMS;
+    if (a->lost || b->lost)
+        return SURFACE_LOST;
+    uint16_t* p = a->pixels;
+    a->pixels = b->pixels;
+    b->pixels = p;
+    int pitch = a->pitch;
+    a->pitch = b->pitch;
+    b->pitch = pitch;
     return SURFACE_OK;
 }

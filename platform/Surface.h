@@ -8,6 +8,14 @@ enum : int {
     SURFACE_LOST = 1,          // the surface lost its memory and must be restored
     SURFACE_INVALID_RECT = 2,  // a rectangle outside the surface or empty
     SURFACE_INVALID_PARAMS = 3,
+    SURFACE_OUT_OF_MEMORY = 4,
+};
+
+// Flags of BltSurface.
+enum : int {
+    BLIT_KEYSRC = 1,     // leave out the source's colour-key pixels
+    BLIT_COLORFILL = 2,  // fill the destination rectangle; the source is not used
+    BLIT_MIRROR_LR = 4,  // mirror the source rectangle left to right
 };
 
 struct SurfaceRect {
@@ -31,6 +39,10 @@ uint16_t PackColor(int r, int g, int b);
 
 // nullptr for a size outside 1..4096 or when memory runs out.
 Surface* CreateSurface(int width, int height);
+// Test hook: the n-th CreateSurface from now (1 = the next) fails; 0 switches it off.
+void FailSurfaceCreateAt(int n);
+// Test hook: every operation on s reports SURFACE_LOST until RestoreSurface.
+void SimulateSurfaceLoss(Surface* s);
 void FreeSurface(Surface* s);
 void SetSurfaceColorKey(Surface* s, uint16_t key);
 int RestoreSurface(Surface* s);
@@ -45,3 +57,19 @@ int FillSurface(Surface* s, const SurfaceRect* rect, uint16_t color);
 // Copies srcRect (nullptr: all of src) to (x, y) of dst, clipped to dst; with useKey the
 // source's colour-key pixels are left out.
 int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect, bool useKey);
+
+// Copies srcRect (nullptr: all of src) onto dstRect (nullptr: all of dst), stretching by
+// nearest neighbour when the sizes differ. Nothing is clipped: a rectangle that is empty
+// or reaches outside its surface is SURFACE_INVALID_RECT and nothing is drawn.
+int BltSurface(Surface* dst, const SurfaceRect* dstRect, Surface* src, const SurfaceRect* srcRect, int flags,
+               uint16_t fillColor);
+
+// Unscaled, unclipped copy of srcRect to (x, y); SURFACE_INVALID_RECT when either side leaves its surface.
+int BltFastSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect, bool useKey);
+
+// Blends srcRect into dst at (x, y), clipped to dst: each channel becomes
+// (src * percent + dst * (100 - percent)) / 100; the source's key pixels are left out.
+int BlendSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect, int percent);
+
+// Swaps the pixel storage of two surfaces of the same size; the handles stay put.
+int SwapSurfacePages(Surface* a, Surface* b);
