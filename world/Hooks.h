@@ -8,6 +8,15 @@
 struct WorldHooks {
     void (*requestRedraw)(bool now);
     void (*debugBox)(const char* title, const char* text);
+
+    // Hex and Mapfile
+    bool (*loadMapPicture)(int number);                     // (re)loads the map picture, sets gCurrentMap
+    void (*resetMapObjectsForMap)();                        // clears bit 2 of every map object, frees the bridge set
+    int (*loadBridgeShapes)(const char* name, int16_t* widths, int16_t* heights, int capacity); // frames, -1 failed
+    void (*restoreObjectBackgrounds)();                     // takes the unit sprites off the map picture
+    void (*redrawMapObjects)(bool keepBackgrounds, bool runShadingHook);
+    void (*toggleHexGridButton)();                          // flips the pressed grid button's checked mark
+    void (*clearMouseButtons)();
 };
 
 extern WorldHooks gHooks;
@@ -17,3 +26,12 @@ void ResetWorldHooks();
 
 void HookRequestRedraw(bool now);
 void HookDebugBox(const char* title, const char* text);
+
+// Hex and Mapfile
+bool HookLoadMapPicture(int number); // false when unset
+void HookResetMapObjectsForMap();
+int HookLoadBridgeShapes(const char* name, int16_t* widths, int16_t* heights, int capacity); // -1 when unset
+void HookRestoreObjectBackgrounds();
+void HookRedrawMapObjects(bool keepBackgrounds, bool runShadingHook);
+void HookToggleHexGridButton();
+void HookClearMouseButtons();

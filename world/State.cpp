@@ -8,3 +8,10 @@ bool gMultiPlayerActive = false;
 int gMySlot = -1;
 int gMapScrollX = 0;
 int gMapScrollY = 0;
+
+int16_t gCurrentMap = -1;
+Surface* gMapPicture = nullptr;
+int gMapWindowLeft = 0;
+int gMapWindowTop = 22;
+int gMapWindowRight = 799;
+int gMapWindowBottom = 571;

@@ -9,3 +9,12 @@ extern bool gMultiPlayerActive; // a network game is set up or played
 extern int gMySlot;            // this machine's player slot in a network game, -1 none
 extern int gMapScrollX;        // map window scroll offsets in map-picture pixels
 extern int gMapScrollY;
+
+// Map picture and map window (Hex and Mapfile read them)
+struct Surface;
+extern int16_t gCurrentMap;    // number of the loaded map picture, -1 none
+extern Surface* gMapPicture;   // the work map picture that shading and the grid draw on; null none
+extern int gMapWindowLeft;     // inclusive screen edges of the map window
+extern int gMapWindowTop;
+extern int gMapWindowRight;
+extern int gMapWindowBottom;
