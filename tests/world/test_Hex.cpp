@@ -227,6 +227,13 @@ TEST_P(ShadeTest, NothingOffTheMapOrWithoutPicture) {
     EXPECT_EQ(Pixels(), before);
 }
 
+TEST_P(ShadeTest, RestoreOverARepaintedPixelStaysInItsChannels) {
+    ShadeHex(2, 1, SHADE_DARKEN);
+    At(75, 50) = 0xFFFF; // a sprite or line drawn over the darkened hex
+    ShadeHex(2, 1, SHADE_RESTORE);
+    EXPECT_EQ(At(75, 50), 0xFFFF);
+}
+
 INSTANTIATE_TEST_SUITE_P(PixelFormats, ShadeTest, ::testing::Values(false, true));
 
 static int gRecordedLoads, gRecordedRedraws, gRecordedRestores, gRecordedButtons, gRecordedPicture;
