@@ -43,11 +43,6 @@ void HookFreeMapObject(int object) {
         gHooks.freeMapObject(object);
 }
 
-void HookRedrawMapObjects() {
-    if (gHooks.redrawMapObjects)
-        gHooks.redrawMapObjects();
-}
-
 void HookExplodeMapObject(int object) {
     if (gHooks.explodeMapObject && object >= 0)
         gHooks.explodeMapObject(object);
@@ -61,4 +56,36 @@ void HookSendDestroyUnit(int player, int unitIx) {
 void HookSetAirLayerButton(bool checked) {
     if (gHooks.setAirLayerButton)
         gHooks.setAirLayerButton(checked);
+}
+
+// Hex and Mapfile
+bool HookLoadMapPicture(int number) { return gHooks.loadMapPicture && gHooks.loadMapPicture(number); }
+
+void HookResetMapObjectsForMap() {
+    if (gHooks.resetMapObjectsForMap)
+        gHooks.resetMapObjectsForMap();
+}
+
+int HookLoadBridgeShapes(const char* name, int16_t* widths, int16_t* heights, int capacity) {
+    return gHooks.loadBridgeShapes ? gHooks.loadBridgeShapes(name, widths, heights, capacity) : -1;
+}
+
+void HookRestoreObjectBackgrounds() {
+    if (gHooks.restoreObjectBackgrounds)
+        gHooks.restoreObjectBackgrounds();
+}
+
+void HookRedrawMapObjects(bool keepBackgrounds, bool runShadingHook) {
+    if (gHooks.redrawMapObjects)
+        gHooks.redrawMapObjects(keepBackgrounds, runShadingHook);
+}
+
+void HookToggleHexGridButton() {
+    if (gHooks.toggleHexGridButton)
+        gHooks.toggleHexGridButton();
+}
+
+void HookClearMouseButtons() {
+    if (gHooks.clearMouseButtons)
+        gHooks.clearMouseButtons();
 }

@@ -14,10 +14,18 @@ struct WorldHooks {
     int (*createMapObject)(int width, int height, int player, int unitIx); // object index, -1 none free
     void (*setUnitObject)(int object, int facing, int hotX, int hotY);
     void (*freeMapObject)(int object);
-    void (*redrawMapObjects)();
     void (*explodeMapObject)(int object);
     void (*sendDestroyUnit)(int player, int unitIx);
     void (*setAirLayerButton)(bool checked);
+
+    // Hex and Mapfile
+    bool (*loadMapPicture)(int number);                     // (re)loads the map picture, sets gCurrentMap
+    void (*resetMapObjectsForMap)();                        // clears bit 2 of every map object, frees the bridge set
+    int (*loadBridgeShapes)(const char* name, int16_t* widths, int16_t* heights, int capacity); // frames, -1 failed
+    void (*restoreObjectBackgrounds)();                     // takes the unit sprites off the map picture
+    void (*redrawMapObjects)(bool keepBackgrounds, bool runShadingHook);
+    void (*toggleHexGridButton)();                          // flips the pressed grid button's checked mark
+    void (*clearMouseButtons)();
 };
 
 extern WorldHooks gHooks;
@@ -33,7 +41,15 @@ bool HookPictureFrameSize(uint16_t pictureSet, int frame, int* width, int* heigh
 bool HookCreateMapObject(int width, int height, int player, int unitIx, int16_t* outObject);
 void HookSetUnitObject(int object, int facing, int hotX, int hotY);
 void HookFreeMapObject(int object);
-void HookRedrawMapObjects();
 void HookExplodeMapObject(int object);
 void HookSendDestroyUnit(int player, int unitIx);
 void HookSetAirLayerButton(bool checked);
+
+// Hex and Mapfile
+bool HookLoadMapPicture(int number); // false when unset
+void HookResetMapObjectsForMap();
+int HookLoadBridgeShapes(const char* name, int16_t* widths, int16_t* heights, int capacity); // -1 when unset
+void HookRestoreObjectBackgrounds();
+void HookRedrawMapObjects(bool keepBackgrounds, bool runShadingHook);
+void HookToggleHexGridButton();
+void HookClearMouseButtons();

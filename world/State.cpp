@@ -10,3 +10,10 @@ int gMapScrollX = 0;
 int gMapScrollY = 0;
 uint8_t gAirLayer = 0;
 uint8_t gFogOfWar = 0;
+
+int16_t gCurrentMap = -1;
+Surface* gMapPicture = nullptr;
+int gMapWindowLeft = 0;
+int gMapWindowTop = 22;
+int gMapWindowRight = 799;
+int gMapWindowBottom = 571;

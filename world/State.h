@@ -11,3 +11,12 @@ extern int gMapScrollX;        // map window scroll offsets in map-picture pixel
 extern int gMapScrollY;
 extern uint8_t gAirLayer;       // the map shows and selects the air layer of the hexes
 extern uint8_t gFogOfWar;       // fog of war is on
+
+// Map picture and map window (Hex and Mapfile read them)
+struct Surface;
+extern int16_t gCurrentMap;    // number of the loaded map picture, -1 none
+extern Surface* gMapPicture;   // the work map picture that shading and the grid draw on; null none
+extern int gMapWindowLeft;     // inclusive screen edges of the map window
+extern int gMapWindowTop;
+extern int gMapWindowRight;
+extern int gMapWindowBottom;

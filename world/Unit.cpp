@@ -289,7 +289,7 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
             gSelectedUnit = -1; // Later: DeselectUnit
         // Later: otherwise FillMoveMaps(selected, 255, 255), as the removed unit no longer blocks
     }
-    HookRedrawMapObjects();
+    HookRedrawMapObjects(false, true);
     HookFreeMapObject(t->mapObject);
     t->mapObject = -1;
     unit->mapObject = -1;

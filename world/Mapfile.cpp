@@ -1,0 +1,198 @@
+// Mapfile.cpp -- the map record, its .map file codec, load and save, cell look-ups and bridges
+#include "world/Mapfile.h"
+#include "platform/Diag.h"
+#include "platform/Gamefile.h"
+#include "world/Hex.h"
+#include "world/Hooks.h"
+#include "world/State.h"
+#include <cstdio>
+#include <cstring>
+
+MapRecord gMap;
+
+static constexpr BridgeTable EmptyBridgeTable() {
+    BridgeTable t{};
+    for (auto& map : t.maps)
+        for (auto& e : map)
+            e.x = -1;
+    return t;
+}
+
+BridgeTable gBridgeTable = EmptyBridgeTable();
+
+void ReadTerrainCell(ByteReader& r, TerrainCell& c) {
+    ReadBytes(r, c.unused, sizeof c.unused);
+    c.terrain = ReadU16(r);
+    c.roads = ReadU8(r);
+}
+
+void WriteTerrainCell(ByteWriter& w, const TerrainCell& c) {
+    WriteBytes(w, c.unused, sizeof c.unused);
+    WriteU16(w, c.terrain);
+    WriteU8(w, c.roads);
+}
+
+bool DecodeMapImage(const uint8_t* data, size_t size, MapRecord* out) {
+    if (size < MAP_OFS_CELLS || size > MAP_RECORD_SIZE) {
+        DebugPrint("error : map image of %zu bytes, expected at most %zu \n", size, MAP_RECORD_SIZE);
+        return false;
+    }
+    // A short image reads as if padded with zeros.
+    uint8_t image[MAP_RECORD_SIZE] = {};
+    memcpy(image, data, size);
+    if (size < MAP_RECORD_SIZE)
+        DebugPrint("map image of %zu bytes padded to %zu \n", size, MAP_RECORD_SIZE);
+    ByteReader r = MakeReader(image, sizeof image);
+    out->picture = ReadI16(r);
+    out->width = ReadI16(r);
+    out->height = ReadI16(r);
+    if (out->picture < 0) {
+        DebugPrint("error : Bad map index = %d \n", out->picture);
+        return false;
+    }
+    if (out->width < 1 || out->width > MAP_COLUMNS || out->height < 1 || out->height > MAP_ROWS) {
+        DebugPrint("error : bad map size %d x %d \n", out->width, out->height);
+        return false;
+    }
+    int badTerrain = 0;
+    for (auto& row : out->cells)
+        for (auto& cell : row) {
+            ReadTerrainCell(r, cell);
+            if (cell.terrain >= TERRAIN_COUNT) {
+                cell.terrain = TERRAIN_CLEAR;
+                badTerrain++;
+            }
+        }
+    if (badTerrain)
+        DebugPrint("map image: %d cells of unknown terrain read as clear \n", badTerrain);
+    ReadBytes(r, out->tail, sizeof out->tail);
+    return !r.failed;
+}
+
+bool EncodeMapImage(const MapRecord& rec, uint8_t* out, size_t size) {
+    ByteWriter w = MakeWriter(out, size);
+    WriteI16(w, rec.picture);
+    WriteI16(w, rec.width);
+    WriteI16(w, rec.height);
+    for (const auto& row : rec.cells)
+        for (const auto& cell : row)
+            WriteTerrainCell(w, cell);
+    WriteBytes(w, rec.tail, sizeof rec.tail);
+    return !w.failed && w.pos == MAP_RECORD_SIZE;
+}
+
+int BridgeCount(int picture) {
+    if (picture < 0 || picture >= BRIDGE_MAPS)
+        return 0;
+    int n = 0;
+    while (n < BRIDGE_ENTRIES && gBridgeTable.maps[picture][n].x >= 0)
+        n++;
+    return n;
+}
+
+// Loads the bridge pictures of the map and finds the hex under each bridge.
+static void LoadBridges(int picture) {
+    int count = BridgeCount(picture);
+    if (count == 0)
+        return;
+    char name[32];
+    if (picture > 9)
+        snprintf(name, sizeof name, "br_%d.s16", picture);
+    else if (picture > 0)
+        snprintf(name, sizeof name, "br_0%d.s16", picture);
+    else
+        snprintf(name, sizeof name, "br_32.s16");
+    int16_t widths[BRIDGE_ENTRIES], heights[BRIDGE_ENTRIES];
+    int frames = HookLoadBridgeShapes(name, widths, heights, BRIDGE_ENTRIES);
+    if (frames < 0) {
+        DebugPrint("error loading map object shape %d \n", picture);
+        return;
+    }
+    for (int i = 0; i < frames && i < count; i++) {
+        BridgeEntry& e = gBridgeTable.maps[picture][i];
+        int col, row;
+        if (MapPixelToHex(e.x + widths[i] / 2, e.y + heights[i] / 2, &col, &row)) {
+            e.col = int16_t(col);
+            e.row = int16_t(row);
+        }
+    }
+}
+
+bool LoadMapFromMemory(const uint8_t* data, size_t size) {
+    static MapRecord staging;
+    if (!data || !DecodeMapImage(data, size, &staging))
+        return false;
+    gMap = staging;
+    if (!HookLoadMapPicture(gMap.picture))
+        DebugPrint("map picture %d not loaded \n", gMap.picture);
+    if (gHexGridOn)
+        DrawHexGrid(false);
+    HookResetMapObjectsForMap();
+    LoadBridges(gMap.picture);
+    return true;
+}
+
+// name with its extension (from the last '.' of the final component) replaced by ".map".
+static bool MakeMapFileName(const char* name, char* out, size_t outSize) {
+    size_t len = strnlen(name, outSize);
+    const char* slash = strrchr(name, '/');
+    const char* dot = strrchr(slash ? slash : name, '.');
+    if (dot)
+        len = size_t(dot - name);
+    return len > 0 && len + 5 <= outSize && snprintf(out, outSize, "%.*s.map", int(len), name) > 0;
+}
+
+bool LoadMapFile(const char* name, bool fromScenarioFolder) {
+    char fileName[PATH_SIZE];
+    if (!name || strnlen(name, PATH_SIZE) >= PATH_SIZE || !MakeMapFileName(name, fileName, sizeof fileName)) {
+        DebugPrint("error : bad map file name \n");
+        return false;
+    }
+    // A scenario names its map; that name may only reach into the scenario folder.
+    if (fromScenarioFolder && !IsBareFileName(fileName)) {
+        DebugPrint("error : map file name [%s] is not a plain file name \n", fileName);
+        return false;
+    }
+    static uint8_t buffer[MAP_RECORD_SIZE + 1]; // one byte more to tell an oversized file
+    size_t size = 0;
+    if (!ReadWholeFile(fileName, fromScenarioFolder ? FOLDER_SCENARIO : FOLDER_PATH, &size, buffer, sizeof buffer)) {
+        DebugPrint("error : cannot read map file [%s] \n", fileName);
+        return false;
+    }
+    return LoadMapFromMemory(buffer, size);
+}
+
+bool SaveMapFile(const char* path) {
+    if (!path || !path[0])
+        return false;
+    int16_t picture = gMap.picture;
+    if (gCurrentMap < 0)
+        DebugPrint("gCurrentMap is bad. \n");
+    else
+        picture = gCurrentMap;
+    MapRecord rec = gMap;
+    rec.picture = picture;
+    static uint8_t image[MAP_RECORD_SIZE];
+    if (!EncodeMapImage(rec, image, sizeof image) || !WriteWholeFile(path, image, sizeof image)) {
+        DebugPrint("error : cannot write map file [%s] \n", path);
+        return false;
+    }
+    gMap.picture = picture;
+    HookRequestRedraw(false);
+    HookClearMouseButtons();
+    return true;
+}
+
+bool IsHexOnMap(int col, int row) {
+    return col >= 0 && row >= 0 && col < gMap.width && row < gMap.height && col < MAP_COLUMNS && row < MAP_ROWS;
+}
+
+int GetTerrainType(int col, int row) { return IsHexOnMap(col, row) ? int(gMap.cells[row][col].terrain) : int(TERRAIN_CLEAR); }
+
+bool HasRoad(int col, int row) { return IsHexOnMap(col, row) && gMap.cells[row][col].roads != 0; }
+
+uint16_t* GetTerrainPtr(int col, int row) {
+    if (col < 0 || row < 0 || col >= MAP_COLUMNS || row >= MAP_ROWS)
+        return &gMap.cells[0][0].terrain;
+    return &gMap.cells[row][col].terrain;
+}
