@@ -10,7 +10,3 @@ void HookRequestRedraw(bool now) {
         gHooks.requestRedraw(now);
 }
 
-void HookDebugBox(const char* title, const char* text) {
-    if (gHooks.debugBox)
-        gHooks.debugBox(title, text);
-}

@@ -7,7 +7,6 @@
 // the members directly, so an unset member is always safe.
 struct WorldHooks {
     void (*requestRedraw)(bool now);
-    void (*debugBox)(const char* title, const char* text);
 };
 
 extern WorldHooks gHooks;
@@ -16,4 +15,3 @@ extern WorldHooks gHooks;
 void ResetWorldHooks();
 
 void HookRequestRedraw(bool now);
-void HookDebugBox(const char* title, const char* text);
