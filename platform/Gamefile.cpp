@@ -441,9 +441,9 @@ bool ReadFromFile(GameFile* file, void* data, size_t size) {
 }
 
 bool WriteToFile(GameFile* file, const void* data, size_t size) {
-    if (!file || (!data && size))
+    if (!file)
         return false;
-    if (file->failed || !WriteAll(file->fd, data, size)) {
+    if ((!data && size) || file->failed || !WriteAll(file->fd, data, size)) {
         file->failed = true;
         return false;
     }
