@@ -1,16 +1,21 @@
-// Gamefile.cpp -- data folders, whole-file reads and writes, data names found case-insensitively
+// Gamefile.cpp -- data folders, files, file-name editing and folder lists
 #include "platform/Gamefile.h"
 #include "platform/Diag.h"
 #include "platform/Memory.h"
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
+#include <vector>
 
 char gInstallFolder[PATH_SIZE];
 char gSaveFolder[PATH_SIZE];
@@ -19,6 +24,7 @@ char gScenarioFolder[PATH_SIZE];
 char gWavFolder[PATH_SIZE];
 char gMovieFolder[PATH_SIZE];
 char gMapFolder[PATH_SIZE];
+char gCdRoot[PATH_SIZE] = "/media/cdrom/";
 int gLanguageId = 0;
 
 static bool JoinInto(char* out, size_t outSize, const char* a, const char* b) {
@@ -31,6 +37,8 @@ static bool JoinInto(char* out, size_t outSize, const char* a, const char* b) {
 }
 
 bool SetDataFoldersAt(const char* installFolder) {
+    if (!installFolder)
+        return false;
     size_t len = strlen(installFolder);
     if (len == 0 || len + 2 > PATH_SIZE)
         return false;
@@ -43,6 +51,122 @@ bool SetDataFoldersAt(const char* installFolder) {
            JoinInto(gMapFolder, PATH_SIZE, gInstallFolder, "map/");
 }
 
+// out := base + name + '/' with name as it stands on disk, when base holds such a folder
+// (ignoring case) and, with suffix given, at least one entry in it ending in suffix.
+static bool FindSubFolder(const char* base, const char* name, const char* suffix, char* out) {
+    char path[PATH_SIZE], found[PATH_SIZE];
+    struct stat st;
+    if (!JoinInto(path, sizeof path, base, name) || !ResolveDataPath(path, found, sizeof found) ||
+        stat(found, &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (suffix) {
+        DIR* dir = opendir(found);
+        if (!dir)
+            return false;
+        bool any = false;
+        size_t suffixLen = strlen(suffix);
+        while (struct dirent* e = readdir(dir)) {
+            size_t len = strlen(e->d_name);
+            if (len > suffixLen && strcasecmp(e->d_name + len - suffixLen, suffix) == 0) {
+                any = true;
+                break;
+            }
+        }
+        closedir(dir);
+        if (!any)
+            return false;
+    }
+    return JoinInto(out, PATH_SIZE, found, "/");
+}
+
+// Mount points escape blanks and backslashes as octal (\040); undoes that in place.
+static void UnescapeMountPoint(char* s) {
+    char* out = s;
+    for (const char* p = s; *p; p++) {
+        if (p[0] == '\\' && p[1] >= '0' && p[1] <= '3' && p[2] >= '0' && p[2] <= '7' && p[3] >= '0' && p[3] <= '7') {
+            *out++ = char((p[1] - '0') * 64 + (p[2] - '0') * 8 + (p[3] - '0'));
+            p += 3;
+        } else {
+            *out++ = *p;
+        }
+    }
+    *out = 0;
+}
+
+void FindCdDriveIn(const char* mountTable) {
+    snprintf(gCdRoot, sizeof gCdRoot, "%s", DEFAULT_CD_ROOT);
+    bool haveDisc = false;
+    const char* line = mountTable ? mountTable : "";
+    while (*line) {
+        const char* end = strchr(line, '\n');
+        size_t len = end ? size_t(end - line) : strlen(line);
+        char device[PATH_SIZE], point[PATH_SIZE], type[32];
+        std::string text(line, len);
+        line += len + (end ? 1 : 0);
+        if (sscanf(text.c_str(), "%255s %255s %31s", device, point, type) != 3)
+            continue;
+        if (strcmp(type, "iso9660") != 0 && strcmp(type, "udf") != 0)
+            continue;
+        UnescapeMountPoint(point);
+        char root[PATH_SIZE];
+        size_t n = strlen(point);
+        if (n == 0 || !JoinInto(root, sizeof root, point, point[n - 1] == '/' ? "" : "/"))
+            continue;
+        char cine[PATH_SIZE];
+        if (!haveDisc || FindSubFolder(root, "cine", nullptr, cine)) {
+            snprintf(gCdRoot, sizeof gCdRoot, "%s", root);
+            haveDisc = true;
+        }
+    }
+}
+
+void FindCdDrive() {
+    // /proc files report no size, so this reads until the end rather than by ReadWholeFile.
+    static char table[65536];
+    size_t done = 0;
+    int fd = open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        while (done < sizeof table - 1) {
+            ssize_t n = read(fd, table + done, sizeof table - 1 - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        close(fd);
+    }
+    table[done] = 0;
+    // A table cut short keeps only its whole lines.
+    if (done == sizeof table - 1)
+        if (char* last = strrchr(table, '\n'))
+            last[1] = 0;
+    FindCdDriveIn(table);
+}
+
+// Movies and map pictures come from the install folder when it holds them, else from the disc.
+static bool PickDiscFolders() {
+    char found[PATH_SIZE];
+    if (!FindSubFolder(gInstallFolder, "cine", nullptr, gMovieFolder)) {
+        bool ok = FindSubFolder(gCdRoot, "cine", nullptr, found) ? JoinInto(gMovieFolder, PATH_SIZE, found, "")
+                                                                 : JoinInto(gMovieFolder, PATH_SIZE, gCdRoot, "cine/");
+        if (!ok)
+            return false;
+    }
+    if (!FindSubFolder(gInstallFolder, "map", ".s16", gMapFolder)) {
+        bool ok = FindSubFolder(gCdRoot, "map", nullptr, found) ? JoinInto(gMapFolder, PATH_SIZE, found, "")
+                                                                : JoinInto(gMapFolder, PATH_SIZE, gCdRoot, "map/");
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool SetDataFoldersFrom(const char* installFolder, const char* mountTable) {
+    FindCdDriveIn(mountTable);
+    return SetDataFoldersAt(installFolder) && PickDiscFolders();
+}
+
 bool SetDataFolders() {
     char exe[PATH_SIZE];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -53,7 +177,8 @@ bool SetDataFolders() {
     if (!slash)
         return false;
     slash[1] = 0;
-    return SetDataFoldersAt(exe);
+    FindCdDrive();
+    return SetDataFoldersAt(exe) && PickDiscFolders();
 }
 
 bool MakeInstallPath(const char* name, char* out) { return JoinInto(out, PATH_SIZE, gInstallFolder, name); }
@@ -134,14 +259,16 @@ bool ResolveDataPath(const char* path, char* out, size_t outSize) {
         memcpy(part, p, len);
         part[len] = 0;
         char candidate[PATH_SIZE * 2];
-        snprintf(candidate, sizeof candidate, "%s%s", built, part);
+        if (!JoinInto(candidate, sizeof candidate, built, part))
+            return false;
         if (!Exists(candidate)) {
             char match[PATH_SIZE];
-            if (!FindEntryIgnoringCase(built, part, match, sizeof match))
+            if (!FindEntryIgnoringCase(built, part, match, sizeof match) ||
+                !JoinInto(candidate, sizeof candidate, built, match))
                 return false;
-            snprintf(candidate, sizeof candidate, "%s%s", built, match);
         }
-        snprintf(built, sizeof built, "%s%s", candidate, end ? "/" : "");
+        if (!JoinInto(built, sizeof built, candidate, end ? "/" : ""))
+            return false;
         if (!end)
             break;
         p = end;
@@ -200,35 +327,345 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
     return data;
 }
 
-bool WriteWholeFile(const char* path, const void* data, size_t size) {
-    if (!path || (!data && size))
-        return false;
-    char tmp[PATH_SIZE + 16];
-    if (snprintf(tmp, sizeof tmp, "%s.tmpXXXXXX", path) >= int(sizeof tmp))
-        return false;
-    int fd = mkstemp(tmp);
-    if (fd < 0) {
-        DebugPrint("ERROR : unable to create %s\n", path);
-        return false;
-    }
+// A temporary file beside path, so the final rename stays on one file system.
+static int CreateTempBeside(const char* path, char* tmp, size_t tmpSize) {
+    if (snprintf(tmp, tmpSize, "%s.tmpXXXXXX", path) >= int(tmpSize))
+        return -1;
+    return mkstemp(tmp);
+}
+
+static bool WriteAll(int fd, const void* data, size_t size) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
     size_t done = 0;
-    bool ok = true;
     while (done < size) {
         ssize_t n = write(fd, p + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
+        if (n <= 0)
+            return false;
         done += size_t(n);
     }
+    return true;
+}
+
+// Closes the temporary file and renames it over path when ok; otherwise removes it.
+static bool FinishTemp(int fd, const char* tmp, const char* path, bool ok) {
     ok = ok && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok && rename(tmp, path) == 0)
         return true;
     unlink(tmp);
+    return false;
+}
+
+bool WriteWholeFile(const char* path, const void* data, size_t size) {
+    if (!path || (!data && size))
+        return false;
+    char tmp[PATH_SIZE + 16];
+    int fd = CreateTempBeside(path, tmp, sizeof tmp);
+    if (fd < 0) {
+        DebugPrint("ERROR : unable to create %s\n", path);
+        return false;
+    }
+    if (FinishTemp(fd, tmp, path, WriteAll(fd, data, size)))
+        return true;
     DebugPrint("ERROR : unable to write %s\n", path);
     return false;
+}
+
+struct GameFile {
+    int fd;
+    bool isNew;  // writes go to tmp until CloseFile renames it over target
+    bool failed; // a write of a new file failed: it is never committed
+    char tmp[PATH_SIZE + 16];
+    char target[PATH_SIZE];
+};
+
+static GameFile* OpenForUpdate(const char* path, bool atEnd) {
+    char found[PATH_SIZE];
+    if (!path || !ResolveDataPath(path, found, sizeof found))
+        return nullptr;
+    int fd = open(found, O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    if (atEnd && lseek(fd, 0, SEEK_END) < 0) {
+        close(fd);
+        return nullptr;
+    }
+    GameFile* file = static_cast<GameFile*>(TrackedCalloc(1, sizeof(GameFile), __LINE__, __FILE__));
+    if (!file) {
+        close(fd);
+        return nullptr;
+    }
+    file->fd = fd;
+    return file;
+}
+
+GameFile* OpenExistingFile(const char* path) { return OpenForUpdate(path, false); }
+GameFile* OpenFileAtEnd(const char* path) { return OpenForUpdate(path, true); }
+
+GameFile* CreateNewFile(const char* path) {
+    if (!path)
+        return nullptr;
+    GameFile* file = static_cast<GameFile*>(TrackedCalloc(1, sizeof(GameFile), __LINE__, __FILE__));
+    int fd = -1;
+    if (file && strlen(path) < sizeof file->target)
+        fd = CreateTempBeside(path, file->tmp, sizeof file->tmp);
+    if (fd < 0) {
+        TrackedFree(file);
+        char text[PATH_SIZE + 32];
+        snprintf(text, sizeof text, "unable to create %s \n", path);
+        ShowMessageBox("ERROR", text, false);
+        return nullptr;
+    }
+    file->fd = fd;
+    file->isNew = true;
+    snprintf(file->target, sizeof file->target, "%s", path);
+    return file;
+}
+
+bool ReadFromFile(GameFile* file, void* data, size_t size) {
+    if (!file || (!data && size))
+        return false;
+    uint8_t* p = static_cast<uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = read(file->fd, p + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool WriteToFile(GameFile* file, const void* data, size_t size) {
+    if (!file)
+        return false;
+    if ((!data && size) || file->failed || !WriteAll(file->fd, data, size)) {
+        file->failed = true;
+        return false;
+    }
+    return true;
+}
+
+long long GetFileLength(GameFile* file) {
+    struct stat st;
+    if (!file || fstat(file->fd, &st) != 0)
+        return -1;
+    return (long long)st.st_size;
+}
+
+bool CloseFile(GameFile* file) {
+    if (!file)
+        return false;
+    bool ok;
+    if (file->isNew) {
+        ok = FinishTemp(file->fd, file->tmp, file->target, !file->failed);
+        if (!ok)
+            DebugPrint("ERROR : unable to write %s\n", file->target);
+    } else {
+        ok = close(file->fd) == 0;
+    }
+    TrackedFree(file);
+    return ok;
+}
+
+void AbandonNewFile(GameFile* file) {
+    if (!file)
+        return;
+    if (file->isNew) {
+        close(file->fd);
+        unlink(file->tmp);
+        TrackedFree(file);
+        return;
+    }
+    CloseFile(file);
+}
+
+// The final component of a path: names are edited there only, never in the folders above.
+static char* FinalComponent(char* path) {
+    char* part = path;
+    for (char* p = path; *p; p++)
+        if (*p == '/' || *p == '\\')
+            part = p + 1;
+    return part;
+}
+
+static bool FitsPath(const char* name, size_t extra) {
+    return strnlen(name, PATH_SIZE) + extra < PATH_SIZE;
+}
+
+bool StripExtension(char* name) {
+    if (!name)
+        return false;
+    if (char* dot = strrchr(FinalComponent(name), '.'))
+        *dot = 0;
+    return true;
+}
+
+static const char* LanguageExtension() {
+    if (gLanguageId == 7)
+        return ".deu";
+    if (gLanguageId == 12)
+        return ".fra";
+    return ".txt";
+}
+
+bool AddLanguageExtension(const char* name, char* out) {
+    if (!name || !out)
+        return false;
+    const char* ext = LanguageExtension();
+    if (!FitsPath(name, strlen(ext)))
+        return false;
+    size_t len = strlen(name);
+    memmove(out, name, len);
+    memcpy(out + len, ext, strlen(ext) + 1);
+    return true;
+}
+
+// Strip, then an extension added; on a local copy so a name that would not fit stays as it was.
+static bool ReplaceExtension(char* name, const char* ext) {
+    if (!name || !FitsPath(name, 0))
+        return false;
+    char copy[PATH_SIZE];
+    memcpy(copy, name, strlen(name) + 1);
+    StripExtension(copy);
+    bool ok = ext ? FitsPath(copy, strlen(ext)) && strcat(copy, ext) : AddLanguageExtension(copy, copy);
+    if (ok)
+        memcpy(name, copy, strlen(copy) + 1);
+    return ok;
+}
+
+bool SetLanguageExtension(char* name) { return ReplaceExtension(name, nullptr); }
+bool SetMapExtension(char* name) { return ReplaceExtension(name, ".map"); }
+
+char* SetTextExtension(char* name, const char* extension) {
+    if (!name || !extension || !FitsPath(name, 0))
+        return nullptr;
+    if (char* dot = strchr(FinalComponent(name), '.')) {
+        if (size_t(dot - name) + 4 >= PATH_SIZE)
+            return nullptr;
+        memcpy(dot, ".txt", 5);
+        return name;
+    }
+    if (!FitsPath(name, strlen(extension)))
+        return nullptr;
+    strcat(name, extension);
+    return name;
+}
+
+bool InsertBeforeExtension(char* name, const char* twoChars) {
+    if (!name || !twoChars || strnlen(twoChars, 2) != 2)
+        return false;
+    char* dot = strrchr(FinalComponent(name), '.');
+    if (!dot)
+        return true;
+    if (!FitsPath(name, 2))
+        return false;
+    memmove(dot + 2, dot, strlen(dot) + 1);
+    dot[0] = twoChars[0];
+    dot[1] = twoChars[1];
+    return true;
+}
+
+bool DropNameSuffix(char* name) {
+    if (!name)
+        return false;
+    char* part = FinalComponent(name);
+    char* dot = strrchr(part, '.');
+    if (dot && dot - part >= 3 && dot[-2] == '_')
+        memmove(dot - 2, dot, strlen(dot) + 1);
+    return true;
+}
+
+bool GetFileNamePart(const char* path, char* out) {
+    if (!path || !out)
+        return false;
+    const char* part = FinalComponent(const_cast<char*>(path));
+    size_t len = strlen(part);
+    if (len >= PATH_SIZE) {
+        out[0] = 0;
+        return false;
+    }
+    memmove(out, part, len + 1);
+    return true;
+}
+
+struct FoundEntry {
+    std::string name;
+    struct stat st;
+};
+
+int ListFolder(FolderEntry* entries, int capacity, const char* folder, const char* pattern, bool foldersOnly) {
+    if (!entries || !folder || !pattern || capacity <= 0)
+        return 0;
+    char dirPath[PATH_SIZE];
+    DIR* dir = ResolveDataPath(folder[0] ? folder : ".", dirPath, sizeof dirPath) ? opendir(dirPath) : nullptr;
+    if (!dir) {
+        DebugPrint("ERROR : No %s files \n", pattern);
+        return 0;
+    }
+    std::string base = dirPath;
+    if (base.back() != '/')
+        base += '/';
+    const char* match = strcmp(pattern, "*.*") == 0 ? "*" : pattern;
+    std::vector<FoundEntry> found;
+    while (struct dirent* e = readdir(dir)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
+            continue;
+        if (fnmatch(match, e->d_name, FNM_CASEFOLD) != 0)
+            continue;
+        FoundEntry f;
+        f.name = e->d_name;
+        if (stat((base + f.name).c_str(), &f.st) != 0 || (foldersOnly && !S_ISDIR(f.st.st_mode)))
+            continue;
+        found.push_back(f);
+    }
+    closedir(dir);
+    if (found.empty()) {
+        DebugPrint("ERROR : No %s files \n", pattern);
+        return 0;
+    }
+    std::sort(found.begin(), found.end(), [](const FoundEntry& a, const FoundEntry& b) {
+        int c = strcasecmp(a.name.c_str(), b.name.c_str());
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    int count = 0;
+    for (const FoundEntry& f : found) {
+        if (count == capacity)
+            break;
+        FolderEntry& entry = entries[count];
+        TrackedFree(entry.name);
+        entry.name = static_cast<char*>(TrackedCalloc(f.name.size() + 1, 1, __LINE__, __FILE__));
+        if (!entry.name)
+            break;
+        memcpy(entry.name, f.name.c_str(), f.name.size() + 1);
+        entry.attributes = (S_ISDIR(f.st.st_mode) ? ATTR_FOLDER : 0) | ((f.st.st_mode & S_IWUSR) ? 0 : ATTR_READONLY);
+        uint64_t size = uint64_t(f.st.st_size);
+        entry.sizeHigh = uint32_t(size >> 32);
+        entry.sizeLow = uint32_t(size);
+        struct tm local;
+        if (localtime_r(&f.st.st_mtime, &local)) {
+            entry.year = int16_t(local.tm_year + 1900);
+            entry.month = int16_t(local.tm_mon + 1);
+            entry.day = int16_t(local.tm_mday);
+            entry.hour = int16_t(local.tm_hour);
+            entry.minute = int16_t(local.tm_min);
+        }
+        count++;
+    }
+    return count;
+}
+
+void FreeFolderList(FolderEntry* entries, int count) {
+    if (!entries)
+        return;
+    for (int i = 0; i < count; i++) {
+        TrackedFree(entries[i].name);
+        TrackedFree(entries[i].description);
+        entries[i].name = nullptr;
+        entries[i].description = nullptr;
+    }
 }

@@ -1,4 +1,4 @@
-// Gamefile.h -- data folders, whole-file reads and writes, data names found case-insensitively
+// Gamefile.h -- data folders, files, file-name editing and folder lists
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +24,26 @@ extern char gWavFolder[PATH_SIZE];
 extern char gMovieFolder[PATH_SIZE];
 extern char gMapFolder[PATH_SIZE];
 
+// Root of the mounted disc that movies and map pictures fall back to, ending in '/'.
+extern char gCdRoot[PATH_SIZE];
+constexpr const char* DEFAULT_CD_ROOT = "/media/cdrom/";
+
 // Language id from lang.cfg: 7 German, 12 French, anything else English.
 extern int gLanguageId;
 
-// Sets every folder from the running program's own folder; false when that path cannot be read.
+// Sets every folder from the running program's own folder and the mounted discs;
+// false when the program's path cannot be read.
 bool SetDataFolders();
-// The same from a given install folder (tools and tests); false when it is empty or too long.
+// Sets every folder under a given install folder, with no disc fallback (tools and tests);
+// false when it is empty or too long.
 bool SetDataFoldersAt(const char* installFolder);
+// SetDataFolders with the install folder and the mount table (the text of /proc/self/mounts) given.
+bool SetDataFoldersFrom(const char* installFolder, const char* mountTable);
+
+// gCdRoot := the first mounted optical disc (iso9660 or udf) of the mount table, replaced by a
+// later disc only when that one holds a cine folder; DEFAULT_CD_ROOT when there is none.
+void FindCdDrive();
+void FindCdDriveIn(const char* mountTable);
 
 // out := folder + name; false (out empty) when the result would not fit in PATH_SIZE.
 bool MakeInstallPath(const char* name, char* out);
@@ -58,3 +71,61 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
 // Writes a whole file through a temporary file in the same folder renamed over the target,
 // so a failed write leaves any previous file as it was.
 bool WriteWholeFile(const char* path, const void* data, size_t size);
+
+// An open file. Handles from CreateNewFile write to a temporary file that CloseFile renames
+// over the target, so an abandoned or failed write never touches the previous file.
+struct GameFile;
+
+// Opens an existing file (found ignoring case) for reading and writing; nullptr when there is none.
+GameFile* OpenExistingFile(const char* path);
+// The same with the position at the end, for appending.
+GameFile* OpenFileAtEnd(const char* path);
+// Starts a new file that replaces path when closed; on failure shows the "ERROR" box and returns nullptr.
+GameFile* CreateNewFile(const char* path);
+// Exactly size bytes or false. A failed write makes CloseFile of a new file discard it.
+bool ReadFromFile(GameFile* file, void* data, size_t size);
+bool WriteToFile(GameFile* file, const void* data, size_t size);
+// Size in bytes, -1 on error.
+long long GetFileLength(GameFile* file);
+// Closes and frees the handle; a new file is committed over its target only when every write
+// succeeded. False on any error (the target is then left as it was).
+bool CloseFile(GameFile* file);
+// Closes a new file without committing it: the target is left as it was.
+void AbandonNewFile(GameFile* file);
+
+// File-name editing. Each works in place on the final path component only (a dotted folder is
+// never changed) and in buffers of PATH_SIZE bytes; a null argument or a result that would not
+// fit changes nothing and returns false.
+bool StripExtension(char* name);                       // cut at the last '.'
+bool AddLanguageExtension(const char* name, char* out); // out := name + ".deu", ".fra" or ".txt" (out may be name)
+bool SetLanguageExtension(char* name);
+bool SetMapExtension(char* name);
+// From the first '.' on replaced by ".txt"; with no '.', extension appended. Returns name or nullptr.
+char* SetTextExtension(char* name, const char* extension);
+// The two characters inserted before the last '.'; a name without '.' is left as it is.
+bool InsertBeforeExtension(char* name, const char* twoChars);
+// x_m.txt -> x.txt: drops '_' and the next character when they stand right before the last '.',
+// which stands at index 3 or more.
+bool DropNameSuffix(char* name);
+// out := the part after the last slash or backslash (the whole path when there is none).
+bool GetFileNamePart(const char* path, char* out);
+
+// Attribute bits of a FolderEntry.
+constexpr uint32_t ATTR_READONLY = 0x01;
+constexpr uint32_t ATTR_FOLDER = 0x10;
+
+struct FolderEntry {
+    char* name;        // TrackedCalloc'ed; nullptr when the slot is empty
+    char* description; // owned by the list's user, never touched by ListFolder
+    uint32_t attributes;
+    uint32_t sizeHigh;
+    uint32_t sizeLow;
+    int16_t year, month, day, hour, minute; // last write, local time
+};
+
+// Fills at most capacity entries with the names in folder matching pattern (ignoring case,
+// "*.*" matches every name), sorted ignoring case; "." and ".." are skipped, and with
+// foldersOnly every entry that is not a folder. Returns the count filled.
+int ListFolder(FolderEntry* entries, int capacity, const char* folder, const char* pattern, bool foldersOnly);
+// Frees the name and description of the first count entries and sets both to nullptr.
+void FreeFolderList(FolderEntry* entries, int count);

@@ -10,11 +10,6 @@ void HookRequestRedraw(bool now) {
         gHooks.requestRedraw(now);
 }
 
-void HookDebugBox(const char* title, const char* text) {
-    if (gHooks.debugBox)
-        gHooks.debugBox(title, text);
-}
-
 // Unit table
 
 bool HookPictureFrameSize(uint16_t pictureSet, int frame, int* width, int* height) {

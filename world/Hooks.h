@@ -7,7 +7,6 @@
 // the members directly, so an unset member is always safe.
 struct WorldHooks {
     void (*requestRedraw)(bool now);
-    void (*debugBox)(const char* title, const char* text);
 
     // Unit table: the units' screen objects and the DESTROY_UNIT message.
     bool (*pictureFrameSize)(uint16_t pictureSet, int frame, int* width, int* height);
@@ -34,7 +33,6 @@ extern WorldHooks gHooks;
 void ResetWorldHooks();
 
 void HookRequestRedraw(bool now);
-void HookDebugBox(const char* title, const char* text);
 
 // Unit table. Headless (no createMapObject) every unit gets object -1 and creation succeeds.
 bool HookPictureFrameSize(uint16_t pictureSet, int frame, int* width, int* height);

@@ -420,7 +420,7 @@ void ShowUnitInfoBox(const Unit* unit, bool withCombatValues) {
     AppendLine(text, "Level : %-3d\n", unit->level);
     text += gFogOfWar && (unit->spotted & 0x0F) < 2 ? "Spotted : FALSE\n" : "Spotted : TRUE\n";
     // Later: with withCombatValues, the attacker's and defender's last combat values "atck(%d) dfnd(%d) init(%d) "
-    HookDebugBox(GetText(TEXT_EQUIP_NAMES, e->equipIndex), text.c_str());
+    ShowMessageBox(GetText(TEXT_EQUIP_NAMES, e->equipIndex), text.c_str(), false);
 }
 
 void ToggleAirLayer() {

@@ -4,6 +4,7 @@
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "platform/Memory.h"
+#include "platform/Diag.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -35,9 +36,10 @@ void SendDestroy(int player, int index) {
     gRec.sentPlayer.push_back(player);
     gRec.sentIndex.push_back(index);
 }
-void Box(const char* title, const char* text) {
+int Box(const char* title, const char* text, bool yesNo) {
     gRec.boxTitle = title;
     gRec.boxText = text;
+    return ANSWER_OK;
 }
 
 void SetText(int table, int index, const char* text) {
@@ -59,7 +61,7 @@ struct UnitTest : ::testing::Test {
         gHooks.createMapObject = CreateObject;
         gHooks.freeMapObject = FreeObject;
         gHooks.sendDestroyUnit = SendDestroy;
-        gHooks.debugBox = Box;
+        gMessageBox = Box;
         gCurrentPlayer = -1;
         gSelectedUnit = -1;
         gTurn = 1;
@@ -85,6 +87,7 @@ struct UnitTest : ::testing::Test {
         gEquipCount = 20;
     }
     void TearDown() override {
+        gMessageBox = nullptr;
         ResetWorldHooks();
         FreeAllText();
         gCurrentPlayer = gSelectedUnit = -1;
