@@ -175,7 +175,7 @@ uint8_t* PackArchive(const ArchiveInput* files, int count, size_t* outSize) {
     for (int i = 0; i < count; i++) {
         order[i] = i;
         const char* n = files[i].name;
-        if (!n || !n[0] || strlen(n) >= ARCHIVE_NAME_SIZE || CompareArchiveNames(n, END_NAME) >= 0 ||
+        if (!n || !n[0] || n[0] == '~' || strlen(n) >= ARCHIVE_NAME_SIZE || CompareArchiveNames(n, END_NAME) >= 0 ||
             (files[i].size && !files[i].data)) {
             DebugPrint("PackArchive : bad name or data %s \n", n ? n : "(none)");
             ok = false;
