@@ -338,3 +338,40 @@ TEST(ShapeArchive, LoadsFromTheArchive) {
     FreeShapeSet(&set);
     CloseArchive();
 }
+
+// The built demo archive holds every interface set start-up loads, with enough frames for each role.
+TEST(DemoArt, ArchiveHoldsTheStartUpSets) {
+    InitShapeLibrary(false, 0xF81F);
+    ASSERT_TRUE(OpenArchive(VORDANE_BUILD_DIR "/game/zr2vor.dat", ARCHIVE_GAME_HANDLES));
+    const struct { const char* name; uint32_t frames; } sets[] = {
+        {"buttons.s16", 222}, {"starb.s16", 2}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
+        {"hex.s16", 1}, {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120}, {"brief.s16", 10},
+        {"DOSSZR1.s16", 3}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
+        {"oldescen.s16", 67}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
+        {"airset.s16", 19}, {"gamefunc.s16", 4}, {"airslct.s16", 27}, {"inspunit.s16", 26}, {"deploy.s16", 1},
+        {"vicflags.s16", 3}, {"leaders.s16", 6}, {"strngm.s16", 264}, {"edplshdn.s16", 6}, {"scendesc.s16", 3},
+        {"TBD.s16", 9}, {"I30.s16", 9}, {"GP20.s16", 9}, {"ac23us.s16", 9}, {"VOR20.s16", 9}, {"bridg.s16", 1},
+        {"tank1.s16", 9}};
+    ShapeSet set = {};
+    for (const auto& s : sets) {
+        ASSERT_TRUE(LoadShapeFromArchive(s.name, &set)) << s.name;
+        EXPECT_GE(set.count, s.frames) << s.name;
+    }
+    ASSERT_TRUE(LoadShapeFromArchive("starb.s16", &set));
+    for (int f = 0; f < 2; f++) {
+        EXPECT_EQ(set.frames[f].width, 800);
+        EXPECT_EQ(set.frames[f].height, 600);
+    }
+    ASSERT_TRUE(LoadShapeFromArchive("tank1.s16", &set));
+    EXPECT_GE(set.frames[0].width, 80);
+    EXPECT_GE(set.frames[0].height, 60);
+    // Strength marks carry their place inside a hex-sized picture.
+    ASSERT_TRUE(LoadShapeFromArchive("strngm.s16", &set));
+    EXPECT_EQ(set.frames[5].fullWidth, 60);
+    EXPECT_GT(set.frames[5].y, 0);
+    CloseArchive();
+    ASSERT_TRUE(LoadShapeFile(VORDANE_BUILD_DIR "/game/map/map0111.s16", &set));
+    EXPECT_EQ(set.frames[0].width, 640);
+    EXPECT_EQ(set.frames[0].height, 480);
+    FreeShapeSet(&set);
+}
