@@ -1,0 +1,513 @@
+// mkart.cpp -- draws the demo pictures and packs them into zr2vor.dat and the map folder
+// Usage: mkart <unit-icons.txt> <game folder>
+#include "engine/Archive.h"
+#include "engine/Shape.h"
+#include "platform/Gamefile.h"
+#include "platform/Memory.h"
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct Canvas {
+    int w, h, x, y, fullW, fullH;   // x, y, full size: placement inside the full picture
+    std::vector<uint16_t> px;
+};
+
+static uint16_t C(int r, int g, int b) { return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
+static uint16_t Shade(uint16_t c, int percent) {
+    int r = (c >> 11) * percent / 100, g = ((c >> 5) & 63) * percent / 100, b = (c & 31) * percent / 100;
+    return uint16_t((r > 31 ? 31 : r) << 11 | (g > 63 ? 63 : g) << 5 | (b > 31 ? 31 : b));
+}
+static uint16_t Grey(uint16_t c) {
+    int v = ((c >> 11) * 2 + ((c >> 5) & 63) + (c & 31) * 2) / 6;   // about 0..31
+    return uint16_t(v << 11 | (v * 2) << 5 | v);
+}
+
+const uint16_t KEY = SHAPE_FILE_KEY;
+const uint16_t INK = C(16, 16, 20);
+const uint16_t PANEL = C(44, 56, 74);
+const uint16_t TRIM = C(206, 176, 96);
+const uint16_t FACE = C(92, 112, 142);
+const uint16_t LIGHT = C(230, 226, 206);
+const uint16_t SIDE_COLOUR[2] = {C(120, 140, 90), C(190, 160, 110)};
+const uint16_t PLAYER_COLOUR[4] = {C(70, 110, 200), C(200, 70, 60), C(90, 170, 80), C(220, 190, 60)};
+
+static Canvas Make(int w, int h, uint16_t fill = KEY) { return {w, h, 0, 0, w, h, std::vector<uint16_t>(size_t(w) * h, fill)}; }
+static void Put(Canvas& c, int x, int y, uint16_t col) {
+    if (x >= 0 && y >= 0 && x < c.w && y < c.h)
+        c.px[size_t(y) * c.w + x] = col;
+}
+static void Fill(Canvas& c, int x, int y, int w, int h, uint16_t col) {
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++)
+            Put(c, i, j, col);
+}
+static void Box(Canvas& c, int x, int y, int w, int h, uint16_t col) {
+    Fill(c, x, y, w, 1, col);
+    Fill(c, x, y + h - 1, w, 1, col);
+    Fill(c, x, y, 1, h, col);
+    Fill(c, x + w - 1, y, 1, h, col);
+}
+static void Line(Canvas& c, int x0, int y0, int x1, int y1, uint16_t col, int thick = 1) {
+    int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= n; i++) {
+        int x = n ? x0 + (x1 - x0) * i / n : x0, y = n ? y0 + (y1 - y0) * i / n : y0;
+        Fill(c, x - thick / 2, y - thick / 2, thick, thick, col);
+    }
+}
+static void Disc(Canvas& c, int cx, int cy, int r, uint16_t col) {
+    for (int j = -r; j <= r; j++)
+        for (int i = -r; i <= r; i++)
+            if (i * i + j * j <= r * r)
+                Put(c, cx + i, cy + j, col);
+}
+static void Ring(Canvas& c, int cx, int cy, int r, uint16_t col) {
+    for (int j = -r; j <= r; j++)
+        for (int i = -r; i <= r; i++) {
+            int d = i * i + j * j;
+            if (d <= r * r && d > (r - 2) * (r - 2))
+                Put(c, cx + i, cy + j, col);
+        }
+}
+
+// Interior spans of a hex's 50 pixel rows, relative to its top-left corner.
+static const uint8_t HEX_SPANS[50][2] = {
+    {15, 45}, {14, 46}, {13, 46}, {13, 47}, {12, 47}, {12, 48}, {11, 49}, {10, 49}, {10, 50}, {9, 50},
+    {9, 51}, {8, 52}, {7, 52}, {7, 53}, {6, 53}, {5, 54}, {5, 55}, {4, 55}, {4, 56}, {3, 56},
+    {2, 57}, {2, 58}, {1, 58}, {1, 59}, {0, 59}, {0, 60}, {1, 59}, {1, 58}, {2, 58}, {2, 57},
+    {3, 57}, {4, 56}, {4, 55}, {5, 55}, {5, 54}, {6, 54}, {7, 53}, {7, 52}, {8, 52}, {8, 51},
+    {9, 50}, {10, 50}, {10, 49}, {11, 49}, {11, 48}, {12, 47}, {13, 47}, {13, 46}, {14, 46}, {14, 45}};
+static void HexFill(Canvas& c, int left, int top, uint16_t col) {
+    for (int y = 0; y < 50; y++)
+        for (int x = HEX_SPANS[y][0]; x <= HEX_SPANS[y][1] && x < 60; x++)
+            Put(c, left + x, top + y, col);
+}
+static void HexOutline(Canvas& c, int left, int top, uint16_t col, int thick) {
+    static const int SEG[6][4] = {{15, 0, 44, 0}, {44, 0, 59, 24}, {59, 25, 44, 49}, {44, 49, 15, 49}, {15, 49, 0, 25}, {0, 24, 15, 0}};
+    for (auto& s : SEG)
+        Line(c, left + s[0], top + s[1], left + s[2], top + s[3], col, thick);
+}
+
+// 3 x 5 digits, one row of three bits each.
+static const uint16_t DIGITS[10] = {075557, 026222, 071747, 071717, 055711, 074717, 074757, 071111, 075757, 075717};
+static void Digit(Canvas& c, int x, int y, int d, int scale, uint16_t col) {
+    for (int row = 0; row < 5; row++)
+        for (int bit = 0; bit < 3; bit++)
+            if (DIGITS[d] >> ((4 - row) * 3 + (2 - bit)) & 1)
+                Fill(c, x + bit * scale, y + row * scale, scale, scale, col);
+}
+static void Number(Canvas& c, int x, int y, int n, int scale, uint16_t col) {
+    if (n >= 10) {
+        Digit(c, x, y, n / 10 % 10, scale, col);
+        x += 4 * scale;
+    }
+    Digit(c, x, y, n % 10, scale, col);
+}
+
+// A symbol that tells buttons of one set apart.
+static void Glyph(Canvas& c, int kind, int cx, int cy, int s, uint16_t col) {
+    switch (kind % 10) {
+    case 0: Line(c, cx - s, cy, cx + s, cy, col, 2); Line(c, cx + s, cy, cx, cy - s, col, 2); Line(c, cx + s, cy, cx, cy + s, col, 2); break;
+    case 1: Line(c, cx + s, cy, cx - s, cy, col, 2); Line(c, cx - s, cy, cx, cy - s, col, 2); Line(c, cx - s, cy, cx, cy + s, col, 2); break;
+    case 2: Line(c, cx, cy + s, cx, cy - s, col, 2); Line(c, cx, cy - s, cx - s, cy, col, 2); Line(c, cx, cy - s, cx + s, cy, col, 2); break;
+    case 3: Line(c, cx, cy - s, cx, cy + s, col, 2); Line(c, cx, cy + s, cx - s, cy, col, 2); Line(c, cx, cy + s, cx + s, cy, col, 2); break;
+    case 4: Line(c, cx - s, cy - s, cx + s, cy + s, col, 2); Line(c, cx - s, cy + s, cx + s, cy - s, col, 2); break;
+    case 5: Line(c, cx - s, cy, cx - s / 3, cy + s, col, 2); Line(c, cx - s / 3, cy + s, cx + s, cy - s, col, 2); break;
+    case 6: Disc(c, cx, cy, s / 2 + 1, col); break;
+    case 7: Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col); Box(c, cx - s + 1, cy - s + 1, 2 * s - 1, 2 * s - 1, col); break;
+    case 8: Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col); Fill(c, cx - 1, cy - s, 3, 2 * s + 1, col); break;
+    default: Ring(c, cx, cy, s, col); break;
+    }
+}
+
+enum { NORMAL, PRESSED, GREYED };
+// A bevelled button; the glyph moves down-right by one when pressed.
+static Canvas Button(int w, int h, int glyph, int state) {
+    Canvas c = Make(w, h);
+    uint16_t face = state == GREYED ? Grey(FACE) : state == PRESSED ? Shade(FACE, 75) : FACE;
+    Fill(c, 0, 0, w, h, face);
+    uint16_t hi = Shade(face, 150), lo = Shade(face, 50);
+    Fill(c, 0, 0, w, 2, state == PRESSED ? lo : hi);
+    Fill(c, 0, 0, 2, h, state == PRESSED ? lo : hi);
+    Fill(c, 0, h - 2, w, 2, state == PRESSED ? hi : lo);
+    Fill(c, w - 2, 0, 2, h, state == PRESSED ? hi : lo);
+    Box(c, 0, 0, w, h, INK);
+    int d = state == PRESSED ? 1 : 0;
+    Glyph(c, glyph, w / 2 + d, h / 2 + d, std::min(w, h) / 4, state == GREYED ? Shade(LIGHT, 60) : LIGHT);
+    return c;
+}
+static Canvas Panel(int w, int h, uint16_t base = PANEL) {
+    Canvas c = Make(w, h, base);
+    for (int y = 0; y < h; y += 4)
+        Fill(c, 0, y, w, 1, Shade(base, 92));
+    Box(c, 0, 0, w, h, INK);
+    Box(c, 1, 1, w - 2, h - 2, TRIM);
+    Box(c, 3, 3, w - 6, h - 6, Shade(TRIM, 60));
+    return c;
+}
+static Canvas Background(int variant) {
+    Canvas c = Panel(800, 600, variant ? C(50, 46, 40) : C(34, 48, 58));
+    Fill(c, 4, 4, 792, 40, Shade(TRIM, 50));
+    Fill(c, 4, 44, 792, 2, TRIM);
+    // A faint hex pattern as a motif.
+    for (int col = 0; col < 19; col++)
+        for (int row = 0; row < 12; row++)
+            HexOutline(c, 20 + col * 45, 60 + row * 50 + (col & 1) * 25, Shade(variant ? C(50, 46, 40) : C(34, 48, 58), 130), 1);
+    return c;
+}
+static Canvas Flag(int nation, int w, int h, bool frozen) {
+    Canvas c = Make(w, h);
+    uint16_t a = PLAYER_COLOUR[nation % 4], b = Shade(PLAYER_COLOUR[(nation / 4 + 1) % 4], 70 + nation % 3 * 15);
+    bool vertical = nation % 2;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            int band = vertical ? x * 3 / w : y * 3 / h;
+            Put(c, x, y, band == 1 ? (nation % 5 == 0 ? LIGHT : b) : a);
+        }
+    Box(c, 0, 0, w, h, frozen ? C(128, 128, 128) : INK);
+    return c;
+}
+static Canvas Cursor(int frame) {
+    Canvas c = Make(40, 40);
+    if (frame == 0 || frame == 2) {   // arrow, hot spot at its tip
+        for (int y = 0; y < 20; y++)
+            Fill(c, 0, y, y * 2 / 3 + 1, 1, frame ? C(240, 220, 120) : LIGHT);
+        Line(c, 0, 0, 0, 19, INK);
+        Line(c, 0, 0, 13, 13, INK);
+        Line(c, 4, 14, 10, 24, INK, 3);
+    } else if (frame == 1 || frame == 11 || frame == 12) {   // centred cross
+        uint16_t col = frame == 1 ? C(230, 40, 40) : frame == 11 ? LIGHT : C(240, 220, 120);
+        Ring(c, 20, 20, 12, col);
+        Line(c, 20, 2, 20, 38, col, 2);
+        Line(c, 2, 20, 38, 20, col, 2);
+    } else if (frame >= 3 && frame <= 10) {   // busy: a dot running round a ring
+        Ring(c, 20, 20, 14, LIGHT);
+        double a = (frame - 3) * M_PI / 4;
+        Disc(c, 20 + int(12 * std::cos(a)), 20 + int(12 * std::sin(a)), 4, TRIM);
+    } else if (frame >= 13 && frame <= 28) {   // combat loss digits
+        Fill(c, 8, 10, 24, 20, C(160, 30, 30));
+        Box(c, 8, 10, 24, 20, INK);
+        Number(c, frame - 13 >= 10 ? 11 : 15, 13, frame - 13, 2, LIGHT);
+    } else {   // map markers 29..35 over a whole hex
+        c = Make(60, 50);
+        static const uint16_t MARK[7] = {C(240, 160, 40), C(240, 80, 40), C(80, 200, 80), C(230, 40, 40),
+                                         C(128, 128, 128), C(90, 60, 60), C(240, 240, 240)};
+        HexOutline(c, 0, 0, MARK[frame - 29], 3);
+        if (frame == 34 || frame == 33)
+            Glyph(c, 4, 30, 25, 8, MARK[frame - 29]);
+    }
+    return c;
+}
+// Fire flashes and explosions: a burst that grows with step.
+static Canvas Burst(int step, int steps, bool smoke) {
+    Canvas c = Make(60, 50);
+    int r = 4 + step * 18 / std::max(steps, 1);
+    Disc(c, 30, 25, r, smoke ? C(110, 100, 90) : C(250, 140, 30));
+    Disc(c, 30, 25, r * 2 / 3, smoke ? C(170, 150, 120) : C(255, 220, 80));
+    if (!smoke)
+        Disc(c, 30, 25, r / 3, C(255, 255, 220));
+    return c;
+}
+// Strength marks: a small numbered box placed at the bottom of a hex-sized full picture.
+static Canvas Strength(int player, int strength, int kind) {
+    Canvas c = Make(strength >= 10 ? 18 : 12, 11);
+    uint16_t col = kind == 1 ? Shade(PLAYER_COLOUR[player], 55) : PLAYER_COLOUR[player];
+    Fill(c, 0, 0, c.w, c.h, col);
+    Box(c, 0, 0, c.w, c.h, kind == 2 ? LIGHT : INK);
+    Number(c, 3, 3, strength, 1, LIGHT);
+    c.x = 30 - c.w / 2;
+    c.y = 37;
+    c.fullW = 60;
+    c.fullH = 50;
+    return c;
+}
+
+// Unit pictures: a counter coloured by side with a symbol by class; the facing turns a pointer.
+static Canvas Unit(int equipClass, int side, int facing) {
+    Canvas c = Make(80, 60);
+    uint16_t body = SIDE_COLOUR[side & 1];
+    bool air = equipClass >= 10 && equipClass <= 13, sea = equipClass >= 14;
+    if (air) {
+        Line(c, 16, 30, 64, 30, body, 6);
+        Line(c, 40, 14, 40, 46, body, 5);
+        Line(c, 30, 44, 50, 44, body, 3);
+        Disc(c, 40, 30, 4, INK);
+    } else if (sea) {
+        for (int y = 0; y < 10; y++)
+            Fill(c, 14 + y, 32 + y, 52 - 2 * y, 1, body);
+        Fill(c, 34, 24, 14, 8, Shade(body, 80));
+        Line(c, 14, 32, 66, 32, INK);
+    } else {
+        Fill(c, 14, 14, 52, 32, body);
+        Box(c, 14, 14, 52, 32, INK);
+        switch (equipClass) {
+        case 1: Line(c, 14, 14, 65, 45, INK, 2); Line(c, 14, 45, 65, 14, INK, 2); break;
+        case 2: Ring(c, 40, 30, 10, INK); Ring(c, 40, 30, 9, INK); break;
+        case 3: Line(c, 14, 45, 65, 14, INK, 2); break;
+        case 4: Line(c, 14, 45, 40, 16, INK, 2); Line(c, 40, 16, 65, 45, INK, 2); break;
+        case 5: case 9: Line(c, 20, 40, 40, 22, INK, 2); Line(c, 40, 22, 60, 40, INK, 2); break;
+        case 7: Disc(c, 28, 40, 3, INK); Disc(c, 52, 40, 3, INK); Fill(c, 24, 26, 32, 8, INK); break;
+        case 8: Disc(c, 40, 30, 5, INK); break;
+        default: Fill(c, 30, 20, 20, 20, INK); break;
+        }
+    }
+    double a = facing * 2 * M_PI / 9;
+    Line(c, 40, 30, 40 + int(22 * std::cos(a)), 30 + int(22 * std::sin(a)), LIGHT, 2);
+    return c;
+}
+static Canvas Bridge() {
+    Canvas c = Make(60, 50);
+    Fill(c, 6, 20, 48, 10, C(150, 110, 70));
+    Box(c, 6, 20, 48, 10, INK);
+    for (int x = 10; x < 54; x += 8)
+        Fill(c, x, 20, 1, 10, INK);
+    return c;
+}
+
+// Terrain of the demo map picture by hex, in the map's terrain numbers.
+enum { CLEAR = 0, CITY = 1, FOREST = 3, HILL = 5, MOUNTAIN = 6, SWAMP = 8, OCEAN = 9, RIVER = 10 };
+static int DemoTerrain(int col, int row) {
+    if (col + row / 2 < 3) return OCEAN;
+    if (col == 12 || (col == 13 && row > 9)) return RIVER;
+    if ((col - 8) * (col - 8) + (row - 6) * (row - 6) <= 3) return CITY;
+    if ((col - 20) * (col - 20) + (row - 13) * (row - 13) <= 2) return CITY;
+    if (col >= 22 && row <= 5) return row <= 2 ? MOUNTAIN : HILL;
+    if ((col * 7 + row * 3) % 11 < 3 && col > 4) return FOREST;
+    if (col >= 15 && col <= 17 && row >= 15) return SWAMP;
+    return CLEAR;
+}
+static void PaintHex(Canvas& map, int col, int row) {
+    int left = (col - 1) * 45 + 30 - 30, top = row * 50 + (col & 1) * 25 - 25;
+    int t = DemoTerrain(col, row);
+    static const uint16_t BASE[] = {C(150, 180, 100), C(170, 165, 150), 0, C(70, 120, 60), 0, C(160, 150, 100), C(140, 125, 110),
+                                    0, C(100, 130, 110), C(50, 90, 160), C(150, 180, 100)};
+    HexFill(map, left, top, BASE[t]);
+    int cx = left + 30, cy = top + 25;
+    switch (t) {
+    case FOREST:
+        for (int i = 0; i < 5; i++)
+            Disc(map, cx - 14 + (i * 13) % 28, cy - 10 + (i * 7) % 20, 5, C(40, 90, 40));
+        break;
+    case CITY:
+        for (int i = 0; i < 4; i++)
+            Fill(map, cx - 16 + (i % 2) * 18, cy - 14 + (i / 2) * 16, 12, 10, i % 2 ? C(130, 90, 80) : C(110, 110, 120));
+        break;
+    case HILL: Disc(map, cx, cy + 4, 9, C(130, 120, 80)); break;
+    case MOUNTAIN:
+        for (int y = 0; y < 20; y++)
+            Fill(map, cx - y, cy - 12 + y, 2 * y + 1, 1, y < 6 ? LIGHT : C(110, 95, 85));
+        break;
+    case SWAMP:
+        for (int i = 0; i < 4; i++)
+            Fill(map, cx - 14 + i * 7, cy - 6 + (i % 2) * 10, 8, 2, C(60, 90, 120));
+        break;
+    case RIVER: Fill(map, cx - 6, top, 12, 50, C(60, 110, 180)); break;
+    default:
+        if ((col + row) % 3 == 0)
+            Put(map, cx, cy, C(120, 150, 80));
+        break;
+    }
+}
+
+struct Output {
+    std::string name;
+    std::vector<uint8_t> data;
+};
+
+static bool EncodeCanvases(const std::vector<Canvas>& frames, std::vector<uint8_t>& out) {
+    std::vector<ShapeImage> images;
+    for (const Canvas& c : frames)
+        images.push_back({c.w, c.h, c.x, c.y, c.fullW, c.fullH, c.px.data(), true});
+    size_t size = 0;
+    uint8_t* image = EncodeShapeSet(images.data(), int(images.size()), &size);
+    if (!image)
+        return false;
+    out.assign(image, image + size);
+    TrackedFree(image);
+    return true;
+}
+
+// State of a frame among a set's buttons: first normal, first pressed, first greyed.
+static int StateOf(int frame, int pressedFrom, int greyFrom) {
+    return frame >= greyFrom ? GREYED : frame >= pressedFrom ? PRESSED : NORMAL;
+}
+
+// One interface set; frames not given a role are buttons.
+static std::vector<Canvas> InterfaceSet(const char* name, int count) {
+    std::vector<Canvas> f;
+    std::string n = name;
+    for (int i = 0; i < count; i++) {
+        Canvas c = Button(26, 26, i, NORMAL);
+        if (n == "buttons.s16") {
+            c = i == 62 ? Make(26, 26) : Button(26, 26, i % 74, StateOf(i, 74, 148));
+            if (i == 62) Box(c, 0, 0, 26, 26, TRIM), Box(c, 1, 1, 24, 24, TRIM);
+        } else if (n == "starb.s16") c = Background(i);
+        else if (n == "mouse.s16") c = Cursor(i);
+        else if (n == "fire.s16") {
+            int group = i < 180 ? 10 : i < 252 ? 8 : 10, base = i < 90 ? 0 : i < 180 ? 90 : i < 252 ? 180 : 252;
+            c = Burst((i - base) % group, group, false);
+        } else if (n == "explode.s16") c = Burst(i, 12, i > 8);
+        else if (n == "hex.s16") { c = Make(60, 50); HexOutline(c, 0, 0, C(250, 230, 80), 3); }
+        else if (n == "olduInfo.s16") {
+            c = Make(60, 50);
+            if (i == 16) Glyph(c, 9, 30, 25, 10, C(230, 40, 40)), Glyph(c, 8, 30, 25, 6, C(230, 40, 40));
+            else HexOutline(c, 0, 0, PLAYER_COLOUR[(i + 3) % 4], 2), Glyph(c, i, 30, 25, 6, PLAYER_COLOUR[(i + 3) % 4]);
+        } else if (n == "purchase.s16") {
+            if (i == 0) c = Background(0);
+            else if (i <= 3) c = Panel(i == 3 ? 170 : 80, 300);
+            else c = Button(60, 24, i, StateOf(i, 11, 18));
+        } else if (n == "flagsb.s16") {
+            bool big = i >= 20 && i < 40, small = i >= 40;
+            c = Flag(i % 20, big ? 48 : small ? 14 : 30, big ? 32 : small ? 9 : 20, i >= 100);
+        } else if (n == "brief.s16") c = i == 9 ? Panel(64, 64, C(70, 64, 50)) : Panel(200, 150);
+        else if (n == "DOSSZR1.s16") c = i == 2 ? Panel(400, 300) : Button(90, 28, 0, i);
+        else if (n == "oldneqp.s16") c = i == 0 ? Panel(578, 472) : Button(90, 28, 5, NORMAL);
+        else if (n == "career.s16") c = Panel(560, 260);
+        else if (n == "loadsave.s16") c = i == 0 ? Panel(412, 444) : Button(80, 26, i, StateOf(i, 10, 20));
+        else if (n == "dialog.s16") c = i == 2 || i == 3 ? Panel(600, 400) : Button(90, 28, i, StateOf(i, 10, 15));
+        else if (n == "oldescen.s16") {
+            if (i == 0 || i == 1 || i == 4) c = Background(1);
+            else if (i >= 6 && i <= 9) { c = Make(20, 20); Disc(c, 10, 10, 8, PLAYER_COLOUR[i - 6]); Ring(c, 10, 10, 9, INK); }
+            else c = Button(80, 26, i, StateOf(i, 19, 38));
+        } else if (n == "tz_scen.s16") {
+            if (i == 1 || i == 2 || i == 4 || i == 6) { c = Make(380, 18, Shade(TRIM, 70)); Box(c, 0, 0, 380, 18, TRIM); }
+            else if (i == 7 || i == 8 || i == 45) { c = Make(16, 16); Disc(c, 8, 8, 6, i == 45 ? C(230, 40, 40) : TRIM); Ring(c, 8, 8, 7, INK); }
+            else c = Button(80, 24, i, StateOf(i, 36, 72));
+        } else if (n == "infoicon.s16") {
+            if (i == 33 || i == 56 || i == 79) c = Panel(120, 55, i == 33 ? Grey(PANEL) : i == 79 ? Shade(PANEL, 75) : PANEL);
+            else if (i == 32) { c = Make(120, 55); Box(c, 0, 0, 120, 55, C(250, 230, 80)); Box(c, 1, 1, 118, 53, C(250, 230, 80)); }
+            else if (i <= 6 || (i >= 17 && i <= 30)) {
+                c = Make(16, 16);
+                for (int s = 0; s <= i % 7; s++) Disc(c, 2 + s * 2, 8, 2, i >= 24 ? C(200, 200, 210) : TRIM);
+            } else if (i == 7) { c = Make(16, 16); Glyph(c, 8, 8, 8, 6, TRIM); }
+            else c = Button(20, 20, i, NORMAL);
+        } else if (n == "mainbar.s16") c = Make(4, 30, TRIM);
+        else if (n == "audio.s16") c = i == 1 ? Panel(48, 200) : Make(8, 150, Shade(TRIM, 60));
+        else if (n == "airset.s16") c = i == 0 ? Panel(340, 400) : Button(100, 24, i, i <= 6 ? GREYED : NORMAL);
+        else if (n == "gamefunc.s16") {
+            if (i == 0) c = Panel(412, 232);
+            else if (i == 1) { c = Make(380, 20, Shade(TRIM, 70)); Box(c, 0, 0, 380, 20, TRIM); }
+            else c = Button(100, 26, 5, i == 3 ? PRESSED : NORMAL);
+        } else if (n == "airslct.s16") c = Button(100, 24, i, i <= 7 ? GREYED : i >= 16 ? PRESSED : NORMAL);
+        else if (n == "inspunit.s16") {
+            if (i == 0) { c = Make(16, 16); Glyph(c, 5, 8, 8, 6, TRIM); }
+            else if (i <= 16) { c = Make(14, 14, i <= 8 ? C(180, 60, 50) : C(70, 70, 70)); Box(c, 0, 0, 14, 14, INK); Number(c, 5, 4, i <= 8 ? i : 0, 1, LIGHT); }
+            else c = Button(80, 24, i, NORMAL);
+        } else if (n == "deploy.s16") c = Panel(180, 550);
+        else if (n == "vicflags.s16") {
+            c = Make(18, 18);
+            if (i != 1) Fill(c, 2, 2, 14, 14, C(230, 200, 60)), Box(c, 2, 2, 14, 14, INK);
+            if (i >= 1) Glyph(c, 6, 9, 9, 8, C(230, 40, 40)), Ring(c, 9, 9, 6, INK);
+        } else if (n == "leaders.s16") {
+            c = Make(16, 16);
+            Glyph(c, i < 2 ? 8 : i, 8, 8, 6, i < 2 ? SIDE_COLOUR[i] : TRIM);
+        } else if (n == "strngm.s16") c = Strength(i / 66, i % 22, i % 66 / 22);
+        else if (n == "edplshdn.s16") { c = Make(100, 20, Shade(TRIM, 60)); Box(c, 0, 0, 100, 20, INK); Glyph(c, i, 50, 10, 6, LIGHT); }
+        else if (n == "scendesc.s16") c = Button(90, 28, i, i == 2 ? PRESSED : NORMAL);
+        f.push_back(c);
+    }
+    return f;
+}
+
+static const struct { const char* name; int frames; } INTERFACE_SETS[30] = {
+    {"buttons.s16", 222}, {"starb.s16", 2}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
+    {"hex.s16", 1}, {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120}, {"brief.s16", 10},
+    {"DOSSZR1.s16", 3}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
+    {"oldescen.s16", 67}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
+    {"airset.s16", 19}, {"gamefunc.s16", 4}, {"airslct.s16", 27}, {"inspunit.s16", 26}, {"deploy.s16", 1},
+    {"vicflags.s16", 3}, {"leaders.s16", 6}, {"strngm.s16", 264}, {"edplshdn.s16", 6}, {"scendesc.s16", 3}};
+
+// The class fallbacks, drawn whether or not the equipment names them.
+static const struct { const char* name; int equipClass; } FALLBACKS[] = {
+    {"TBD", 0}, {"I30", 1}, {"GP20", 10}, {"ac23us", 12}, {"VOR20", 15}};
+
+static bool AddUnitSet(std::vector<Output>& out, const char* name, int equipClass, int side) {
+    for (const Output& o : out)
+        if (CompareArchiveNames(o.name.c_str(), (std::string(name) + ".s16").c_str()) == 0)
+            return true;
+    std::vector<Canvas> frames;
+    for (int facing = 0; facing < 9; facing++)
+        frames.push_back(Unit(equipClass, side, facing));
+    out.push_back({std::string(name) + ".s16", {}});
+    return EncodeCanvases(frames, out.back().data);
+}
+
+static bool WriteOut(const std::string& path, const std::vector<uint8_t>& data) {
+    if (!WriteWholeFile(path.c_str(), data.data(), data.size())) {
+        fprintf(stderr, "mkart: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: mkart <unit-icons.txt> <game folder>\n");
+        return 2;
+    }
+    std::vector<Output> files;
+    for (const auto& set : INTERFACE_SETS) {
+        files.push_back({set.name, {}});
+        if (!EncodeCanvases(InterfaceSet(set.name, set.frames), files.back().data)) {
+            fprintf(stderr, "mkart: cannot encode %s\n", set.name);
+            return 1;
+        }
+    }
+    for (const auto& f : FALLBACKS)
+        AddUnitSet(files, f.name, f.equipClass, 0);
+    files.push_back({"bridg.s16", {}});
+    EncodeCanvases({Bridge()}, files.back().data);
+
+    FILE* list = fopen(argv[1], "r");
+    if (!list) {
+        fprintf(stderr, "mkart: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    char line[256];
+    for (int number = 1; fgets(line, sizeof line, list); number++) {
+        char name[64];
+        int equipClass, side;
+        if (line[0] == '#' || line[0] == '\n')
+            continue;
+        if (sscanf(line, "%63s %d %d", name, &equipClass, &side) != 3 || strlen(name) > 8 || !AddUnitSet(files, name, equipClass, side)) {
+            fprintf(stderr, "mkart: %s:%d: want \"name class side\" with a name of at most 8 characters\n", argv[1], number);
+            fclose(list);
+            return 1;
+        }
+    }
+    fclose(list);
+
+    std::vector<ArchiveInput> inputs;
+    for (const Output& o : files)
+        inputs.push_back({o.name.c_str(), o.data.data(), o.data.size()});
+    size_t size = 0;
+    uint8_t* archive = PackArchive(inputs.data(), int(inputs.size()), &size);
+    if (!archive) {
+        fprintf(stderr, "mkart: cannot pack the archive\n");
+        return 1;
+    }
+    std::string game = argv[2];
+    std::filesystem::create_directories(game + "/map");
+    bool ok = WriteOut(game + "/zr2vor.dat", std::vector<uint8_t>(archive, archive + size));
+    TrackedFree(archive);
+
+    // Map picture 1: 2 x 2 pieces of 640 x 480, hexes painted on the whole picture then cut.
+    Canvas map = Make(1280, 960, C(150, 180, 100));
+    for (int col = 0; col * 45 < 1280 + 45; col++)
+        for (int row = 0; row * 50 < 960 + 50; row++)
+            PaintHex(map, col, row);
+    for (int col = 0; col < 2; col++)
+        for (int row = 0; row < 2; row++) {
+            Canvas piece = Make(640, 480);
+            for (int y = 0; y < 480; y++)
+                memcpy(&piece.px[size_t(y) * 640], &map.px[size_t(row * 480 + y) * 1280 + col * 640], 640 * 2);
+            std::vector<uint8_t> data;
+            char name[32];
+            snprintf(name, sizeof name, "/map/map0%i%i%i.s16", 1, col, row);
+            ok = EncodeCanvases({piece}, data) && WriteOut(game + name, data) && ok;
+        }
+    return ok ? 0 : 1;
+}
