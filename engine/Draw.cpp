@@ -1,5 +1,6 @@
 // Draw.cpp -- display surfaces, screen blits, the flip chain, dirty rectangles and the frame draw
 #include "engine/Draw.h"
+#include "engine/Shape.h"
 #include "platform/Diag.h"
 #include "platform/sdl/Display.h"
 
@@ -45,9 +46,6 @@ DrawRoutine gDrawCursorHook = nullptr;
 DrawRoutine gEraseCursorHook = nullptr;
 DrawRoutine gAfterSurfacesRestored = nullptr;
 
-bool (*gDrawShapeClippedHook)(const DrawTarget*, const ShapeSet*, int, int, int, int, int) = nullptr;
-bool (*gDrawShapeTranslucentHook)(const DrawTarget*, const ShapeSet*, int, int, int, int) = nullptr;
-bool (*gShapeSizeHook)(const ShapeSet*, int, int*, int*) = nullptr;
 
 static const SurfaceRect SCREEN_RECT = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 
@@ -351,21 +349,21 @@ void FlipSurface() {
 
 static void MarkShapeDirty(const DrawTarget* target, const ShapeSet* set, int frame, int x, int y) {
     int w, h;
-    if (target->surface != gBackBuffer || !gShapeSizeHook || !gShapeSizeHook(set, frame, &w, &h))
+    if (target->surface != gBackBuffer || !GetShapeSize(set, frame, &w, &h))
         return;
     int l = target->left + x, t = target->top + y;
     AddDirtyRect(int16_t(l), int16_t(t), int16_t(l + w), int16_t(t + h));
 }
 
 bool DrawShape(const DrawTarget* target, const ShapeSet* set, int frame, int x, int y) {
-    if (!target || !gDrawShapeClippedHook || !gDrawShapeClippedHook(target, set, frame, x, y, BLIT_KEYSRC, 0))
+    if (!target || !DrawShapeClipped(target, set, frame, x, y, SHAPE_BLIT_KEYED))
         return false;
     MarkShapeDirty(target, set, frame, x, y);
     return true;
 }
 
 bool DrawShapeBlended(const DrawTarget* target, const ShapeSet* set, int frame, int x, int y) {
-    if (!target || !gDrawShapeTranslucentHook || !gDrawShapeTranslucentHook(target, set, frame, x, y, 60))
+    if (!target || !DrawShapeTranslucent(target, set, frame, x, y, 60))
         return false;
     MarkShapeDirty(target, set, frame, x, y);
     return true;

@@ -1,15 +1,10 @@
 // Draw.h -- display surfaces, screen blits, the flip chain, dirty rectangles and the frame draw
 #pragma once
 #include <cstdint>
+#include "engine/DrawTarget.h"
 #include "platform/Surface.h"
 
 struct ShapeSet;
-
-// A drawing destination: inclusive pixel edges on a surface.
-struct DrawTarget {
-    int32_t left, top, right, bottom;
-    Surface* surface;
-};
 
 // Right and bottom exclusive.
 struct DirtyRect {
@@ -64,12 +59,6 @@ extern DrawRoutine gEraseCursorHook;
 // Runs after the surfaces were restored: reload the map picture, rebuild objects, re-enter the mode.
 extern DrawRoutine gAfterSurfacesRestored;
 
-// The picture library's draws, filled when it starts.
-extern bool (*gDrawShapeClippedHook)(const DrawTarget* target, const ShapeSet* set, int frame, int x, int y,
-                                     int flags, int fx);
-extern bool (*gDrawShapeTranslucentHook)(const DrawTarget* target, const ShapeSet* set, int frame, int x, int y,
-                                         int percent);
-extern bool (*gShapeSizeHook)(const ShapeSet* set, int frame, int* width, int* height);
 
 // Creates the flip chain and the long-lived surfaces in order and reads the pixel format.
 // SURFACE_OK or the first failure's code; on failure nothing stays allocated.

@@ -145,7 +145,7 @@ TEST_F(ShapeTest, FiveFiveFiveDisplayConvertsOnLoad) {
     }
 }
 
-struct DrawTest : ShapeTest {
+struct ShapeDrawTest : ShapeTest {
     Surface* screen = nullptr;
     DrawTarget target = {};
     void SetUp() override {
@@ -169,7 +169,7 @@ struct DrawTest : ShapeTest {
     int Drawn() { return int(std::count_if(screen->pixels, screen->pixels + 8000, [](uint16_t p) { return p != 1; })); }
 };
 
-TEST_F(DrawTest, ClipsAtEachEdgeOfTheTarget) {
+TEST_F(ShapeDrawTest, ClipsAtEachEdgeOfTheTarget) {
     struct Case {
         const char* what;
         int x, y;
@@ -201,7 +201,7 @@ TEST_F(DrawTest, ClipsAtEachEdgeOfTheTarget) {
     }
 }
 
-TEST_F(DrawTest, ColourKeyAndMirror) {
+TEST_F(ShapeDrawTest, ColourKeyAndMirror) {
     EXPECT_TRUE(DrawShapeClipped(&target, &set, 0, 0, 0, SHAPE_BLIT_KEYED));
     EXPECT_EQ(At(10, 10), 1);      // key pixel left out
     EXPECT_EQ(At(11, 10), 101);
@@ -216,7 +216,7 @@ TEST_F(DrawTest, ColourKeyAndMirror) {
     EXPECT_FALSE(DrawShapeClipped(&none, &set, 0, 0, 0, 0));
 }
 
-TEST_F(DrawTest, TranslucentBlendPerChannel) {
+TEST_F(ShapeDrawTest, TranslucentBlendPerChannel) {
     struct Case {
         bool is555;
         uint16_t key, frame, under, expect;
@@ -242,7 +242,7 @@ TEST_F(DrawTest, TranslucentBlendPerChannel) {
     EXPECT_FALSE(DrawShapeTranslucent(&target, &set, 0, 0, 0, 101));
 }
 
-TEST_F(DrawTest, FillRectTakesRightAndBottomAsExclusive) {
+TEST_F(ShapeDrawTest, FillRectTakesRightAndBottomAsExclusive) {
     DrawTarget r = {2, 3, 5, 4, screen};
     EXPECT_TRUE(FillSurfaceRect(&r, 7));
     EXPECT_EQ(Drawn(), 3);
