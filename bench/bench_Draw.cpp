@@ -1,5 +1,6 @@
 // bench_Draw.cpp -- full-screen redraw and flip against a plain frame copy, and a dirty-rectangle present
 #include "engine/Draw.h"
+#include "world/State.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include <benchmark/benchmark.h>

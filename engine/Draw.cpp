@@ -1,5 +1,7 @@
 // Draw.cpp -- display surfaces, screen blits, the flip chain, dirty rectangles and the frame draw
 #include "engine/Draw.h"
+#include "engine/Drovik97.h"
+#include "world/State.h"
 #include "engine/Shape.h"
 #include "platform/Diag.h"
 #include "platform/sdl/Display.h"
@@ -33,12 +35,6 @@ int16_t gFlipPage = 0;
 int16_t gDrawnScrollX[2] = {-1, -1};
 int16_t gDrawnScrollY[2] = {-1, -1};
 
-uint8_t gAppActive = 1;
-int16_t gGameMode = 0;
-int16_t gLastGameMode = 0;
-uint8_t gRedrawNeeded = 1;
-int16_t gMapScrollX = 0;
-int16_t gMapScrollY = 0;
 
 DrawRoutine gModeDrawRoutines[GAME_MODE_COUNT + 1];
 DrawRoutine gModeOverlayRoutines[GAME_MODE_COUNT + 1];

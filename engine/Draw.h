@@ -42,13 +42,6 @@ extern int16_t gFlipPage; // the page that is the back buffer now
 extern int16_t gDrawnScrollX[2];
 extern int16_t gDrawnScrollY[2];
 
-// State of the main loop and the modes that the frame draw reads.
-extern uint8_t gAppActive;
-extern int16_t gGameMode;
-extern int16_t gLastGameMode;
-extern uint8_t gRedrawNeeded;
-extern int16_t gMapScrollX;
-extern int16_t gMapScrollY;
 
 // Filled by the modes and the cursor; a null entry draws nothing.
 typedef void (*DrawRoutine)();

@@ -1,12 +1,4 @@
 // main.cpp -- the game program's entry point
-#include "platform/Gamefile.h"
-#include <cstdio>
+#include "engine/Drovik97.h"
 
-int main(int argc, char** argv) {
-    if (!SetDataFolders()) {
-        fprintf(stderr, "vordane: cannot find its own folder\n");
-        return 1;
-    }
-    printf("Ostrel's Vordane: the game folder is %s; the screens are not built yet.\n", gInstallFolder);
-    return 0;
-}
+int main(int argc, char** argv) { return GameMain(argc, argv); }

@@ -17,3 +17,7 @@ int gMapWindowLeft = 0;
 int gMapWindowTop = 22;
 int gMapWindowRight = 799;
 int gMapWindowBottom = 571;
+int gMapPixelWidth = 0;
+int gMapPixelHeight = 0;
+uint8_t gGameResult = 255;
+uint8_t gForcedResult = 255;

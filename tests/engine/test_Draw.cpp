@@ -1,5 +1,7 @@
 // test_Draw.cpp -- flip-chain semantics, dirty rectangles, screen blits, the frame draw and surface loss
 #include "engine/Draw.h"
+#include "engine/Drovik97.h"
+#include "world/State.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include <gtest/gtest.h>

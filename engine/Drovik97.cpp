@@ -1,0 +1,278 @@
+// Drovik97.cpp -- the program's main loop, window procedures, refresh decision and the exits
+#include "engine/Drovik97.h"
+#include "engine/Capture.h"
+#include "engine/Draw.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/Init.h"
+#include "engine/Seams.h"
+#include "platform/Diag.h"
+#include "platform/Gamefile.h"
+#include "platform/sdl/Clock.h"
+#include "platform/sdl/Display.h"
+#include "platform/sdl/Instance.h"
+#include "platform/sdl/Messages.h"
+#include "world/Hex.h"
+#include "world/Hooks.h"
+#include "world/State.h"
+#include "world/Turn.h"
+#include <cstdio>
+#include <cstdlib>
+
+uint8_t gAppActive = 1;
+int16_t gMouseX = 0, gMouseY = 0;
+int32_t gLeftButtonDown = 0;
+int32_t gRightButtonDown = 0;
+uint32_t gLastWindowMessage = 0;
+uint32_t gFrameTime = 0;
+volatile uint8_t gTurnTimeUp = 0;
+volatile uint8_t gRepeatPressDue = 0;
+uint8_t gRedrawNeeded = 1;
+int16_t gFullRedraw = 0;
+uint8_t gScrollStep = 8;
+uint8_t gAnimating = 0;
+uint16_t gMainPanelFlags = 0;
+uint8_t gStrategicMap = 0;
+uint8_t gDisplayOpen = 0;
+
+constexpr uint32_t MOVE_INTERVAL_MS = 100;
+static uint32_t sLastMoveTime = 0;
+
+int GameMain(int argc, char** argv) {
+    if (!SetDataFolders()) {
+        fprintf(stderr, "vordane: cannot find its own folder\n");
+        return 1;
+    }
+    char lock[PATH_SIZE];
+    if (!MakeInstallPath("vordane.lock", lock)) {
+        fprintf(stderr, "vordane: the game folder's path is too long\n");
+        return 1;
+    }
+    if (!PlatformAcquireInstanceLock(lock)) {
+        DebugPrint("another copy is running \n");
+        return 0;
+    }
+    sLastMoveTime = 0;
+    if (!DoInit())
+        return 1;
+    // The window is active once it exists; the loop never ends without endgame's clean-up.
+    gAppActive = 1;
+    CallSeam(gSeams.startClockThread);
+    CallSeam(gSeams.playMusicTrack, 2);
+    int code = 0;
+    while (MainLoopPass(&code)) {
+    }
+    return code;
+}
+
+static void ComputerTurn() {
+    if (!gSeams.playComputerTurn || gCurrentPlayer < 0 || gCurrentPlayer >= MAX_PLAYERS ||
+        !gPlayerTable[gCurrentPlayer].computer || gGameMode != GAME_MODE_MAP)
+        return;
+    gSeams.playComputerTurn(gCurrentPlayer);
+    if (gGameResult != 255)
+        return;
+    if (AskSeam(gSeams.startNextPlayerTurn, -1, false) == -1)
+        CallSeam(gSeams.startNewRound, true, false);
+}
+
+bool MainLoopPass(int* exitCode) {
+    if (gTurnTimeUp) {
+        gTurnTimeUp = 0;
+        SetGameMode(GAME_MODE_MAP, true);
+        gActiveButton = 11;
+        CallSeam(gSeams.pressMainButton);
+    }
+    if (gGameMode != GAME_MODE_MOVIE_STREAM && gGameMode != GAME_MODE_MOVIE)
+        CallSeam(gSeams.alternateMusicTrack);
+    ComputerTurn();
+    gFrameTime = PlatformTimeMs();
+    if (gGameMode == GAME_MODE_MULTIPLAYER_SETUP)
+        CallSeam(gSeams.refreshSessionList);
+
+    PlatformMessage msg;
+    if (PlatformPeekMessage(&msg, false)) {
+        if (!PlatformGetMessage(&msg)) {
+            *exitCode = int(msg.wParam);
+            return false;
+        }
+        if (!PlatformTranslateAccelerator(gAccelTable, ACCELERATOR_COUNT, &msg)) {
+            PlatformTranslateMessage(&msg);
+            PlatformDispatchMessage(&msg);
+        }
+    }
+
+    if (gLastWindowMessage == WM_MOUSEMOVE && sLastMoveTime + MOVE_INTERVAL_MS < gFrameTime) {
+        HandleMouseMove(WM_MOUSEMOVE);
+        gLastWindowMessage = 0;
+        sLastMoveTime = PlatformTimeMs();
+    }
+    CallSeam(gSeams.receiveGameMessages);
+    if (gRepeatPressDue) {
+        gRepeatPressDue = 0;
+        scanbuttons(SCAN_REPEAT, gMouseX, gMouseY);
+    }
+
+    CallSeam(gSeams.serveClockRequests);
+    if (CheckScrollAndRedraw()) {
+        if (gRedrawNeeded)
+            gDrawnScrollX[0] = gDrawnScrollX[1] = -1;
+        // Nothing is drawn while the application is inactive; do not spin meanwhile.
+        if (!DrawFrame())
+            PlatformSleep(10);
+    } else {
+        CallSeam(gSeams.redrawChatOverlay);
+        if (gDrawCursorHook)
+            gDrawCursorHook();
+        PresentDirtyRects(false);
+    }
+    return true;
+}
+
+int32_t WndProcByMode(uint32_t message, uint32_t wParam, int32_t lParam) {
+    if (gGameMode >= 1 && gGameMode <= GAME_MODE_COUNT && gModeTable[gGameMode].proc)
+        return gModeTable[gGameMode].proc(message, wParam, lParam);
+    return MainWndProc(message, wParam, lParam);
+}
+
+int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
+    gLastWindowMessage = message;
+    switch (message) {
+    case WM_DESTROY:
+        endgame(__LINE__, "Drovik97");
+        break;
+    case WM_ACTIVATEAPP:
+        gAppActive = uint8_t(wParam & 0xFF);
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_F11)
+            CaptureScreen();
+        break;
+    case WM_COMMAND:
+        HandleCommand(int(wParam & 0xFFFF));
+        break;
+    case WM_MOUSEMOVE:
+        gMouseX = int16_t(lParam & 0xFFFF);
+        gMouseY = int16_t(uint32_t(lParam) >> 16);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        gLeftButtonDown = message == WM_LBUTTONDOWN;
+        scanbuttons(message, gMouseX, gMouseY);
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        gRightButtonDown = message == WM_RBUTTONDOWN;
+        scanbuttons(message, gMouseX, gMouseY);
+        break;
+    }
+    return PlatformDefWindowProc(message, wParam, lParam);
+}
+
+void HandleMouseMove(uint32_t message) {
+    int16_t before = gActiveButton;
+    if (scanbuttons(message, gMouseX, gMouseY))
+        return;
+    CallSeam(gSeams.setCursorShape, 0);
+    if (before == -1)
+        return;
+    CallSeam(gSeams.hidePopupText);
+    CallSeam(gSeams.setHelpHotspot, -1);
+    switch (gGameMode) {
+    case GAME_MODE_MAP:
+    case GAME_MODE_AIR_MISSION_TARGET:
+        gHoverCol = -1; // forgotten, as everywhere else
+        CallSeam(gSeams.clearScreenBars);
+        break;
+    case GAME_MODE_PURCHASE:
+    case GAME_MODE_UPGRADE:
+    case GAME_MODE_EDITOR_PURCHASE:
+    case GAME_MODE_INSPECT_UNIT:
+    case GAME_MODE_ARMY:
+        CallSeam(gSeams.clearTextBox, 2);
+        break;
+    }
+}
+
+static int ClampScroll(int value, int pictureSize, int windowSize) {
+    int limit = pictureSize - windowSize - 1;
+    if (value > limit)
+        value = limit;
+    // A picture smaller than the window keeps the view at its origin.
+    return value < 0 ? 0 : value;
+}
+
+void ScrollMap(int dx, int dy) {
+    gMapScrollX = ClampScroll(gMapScrollX + dx, gMapPixelWidth, gMapWindowRight - gMapWindowLeft + 1);
+    gMapScrollY = ClampScroll(gMapScrollY + dy, gMapPixelHeight, gMapWindowBottom - gMapWindowTop + 1);
+}
+
+static bool ScrollingMode() {
+    if (gStrategicMap)
+        return false;
+    return (gGameMode == GAME_MODE_MAP && !(gMainPanelFlags & MAIN_PANEL_SOUND)) || gGameMode == GAME_MODE_FINAL_MAP ||
+           gGameMode == GAME_MODE_DEPLOY || gGameMode >= GAME_MODE_AIR_MISSION_TARGET ||
+           (gChatWindowOpen && gGameMode == GAME_MODE_TEXT_ENTRY && gLastGameMode == GAME_MODE_MAP);
+}
+
+bool CheckScrollAndRedraw() {
+    if (!ScrollingMode())
+        return gRedrawNeeded || gAnimating == 2;
+    bool atEdge = gMouseX == 0 || gMouseX == SCREEN_WIDTH - 1 || gMouseY == 0 || gMouseY == SCREEN_HEIGHT - 1;
+    bool pagesAgree = gDrawnScrollX[0] == gDrawnScrollX[1] && gDrawnScrollY[0] == gDrawnScrollY[1];
+    if (!gRedrawNeeded && gAnimating != 2 && !atEdge && pagesAgree)
+        return false;
+    int dx = gMouseX == 0 ? -gScrollStep : gMouseX == SCREEN_WIDTH - 1 ? gScrollStep : 0;
+    int dy = gMouseY == 0 ? -gScrollStep : gMouseY == SCREEN_HEIGHT - 1 ? gScrollStep : 0;
+    if (dx || dy)
+        ScrollMap(dx, dy);
+    return true;
+}
+
+bool RequestRedraw(bool now) {
+    gRedrawNeeded = 1;
+    gFullRedraw = 1;
+    gDirtyOverflow = 1;
+    return now ? DrawFrame() : true;
+}
+
+void RebuildAfterSurfacesRestored() {
+    int map = gCurrentMap;
+    gCurrentMap = -1;
+    HookLoadMapPicture(map);
+    if (gHexGridOn)
+        DrawHexGrid(false);
+    PlatformShowSystemCursor(false);
+    HookRedrawMapObjects(true, false);
+    CallSeam(gSeams.setCursorShape, 0);
+    int mode = gGameMode, last = gLastGameMode;
+    DebugPrint("before gGameMode = %d gLastGameMode = %d \n", mode, last);
+    gGameMode = last;
+    SetGameMode(mode, true);
+    gGameMode = mode;
+    gLastGameMode = last;
+    DebugPrint("after gGameMode = %d gLastGameMode = %d \n", gGameMode, gLastGameMode);
+}
+
+void endgame(int line, const char* file, int code) {
+    if (!gDisplayOpen)
+        return;
+    DebugPrint("endgame called for %s at line %d \n", file, line);
+    SaveSettings();
+    gAppActive = 0;
+    CallSeam(gSeams.closeSession);
+    CallSeam(gSeams.stopSound);
+    ReleaseAll();
+    PlatformPostQuitMessage(0);
+    PlatformDestroyWindow(); // its WM_DESTROY comes back here and finds the display closed
+    PlatformShutdown();
+    PlatformReleaseInstanceLock();
+    exit(code);
+}
+
+void ExitError(const char* text) {
+    DebugPrint("ExitError : %s\n", text);
+    fprintf(stderr, "vordane: %s\n", text);
+    endgame(__LINE__, "Drovik97", 1);
+    exit(1);
+}

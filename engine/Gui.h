@@ -1,0 +1,150 @@
+// Gui.h -- game modes and their table, mode switching, and the keyboard commands of accelerator table 102
+#pragma once
+#include <cstdint>
+#include "platform/sdl/Messages.h"
+
+struct Unit;
+
+enum GameMode : int {
+    GAME_MODE_MAP_BACKDROP = 1,
+    GAME_MODE_START_SCREEN = 2,
+    GAME_MODE_TEXT_PAGE = 3,
+    GAME_MODE_EMAIL_CHOICE = 4,
+    GAME_MODE_MAP = 5,
+    GAME_MODE_PURCHASE = 6,
+    GAME_MODE_UPGRADE = 7,
+    GAME_MODE_EDITOR_PURCHASE = 8,
+    GAME_MODE_SAVE_GAME = 9,
+    GAME_MODE_LOAD_GAME = 10,
+    GAME_MODE_SAVE_SCENARIO = 11,
+    GAME_MODE_GAME_MENU = 12,
+    GAME_MODE_POPUP_MENU = 13,
+    GAME_MODE_SCENARIO_INFO = 14,
+    GAME_MODE_SCENARIO_RESULT = 15,
+    GAME_MODE_FINAL_MAP = 16,
+    GAME_MODE_DOSSIER = 17,
+    GAME_MODE_HIGH_SCORES = 18,
+    GAME_MODE_MULTIPLAYER_SETUP = 19,
+    GAME_MODE_INSPECT_UNIT = 20,
+    GAME_MODE_CHOOSE_ANY_SCENARIO = 21,
+    GAME_MODE_CHOOSE_SCENARIO = 22,
+    GAME_MODE_CAMPAIGN_CHOICE = 23,
+    GAME_MODE_EDITOR_LOAD_MAP = 24,
+    GAME_MODE_ARMY = 25,
+    GAME_MODE_DEPLOY = 26,
+    GAME_MODE_TIMED_WAIT = 27,
+    GAME_MODE_YES_NO = 28,
+    GAME_MODE_TEXT_ENTRY = 29,
+    GAME_MODE_MOVIE_STREAM = 30,
+    GAME_MODE_UNIT_VIEW = 31,
+    GAME_MODE_NEW_EQUIPMENT = 32,
+    GAME_MODE_MESSAGE_PANEL = 33,
+    GAME_MODE_AIR_MISSION = 34,
+    GAME_MODE_AIR_MISSION_RUNNING = 35,
+    GAME_MODE_AIR_MISSION_TARGET = 36,
+    GAME_MODE_AIR_SUPREMACY = 37,
+    GAME_MODE_EDITOR_SCENARIO_LIST = 38,
+    GAME_MODE_EDITOR_PLAYER_HEXES = 39,
+    GAME_MODE_EDITOR_CONFIG = 40,
+    GAME_MODE_EDITOR_PLAYERS = 41,
+    GAME_MODE_EDITOR_FORCE_LIST = 42,
+    GAME_MODE_EDITOR_UNIT_DETAIL = 43,
+    GAME_MODE_EDITOR_PRESTIGE = 44,
+    GAME_MODE_EDITOR_UNIT_LIST = 45,
+    GAME_MODE_EDITOR_HEX_FLAGS = 46,
+    GAME_MODE_EDITOR_DEPLOY = 47,
+    GAME_MODE_EDITOR_MENU = 48,
+    GAME_MODE_MAP_EDITOR = 49,
+    GAME_MODE_HEX_EDIT_DEPLOY = 50,
+    GAME_MODE_HEX_EDIT = 51,
+    GAME_MODE_RESET_TO_START = 52,
+    GAME_MODE_MOVIE = 53,
+};
+
+enum : uint16_t {
+    CMD_AIR_MISSIONS = 40002,
+    CMD_NEXT_UNIT = 40008,
+    CMD_UNDO_MOVE = 40009,
+    CMD_PURCHASE = 40010,
+    CMD_DEPLOY = 40011,
+    CMD_ARMY = 40012,
+    CMD_INSPECT_UNIT = 40013,
+    CMD_UNIT_VIEW = 40014,
+    CMD_AIR_LAYER = 40015,
+    CMD_STRATEGIC_MAP = 40016,
+    CMD_NONE_SHIFT_R = 40017,
+    CMD_END_TURN = 40018,
+    CMD_CHAT = 40019,
+    CMD_UNIT_POPUPS = 40020,
+    CMD_TOGGLE_UNIT_FLAG = 40021,
+    CMD_PREVIOUS_UNIT = 40022,
+    CMD_SCENARIO_INFO = 40023,
+    CMD_TEXT_PAGE = 40024,
+    CMD_SOUND_EFFECTS = 40025,
+    CMD_MUSIC = 40026,
+    CMD_NONE_5 = 40027,
+    CMD_HIDE_UNITS = 40028,
+    CMD_HEX_GRID = 40029,
+    CMD_AIR_TRANSPORT = 40031,
+    CMD_SUPPLY = 40032,
+    CMD_REINFORCE = 40033,
+    CMD_STRENGTH_MARKS = 40034,
+    CMD_CENTRE_ON_UNIT = 40035,
+    CMD_SAVE_GAME = 40036,
+    CMD_LOAD_GAME = 40037,
+    CMD_QUIT = 40038,
+    CMD_QUICK_SAVE = 40039,
+    CMD_SCROLL_UP = 40042,
+    CMD_SCROLL_DOWN = 40043,
+    CMD_SCROLL_LEFT = 40044,
+    CMD_SCROLL_RIGHT = 40045,
+    CMD_ESCAPE = 40046,
+    CMD_FULL_SCREEN_MAP = 40047,
+    CMD_SCROLL_FASTER = 40048,
+    CMD_SCROLL_SLOWER = 40049,
+    CMD_NONE_ALT_A = 40050,
+    CMD_DOSSIER = 40051,
+    CMD_WEATHER_RULE = 40052,
+    CMD_AMMO_RULE = 40053,
+};
+
+enum { ACCELERATOR_COUNT = 44 };
+extern const Accelerator gAccelTable[ACCELERATOR_COUNT];
+
+typedef void (*ModeRoutine)();
+
+// One row of the game-mode table; the draw routine sits in gModeDrawRoutines (Draw).
+struct GameModeInfo {
+    const char* name;
+    ModeRoutine entry;   // makes the screen's hotspot list current and sets it up
+    ModeRoutine escape;  // the Escape key; null: nothing
+    WindowProc proc;     // null: MainWndProc
+};
+extern GameModeInfo gModeTable[54];
+
+// A screen module fills its modes' row and draw routine; null members keep the placeholder.
+void RegisterGameMode(int mode, ModeRoutine entry, ModeRoutine draw, ModeRoutine escape, WindowProc proc);
+// Puts every mode back to its placeholder (start-up and tests).
+void InitGameModes();
+
+void SetGameMode(int mode, bool redraw);
+void RestoreGameMode();
+void HandleCommand(int command);
+
+// True when the person at this machine may act now.
+bool IsLocalTurn();
+
+// Screen state that the keyboard commands change; each moves to its screen's module with it.
+extern uint8_t gShowStrengthMarks;
+extern uint8_t gWeatherEffects;
+extern uint8_t gAmmoRule;
+extern int gMenuReturnMode;
+extern int gDossierShown;
+extern int gPlaceFacing;
+extern int16_t gLastPlacedUnit;
+extern int gDeployZoneRule;
+extern Unit* gInspectUnitPtr;
+extern Unit* gUnitPanelPtr;
+extern uint8_t gChatWindowOpen;
+extern int16_t gHoverCol;
+extern int16_t gHoverRow;

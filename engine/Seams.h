@@ -1,0 +1,81 @@
+// Seams.h -- calls from the engine core into subsystems and screens that fill them at start-up
+#pragma once
+#include <cstdint>
+
+struct Unit;
+
+// Each member is filled by the module that owns the routine; a null member is skipped (or
+// answers its default), so the core runs before those modules exist and tests fill recorders.
+struct EngineSeams {
+    // Main loop and start-up.
+    void (*startClockThread)();
+    void (*playMusicTrack)(int track);
+    void (*alternateMusicTrack)();
+    void (*playComputerTurn)(int player);
+    int (*startNextPlayerTurn)(bool fromMessage);         // -1: no further player
+    bool (*startNewRound)(bool checkEnd, bool fromMessage);
+    void (*refreshSessionList)();
+    void (*receiveGameMessages)();
+    void (*serveClockRequests)();                          // the turn clock's show and blink requests
+    void (*redrawChatOverlay)();
+    void (*closeSession)();
+    bool (*startSound)();                                  // null: no sound, which is not a failure
+    void (*stopSound)();
+    void (*setMusicVolume)(int percent);
+    void (*setEffectsVolume)(int percent);
+    void (*placeScrollThumbs)();
+    bool (*initMovies)();
+    bool (*connectFromLobby)();
+    void (*playMovie)(const char* name);
+    void (*loadHighScores)();
+    void (*setCursorShape)(int shape);
+
+    // Hotspots, help and text boxes.
+    void (*redrawHotspot)(int index);
+    void (*playSoundEffect)(int id, bool loop);
+    void (*hidePopupText)();
+    void (*setHelpHotspot)(int index);
+    void (*clearScreenBars)();
+    void (*clearTextBox)(int box);
+
+    // Keyboard command targets of the map, deployment, editor and list screens.
+    void (*pressMainButton)();                             // reads gActiveButton
+    void (*pressOptionsPanelButton)();
+    void (*pressStartButton)();
+    bool (*canUndoMove)();
+    bool (*hasUnitsToDeploy)();
+    void (*updateMainButtons)();
+    void (*toggleSoundEffects)();
+    void (*toggleMusic)();
+    void (*toggleFullScreenMap)();
+    void (*quickSaveGame)();
+    int (*previousReadyUnit)();
+    bool (*setUnitActive)(int player, int unit, bool show, bool fromMessage);
+    bool (*canFlyAirMission)(Unit* unit, int mission, int player);
+    void (*orderAirTransport)();
+    bool (*canResupplyUnit)(Unit* unit);
+    void (*supplyPanelUnit)();
+    bool (*canReinforceUnit)(Unit* unit);
+    void (*reinforcePanelUnit)();
+    void (*centreViewOnObject)(int object, bool forced);
+    void (*openEditorPlacement)();
+    void (*openPurchaseFromDeploy)();
+    void (*toggleAirLayer)();
+    void (*toggleDeployStrategicMap)();
+    void (*setObjectFacing)(int object, int facing);
+    void (*pageSaveList)(bool up);
+    void (*scrollScenarioList)(bool up);
+    void (*pageLoadMapList)(bool up);
+};
+
+extern EngineSeams gSeams;
+
+// Calls a seam when it is filled.
+template <typename F, typename... A> inline void CallSeam(F f, A... args) {
+    if (f)
+        f(args...);
+}
+// The seam's answer, or fallback when it is empty.
+template <typename R, typename F, typename... A> inline R AskSeam(F f, R fallback, A... args) {
+    return f ? f(args...) : fallback;
+}
