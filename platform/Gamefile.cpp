@@ -80,6 +80,21 @@ static bool FindSubFolder(const char* base, const char* name, const char* suffix
 }
 
 // Mount points escape blanks and backslashes as octal (\040); undoes that in place.
+// Reads until size bytes, the end of the file or an error; returns the bytes read.
+static size_t ReadUpTo(int fd, void* data, size_t size) {
+    uint8_t* p = static_cast<uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = read(fd, p + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    return done;
+}
+
 static void UnescapeMountPoint(char* s) {
     char* out = s;
     for (const char* p = s; *p; p++) {
@@ -126,14 +141,7 @@ void FindCdDrive() {
     size_t done = 0;
     int fd = open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
-        while (done < sizeof table - 1) {
-            ssize_t n = read(fd, table + done, sizeof table - 1 - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += size_t(n);
-        }
+        done = ReadUpTo(fd, table, sizeof table - 1);
         close(fd);
     }
     table[done] = 0;
@@ -307,15 +315,7 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
         close(fd);
         return nullptr;
     }
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = read(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += size_t(n);
-    }
+    size_t done = ReadUpTo(fd, data, size);
     close(fd);
     if (done != size) {
         if (!buffer)
@@ -427,17 +427,7 @@ GameFile* CreateNewFile(const char* path) {
 bool ReadFromFile(GameFile* file, void* data, size_t size) {
     if (!file || (!data && size))
         return false;
-    uint8_t* p = static_cast<uint8_t*>(data);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = read(file->fd, p + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
+    return ReadUpTo(file->fd, data, size) == size;
 }
 
 bool WriteToFile(GameFile* file, const void* data, size_t size) {
