@@ -84,3 +84,9 @@ void HookClearMouseButtons() {
     if (gHooks.clearMouseButtons)
         gHooks.clearMouseButtons();
 }
+
+// EquipImport
+void HookLoadUnitPictures() {
+    if (gHooks.loadUnitPictures)
+        gHooks.loadUnitPictures();
+}

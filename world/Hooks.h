@@ -25,6 +25,9 @@ struct WorldHooks {
     void (*redrawMapObjects)(bool keepBackgrounds, bool runShadingHook);
     void (*toggleHexGridButton)();                          // flips the pressed grid button's checked mark
     void (*clearMouseButtons)();
+
+    // EquipImport
+    void (*loadUnitPictures)();                             // fills picture and movePicture of gEquipTable
 };
 
 extern WorldHooks gHooks;
@@ -51,3 +54,6 @@ void HookRestoreObjectBackgrounds();
 void HookRedrawMapObjects(bool keepBackgrounds, bool runShadingHook);
 void HookToggleHexGridButton();
 void HookClearMouseButtons();
+
+// EquipImport
+void HookLoadUnitPictures();
