@@ -247,6 +247,20 @@ static bool ReadColumn(int column, EquipRecord& rec, int16_t* index, char** name
     return false;
 }
 
+// True when only skippable bytes and then a line end come before the next token: the line
+// ended early. The cursor then stands at that line end, so the next line is read whole.
+static bool LineEndsBeforeToken() {
+    size_t p = sCursor;
+    while (p < sEnd && !IsTokenStart(sText[p])) {
+        if (sText[p] == '\r' || sText[p] == '\n') {
+            sCursor = p;
+            return true;
+        }
+        p++;
+    }
+    return p >= sEnd;
+}
+
 bool ParseEquipmentLine() {
     sEndOfLine = false;
     EquipRecord rec = {};
@@ -255,8 +269,13 @@ bool ParseEquipmentLine() {
     int column = 0;
     bool ok = true;
     for (; column < IMPORT_COLUMNS; column++) {
-        // Every column but the last must end before the line does: a short line would
-        // otherwise take its missing cells from the next one.
+        // Every column must start and, but for the last, end inside the line: a short line
+        // would otherwise take its missing cells from the next one.
+        if (column > 0 && LineEndsBeforeToken()) {
+            sEndOfLine = true;
+            ok = false;
+            break;
+        }
         if (!ReadColumn(column, rec, &index, &name) || (sEndOfLine && column < IMPORT_COLUMNS - 1)) {
             ok = false;
             break;
