@@ -276,3 +276,16 @@ void ToggleHexGrid() {
     HookToggleHexGridButton();
     ToggleHexGridNoButton();
 }
+
+int FacingFromVector(int x1, int y1, int x2, int y2) {
+    int ax = x2 > x1 ? x2 - x1 : x1 - x2;
+    int ay = y2 > y1 ? y2 - y1 : y1 - y2;
+    if (ax == 0 && ay == 0)
+        return 0;
+    int v = ax < ay ? FACING_COUNT / 4 - (FACING_COUNT / 8) * ax / ay : (FACING_COUNT / 8) * ay / ax;
+    if (x2 < x1)
+        v = FACING_COUNT / 2 - v;
+    if (y2 > y1)
+        v = FACING_COUNT - v;
+    return v >= FACING_COUNT ? 0 : v;
+}

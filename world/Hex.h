@@ -86,3 +86,8 @@ void UnshadeAllHook();
 void DrawHexGrid(bool redrawMap);
 void ToggleHexGrid();
 void ToggleHexGridNoButton();
+
+constexpr int FACING_COUNT = 16;
+// Direction 0..15 of the vector from (x1, y1) to (x2, y2) with y growing downwards: right 0,
+// up 4, left 8, down 12. A zero vector gives 0.
+int FacingFromVector(int x1, int y1, int x2, int y2);

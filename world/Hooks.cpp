@@ -84,3 +84,61 @@ void HookClearMouseButtons() {
     if (gHooks.clearMouseButtons)
         gHooks.clearMouseButtons();
 }
+
+// Turn
+void HookShowTurnInfo(bool fromMessage) {
+    if (gHooks.showTurnInfo)
+        gHooks.showTurnInfo(fromMessage);
+}
+
+void HookShowScenarioResult() {
+    if (gHooks.showScenarioResult)
+        gHooks.showScenarioResult();
+}
+
+void HookRefreshMainButtons() {
+    if (gHooks.refreshMainButtons)
+        gHooks.refreshMainButtons();
+}
+
+void HookArmTurnClock() {
+    if (gHooks.armTurnClock)
+        gHooks.armTurnClock();
+}
+
+void HookPlaySoundEffect(int id) {
+    if (gHooks.playSoundEffect)
+        gHooks.playSoundEffect(id);
+}
+
+void HookSendEndOfTurn() {
+    if (gHooks.sendEndOfTurn)
+        gHooks.sendEndOfTurn();
+}
+
+void HookSendSetActiveUnit(int player, int unitIx) {
+    if (gHooks.sendSetActiveUnit)
+        gHooks.sendSetActiveUnit(player, unitIx);
+}
+
+void HookCentreViewOnObject(int object) {
+    if (gHooks.centreViewOnObject && object >= 0)
+        gHooks.centreViewOnObject(object);
+}
+
+void HookTurnStarted(int player) {
+    if (gHooks.turnStarted)
+        gHooks.turnStarted(player);
+}
+
+// Scenario
+void HookBusyCursor(bool on) {
+    if (gHooks.busyCursor)
+        gHooks.busyCursor(on);
+}
+
+// EquipImport
+void HookLoadUnitPictures() {
+    if (gHooks.loadUnitPictures)
+        gHooks.loadUnitPictures();
+}

@@ -25,6 +25,23 @@ struct WorldHooks {
     void (*redrawMapObjects)(bool keepBackgrounds, bool runShadingHook);
     void (*toggleHexGridButton)();                          // flips the pressed grid button's checked mark
     void (*clearMouseButtons)();
+
+    // Turn
+    void (*showTurnInfo)(bool fromMessage);                 // the turn information screen
+    void (*showScenarioResult)();                           // the result screen
+    void (*refreshMainButtons)();
+    void (*armTurnClock)();                                 // with the turn time limit
+    void (*playSoundEffect)(int id);
+    void (*sendEndOfTurn)();                                // END_OF_TURN with gDiceRecord
+    void (*sendSetActiveUnit)(int player, int unitIx);
+    void (*centreViewOnObject)(int object);
+    void (*turnStarted)(int player);                        // e-mail games; empty in the game
+
+    // Scenario
+    void (*busyCursor)(bool on);
+
+    // EquipImport
+    void (*loadUnitPictures)();                             // fills picture and movePicture of gEquipTable
 };
 
 extern WorldHooks gHooks;
@@ -51,3 +68,20 @@ void HookRestoreObjectBackgrounds();
 void HookRedrawMapObjects(bool keepBackgrounds, bool runShadingHook);
 void HookToggleHexGridButton();
 void HookClearMouseButtons();
+
+// Turn
+void HookShowTurnInfo(bool fromMessage);
+void HookShowScenarioResult();
+void HookRefreshMainButtons();
+void HookArmTurnClock();
+void HookPlaySoundEffect(int id);
+void HookSendEndOfTurn();
+void HookSendSetActiveUnit(int player, int unitIx);
+void HookCentreViewOnObject(int object);
+void HookTurnStarted(int player);
+
+// Scenario
+void HookBusyCursor(bool on);
+
+// EquipImport
+void HookLoadUnitPictures();

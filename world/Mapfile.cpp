@@ -142,7 +142,7 @@ static bool MakeMapFileName(const char* name, char* out, size_t outSize) {
     return len > 0 && len + 5 <= outSize && snprintf(out, outSize, "%.*s.map", int(len), name) > 0;
 }
 
-bool LoadMapFile(const char* name, bool fromScenarioFolder) {
+bool ReadMapFile(const char* name, bool fromScenarioFolder, uint8_t* buffer, size_t capacity, size_t* outSize) {
     char fileName[PATH_SIZE];
     if (!name || strnlen(name, PATH_SIZE) >= PATH_SIZE || !MakeMapFileName(name, fileName, sizeof fileName)) {
         DebugPrint("error : bad map file name \n");
@@ -153,13 +153,17 @@ bool LoadMapFile(const char* name, bool fromScenarioFolder) {
         DebugPrint("error : map file name [%s] is not a plain file name \n", fileName);
         return false;
     }
-    static uint8_t buffer[MAP_RECORD_SIZE + 1]; // one byte more to tell an oversized file
-    size_t size = 0;
-    if (!ReadWholeFile(fileName, fromScenarioFolder ? FOLDER_SCENARIO : FOLDER_PATH, &size, buffer, sizeof buffer)) {
+    if (!ReadWholeFile(fileName, fromScenarioFolder ? FOLDER_SCENARIO : FOLDER_PATH, outSize, buffer, capacity)) {
         DebugPrint("error : cannot read map file [%s] \n", fileName);
         return false;
     }
-    return LoadMapFromMemory(buffer, size);
+    return true;
+}
+
+bool LoadMapFile(const char* name, bool fromScenarioFolder) {
+    static uint8_t buffer[MAP_FILE_BUFFER_SIZE];
+    size_t size = 0;
+    return ReadMapFile(name, fromScenarioFolder, buffer, sizeof buffer, &size) && LoadMapFromMemory(buffer, size);
 }
 
 bool SaveMapFile(const char* path) {

@@ -85,6 +85,9 @@ bool LoadMapFromMemory(const uint8_t* data, size_t size);
 // Reads name with its extension replaced by ".map", from the scenario folder (then name
 // must be a bare file name) or as a path.
 bool LoadMapFile(const char* name, bool fromScenarioFolder);
+// The file bytes LoadMapFile would load, unchecked; one byte more than a map tells an oversized file.
+constexpr size_t MAP_FILE_BUFFER_SIZE = MAP_RECORD_SIZE + 1;
+bool ReadMapFile(const char* name, bool fromScenarioFolder, uint8_t* buffer, size_t capacity, size_t* outSize);
 // Stores gMap, its picture set to gCurrentMap, at path (written atomically).
 bool SaveMapFile(const char* path);
 
