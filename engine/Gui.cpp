@@ -27,7 +27,6 @@ uint8_t gChatWindowOpen = 0;
 int16_t gHoverCol = -1;
 int16_t gHoverRow = -1;
 
-constexpr int FACING_COUNT = 16;
 constexpr uint32_t UNIT_SKIP_READY_FLAG = 0x20000;
 
 const Accelerator gAccelTable[ACCELERATOR_COUNT] = {
@@ -203,12 +202,6 @@ void RestoreGameMode() {
     gRedrawNeeded = 1;
     SetGameMode(gLastGameMode, false);
     gLastGameMode = current;
-}
-
-bool IsLocalTurn() {
-    bool skipPersonTest = gGameMode == GAME_MODE_EDITOR_LOAD_MAP || gGameMode >= GAME_MODE_EDITOR_SCENARIO_LIST;
-    bool person = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS && !gPlayerTable[gCurrentPlayer].computer;
-    return (skipPersonTest || person) && (gMySlot == -1 || gMySlot == gCurrentPlayer);
 }
 
 static void MainButton(int n) {

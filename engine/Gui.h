@@ -131,8 +131,6 @@ void SetGameMode(int mode, bool redraw);
 void RestoreGameMode();
 void HandleCommand(int command);
 
-// True when the person at this machine may act now.
-bool IsLocalTurn();
 
 // Screen state that the keyboard commands change; each moves to its screen's module with it.
 extern uint8_t gShowStrengthMarks;

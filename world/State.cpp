@@ -19,5 +19,4 @@ int gMapWindowRight = 799;
 int gMapWindowBottom = 571;
 int gMapPixelWidth = 0;
 int gMapPixelHeight = 0;
-uint8_t gGameResult = 255;
 uint8_t gForcedResult = 255;

@@ -22,5 +22,4 @@ extern int gMapWindowRight;
 extern int gMapWindowBottom;
 extern int gMapPixelWidth;     // size of the loaded map picture in pixels
 extern int gMapPixelHeight;
-extern uint8_t gGameResult;    // result of the scenario being played, 255 undecided
 extern uint8_t gForcedResult;  // side whose result is forced, 255 none
