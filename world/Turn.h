@@ -22,3 +22,4 @@ extern PlayerSlot gPlayerTable[MAX_PLAYERS];
 extern int16_t gCurrentPlayer;  // -1 none
 extern int16_t gSelectedUnit;   // index among the current player's units, -1 none
 extern uint16_t gTurn;          // 1 on the first turn
+extern uint8_t gViewSide;       // the side whose view the map shows; 2 = everything
