@@ -9,6 +9,7 @@
 #include "platform/Diag.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
+#include "world/Place.h"
 #include "world/State.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
@@ -18,16 +19,11 @@ uint8_t gWeatherEffects = 1;
 uint8_t gAmmoRule = 1;
 int gMenuReturnMode = 0;
 int gDossierShown = -1;
-int gPlaceFacing = 0;
-int16_t gLastPlacedUnit = -1;
-int gDeployZoneRule = 0;
 Unit* gInspectUnitPtr = nullptr;
 Unit* gUnitPanelPtr = nullptr;
 uint8_t gChatWindowOpen = 0;
 int16_t gHoverCol = -1;
 int16_t gHoverRow = -1;
-
-constexpr uint32_t UNIT_SKIP_READY_FLAG = 0x20000;
 
 const Accelerator gAccelTable[ACCELERATOR_COUNT] = {
     {0, '1', CMD_SCENARIO_INFO},
@@ -249,7 +245,7 @@ static void MapScreenCommand(int command) {
     case CMD_TOGGLE_UNIT_FLAG:
         if (gSelectedUnit != -1)
             if (Unit* u = SelectedUnit())
-                u->flags ^= UNIT_SKIP_READY_FLAG;
+                u->flags ^= UNIT_SKIP_READY;
         break;
     case CMD_PREVIOUS_UNIT:
         gSelectedUnit = int16_t(AskSeam(gSeams.previousReadyUnit, -1));

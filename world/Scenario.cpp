@@ -16,7 +16,6 @@ char gScenarioDescription[SCENARIO_DESCRIPTION_SIZE];
 ScenarioCatalogEntry gScenarioCatalog[MAX_CATALOG_SCENARIOS];
 int16_t gNumCatalogScenarios = 0;
 
-constexpr int GAME_MODE_USER_SCENARIOS = 21;
 constexpr int MAX_TITLE_ENTRY = TEXT_TABLE_SIZE - 1;
 // A player's counts may fill its 100 slots with each kind; more records are never loaded.
 constexpr size_t SCENARIO_FILE_CAPACITY = SCENARIO_HEADER_SIZE + size_t(MAX_PLAYERS) * 2 * UNITS_PER_PLAYER * UNIT_IMAGE_SIZE;
@@ -640,7 +639,7 @@ static void CatalogFolder(uint8_t kind, int requiredPlayers) {
 void BuildScenarioCatalog(int requiredPlayers) {
     FreeScenarioCatalog();
     gNumCatalogScenarios = 0;
-    if (gGameMode != GAME_MODE_USER_SCENARIOS)
+    if (gGameMode != GAME_MODE_CHOOSE_ANY_SCENARIO)
         CatalogFolder(FOLDER_SCENARIO, requiredPlayers);
     CatalogFolder(FOLDER_USER_SCENARIO, requiredPlayers);
 }

@@ -24,7 +24,6 @@ uint8_t gFirstTurn = 0;
 uint8_t gGameResult = 255;
 ArrivalRecord gArrivals[MAX_PLAYERS];
 
-constexpr int GAME_MODE_FREE_PLACEMENT = 50;
 
 const ClimateEntry gClimateTable[CLIMATE_ZONES][12] = {
     {{20, 2, 0, 10}, {30, 2, 0, 0}, {30, 2, 0, 0}, {20, 2, 0, 10}, {25, 2, 0, 10}, {30, 2, 0, 0},
@@ -419,7 +418,7 @@ void PlaceArrivingUnits(int player) {
         v = -1;
     int recorded = 0;
     int savedMode = gGameMode;
-    gGameMode = GAME_MODE_FREE_PLACEMENT;
+    gGameMode = GAME_MODE_HEX_EDIT_DEPLOY;
     int centreCol = gMap.width / 2, centreRow = gMap.height / 2;
     for (int i = 0; i < UNITS_PER_PLAYER; i++) {
         Unit& u = gUnitTable[player][i];
