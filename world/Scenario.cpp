@@ -448,7 +448,7 @@ bool SaveScenarioFile(const char* path, bool writePly) {
     }
     char textPath[PATH_SIZE];
     snprintf(textPath, sizeof textPath, "%s", path);
-    if (!SaveScenarioText(textPath))
+    if (!SetLanguageExtension(textPath) || !SaveScenarioText(textPath))
         return false;
     if (!writePly)
         return true;
