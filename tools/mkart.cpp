@@ -1,9 +1,10 @@
 // mkart.cpp -- draws the demo pictures and packs them into zr2vor.dat and the map folder
-// Usage: mkart <unit-icons.txt> <game folder>
+// Usage: mkart <unit-icons.txt> <map description> <game folder>
 #include "engine/Archive.h"
 #include "engine/Shape.h"
 #include "platform/Gamefile.h"
 #include "platform/Memory.h"
+#include "DemoMap.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -73,16 +74,9 @@ static void Ring(Canvas& c, int cx, int cy, int r, uint16_t col) {
         }
 }
 
-// Interior spans of a hex's 50 pixel rows, relative to its top-left corner.
-static const uint8_t HEX_SPANS[50][2] = {
-    {15, 45}, {14, 46}, {13, 46}, {13, 47}, {12, 47}, {12, 48}, {11, 49}, {10, 49}, {10, 50}, {9, 50},
-    {9, 51}, {8, 52}, {7, 52}, {7, 53}, {6, 53}, {5, 54}, {5, 55}, {4, 55}, {4, 56}, {3, 56},
-    {2, 57}, {2, 58}, {1, 58}, {1, 59}, {0, 59}, {0, 60}, {1, 59}, {1, 58}, {2, 58}, {2, 57},
-    {3, 57}, {4, 56}, {4, 55}, {5, 55}, {5, 54}, {6, 54}, {7, 53}, {7, 52}, {8, 52}, {8, 51},
-    {9, 50}, {10, 50}, {10, 49}, {11, 49}, {11, 48}, {12, 47}, {13, 47}, {13, 46}, {14, 46}, {14, 45}};
 static void HexFill(Canvas& c, int left, int top, uint16_t col) {
     for (int y = 0; y < 50; y++)
-        for (int x = HEX_SPANS[y][0]; x <= HEX_SPANS[y][1] && x < 60; x++)
+        for (int x = HEX_SPANS[y].first; x <= HEX_SPANS[y].last && x < 60; x++)
             Put(c, left + x, top + y, col);
 }
 static void HexOutline(Canvas& c, int left, int top, uint16_t col, int thick) {
@@ -267,49 +261,64 @@ static Canvas Bridge() {
     return c;
 }
 
-// Terrain of the demo map picture by hex, in the map's terrain numbers.
-enum { CLEAR = 0, CITY = 1, FOREST = 3, HILL = 5, MOUNTAIN = 6, SWAMP = 8, OCEAN = 9, RIVER = 10 };
+// Terrain of the demo map picture by hex, from the map description; Clear off the map.
+static MapRecord sDemoMap;
 static int DemoTerrain(int col, int row) {
-    if (col + row / 2 < 3) return OCEAN;
-    if (col == 12 || (col == 13 && row > 9)) return RIVER;
-    if ((col - 8) * (col - 8) + (row - 6) * (row - 6) <= 3) return CITY;
-    if ((col - 20) * (col - 20) + (row - 13) * (row - 13) <= 2) return CITY;
-    if (col >= 22 && row <= 5) return row <= 2 ? MOUNTAIN : HILL;
-    if ((col * 7 + row * 3) % 11 < 3 && col > 4) return FOREST;
-    if (col >= 15 && col <= 17 && row >= 15) return SWAMP;
-    return CLEAR;
+    return col < sDemoMap.width && row < sDemoMap.height ? sDemoMap.cells[row][col].terrain : TERRAIN_CLEAR;
 }
 static void PaintHex(Canvas& map, int col, int row) {
-    int left = (col - 1) * 45 + 30 - 30, top = row * 50 + (col & 1) * 25 - 25;
+    int left = (col - 1) * 45, top = row * 50 + (col & 1) * 25 - 25;
     int t = DemoTerrain(col, row);
-    static const uint16_t BASE[] = {C(150, 180, 100), C(170, 165, 150), 0, C(70, 120, 60), 0, C(160, 150, 100), C(140, 125, 110),
-                                    0, C(100, 130, 110), C(50, 90, 160), C(150, 180, 100)};
+    static const uint16_t BASE[TERRAIN_COUNT] = {
+        C(150, 180, 100), C(170, 165, 150), C(160, 170, 130), C(70, 120, 60), C(50, 110, 50), C(160, 150, 100),
+        C(140, 125, 110), C(220, 200, 140), C(100, 130, 110), C(50, 90, 160), C(150, 180, 100), C(150, 150, 120),
+        C(150, 160, 170), C(150, 180, 100), C(150, 140, 100), C(150, 180, 100), C(150, 140, 110), C(70, 120, 180),
+        C(130, 170, 110), C(110, 150, 150)};
     HexFill(map, left, top, BASE[t]);
     int cx = left + 30, cy = top + 25;
     switch (t) {
-    case FOREST:
+    case TERRAIN_FOREST:
+    case TERRAIN_JUNGLE:
         for (int i = 0; i < 5; i++)
             Disc(map, cx - 14 + (i * 13) % 28, cy - 10 + (i * 7) % 20, 5, C(40, 90, 40));
         break;
-    case CITY:
+    case TERRAIN_CITY:
         for (int i = 0; i < 4; i++)
             Fill(map, cx - 16 + (i % 2) * 18, cy - 14 + (i / 2) * 16, 12, 10, i % 2 ? C(130, 90, 80) : C(110, 110, 120));
         break;
-    case HILL: Disc(map, cx, cy + 4, 9, C(130, 120, 80)); break;
-    case MOUNTAIN:
+    case TERRAIN_AIRFIELD: Fill(map, cx - 20, cy - 3, 40, 6, C(90, 90, 95)); break;
+    case TERRAIN_PORT: Fill(map, cx - 4, cy - 16, 8, 32, C(110, 100, 90)); Fill(map, cx - 14, cy - 4, 28, 8, C(110, 100, 90)); break;
+    case TERRAIN_FORTIFICATION: Box(map, cx - 12, cy - 10, 24, 20, INK); Box(map, cx - 11, cy - 9, 22, 18, INK); break;
+    case TERRAIN_HILL: Disc(map, cx, cy + 4, 9, C(130, 120, 80)); break;
+    case TERRAIN_ROUGH: for (int i = 0; i < 3; i++) Disc(map, cx - 12 + i * 12, cy + 2, 4, C(120, 110, 90)); break;
+    case TERRAIN_MOUNTAIN:
         for (int y = 0; y < 20; y++)
             Fill(map, cx - y, cy - 12 + y, 2 * y + 1, 1, y < 6 ? LIGHT : C(110, 95, 85));
         break;
-    case SWAMP:
+    case TERRAIN_SWAMP:
         for (int i = 0; i < 4; i++)
             Fill(map, cx - 14 + i * 7, cy - 6 + (i % 2) * 10, 8, 2, C(60, 90, 120));
         break;
-    case RIVER: Fill(map, cx - 6, top, 12, 50, C(60, 110, 180)); break;
+    case TERRAIN_RIVER:
+    case TERRAIN_IMPASSABLE_RIVER: Fill(map, cx - 6, top, 12, 50, C(60, 110, 180)); break;
+    case TERRAIN_STREAM: Fill(map, cx - 2, top, 4, 50, C(70, 120, 190)); break;
     default:
         if ((col + row) % 3 == 0)
             Put(map, cx, cy, C(120, 150, 80));
         break;
     }
+}
+// Roads from each hex centre half way to the neighbour, so both halves meet.
+static void PaintRoads(Canvas& map, int col, int row) {
+    if (col >= sDemoMap.width || row >= sDemoMap.height)
+        return;
+    int cx = (col - 1) * 45 + 30, cy = row * 50 + (col & 1) * 25;
+    for (int d : HEX_NEIGHBOUR_DIRS)
+        if (sDemoMap.cells[row][col].roads & (1 << d)) {
+            int c2 = col + HEX_STEP[col & 1][d][0], r2 = row + HEX_STEP[col & 1][d][1];
+            int x2 = (c2 - 1) * 45 + 30, y2 = r2 * 50 + (c2 & 1) * 25;
+            Line(map, cx, cy, (cx + x2) / 2, (cy + y2) / 2, C(120, 90, 60), 4);
+        }
 }
 
 struct Output {
@@ -444,10 +453,12 @@ static bool WriteOut(const std::string& path, const std::vector<uint8_t>& data) 
 }
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: mkart <unit-icons.txt> <game folder>\n");
+    if (argc != 4) {
+        fprintf(stderr, "usage: mkart <unit-icons.txt> <map description> <game folder>\n");
         return 2;
     }
+    if (!ReadDemoMap(argv[2], &sDemoMap))
+        return 1;
     std::vector<Output> files;
     for (const auto& set : INTERFACE_SETS) {
         files.push_back({set.name, {}});
@@ -489,16 +500,19 @@ int main(int argc, char** argv) {
         fprintf(stderr, "mkart: cannot pack the archive\n");
         return 1;
     }
-    std::string game = argv[2];
+    std::string game = argv[3];
     std::filesystem::create_directories(game + "/map");
     bool ok = WriteOut(game + "/zr2vor.dat", std::vector<uint8_t>(archive, archive + size));
     TrackedFree(archive);
 
-    // Map picture 1: 2 x 2 pieces of 640 x 480, hexes painted on the whole picture then cut.
+    // The map picture: 2 x 2 pieces of 640 x 480, hexes painted on the whole picture then cut.
     Canvas map = Make(1280, 960, C(150, 180, 100));
     for (int col = 0; col * 45 < 1280 + 45; col++)
         for (int row = 0; row * 50 < 960 + 50; row++)
             PaintHex(map, col, row);
+    for (int col = 0; col < sDemoMap.width; col++)
+        for (int row = 0; row < sDemoMap.height; row++)
+            PaintRoads(map, col, row);
     for (int col = 0; col < 2; col++)
         for (int row = 0; row < 2; row++) {
             Canvas piece = Make(640, 480);
@@ -506,7 +520,7 @@ int main(int argc, char** argv) {
                 memcpy(&piece.px[size_t(y) * 640], &map.px[size_t(row * 480 + y) * 1280 + col * 640], 640 * 2);
             std::vector<uint8_t> data;
             char name[32];
-            snprintf(name, sizeof name, "/map/map0%i%i%i.s16", 1, col, row);
+            snprintf(name, sizeof name, "/map/map0%i%i%i.s16", sDemoMap.picture, col, row);
             ok = EncodeCanvases({piece}, data) && WriteOut(game + name, data) && ok;
         }
     return ok ? 0 : 1;

@@ -136,3 +136,9 @@ void HookBusyCursor(bool on) {
     if (gHooks.busyCursor)
         gHooks.busyCursor(on);
 }
+
+// EquipImport
+void HookLoadUnitPictures() {
+    if (gHooks.loadUnitPictures)
+        gHooks.loadUnitPictures();
+}

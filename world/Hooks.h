@@ -39,6 +39,9 @@ struct WorldHooks {
 
     // Scenario
     void (*busyCursor)(bool on);
+
+    // EquipImport
+    void (*loadUnitPictures)();                             // fills picture and movePicture of gEquipTable
 };
 
 extern WorldHooks gHooks;
@@ -79,3 +82,6 @@ void HookTurnStarted(int player);
 
 // Scenario
 void HookBusyCursor(bool on);
+
+// EquipImport
+void HookLoadUnitPictures();

@@ -448,6 +448,7 @@ bool SaveScenarioFile(const char* path, bool writePly) {
     }
     char textPath[PATH_SIZE];
     snprintf(textPath, sizeof textPath, "%s", path);
+    // The texts carry the language extension the loader looks for, not the ".scn" of path.
     if (!SetLanguageExtension(textPath) || !SaveScenarioText(textPath))
         return false;
     if (!writePly)

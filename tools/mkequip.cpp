@@ -1,0 +1,21 @@
+// mkequip.cpp -- compiles the equipment text into the game folder's zr1-eqp.eqp and its names
+// Usage: mkequip <equipment.tsv> <game folder>
+#include "world/EquipImport.h"
+#include "platform/Diag.h"
+#include "platform/Gamefile.h"
+#include <cstdio>
+
+static void PrintLine(const char* line) { fputs(line, stderr); }
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: mkequip <equipment.tsv> <game folder>\n");
+        return 2;
+    }
+    gDebugSink = PrintLine;   // the import's line diagnostics name what to mend in the text
+    if (!SetDataFoldersAt(argv[2]) || !ImportEquipmentText(argv[1])) {
+        fprintf(stderr, "mkequip: cannot import %s into %s\n", argv[1], argv[2]);
+        return 1;
+    }
+    return 0;
+}
