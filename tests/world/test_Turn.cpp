@@ -357,3 +357,31 @@ TEST(ScenarioDriver, PlaysAFixtureToItsTurnLimit) {
     FreeAllText();
     std::filesystem::remove_all(root);
 }
+
+TEST(ScenarioDriver, PlaysTheDemoScenarioOfTheBuiltGameFolder) {
+    std::string game = std::string(VORDANE_BUILD_DIR) + "/game/";
+    ResetWorldHooks();
+    ASSERT_TRUE(DriverLoadScenario(game, "demo.scn"));
+    int limit = gScenarioHeader.totalTurns;
+    int players = 0;
+    for (const PlayerSlot& s : gPlayerTable)
+        players += s.playing == 1;
+    ASSERT_GE(players, 2);
+    static int sLastTurn, sLastDay;
+    sLastTurn = 0;
+    sLastDay = gScenarioHeader.day;
+    int ends = DriverPlayToEnd(
+        [](void*) {
+            EXPECT_GE(gTurn, sLastTurn);
+            EXPECT_GE(gScenarioHeader.day, 1);
+            EXPECT_LE(gScenarioHeader.day, DaysInMonth(gScenarioHeader.month, gScenarioHeader.year));
+            EXPECT_TRUE(gWeather >= WEATHER_FAIR && gWeather <= WEATHER_SNOW);
+            sLastTurn = gTurn;
+        },
+        nullptr);
+    EXPECT_TRUE(DriverScenarioEnded());
+    EXPECT_EQ(ends, players * limit);
+    EXPECT_EQ(sLastTurn, limit);
+    RemoveAllUnits(false);
+    FreeAllText();
+}
