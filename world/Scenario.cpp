@@ -1,5 +1,6 @@
 // Scenario.cpp -- the scenario file (header, player setups, hex cells, units), its texts and the scenario catalog
 #include "world/Scenario.h"
+#include "world/Unitmove.h"
 #include "platform/Diag.h"
 #include "platform/Memory.h"
 #include "world/Hooks.h"
@@ -377,6 +378,24 @@ static bool FailLoad(const char* path) {
     return false;
 }
 
+// Units were placed before their map was known (only the 45 x 40 table bounds held them);
+// a unit whose hex lies outside this map waits off the map instead.
+static void TakeOffUnitsOutsideMap() {
+    bool moved = false;
+    for (auto& units : gUnitTable)
+        for (Unit& u : units) {
+            if (u.status != UNIT_ON_MAP || IsHexOnMap(u.col, u.row))
+                continue;
+            DebugPrint("ERROR : unit %d of player %d at %d,%d lies outside the map \n", u.unitIx, u.player, u.col, u.row);
+            u.status = UNIT_OFF_MAP;
+            u.col = OFF_MAP_COL;
+            u.row = OFF_MAP_ROW;
+            moved = true;
+        }
+    if (moved)
+        RebuildUnitGrid();
+}
+
 bool LoadScenarioFile(const char* path, bool campaignMode, bool startGame) {
     size_t size = 0;
     if (!path || !ReadWholeFile(path, FOLDER_PATH, &size, sFileBuffer, sizeof sFileBuffer)) {
@@ -409,8 +428,10 @@ bool LoadScenarioFile(const char* path, bool campaignMode, bool startGame) {
     if (campaignMode)
         RenameCampaignUnits();
     memset(gScenarioMarkers, 0, sizeof gScenarioMarkers);
-    if (startGame)
+    if (startGame) {
         LoadMapFromMemory(mapBuffer, mapSize);
+        TakeOffUnitsOutsideMap();
+    }
     FinishScenarioLoad(campaignMode);
     HookBusyCursor(false);
     return true;

@@ -133,7 +133,7 @@ TEST_F(PlaceTest, PlaceUnitForceWaivesRulesButNotTheMap) {
     EXPECT_TRUE(gPlaced.empty());
     EXPECT_FALSE(PlaceUnit(45, 3, u, true, true, false));
     EXPECT_FALSE(PlaceUnit(3, -1, u, true, true, false));
-    EXPECT_FALSE(PlaceUnit(3, 9, u, true, true, false)); // beyond this map's 9 rows
+    EXPECT_FALSE(PlaceUnit(3, 9, u, false, true, false)); // unforced: beyond this map's 9 rows
     Unit freeSlot = *u;
     freeSlot.status = UNIT_FREE;
     EXPECT_FALSE(PlaceUnit(3, 3, &freeSlot, true, true, false));
@@ -278,11 +278,17 @@ TEST_F(PlaceTest, InitUnitPlacesAnOnMapUnit) {
     EXPECT_EQ(gMoveMap[7][0].groundUnit, 5);
     Unit* far = Add(0, 6, RIFLES);
     far->status = UNIT_ON_MAP;
-    far->col = 30; // inside 45 x 40 but outside this 9 x 9 map
+    far->col = 30; // inside 45 x 40: files load units before their map, so it is placed
     far->row = 3;
     ASSERT_TRUE(InitUnit(0, 6, true));
-    EXPECT_EQ(far->status, UNIT_OFF_MAP);
-    EXPECT_EQ(far->col, OFF_MAP_COL);
+    EXPECT_EQ(far->status, UNIT_ON_MAP);
+    Unit* off = Add(0, 7, RIFLES);
+    off->status = UNIT_ON_MAP;
+    off->col = 45; // outside the table: off the map
+    off->row = 3;
+    ASSERT_TRUE(InitUnit(0, 7, true));
+    EXPECT_EQ(off->status, UNIT_OFF_MAP);
+    EXPECT_EQ(off->col, OFF_MAP_COL);
     EXPECT_TRUE(gPlaced.empty());
 }
 

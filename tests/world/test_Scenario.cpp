@@ -178,6 +178,17 @@ TEST_F(ScenarioFileTest, LoadThenSaveGivesTheSameFiles) {
     EXPECT_EQ(ReadBytesOf(root + "Scenzr1/again_u.txt"), ReadBytesOf(root + "Scenzr1/fix_u.txt"));
 }
 
+TEST_F(ScenarioFileTest, UnitsOutsideTheLoadedMapWaitOffIt) {
+    gUnitTable[0][1].col = 30; // inside the 45 x 40 table, outside the 12 x 10 map
+    gUnitTable[0][1].row = 3;
+    std::string path = root + "Scenzr1/wide.scn";
+    ASSERT_TRUE(SaveScenarioFile(path.c_str(), false));
+    ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, true));
+    EXPECT_EQ(gUnitTable[0][1].status, UNIT_OFF_MAP);
+    EXPECT_EQ(gUnitTable[0][1].col, OFF_MAP_COL);
+    EXPECT_EQ(gUnitTable[0][0].status, UNIT_ON_MAP);
+}
+
 TEST_F(ScenarioFileTest, CoreUnitsAreWrittenAfterEveryAuxiliaryUnit) {
     gUnitTable[0][1].flags &= ~UNIT_AUXILIARY; // player 0's second unit becomes core
     std::string path = root + "Scenzr1/core.scn";
