@@ -17,3 +17,9 @@ int gMapWindowLeft = 0;
 int gMapWindowTop = 22;
 int gMapWindowRight = 799;
 int gMapWindowBottom = 571;
+
+uint8_t gAmmoRule = 1;
+uint8_t gWeatherEffects = 1;
+uint8_t gCampaignRunning = 0;
+uint8_t gCampaignPurchasePhase = 0;
+uint8_t gRewardGate = 0;

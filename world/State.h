@@ -20,3 +20,10 @@ extern int gMapWindowLeft;     // inclusive screen edges of the map window
 extern int gMapWindowTop;
 extern int gMapWindowRight;
 extern int gMapWindowBottom;
+
+// Rule options and campaign state the unit rules read
+extern uint8_t gAmmoRule;             // units spend and need ammunition
+extern uint8_t gWeatherEffects;       // weather changes spotting and fire
+extern uint8_t gCampaignRunning;      // a campaign is played
+extern uint8_t gCampaignPurchasePhase; // the purchase before a campaign scenario
+extern uint8_t gRewardGate;           // the campaign's reward chance, grows by 20 per try
