@@ -14,8 +14,6 @@
 #include "world/Unit.h"
 
 uint8_t gShowStrengthMarks = 0;
-uint8_t gWeatherEffects = 1;
-uint8_t gAmmoRule = 1;
 int gMenuReturnMode = 0;
 int gDossierShown = -1;
 int gPlaceFacing = 0;

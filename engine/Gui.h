@@ -136,8 +136,6 @@ bool IsLocalTurn();
 
 // Screen state that the keyboard commands change; each moves to its screen's module with it.
 extern uint8_t gShowStrengthMarks;
-extern uint8_t gWeatherEffects;
-extern uint8_t gAmmoRule;
 extern int gMenuReturnMode;
 extern int gDossierShown;
 extern int gPlaceFacing;
