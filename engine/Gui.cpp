@@ -20,6 +20,8 @@ int gDossierShown = -1;
 Unit* gInspectUnitPtr = nullptr;
 Unit* gUnitPanelPtr = nullptr;
 uint8_t gChatWindowOpen = 0;
+uint8_t gChatNewLine = 0;
+uint8_t gUnitPopups = 0;
 int16_t gHoverCol = -1;
 int16_t gHoverRow = -1;
 

@@ -85,5 +85,7 @@ extern int gDossierShown;
 extern Unit* gInspectUnitPtr;
 extern Unit* gUnitPanelPtr;
 extern uint8_t gChatWindowOpen;
+extern uint8_t gChatNewLine;      // a chat line came in unseen: blinking buttons blink
+extern uint8_t gUnitPopups;       // unit status goes to a pop-up instead of the bottom bar
 extern int16_t gHoverCol;
 extern int16_t gHoverRow;
