@@ -18,9 +18,6 @@ uint8_t gWeatherEffects = 1;
 uint8_t gAmmoRule = 1;
 int gMenuReturnMode = 0;
 int gDossierShown = -1;
-int gPlaceFacing = 0;
-int16_t gLastPlacedUnit = -1;
-int gDeployZoneRule = 0;
 Unit* gInspectUnitPtr = nullptr;
 Unit* gUnitPanelPtr = nullptr;
 uint8_t gChatWindowOpen = 0;
@@ -332,7 +329,7 @@ static void TurnLastPlacedUnit(int step) {
     Unit* u = GetUnitPtr(gCurrentPlayer, gLastPlacedUnit);
     if (!u)
         return;
-    gPlaceFacing = (gPlaceFacing + step + FACING_COUNT) % FACING_COUNT;
+    gPlaceFacing = uint8_t((gPlaceFacing + step + FACING_COUNT) % FACING_COUNT);
     CallSeam(gSeams.setObjectFacing, int(u->mapObject), gPlaceFacing);
     HookRedrawMapObjects(false, true);
 }

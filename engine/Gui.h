@@ -133,14 +133,15 @@ void HandleCommand(int command);
 
 
 // Screen state that the keyboard commands change; each moves to its screen's module with it.
+// Placement state, owned by the placement rules.
+extern uint8_t gPlaceFacing;
+extern int16_t gLastPlacedUnit;
+extern uint8_t gDeployZoneRule;
 extern uint8_t gShowStrengthMarks;
 extern uint8_t gWeatherEffects;
 extern uint8_t gAmmoRule;
 extern int gMenuReturnMode;
 extern int gDossierShown;
-extern int gPlaceFacing;
-extern int16_t gLastPlacedUnit;
-extern int gDeployZoneRule;
 extern Unit* gInspectUnitPtr;
 extern Unit* gUnitPanelPtr;
 extern uint8_t gChatWindowOpen;

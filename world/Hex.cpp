@@ -2,6 +2,7 @@
 #include "world/Hex.h"
 #include "platform/Surface.h"
 #include "world/Hooks.h"
+#include "world/Unitmove.h"
 #include "world/Mapfile.h"
 #include "world/State.h"
 #include <cstdlib>
@@ -29,7 +30,9 @@ const HexSpan HEX_SPANS[HEX_HEIGHT] = {
 uint8_t gDirectionPair = 0;
 bool gHexGridOn = false;
 uint8_t gShadePlanes[3][SHADE_PLANE_BYTES];
-ShadingHook gShadingHook = nullptr;
+ShadingHook gShadingHook = ShadeMoveRangeHook;
+Unit* gHexGroundUnit = nullptr;
+Unit* gHexAirUnit = nullptr;
 
 bool GetAdjacentHex(int dir, int* col, int* row) {
     if (dir < 0 || dir >= DIR_COUNT)
@@ -207,6 +210,68 @@ void ClearShadePlanes() { memset(gShadePlanes, 0, sizeof gShadePlanes); }
 void SetShadingHook(ShadingHook hook) { gShadingHook = hook; }
 
 void UnshadeAllHook() { UnshadeAllHexes(); }
+
+void ShadeMoveRange() {
+    const Unit* sel = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
+    const PlayerSlot* slot = sel ? &gPlayerTable[gCurrentPlayer] : nullptr;
+    bool shade = sel && !slot->computer && slot->side == gViewSide && sel->equipment &&
+                 sel->equipment->medium != MEDIUM_AIR;
+    for (int r = 0; r < gMap.height && r < MAP_ROWS; r++)
+        for (int c = 0; c < gMap.width && c < MAP_COLUMNS; c++) {
+            bool dark = shade && !(gMoveMap[r][c].flags & (MOVE_UNREACHED | MOVE_FRIEND));
+            ShadeHex(c, r, dark ? SHADE_DARKEN : SHADE_RESTORE);
+        }
+}
+
+void ShadeMoveRangeHook() { ShadeMoveRange(); }
+
+// --- Hex occupants ---
+
+static Unit* OccupantUnit(uint8_t player, uint8_t index) {
+    return player < MAX_PLAYERS ? GetUnitPtr(player, index) : nullptr;
+}
+
+bool GetUnitAtHex(int col, int row, bool followSelected, bool includeHidden, int* player, int* unitIx) {
+    gHexAirUnit = gHexGroundUnit = nullptr;
+    const MoveCell* cell = GetMoveCell(col, row);
+    if (!cell)
+        return false;
+    gHexAirUnit = OccupantUnit(cell->airPlayer, cell->airUnit);
+    gHexGroundUnit = OccupantUnit(cell->groundPlayer, cell->groundUnit);
+    Unit* answer = nullptr;
+    bool answered = false;
+    // Later: while an air mission is being placed (gAircraftIsAttacker) the mission aircraft is the reference
+    const Unit* ref = followSelected ? GetUnitPtr(gCurrentPlayer, gSelectedUnit) : nullptr;
+    if (ref && ref->equipment &&
+        ((ref->col == col && ref->row == row) || ref->equipment->equipClass == CLASS_AIR_DEFENSE)) {
+        answer = ref->equipment->medium == MEDIUM_AIR ? gHexGroundUnit : gHexAirUnit;
+        answered = answer != nullptr;
+    }
+    if (!answered) {
+        answer = gAirLayer ? gHexAirUnit : gHexGroundUnit;
+        if (!answer)
+            answer = gAirLayer ? gHexGroundUnit : gHexAirUnit;
+    }
+    if (!answer)
+        return false;
+    if (gFogOfWar && answer->side != gViewSide && (answer->spotted & 0x0F) < 2 && !includeHidden)
+        return false;
+    *player = answer->player;
+    *unitIx = answer->unitIx;
+    return true;
+}
+
+static void SetOccupantHidden(int col, int row, int layer, bool hidden) {
+    const MoveCell* cell = GetMoveCell(col, row);
+    if (!cell || (layer != 0 && layer != 1))
+        return;
+    const Unit* u = layer ? OccupantUnit(cell->airPlayer, cell->airUnit) : OccupantUnit(cell->groundPlayer, cell->groundUnit);
+    if (u)
+        HookSetObjectHidden(u->mapObject, hidden);
+}
+
+void HideHexOccupant(int col, int row, int layer) { SetOccupantHidden(col, row, layer, true); }
+void ShowHexOccupant(int col, int row, int layer) { SetOccupantHidden(col, row, layer, false); }
 
 // --- Grid ---
 

@@ -80,6 +80,20 @@ typedef void (*ShadingHook)();
 extern ShadingHook gShadingHook;
 void SetShadingHook(ShadingHook hook);
 void UnshadeAllHook();
+// Darkens the hexes the selected unit of a human current player on the viewed side cannot reach.
+void ShadeMoveRange();
+void ShadeMoveRangeHook(); // the initial hook
+
+struct Unit;
+// The ground and air occupants found by the last GetUnitAtHex, nullptr none.
+extern Unit* gHexGroundUnit;
+extern Unit* gHexAirUnit;
+
+// Which unit a click on the hex means; false (player and unitIx untouched) for none.
+bool GetUnitAtHex(int col, int row, bool followSelected, bool includeHidden, int* player, int* unitIx);
+// layer 0 ground, 1 air: hides or shows the sprite of the hex's occupant.
+void HideHexOccupant(int col, int row, int layer);
+void ShowHexOccupant(int col, int row, int layer);
 
 // Draws the grid lines onto gMapPicture; with redrawMap the sprites are taken off and every
 // hex restored first, and the map objects redrawn afterwards.

@@ -142,3 +142,80 @@ void HookLoadUnitPictures() {
     if (gHooks.loadUnitPictures)
         gHooks.loadUnitPictures();
 }
+void HookSetObjectHidden(int object, bool hidden) {
+    if (gHooks.setObjectHidden && object >= 0)
+        gHooks.setObjectHidden(object, hidden);
+}
+
+// Unitmove
+
+int HookFindFreeTrack() {
+    if (!gHooks.findFreeTrack)
+        return 10;
+    int t = gHooks.findFreeTrack();
+    return t >= 0 && t < 10 ? t : 10;
+}
+
+void HookBuildMoveTrack(int player, int unitIx, int track) {
+    if (gHooks.buildMoveTrack)
+        gHooks.buildMoveTrack(player, unitIx, track);
+}
+
+// Place
+
+void HookPlaceUnitObject(int object, int x, int y, int halfWidth, int halfHeight, int facing) {
+    if (gHooks.placeUnitObject && object >= 0)
+        gHooks.placeUnitObject(object, x, y, halfWidth, halfHeight, facing);
+}
+
+void HookDropObjectBackground(int object) {
+    if (gHooks.dropObjectBackground && object >= 0)
+        gHooks.dropObjectBackground(object);
+}
+
+void HookSendPlaceUnit(int col, int row, int player, int unitIx, bool force) {
+    if (gHooks.sendPlaceUnit)
+        gHooks.sendPlaceUnit(col, row, player, unitIx, force);
+}
+
+void HookSendPickUpUnit(int player, int unitIx) {
+    if (gHooks.sendPickUpUnit)
+        gHooks.sendPickUpUnit(player, unitIx);
+}
+
+void HookSortPlaceTable() {
+    if (gHooks.sortPlaceTable)
+        gHooks.sortPlaceTable();
+}
+
+void HookSelectDeployListRow(int row) {
+    if (gHooks.selectDeployListRow)
+        gHooks.selectDeployListRow(row);
+}
+
+void HookRefreshDeployListRows() {
+    if (gHooks.refreshDeployListRows)
+        gHooks.refreshDeployListRows();
+}
+
+void HookSetEntrenchEditButton(bool checked) {
+    if (gHooks.setEntrenchEditButton)
+        gHooks.setEntrenchEditButton(checked);
+}
+
+void HookShowUnitStatus(int player, int unitIx) {
+    if (gHooks.showUnitStatus)
+        gHooks.showUnitStatus(player, unitIx);
+}
+
+void HookHandleMapRightClick(int col, int row) {
+    if (gHooks.handleMapRightClick)
+        gHooks.handleMapRightClick(col, row);
+}
+
+void HookSetObjectFacing(int object, int facing) {
+    if (gHooks.setObjectFacing && object >= 0)
+        gHooks.setObjectFacing(object, facing);
+}
+
+bool HookAnimationRunning() { return gHooks.animationRunning && gHooks.animationRunning(); }

@@ -42,6 +42,25 @@ struct WorldHooks {
 
     // EquipImport
     void (*loadUnitPictures)();                             // fills picture and movePicture of gEquipTable
+    void (*setObjectHidden)(int object, bool hidden);       // the hidden-under-fog mark; showing also makes it visible
+
+    // Unitmove: the move animation's tracks
+    int (*findFreeTrack)();                                 // 0..9, 10 when none is free
+    void (*buildMoveTrack)(int player, int unitIx, int track); // fills the track from the path slot of that number
+
+    // Place
+    void (*placeUnitObject)(int object, int x, int y, int halfWidth, int halfHeight, int facing);
+    void (*dropObjectBackground)(int object);               // clears the saved-background mark
+    void (*sendPlaceUnit)(int col, int row, int player, int unitIx, bool force);
+    void (*sendPickUpUnit)(int player, int unitIx);
+    void (*sortPlaceTable)();                               // the screens' unit-list order
+    void (*selectDeployListRow)(int row);
+    void (*refreshDeployListRows)();
+    void (*setEntrenchEditButton)(bool checked);
+    void (*showUnitStatus)(int player, int unitIx);
+    void (*handleMapRightClick)(int col, int row);
+    void (*setObjectFacing)(int object, int facing);
+    bool (*animationRunning)();
 };
 
 extern WorldHooks gHooks;
@@ -85,3 +104,22 @@ void HookBusyCursor(bool on);
 
 // EquipImport
 void HookLoadUnitPictures();
+void HookSetObjectHidden(int object, bool hidden);
+
+// Unitmove
+int HookFindFreeTrack(); // 10 when unset
+void HookBuildMoveTrack(int player, int unitIx, int track);
+
+// Place
+void HookPlaceUnitObject(int object, int x, int y, int halfWidth, int halfHeight, int facing);
+void HookDropObjectBackground(int object);
+void HookSendPlaceUnit(int col, int row, int player, int unitIx, bool force);
+void HookSendPickUpUnit(int player, int unitIx);
+void HookSortPlaceTable();
+void HookSelectDeployListRow(int row);
+void HookRefreshDeployListRows();
+void HookSetEntrenchEditButton(bool checked);
+void HookShowUnitStatus(int player, int unitIx);
+void HookHandleMapRightClick(int col, int row);
+void HookSetObjectFacing(int object, int facing);
+bool HookAnimationRunning(); // false when unset

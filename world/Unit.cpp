@@ -1,6 +1,7 @@
 // Unit.cpp -- unit table, unit records, constructors and naming
 #include "world/Unit.h"
 #include "world/Hooks.h"
+#include "world/Place.h"
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "platform/Diag.h"
@@ -260,7 +261,11 @@ bool InitUnit(int player, int index, bool restored) {
     DebugPrint("4 objectIx = %d hotX = %d,%d \n", u->mapObject, pw / 2, ph / 2);
     if (u->arrivalTurn > gTurn)
         u->status = UNIT_OFF_MAP;
-    // Later: PlaceUnit(col, row, unit, forced, no message, no spotting) for a unit at UNIT_ON_MAP
+    if (u->status == UNIT_ON_MAP && !PlaceUnit(u->col, u->row, u, true, false, false)) {
+        u->status = UNIT_OFF_MAP; // its hex lies outside this map
+        u->col = OFF_MAP_COL;
+        u->row = OFF_MAP_ROW;
+    }
     return true;
 }
 

@@ -1,0 +1,275 @@
+// Place.cpp -- the place table, the legal-hex rules, placing and picking up units, arrivals
+#include "world/Place.h"
+#include "world/Hex.h"
+#include "world/Hooks.h"
+#include "world/Mapfile.h"
+#include "world/State.h"
+#include "world/Scenario.h"
+#include "world/Unitmove.h"
+#include "platform/Diag.h"
+#include <cstring>
+
+UnitListEntry gPlaceTable[PLACE_TABLE_SIZE];
+int16_t gPlaceCount = 0;
+int16_t gPlaceFirstRow = 0;
+int16_t gPickedPlaceUnit = -1;
+int16_t gLastPlacedUnit = -1;
+uint8_t gDeployZoneRule = 0;
+uint8_t gPlaceFacing = 0;
+uint8_t gEntrenchEdit = 0;
+
+static bool InEditorDeploy() { return gGameMode == GAME_MODE_EDIT_DEPLOY || gGameMode == GAME_MODE_HEX_EDIT_DEPLOY; }
+
+void BuildPlaceTable(int player) {
+    memset(gPlaceTable, 0xFF, sizeof gPlaceTable);
+    gPlaceCount = 0;
+    gPlaceFirstRow = 0;
+    gPickedPlaceUnit = -1;
+    if (player < 0 || player >= MAX_PLAYERS)
+        return;
+    for (Unit& u : gUnitTable[player]) {
+        if (u.status != UNIT_OFF_MAP || u.arrivalTurn != 0)
+            continue;
+        gPlaceTable[gPlaceCount++].unitIx = u.unitIx;
+        if (gGameMode == GAME_MODE_DEPLOY)
+            u.flags |= UNIT_DEPLOY_MARK;
+    }
+    if (gPlaceCount > 0)
+        HookSortPlaceTable();
+}
+
+bool IsLegalPlaceHex(int col, int row, const Unit* unit) {
+    if (!unit || !unit->equipment)
+        return false;
+    if (col <= 0 || row <= 0 || col >= gMap.width - 1 || row >= gMap.height - 1 || !IsHexOnMap(col, row))
+        return false;
+    const MoveCell& cell = gMoveMap[row][col];
+    uint8_t occupant = unit->equipment->medium == MEDIUM_AIR ? cell.airPlayer : cell.groundPlayer;
+    if (occupant < MAX_PLAYERS)
+        return false;
+    return GetMoveCost(GetTerrainType(col, row), unit->equipment->moveMode, gGroundCondition) != COST_IMPASSABLE;
+}
+
+// Later: IsAirfieldFriendly (the airfield list); until then any Airfield hex counts as friendly.
+static bool AirfieldIsFriendly(int col, int row, int) { return GetTerrainType(col, row) == TERRAIN_AIRFIELD; }
+
+// Later: the hex's deployment-zone bits (HexCell bits 26-28); until then no hex is in a zone.
+static int DeployZonePlayer(int, int) { return -1; }
+
+// Later: IsSupplyHexFor (the hex's supply bit and ownership); until then only the placed
+// supply units of the player make supply points.
+static bool SupplyPointFor(int col, int row, int player, bool alsoUnits) {
+    if (!alsoUnits || player < 0 || player >= MAX_PLAYERS)
+        return false;
+    for (const Unit& u : gUnitTable[player])
+        if (u.status == UNIT_ON_MAP && u.col == col && u.row == row && u.equipment &&
+            (u.equipment->equipFlags & EQUIP_CSB) && !(u.flags & UNIT_DEPLOY_MARK))
+            return true;
+    return false;
+}
+
+bool CanPlaceUnit(int col, int row, const Unit* unit) {
+    if (!IsLegalPlaceHex(col, row, unit))
+        return false;
+    int cls = unit->equipment->equipClass;
+    bool airInOwnRight = unit->currentEquip == unit->baseEquip && cls >= CLASS_FIGHTER && cls <= CLASS_AIRTRANS;
+    if (InEditorDeploy())
+        return true;
+    if (airInOwnRight) {
+        if (GetTerrainType(col, row) == TERRAIN_AIRFIELD && AirfieldIsFriendly(col, row, unit->player))
+            return true;
+        if (cls != CLASS_HELICOPTER)
+            return false;
+    }
+    if (gGameMode == GAME_MODE_DEPLOY && gDeployZoneRule && DeployZonePlayer(col, row) == unit->player)
+        return true;
+    bool alsoUnits = !gDeployZoneRule;
+    if (SupplyPointFor(col, row, unit->player, alsoUnits))
+        return true;
+    for (int d : HEX_NEIGHBOUR_DIRS) {
+        int c = col, r = row;
+        if (GetAdjacentHex(d, &c, &r) && SupplyPointFor(c, r, unit->player, alsoUnits))
+            return true;
+    }
+    return false;
+}
+
+bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool spot) {
+    if (!unit || unit->status == UNIT_FREE || !unit->equipment || !IsHexOnMap(col, row) ||
+        !GetUnitPtr(unit->player, unit->unitIx)) {
+        DebugPrint("ERROR PlaceUnit refused %d,%d \n", col, row);
+        return false;
+    }
+    if (!force && !CanPlaceUnit(col, row, unit)) {
+        DebugPrint("ERROR PlaceUnit Failed \n");
+        return false;
+    }
+    int x, y, w, h;
+    HexToMapPixel(col, row, &x, &y);
+    HookPictureFrameSize(unit->equipment->picture, 4, &w, &h);
+    HookPlaceUnitObject(unit->mapObject, x, y, w / 2, h / 2, unit->facing);
+    unit->status = UNIT_ON_MAP;
+    unit->col = int16_t(col);
+    unit->row = int16_t(row);
+    uint8_t level = unit->side == gViewSide || gEditorActive ? 4 : 0;
+    unit->spotted = uint8_t((unit->spotted & 0xF0) | level);
+    MoveCell& cell = gMoveMap[row][col];
+    if (unit->equipment->medium == MEDIUM_AIR) {
+        cell.airPlayer = unit->player;
+        cell.airUnit = uint8_t(unit->unitIx);
+    } else {
+        cell.groundPlayer = unit->player;
+        cell.groundUnit = uint8_t(unit->unitIx);
+    }
+    if (spot) {
+        // Later: SpotAround(col, row, GetSpottingRange(unit, conditions), side, 2, no unit, level),
+        // then SpotEnemyUnits(0) and SpotEnemyUnits(1) while a player is current
+    }
+    if (tellPeers)
+        HookSendPlaceUnit(col, row, unit->player, unit->unitIx, force);
+    return true;
+}
+
+bool UnplaceUnit(Unit* unit, bool fromMessage) {
+    if (!unit || unit->player != gCurrentPlayer || unit->status != UNIT_ON_MAP || gPlaceCount >= PLACE_TABLE_SIZE ||
+        gPlaceCount < 0)
+        return false;
+    if (!fromMessage)
+        HookSendPickUpUnit(unit->player, unit->unitIx);
+    unit->transportEquip = 0;
+    unit->currentEquip = unit->baseEquip;
+    if (EquipRecord* base = GetEquipRecord(unit->baseEquip))
+        unit->equipment = base;
+    unit->status = UNIT_OFF_MAP;
+    unit->col = OFF_MAP_COL;
+    unit->row = OFF_MAP_ROW;
+    HookRedrawMapObjects(false, true);
+    HookDropObjectBackground(unit->mapObject);
+    gPlaceTable[gPlaceCount++].unitIx = unit->unitIx;
+    return true;
+}
+
+void RemoveFromPlaceTable(int unitIx) {
+    int i = 0;
+    while (i < gPlaceCount && gPlaceTable[i].unitIx != unitIx)
+        i++;
+    if (i >= gPlaceCount || i >= PLACE_TABLE_SIZE) {
+        DebugPrint("ERROR : Problem with gPlaceTable \n");
+        return;
+    }
+    memmove(&gPlaceTable[i], &gPlaceTable[i + 1], size_t(gPlaceCount - i - 1) * sizeof(UnitListEntry));
+    gPlaceTable[--gPlaceCount].unitIx = -1;
+    if (gGameMode != GAME_MODE_DEPLOY && !InEditorDeploy())
+        return;
+    if (i < gPlaceCount) {
+        HookSelectDeployListRow(i - gPlaceFirstRow);
+    } else if (i == 0 || gPlaceTable[i - 1].unitIx < 0) {
+        gPickedPlaceUnit = -1;
+    } else {
+        if (gPlaceFirstRow > 0)
+            gPlaceFirstRow--;
+        HookSelectDeployListRow(i - gPlaceFirstRow - 1);
+    }
+    HookRefreshDeployListRows();
+    const Unit* picked = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
+    if (picked && picked->equipment && (picked->equipment->medium == MEDIUM_AIR) != (gAirLayer != 0))
+        ToggleAirLayer();
+}
+
+int FindTransportEquipment(int nation, bool western, bool air) {
+    uint8_t cls = air ? CLASS_AIRTRANS : CLASS_SEA_TRANS;
+    int fallback = western ? 1 : 3;
+    int count = gEquipCount < MAX_EQUIP ? gEquipCount : MAX_EQUIP;
+    const int wanted[2] = {nation, fallback};
+    for (int want : wanted)
+        for (int i = 0; i < count; i++)
+            if (gEquipTable[i].equipClass == cls && gEquipTable[i].nation == want)
+                return i;
+    return -1;
+}
+
+bool PlaceArrivingUnit(Unit* unit) {
+    if (!unit || unit->status != UNIT_OFF_MAP)
+        return false;
+    int savedMode = gGameMode;
+    gGameMode = GAME_MODE_HEX_EDIT_DEPLOY;
+    int col = unit->col, row = unit->row;
+    bool placed = PlaceUnit(col, row, unit, false, true, true);
+    for (int k = 0; !placed && k < 6; k++) {
+        int c = unit->col, r = unit->row;
+        if (GetAdjacentHex(HEX_NEIGHBOUR_DIRS[k], &c, &r) && PlaceUnit(c, r, unit, false, true, true)) {
+            placed = true;
+            col = c;
+            row = r;
+        }
+    }
+    gGameMode = savedMode;
+    if (!placed)
+        return false;
+    if (GetTerrainType(col, row) == TERRAIN_OCEAN && GetUnitBaseClass(unit) < CLASS_FIGHTER) {
+        int t = FindTransportEquipment(unit->nation, gPlayerTable[unit->player].side != 0, false);
+        if (t >= 0) {
+            unit->transportEquip = uint16_t(t);
+            // Later: ChangeMount(unit, 1, send)
+            unit->currentEquip = unit->transportEquip;
+            unit->equipment = &gEquipTable[t];
+        }
+    }
+    return true;
+}
+
+void NextDeployPlayer() {
+    int start = gCurrentPlayer;
+    if (start < 0 || start >= MAX_PLAYERS)
+        return;
+    for (int p = start + 1;; p++) {
+        if (p >= MAX_PLAYERS) {
+            if (start == 0)
+                break;
+            p = 0;
+        }
+        if (p == start)
+            break;
+        if (gPlayerTable[p].playing == 1) {
+            gCurrentPlayer = int16_t(p);
+            // Later: gSelectedUnit := NextReadyUnit
+            break;
+        }
+    }
+    BuildPlaceTable(gCurrentPlayer);
+    HookRequestRedraw(true);
+}
+
+void ToggleEntrenchEdit() {
+    gEntrenchEdit = uint8_t(1 - (gEntrenchEdit ? 1 : 0));
+    HookSetEntrenchEditButton(gEntrenchEdit != 0);
+}
+
+void HandleDeployRightClick(int col, int row) {
+    int player, index;
+    if (HookAnimationRunning() || !IsHexOnMap(col, row) || !GetUnitAtHex(col, row, true, true, &player, &index))
+        return;
+    Unit* u = GetUnitPtr(player, index);
+    if (gGameMode == GAME_MODE_DEPLOY) {
+        HookHandleMapRightClick(col, row);
+        return;
+    }
+    if (!InEditorDeploy())
+        return;
+    if (gEntrenchEdit) {
+        if (u->entrenchment > 0)
+            u->entrenchment--;
+        HookShowUnitStatus(player, index);
+        return;
+    }
+    gPlaceFacing = uint8_t((gPlaceFacing + 1) % 16);
+    u->facing = gPlaceFacing;
+    HookSetObjectFacing(u->mapObject, gPlaceFacing);
+    HookRedrawMapObjects(false, true);
+}
+
+void EnterHexEditDeploy() {
+    gLastGameMode = gGameMode;
+    gGameMode = GAME_MODE_HEX_EDIT_DEPLOY;
+    HookRequestRedraw(true);
+}

@@ -1,0 +1,586 @@
+// Unitmove.cpp -- move maps (costs, zones of control, occupancy), the best-first fill, paths and MoveUnit
+#include "world/Unitmove.h"
+#include "world/Hex.h"
+#include "world/Hooks.h"
+#include "world/Mapfile.h"
+#include "world/State.h"
+#include "world/Scenario.h"
+#include "platform/Diag.h"
+#include <cstdlib>
+#include <cstring>
+
+// [terrain or road row][mode][ground condition]
+const uint8_t gMoveCostTable[21][MOVE_MODE_COUNT][GROUND_CONDITIONS] = {
+#define ROW(a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11) \
+    {{a0, b0}, {a1, b1}, {a2, b2}, {a3, b3}, {a4, b4}, {a5, b5}, {a6, b6}, {a7, b7}, {a8, b8}, {a9, b9}, {a10, b10}, {a11, b11}}
+    ROW(1, 1, 2, 1, 1, 1, 255, 255, 1, 1, 3, 1, 1, 1, 2, 2, 1, 1, 255, 255, 1, 1, 3, 1),                 // Clear
+    ROW(2, 1, 1, 1, 2, 1, 255, 255, 2, 2, 2, 1, 2, 1, 2, 2, 2, 1, 255, 255, 2, 2, 2, 1),                 // City
+    ROW(1, 1, 1, 1, 1, 1, 255, 255, 1, 1, 3, 1, 1, 1, 2, 2, 1, 1, 255, 255, 1, 1, 3, 1),                 // Airfield
+    ROW(3, 2, 3, 2, 2, 1, 255, 255, 2, 2, 1, 1, 3, 2, 254, 2, 2, 1, 255, 255, 2, 2, 1, 1),               // Forest
+    ROW(254, 254, 254, 3, 4, 1, 255, 255, 3, 4, 1, 2, 254, 254, 254, 3, 4, 1, 255, 255, 3, 4, 1, 2),     // Jungle
+    ROW(2, 2, 2, 3, 1, 1, 255, 255, 3, 3, 1, 1, 2, 3, 3, 4, 1, 1, 255, 255, 3, 4, 1, 1),                 // Hill
+    ROW(254, 254, 4, 254, 3, 1, 255, 255, 4, 254, 1, 2, 255, 254, 254, 254, 4, 1, 255, 255, 254, 254, 2, 4), // Mountain
+    ROW(1, 1, 3, 2, 1, 1, 255, 255, 2, 1, 2, 2, 1, 1, 3, 2, 1, 1, 255, 255, 2, 1, 2, 2),                 // Sand
+    ROW(254, 4, 254, 3, 254, 1, 255, 255, 4, 2, 1, 2, 254, 2, 254, 2, 2, 1, 255, 255, 2, 3, 1, 1),       // Swamp
+    ROW(255, 255, 255, 255, 255, 1, 1, 2, 255, 254, 255, 255, 255, 255, 255, 255, 255, 1, 1, 2, 255, 255, 255, 255), // Ocean
+    ROW(254, 254, 254, 254, 254, 1, 255, 1, 4, 2, 2, 4, 254, 2, 3, 2, 2, 1, 255, 255, 2, 2, 2, 2),       // River
+    ROW(3, 1, 2, 2, 2, 1, 255, 255, 2, 2, 3, 1, 3, 1, 3, 3, 2, 1, 255, 255, 3, 3, 3, 1),                 // Fortification
+    ROW(2, 1, 1, 1, 1, 1, 4, 1, 1, 1, 2, 1, 2, 1, 2, 2, 1, 1, 4, 1, 1, 1, 2, 1),                         // Port
+    ROW(2, 2, 2, 1, 1, 1, 255, 255, 1, 1, 1, 1, 2, 2, 3, 1, 1, 1, 255, 255, 1, 1, 1, 1),                 // Stream
+    ROW(255, 255, 255, 255, 255, 1, 255, 255, 255, 255, 255, 254, 255, 255, 255, 255, 255, 1, 255, 255, 255, 255, 255, 254), // Escarpment
+    ROW(255, 255, 255, 255, 255, 1, 255, 255, 255, 255, 255, 255, 255, 255, 255, 254, 254, 1, 255, 255, 255, 255, 2, 3), // Impassable River
+    ROW(2, 2, 3, 2, 1, 1, 255, 255, 3, 3, 1, 1, 2, 3, 254, 2, 1, 1, 255, 255, 3, 3, 1, 1),               // Rough
+    ROW(255, 255, 255, 255, 255, 1, 255, 1, 255, 2, 255, 255, 255, 255, 254, 254, 255, 1, 255, 1, 255, 254, 2, 3), // Lake
+    ROW(1, 4, 2, 2, 2, 1, 255, 255, 2, 2, 1, 1, 1, 2, 3, 2, 1, 1, 255, 255, 2, 2, 1, 1),                 // Rice Fields
+    ROW(255, 255, 255, 255, 255, 1, 255, 1, 255, 3, 255, 255, 255, 255, 255, 255, 255, 1, 255, 1, 255, 254, 255, 255), // Lake Region
+    ROW(1, 1, 1, 1, 1, 1, 255, 255, 1, 1, 3, 1, 1, 1, 2, 1, 1, 1, 255, 255, 1, 1, 3, 1),                 // road step
+#undef ROW
+};
+
+MoveCell gMoveMap[MOVE_MAP_SIZE][MOVE_MAP_SIZE];
+uint16_t gUnmovedMP = 0;
+PathStep gPathTable[PATH_SLOTS][PATH_STEPS];
+uint16_t gPathLength[PATH_SLOTS];
+AmbushRecord gAmbush = {};
+uint8_t gAirMoveStopped = 0;
+Unit* gMissionCargoUnit = nullptr;
+
+struct QueueEntry {
+    uint8_t col, row, mp;
+};
+static QueueEntry sMoveQueue[MOVE_QUEUE_SIZE];
+static int sMoveQueueCount = 0;
+static int sBlockCol = -1, sBlockRow = -1; // the hex behind the cut of the last GetUnitPath
+
+constexpr uint8_t MODE_AIR = MOVE_MODE_AIR;
+
+uint8_t GetMoveCost(int terrain, int mode, int groundCondition) {
+    if (terrain < 0 || terrain > ROAD_COST_ROW)
+        terrain = TERRAIN_CLEAR;
+    if (mode < 0 || mode >= MOVE_MODE_COUNT)
+        mode = MOVE_MODE_TRACK;
+    return gMoveCostTable[terrain][mode][groundCondition ? 1 : 0];
+}
+
+// Later: HasLeaderPower (the leader table); until then no unit has a leader power.
+static bool UnitHasLeaderPower(const Unit*, int) { return false; }
+
+// Later: GetFireRange (leader power 5 adds one)
+static int UnitFireRange(const Unit* u) { return u->equipment ? u->equipment->range : 0; }
+
+// Later: IsAirfieldFriendly (the airfield list); until then any Airfield hex counts as friendly.
+static bool AirfieldIsFriendly(int col, int row, int) { return GetTerrainType(col, row) == TERRAIN_AIRFIELD; }
+
+static bool InGrid(int col, int row) { return col >= 0 && row >= 0 && col < MOVE_MAP_SIZE && row < MOVE_MAP_SIZE; }
+
+MoveCell* GetMoveCell(int col, int row) { return InGrid(col, row) ? &gMoveMap[row][col] : nullptr; }
+
+static int UnitClass(const Unit* u) { return u->equipment ? u->equipment->equipClass : 0; }
+static int UnitMode(const Unit* u) {
+    int m = u->equipment ? u->equipment->moveMode : 0;
+    return m < MOVE_MODE_COUNT ? m : MOVE_MODE_TRACK;
+}
+static bool UnitFlies(const Unit* u) { return u->equipment && u->equipment->medium == MEDIUM_AIR; }
+static bool IsBigShip(int cls) { return cls == CLASS_BATTLESHIP || cls == CLASS_CARRIER; }
+
+void ClearMoveMap() { memset(gMoveMap, 0xFF, sizeof gMoveMap); }
+
+static bool OnMapUnit(const Unit& u) { return u.status == UNIT_ON_MAP && InGrid(u.col, u.row); }
+
+static void RecordOccupant(const Unit& u) {
+    MoveCell& c = gMoveMap[u.row][u.col];
+    if (UnitFlies(&u)) {
+        c.airPlayer = u.player;
+        c.airUnit = uint8_t(u.unitIx);
+    } else {
+        c.groundPlayer = u.player;
+        c.groundUnit = uint8_t(u.unitIx);
+    }
+}
+
+void RebuildUnitGrid() {
+    ClearMoveMap();
+    for (int p = 0; p < MAX_PLAYERS; p++) {
+        if (!gPlayerTable[p].playing)
+            continue;
+        for (const Unit& u : gUnitTable[p])
+            if (OnMapUnit(u))
+                RecordOccupant(u);
+    }
+}
+
+int GetUnmovedMP(const Unit* unit) {
+    if (!unit)
+        return 0;
+    int mp = (unit->flags & UNIT_FULL_MOVE_MAP) ? 40 : unit->movePoints;
+    return mp > MAX_MOVE_POINTS ? MAX_MOVE_POINTS : mp;
+}
+
+bool LeaderIgnoresRoughTerrain(const Unit* unit, int terrain) {
+    bool rough = terrain == TERRAIN_FOREST || terrain == TERRAIN_JUNGLE || terrain == TERRAIN_HILL ||
+                 terrain == TERRAIN_MOUNTAIN || terrain == TERRAIN_ROUGH;
+    return rough && UnitHasLeaderPower(unit, 17);
+}
+
+void PushMoveQueue(int col, int row, int mp) {
+    if (sMoveQueueCount >= MOVE_QUEUE_SIZE)
+        return;
+    int lo = 0, hi = sMoveQueueCount; // first entry whose points are >= mp
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (sMoveQueue[mid].mp < mp)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    memmove(&sMoveQueue[lo + 1], &sMoveQueue[lo], size_t(sMoveQueueCount - lo) * sizeof(QueueEntry));
+    sMoveQueue[lo] = {uint8_t(col), uint8_t(row), uint8_t(mp)};
+    sMoveQueueCount++;
+}
+
+bool PopMoveQueue(int* col, int* row, int* mp) {
+    if (sMoveQueueCount <= 0)
+        return false;
+    const QueueEntry& e = sMoveQueue[--sMoveQueueCount];
+    *col = e.col;
+    *row = e.row;
+    *mp = e.mp;
+    return true;
+}
+
+int GetMoveQueueCount() { return sMoveQueueCount; }
+
+static void OrCell(int col, int row, uint16_t value) {
+    if (IsHexOnMap(col, row))
+        gMoveMap[row][col].flags |= value;
+}
+
+static void OrNeighbours(int col, int row, uint16_t value) {
+    for (int d : HEX_NEIGHBOUR_DIRS) {
+        int c = col, r = row;
+        if (GetAdjacentHex(d, &c, &r))
+            OrCell(c, r, value);
+    }
+}
+
+static int MapCols() { return gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS; }
+static int MapRows() { return gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS; }
+
+static void TerrainPass(const Unit* unit, int m) {
+    int w = MapCols(), h = MapRows();
+    for (int r = 0; r < h; r++) {
+        for (int c = 0; c < w; c++) {
+            int t = GetTerrainType(c, r);
+            if (m == MODE_AIR || LeaderIgnoresRoughTerrain(unit, t))
+                t = TERRAIN_CLEAR;
+            bool edge = c == 0 || r == 0 || c == w - 1 || r == h - 1;
+            gMoveMap[r][c].flags = GetMoveCost(t, m, gGroundCondition) != COST_IMPASSABLE && !edge ? MOVE_UNREACHED : MOVE_BLOCKED;
+        }
+    }
+}
+
+// Big ships keep one hex clear of blocked hexes: the first pass marks, the second blocks, so
+// a block found in this pass does not spread further.
+static void KeepShipsOffBlocked() {
+    static bool mark[MAP_ROWS][MAP_COLUMNS];
+    memset(mark, 0, sizeof mark);
+    int w = MapCols(), h = MapRows();
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++) {
+            if (gMoveMap[r][c].flags != MOVE_BLOCKED)
+                continue;
+            for (int d : HEX_NEIGHBOUR_DIRS) {
+                int nc = c, nr = r;
+                if (GetAdjacentHex(d, &nc, &nr))
+                    mark[nr][nc] = true;
+            }
+        }
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++)
+            if (mark[r][c])
+                gMoveMap[r][c].flags = MOVE_BLOCKED;
+}
+
+struct Mover {
+    Unit* unit;
+    int mode;
+    int cls;
+    bool transportMission;
+    bool ignoresZones;
+};
+
+static void MarkFriend(const Mover& mv, const Unit& u) {
+    bool self = SameUnit(mv.unit, &u);
+    int v = UnitMode(&u);
+    bool blocks = v == mv.mode || (v != MODE_AIR && mv.mode != MODE_AIR) || self;
+    if (IsBigShip(mv.cls) || IsBigShip(UnitClass(&u))) {
+        if (v == mv.mode || self)
+            OrCell(u.col, u.row, MOVE_FRIEND);
+        if (blocks)
+            OrNeighbours(u.col, u.row, MOVE_FRIEND);
+    } else if (blocks) {
+        OrCell(u.col, u.row, MOVE_FRIEND);
+    } else if (mv.transportMission && v != MODE_AIR) {
+        OrCell(u.col, u.row, MOVE_NO_DROP);
+    }
+}
+
+static void MarkEnemy(const Mover& mv, const Unit& u) {
+    const Unit* me = mv.unit;
+    int v = UnitMode(&u);
+    int mission = me->airMission;
+    bool adZone = mv.mode == MODE_AIR && (mv.cls == CLASS_HELICOPTER || mv.transportMission) &&
+                  UnitClass(&u) == CLASS_AIR_DEFENSE && u.ammo > 0 && !(u.col == me->col && u.row == me->row) &&
+                  (!(u.equipment->equipFlags & EQUIP_DEF_HELI) || mission == 2);
+    if (adZone)
+        v = MODE_AIR;
+    bool adBlocks = adZone && (mission == 2 || mission == 3);
+    if (!(v == mv.mode || (v != MODE_AIR && mv.mode != MODE_AIR) || mv.transportMission))
+        return;
+    bool hidden = gFogOfWar && (u.spotted & 0x0F) < 2;
+    uint16_t own, zone;
+    if (hidden) {
+        own = MOVE_HIDDEN_ENEMY;
+        zone = MOVE_HIDDEN_ZONE;
+        if (adZone)
+            own = zone = MOVE_HIDDEN_ZONE;
+        if (mv.transportMission)
+            own = zone = MOVE_NO_DROP;
+    } else {
+        own = MOVE_BLOCKED;
+        zone = MOVE_ENEMY_ZONE;
+        if (adBlocks)
+            own = zone = MOVE_BLOCKED;
+        else if (adZone)
+            own = zone = MOVE_ENEMY_ZONE;
+        if (mv.transportMission)
+            own = zone = uint16_t(v == MODE_AIR ? MOVE_BLOCKED : MOVE_FRIEND | MOVE_NO_DROP);
+    }
+    if (mv.ignoresZones)
+        zone = 0;
+    OrCell(u.col, u.row, own);
+    if (adZone && (hidden || adBlocks)) {
+        int range = UnitFireRange(&u);
+        for (int r = 0; r < MapRows(); r++)
+            for (int c = 0; c < MapCols(); c++)
+                if (HexDistance(u.col, u.row, c, r) <= range)
+                    gMoveMap[r][c].flags |= zone;
+        return;
+    }
+    bool ships = IsBigShip(mv.cls) || IsBigShip(UnitClass(&u));
+    for (int d : HEX_NEIGHBOUR_DIRS) {
+        int c = u.col, r = u.row;
+        if (!GetAdjacentHex(d, &c, &r))
+            continue;
+        if (ships) {
+            OrCell(c, r, own);
+            continue;
+        }
+        if (mv.transportMission && GetTerrainType(c, r) == TERRAIN_AIRFIELD && AirfieldIsFriendly(c, r, me->player))
+            continue;
+        OrCell(c, r, zone);
+    }
+}
+
+// Terrain, occupants and zones; whether the unit may move at all.
+static bool InitMoveMap(Unit* unit, int skipPlayer, int skipUnit) {
+    ClearMoveMap();
+    Mover mv = {unit, UnitMode(unit), UnitClass(unit), false, false};
+    TerrainPass(unit, mv.mode);
+    if (IsBigShip(mv.cls))
+        KeepShipsOffBlocked();
+    bool mayMove = !(unit->flags & (UNIT_MOVED | UNIT_ACTED)) && (unit->flags & UNIT_MAY_MOVE);
+    bool zoneFree = false;
+    if (mv.cls == CLASS_TAC_BOMBER) {
+        mv.transportMission = unit->airMission == 2 || unit->airMission == 3;
+        zoneFree = !mv.transportMission;
+    }
+    mv.ignoresZones = UnitHasLeaderPower(unit, 28) || (unit->equipment->equipFlags & EQUIP_LIGHT_INFANTRY);
+    for (int p = 0; p < MAX_PLAYERS; p++) {
+        if (!gPlayerTable[p].playing)
+            continue;
+        for (const Unit& u : gUnitTable[p]) {
+            if (!OnMapUnit(u) || !u.equipment || (u.player == skipPlayer && u.unitIx == skipUnit))
+                continue;
+            RecordOccupant(u);
+            if (zoneFree)
+                continue;
+            if (u.side == unit->side)
+                MarkFriend(mv, u);
+            else
+                MarkEnemy(mv, u);
+        }
+    }
+    return mayMove;
+}
+
+static bool IsBridgingUnitAt(const MoveCell& n) {
+    if (n.groundPlayer != gCurrentPlayer)
+        return false;
+    const Unit* b = GetUnitPtr(n.groundPlayer, n.groundUnit);
+    return b && b->equipment && (b->equipment->equipFlags & EQUIP_ENGINEER_2);
+}
+
+static void ExpandMoveMap(Unit* unit) {
+    int m = UnitMode(unit);
+    bool bridges = UnitHasLeaderPower(unit, 33) || unit->attachment1 == ATTACH_BRIDGE_ENG ||
+                   unit->attachment2 == ATTACH_BRIDGE_ENG || (unit->equipment->equipFlags & EQUIP_ENGINEER_4);
+    int c, r, mp;
+    while (PopMoveQueue(&c, &r, &mp)) {
+        const MoveCell& here = gMoveMap[r][c];
+        int mpHere = here.flags & 0xFF;
+        if (mp < mpHere || mpHere == 0 || (here.flags & MOVE_ENEMY_ZONE))
+            continue;
+        uint8_t roads = gMap.cells[r][c].roads;
+        for (int d : HEX_NEIGHBOUR_DIRS) {
+            int nc = c, nr = r;
+            if (!GetAdjacentHex(d, &nc, &nr))
+                continue;
+            MoveCell& n = gMoveMap[nr][nc];
+            int nPoints = n.flags & 0xFF;
+            if (n.flags == MOVE_BLOCKED || nPoints >= mpHere)
+                continue;
+            int t = GetTerrainType(nc, nr);
+            int cost;
+            if (m != MODE_AIR && ((roads & (1 << d)) ||
+                                  ((t == TERRAIN_RIVER || t == TERRAIN_STREAM) && IsBridgingUnitAt(n)))) {
+                cost = GetMoveCost(ROAD_COST_ROW, m, gGroundCondition);
+            } else {
+                if (LeaderIgnoresRoughTerrain(unit, t))
+                    t = TERRAIN_CLEAR;
+                if (t == TERRAIN_RIVER && bridges)
+                    t = TERRAIN_ROUGH;
+                cost = GetMoveCost(t, m, gGroundCondition);
+            }
+            int next;
+            if (gUnmovedMP < cost && mpHere == gUnmovedMP)
+                next = 0;
+            else if (mpHere < cost || mpHere - cost < nPoints)
+                continue;
+            else
+                next = mpHere - cost;
+            if (!(n.flags & MOVE_UNREACHED) && nPoints >= next)
+                continue;
+            n.flags = uint16_t((n.flags & 0xFF00 & ~MOVE_UNREACHED) | next);
+            n.dir = uint8_t((d + 4) % 8);
+            if (next > 0)
+                PushMoveQueue(nc, nr, next);
+        }
+    }
+}
+
+void FillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
+    if (!unit || !OnMapUnit(*unit) || !IsHexOnMap(unit->col, unit->row) || !unit->equipment)
+        return;
+    sMoveQueueCount = 0;
+    if (!InitMoveMap(unit, skipPlayer, skipUnit))
+        return;
+    DebugPrint("fillmovemap work %d,%d for %d, %d %s \n", unit->col, unit->row, unit->player, unit->unitIx,
+               GetUnitName(unit));
+    if (unit->currentEquip == unit->transportEquip) {
+        gUnmovedMP = uint16_t(GetUnmovedMP(unit));
+        DebugPrint("FillMoveMaps step 1 gUnmovedMP = %d \n", gUnmovedMP);
+    } else if ((unit->flags & (UNIT_MOVED | UNIT_OVERRUN)) || UnitHasLeaderPower(unit, 24) ||
+               UnitClass(unit) == CLASS_RECON) {
+        gUnmovedMP = uint16_t(GetUnmovedMP(unit));
+        DebugPrint("FillMoveMaps step 2 gUnmovedMP = %d \n", gUnmovedMP);
+    } else {
+        if (EquipRecord* base = GetEquipRecord(unit->baseEquip)) {
+            unit->currentEquip = unit->baseEquip;
+            unit->equipment = base;
+        }
+        gUnmovedMP = uint16_t(GetUnmovedMP(unit));
+        DebugPrint("FillMoveMaps step 3 gUnmovedMP = %d \n", gUnmovedMP);
+    }
+    MoveCell& own = gMoveMap[unit->row][unit->col];
+    own.flags = gUnmovedMP;
+    own.dir = DIR_START;
+    PushMoveQueue(unit->col, unit->row, gUnmovedMP);
+    ExpandMoveMap(unit);
+}
+
+int GetMoveMapMP(int col, int row) {
+    if (!IsHexOnMap(col, row))
+        return 255;
+    uint16_t f = gMoveMap[row][col].flags;
+    if (f == MOVE_BLOCKED || (f & (MOVE_UNREACHED | MOVE_FRIEND)))
+        return 255;
+    return f & 0xFF;
+}
+
+static int PathSlotOf(const Unit* unit) { return unit->pathSlot < PATH_SLOTS ? unit->pathSlot : NO_PATH_SLOT; }
+
+// Walks back from the destination along the recorded directions, taking at each step the
+// equally good neighbour nearest the start. False on a broken or overlong chain.
+static bool WalkBack(int slot, int destCol, int destRow, int startCol, int startRow) {
+    PathStep* path = gPathTable[slot];
+    int n = 0;
+    path[0] = {int16_t(destCol), int16_t(destRow), DIR_START};
+    int c = destCol, r = destRow;
+    while (c != startCol || r != startRow) {
+        int back = gMoveMap[r][c].dir;
+        int pc = c, pr = r;
+        if (back >= DIR_COUNT || (back & 3) == 2 || !GetAdjacentHex(back, &pc, &pr) || n + 1 >= PATH_STEPS)
+            return false;
+        uint16_t parentPoints = gMoveMap[pr][pc].flags & 0xFF;
+        int best = abs(startCol - pc) + abs(startRow - pr);
+        int chosenDir = back;
+        for (int d : HEX_NEIGHBOUR_DIRS) {
+            int ac = c, ar = r;
+            if (d == back || !GetAdjacentHex(d, &ac, &ar) || gMoveMap[ar][ac].flags != parentPoints)
+                continue;
+            int dist = abs(startCol - ac) + abs(startRow - ar);
+            if (dist < best) {
+                best = dist;
+                pc = ac;
+                pr = ar;
+                chosenDir = d;
+            }
+        }
+        path[++n] = {int16_t(pc), int16_t(pr), uint8_t(chosenDir)};
+        c = pc;
+        r = pr;
+    }
+    gPathLength[slot] = uint16_t(n);
+    return true;
+}
+
+static void DropPathFront(int slot, int count) {
+    int n = gPathLength[slot];
+    memmove(&gPathTable[slot][0], &gPathTable[slot][count], size_t(n - count + 1) * sizeof(PathStep));
+    gPathLength[slot] = uint16_t(n - count);
+}
+
+static int CutAtHiddenContact(int slot) {
+    const PathStep* path = gPathTable[slot];
+    for (int k = gPathLength[slot]; k >= 0; k--) {
+        uint16_t f = gMoveMap[path[k].row][path[k].col].flags;
+        if (!(f & (MOVE_HIDDEN_ZONE | MOVE_HIDDEN_ENEMY)))
+            continue;
+        int cut = (f & MOVE_HIDDEN_ENEMY) ? k + 1 : k;
+        int result = PATH_HIDDEN_ZONE;
+        if (cut != 0) {
+            sBlockCol = path[cut - 1].col;
+            sBlockRow = path[cut - 1].row;
+            if (gMoveMap[sBlockRow][sBlockCol].flags & MOVE_HIDDEN_ENEMY)
+                result = PATH_HIDDEN_ENEMY;
+            DropPathFront(slot, cut);
+        }
+        return result;
+    }
+    return PATH_FULL;
+}
+
+// An air transport backs off to a hex where its cargo may be dropped.
+static void BackOffToDropHex(Unit* unit, int slot) {
+    if (UnitClass(unit) != CLASS_TAC_BOMBER || (unit->flags & UNIT_ADA_HIT) ||
+        (unit->airMission != 2 && unit->airMission != 3) || !gMissionCargoUnit || !gMissionCargoUnit->equipment)
+        return;
+    int cargoMode = UnitMode(gMissionCargoUnit);
+    while (gPathLength[slot] > 0) {
+        const PathStep& s = gPathTable[slot][0];
+        bool ok = !(gMoveMap[s.row][s.col].flags & MOVE_NO_DROP) &&
+                  GetMoveCost(GetTerrainType(s.col, s.row), cargoMode, gGroundCondition) != COST_IMPASSABLE &&
+                  GetMoveMapMP(s.col, s.row) != 255;
+        if (ok)
+            return;
+        DropPathFront(slot, 1);
+    }
+}
+
+static bool InPathRange(int col, int row) { return col >= 0 && row >= 0 && col < MAP_COLUMNS && row < MAP_ROWS; }
+
+int GetUnitPath(int destCol, int destRow, int startCol, int startRow, Unit* unit, bool report) {
+    if (!unit || !InPathRange(destCol, destRow) || !InPathRange(startCol, startRow)) {
+        if (report)
+            DebugPrint("GetUnitPath ERROR in %s at line %d \n", __FILE__, __LINE__);
+        return PATH_NONE;
+    }
+    int slot = PathSlotOf(unit);
+    gPathLength[slot] = 0;
+    sBlockCol = sBlockRow = -1;
+    for (int attempt = 0; GetMoveMapMP(destCol, destRow) == 255; attempt++) {
+        Unit* selected = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
+        if (report && selected && attempt == 0) {
+            DebugPrint("ERROR : We have failed to move once already \n");
+            FillMoveMaps(selected, 255, 255);
+            continue;
+        }
+        if (report)
+            DebugPrint("GetUnitPath ERROR in %s at line %d \n", __FILE__, __LINE__);
+        return PATH_NONE;
+    }
+    if (!WalkBack(slot, destCol, destRow, startCol, startRow)) {
+        gPathLength[slot] = 0;
+        if (report)
+            DebugPrint("GetUnitPath ERROR in %s at line %d \n", __FILE__, __LINE__);
+        return PATH_NONE;
+    }
+    int result = CutAtHiddenContact(slot);
+    if (result == PATH_FULL)
+        BackOffToDropHex(unit, slot);
+    return result;
+}
+
+bool MoveUnit(int player, int unitIx, int destCol, int destRow, bool direct, bool animate, bool report) {
+    Unit* unit = GetUnitPtr(player, unitIx);
+    if (!unit) {
+        if (report)
+            DebugPrint("MoveUnit ERROR in %s at line %d \n", __FILE__, __LINE__);
+        return false;
+    }
+    gAmbush = {};
+    gAirMoveStopped = 0;
+    int slot = HookFindFreeTrack();
+    unit->pathSlot = uint8_t(slot);
+    if (unit->status != UNIT_ON_MAP) {
+        DebugPrint("--- BAD BAD BAD UnitPtr IS OFFMAP ----------------------\n");
+        if (unit->status != UNIT_FREE)
+            DebugPrint("ERROR unit has bad status %s status = %s \n", GetUnitName(unit), "off map");
+        else
+            DebugPrint("ERROR ERROR Bad Unit Bad Unit player = %d unitIx = %d \n", player, unitIx);
+        DebugPrint("-------------------------\n");
+        return false;
+    }
+    PathStep* path = gPathTable[slot];
+    path[0] = {unit->col, unit->row, DIR_START};
+    gPathLength[slot] = 0;
+    int result;
+    if (direct) {
+        if (!IsHexOnMap(destCol, destRow)) {
+            if (report)
+                DebugPrint("MoveUnit ERROR in %s at line %d \n", __FILE__, __LINE__);
+            return false;
+        }
+        path[1] = {unit->col, unit->row, uint8_t(GetHexDirection(destCol, destRow, unit->col, unit->row))};
+        path[0] = {int16_t(destCol), int16_t(destRow), DIR_START};
+        gPathLength[slot] = 1;
+        result = PATH_FULL;
+    } else {
+        result = GetUnitPath(destCol, destRow, unit->col, unit->row, unit, report);
+    }
+    if (result == PATH_HIDDEN_ENEMY) {
+        const MoveCell* b = GetMoveCell(sBlockCol, sBlockRow);
+        uint8_t p = b ? (UnitFlies(unit) ? b->airPlayer : b->groundPlayer) : NO_OCCUPANT;
+        if (p < MAX_PLAYERS)
+            gAmbush = {1, p, UnitFlies(unit) ? b->airUnit : b->groundUnit};
+    }
+    int cls = UnitClass(unit);
+    if ((result == PATH_HIDDEN_ZONE || result == PATH_HIDDEN_ENEMY) && cls >= CLASS_FIGHTER && cls <= CLASS_AIRTRANS)
+        gAirMoveStopped = 1;
+    bool built = false;
+    if (result <= PATH_HIDDEN_ENEMY) {
+        unit->entrenchment = 0;
+        unit->entrenchPoints = 0;
+        if (animate) {
+            HookBuildMoveTrack(player, unitIx, slot);
+            built = true;
+        }
+    } else {
+        path[0] = {unit->col, unit->row, DIR_START};
+        gPathLength[slot] = 0;
+    }
+    unit->col = path[0].col;
+    unit->row = path[0].row;
+    return built;
+}
