@@ -4,6 +4,7 @@
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
 #include "engine/Gui.h"
+#include "engine/Mapdraw.h"
 #include "engine/Seams.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
@@ -243,6 +244,7 @@ bool DoInit() {
     }
     gMessageBox = GameMessageBox;
     gHooks.requestRedraw = RedrawFromRules;
+    InstallMapDrawing();
     InitGameModes();
     LoadLanguageConfigFile();
 
