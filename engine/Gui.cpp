@@ -328,7 +328,7 @@ static void TurnLastPlacedUnit(int step) {
     Unit* u = GetUnitPtr(gCurrentPlayer, gLastPlacedUnit);
     if (!u)
         return;
-    gPlaceFacing = (gPlaceFacing + step + FACING_COUNT) % FACING_COUNT;
+    gPlaceFacing = uint8_t((gPlaceFacing + step + FACING_COUNT) % FACING_COUNT);
     CallSeam(gSeams.setObjectFacing, int(u->mapObject), gPlaceFacing);
     HookRedrawMapObjects(false, true);
 }

@@ -79,6 +79,10 @@ void HandleCommand(int command);
 
 
 // Screen state that the keyboard commands change; each moves to its screen's module with it.
+// Placement state, owned by the placement rules.
+extern uint8_t gPlaceFacing;
+extern int16_t gLastPlacedUnit;
+extern uint8_t gDeployZoneRule;
 extern uint8_t gShowStrengthMarks;
 extern int gMenuReturnMode;
 extern int gDossierShown;

@@ -5,6 +5,7 @@
 #include "engine/Drovik97.h"
 #include "engine/Gui.h"
 #include "engine/HotspotDraw.h"
+#include "engine/Mapdraw.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
 #include "platform/Bytes.h"
@@ -246,6 +247,7 @@ bool DoInit() {
     }
     gMessageBox = GameMessageBox;
     gHooks.requestRedraw = RedrawFromRules;
+    InstallMapDrawing();
     InitGameModes();
     LoadLanguageConfigFile();
 

@@ -5,6 +5,7 @@
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
 #include "world/State.h"
+#include "world/Scenario.h"
 #include "world/Unitmove.h"
 #include "platform/Diag.h"
 #include <cstring>

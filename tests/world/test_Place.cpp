@@ -4,6 +4,7 @@
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
 #include "world/State.h"
+#include "world/Scenario.h"
 #include "world/Unitmove.h"
 #include <gtest/gtest.h>
 #include <cstring>

@@ -5,6 +5,7 @@
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
 #include "world/State.h"
+#include "world/Scenario.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>

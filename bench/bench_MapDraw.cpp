@@ -1,0 +1,50 @@
+// bench_MapDraw.cpp -- a full map screen with all map objects redrawn and shown, beside the plain frame copy of bench_Draw
+#include "engine/Draw.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Shape.h"
+#include "world/State.h"
+#include "platform/sdl/Clock.h"
+#include "platform/sdl/Display.h"
+#include <benchmark/benchmark.h>
+
+// 400 effect objects spread over the view, each with a 60 x 50 keyed frame.
+static bool SetupObjects() {
+    static bool ready = false;
+    static ShapeSet set;
+    if (ready)
+        return true;
+    PlatformOptions o = {true, true};
+    if (!gBackBuffer && (!PlatformInit(&o) || CreateDisplaySurfaces() != SURFACE_OK || !InitDrawTargets()))
+        return false;
+    PlatformUseVirtualClock(true);
+    static ShapeFrame frame = {60, 50, 0, 0, 60, 50, CreateSurface(60, 50)};
+    FillSurface(frame.surface, nullptr, 0x07E0);
+    SetSurfaceColorKey(frame.surface, gColourKey);
+    set = {1, &frame};
+    ClearMapObjects();
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        int ob = CreateMapObject(61, 51);
+        gMapObjects[ob].kind = OBJECT_EFFECT;
+        gMapObjects[ob].effectSet = &set;
+        gMapObjects[ob].x = int16_t(30 + (i % 20) * 38);
+        gMapObjects[ob].y = int16_t(30 + (i / 20) * 26);
+        gMapObjects[ob].picture = 0;
+    }
+    gMapPixelWidth = gMapPixelHeight = 1920;
+    gModeDrawRoutines[1] = DrawMapBackdrop;
+    ready = true;
+    return true;
+}
+
+static void BM_MapScreenWithAllObjects(benchmark::State& state) {
+    if (!SetupObjects())
+        return state.SkipWithError("no display");
+    gGameMode = 1;
+    for (auto _ : state) {
+        RedrawMapObjects(false, false);
+        gDirtyOverflow = 1;
+        DrawFrame();
+    }
+}
+BENCHMARK(BM_MapScreenWithAllObjects);

@@ -1,0 +1,154 @@
+// Cursor.cpp -- the software cursor with its save-under, the pop-up box that rides on it, the combat and busy cursors
+#include "engine/Cursor.h"
+#include "engine/Draw.h"
+#include "engine/Drovik97.h"
+#include "engine/Init.h"
+#include "engine/Shape.h"
+#include "platform/sdl/Clock.h"
+#include "platform/sdl/Display.h"
+#include "world/Unit.h"
+
+int16_t gCursorShape = -1;
+int16_t gCursorHotX = 0, gCursorHotY = 0;
+uint8_t gCursorDrawn = 0;
+uint8_t gPopupDrawn = 0;
+uint8_t gPopupShown = 0;
+int16_t gPopupX = 0, gPopupY = 0;
+int gCursorTimer = -1;
+
+static Surface* sCursorImage = nullptr;
+static SurfaceRect sCursorSource = {0, 0, 0, 0};
+static SurfaceRect sCursorScreen, sCursorSaved;   // where it went, and the part of the save-under used
+static SurfaceRect sPopupScreen, sPopupSaved;
+
+constexpr int CURSOR_SAVE_W = 80, CURSOR_SAVE_H = 60, POPUP_W = 300, POPUP_H = 60;
+
+static bool IsBusyShape(int shape) { return shape >= 3 && shape <= 10; }
+
+void SetCursorShape(int shape) {
+    if (shape == gCursorShape)
+        return;
+    if (!IsBusyShape(shape))
+        StopCursorTimer();
+    if (!gMouseShapes.frames || shape < 0 || uint32_t(shape) >= gMouseShapes.count)
+        return;
+    const ShapeFrame& f = gMouseShapes.frames[shape];
+    sCursorImage = f.surface;
+    // The last column and row stay out, as they always have.
+    sCursorSource = {0, 0, f.width - 1, f.height - 1};
+    gCursorShape = int16_t(shape);
+    bool centred = shape == 1 || shape == 11 || shape == 12 || (shape >= 29 && shape <= 34);
+    gCursorHotX = int16_t(centred ? f.width / 2 : 0);
+    gCursorHotY = int16_t(centred ? f.height / 2 : 0);
+}
+
+// Clips a w x h box at (x, y) to the screen: screen part and the matching part of a w x h source.
+static bool ClipToScreen(int x, int y, int w, int h, SurfaceRect* screen, SurfaceRect* source) {
+    *screen = {x, y, x + w, y + h};
+    *source = {0, 0, w, h};
+    if (screen->left < 0) { source->left -= screen->left; screen->left = 0; }
+    if (screen->top < 0) { source->top -= screen->top; screen->top = 0; }
+    if (screen->right > SCREEN_WIDTH) { source->right -= screen->right - SCREEN_WIDTH; screen->right = SCREEN_WIDTH; }
+    if (screen->bottom > SCREEN_HEIGHT) { source->bottom -= screen->bottom - SCREEN_HEIGHT; screen->bottom = SCREEN_HEIGHT; }
+    return screen->right > screen->left && screen->bottom > screen->top;
+}
+
+void DrawCursor() {
+    ServeBusyCursor();
+    if (!gAppActive || !gBackBuffer)
+        return;
+    bool cursorVisible = false;
+    if (!gCursorDrawn && gCursorSaveSurface &&
+        ClipToScreen(gMouseX - gCursorHotX, gMouseY - gCursorHotY, CURSOR_SAVE_W, CURSOR_SAVE_H, &sCursorScreen, &sCursorSaved)) {
+        SurfaceRect from = sCursorScreen;
+        cursorVisible = BltFastSurface(gCursorSaveSurface, sCursorSaved.left, sCursorSaved.top, gBackBuffer, &from, false) == SURFACE_OK;
+    }
+    if (gPopupShown && !gPopupDrawn && gPopupSaveSurface &&
+        ClipToScreen(gPopupX, gPopupY, POPUP_W, POPUP_H, &sPopupScreen, &sPopupSaved)) {
+        SurfaceRect from = sPopupScreen;
+        if (BltFastSurface(gPopupSaveSurface, sPopupSaved.left, sPopupSaved.top, gBackBuffer, &from, false) == SURFACE_OK) {
+            BlitSurface(gBackBuffer, sPopupScreen.left, sPopupScreen.top, gPopupSurface, &sPopupSaved, true);
+            gPopupDrawn = 1;
+        }
+    }
+    if (cursorVisible) {
+        if (sCursorImage) {
+            // The image is cut where the save-under was cut, so it never shifts at the edges.
+            SurfaceRect src = {sCursorSource.left + sCursorSaved.left, sCursorSource.top + sCursorSaved.top,
+                               sCursorSource.right, sCursorSource.bottom};
+            if (src.right > src.left && src.bottom > src.top)
+                BlitSurface(gBackBuffer, sCursorScreen.left, sCursorScreen.top, sCursorImage, &src, true);
+        }
+        gCursorDrawn = 1;
+    }
+}
+
+void EraseCursor() {
+    if (!gAppActive || !gBackBuffer)
+        return;
+    if (gPopupDrawn) {
+        BltFastSurface(gBackBuffer, sPopupScreen.left, sPopupScreen.top, gPopupSaveSurface, &sPopupSaved, false);
+        AddDirtyRect(int16_t(sPopupScreen.left), int16_t(sPopupScreen.top), int16_t(sPopupScreen.right - 1),
+                     int16_t(sPopupScreen.bottom - 1));
+        gPopupDrawn = 0;
+    }
+    if (gCursorDrawn) {
+        BltFastSurface(gBackBuffer, sCursorScreen.left, sCursorScreen.top, gCursorSaveSurface, &sCursorSaved, false);
+        AddDirtyRect(int16_t(sCursorScreen.left), int16_t(sCursorScreen.top), int16_t(sCursorScreen.right - 1),
+                     int16_t(sCursorScreen.bottom - 1));
+        gCursorDrawn = 0;
+    }
+}
+
+void SetCombatCursor(const Unit* attacker, const Unit* defender, int attackerLoss, int defenderLoss) {
+    if (!attacker || !defender || !gMouseShapes.frames || !gCombatCursorSurface || gMouseShapes.count < 2)
+        return;
+    sCursorImage = gCombatCursorSurface;
+    FillSurfaceRect(&gCursorImageTarget, gColourKey);
+    if ((defender->spotted & 0x0F) == 4) {
+        if (attacker->nation)
+            DrawShapeClipped(&gCursorImageTarget, &gFlagShapes, attacker->nation - 1, 4, 9, SHAPE_BLIT_KEYED);
+        if (defender->nation)
+            DrawShapeClipped(&gCursorImageTarget, &gFlagShapes, defender->nation - 1, 34, 9, SHAPE_BLIT_KEYED);
+        if (attackerLoss >= 0 && attackerLoss <= 15)
+            DrawShapeClipped(&gCursorImageTarget, &gMouseShapes, 13 + attackerLoss, 10, 27, SHAPE_BLIT_KEYED);
+        if (defenderLoss >= 0 && defenderLoss <= 15)
+            DrawShapeClipped(&gCursorImageTarget, &gMouseShapes, 13 + defenderLoss, 41, 27, SHAPE_BLIT_KEYED);
+    }
+    const ShapeFrame& cross = gMouseShapes.frames[1];
+    DrawShapeClipped(&gCursorImageTarget, &gMouseShapes, 1, cross.x, cross.y, SHAPE_BLIT_KEYED);
+    sCursorSource = {0, 0, 60, 50};
+    gCursorHotX = int16_t(cross.width / 2);
+    gCursorHotY = int16_t(cross.height / 2);
+    gCursorShape = 1;
+}
+
+void StartBusyCursor() {
+    if (IsBusyShape(gCursorShape))
+        return;
+    gMouseX = 400;
+    gMouseY = 300;
+    FlipToGDI();
+    SetCursorShape(3);
+    StartCursorTimer();
+}
+
+void StartCursorTimer() {
+    if (gCursorTimer < 0)
+        gCursorTimer = PlatformStartTickFlag(100);
+}
+
+void StopCursorTimer() {
+    if (gCursorTimer < 0)
+        return;
+    PlatformStopTickFlag(gCursorTimer);
+    gCursorTimer = -1;
+    PlatformShowSystemCursor(false);
+}
+
+bool ServeBusyCursor() {
+    if (gCursorTimer < 0 || !PlatformTakeTickFlag(gCursorTimer) || !IsBusyShape(gCursorShape))
+        return false;
+    SetCursorShape(gCursorShape == 10 ? 3 : gCursorShape + 1);
+    return true;
+}

@@ -1,0 +1,522 @@
+// Mapobj.cpp -- map objects (unit sprites and short effects) with their save-under areas, and the firing and explosion effects
+#include "engine/Mapobj.h"
+#include "engine/Animate.h"
+#include "engine/Draw.h"
+#include "engine/Drovik97.h"
+#include "engine/Gui.h"
+#include "engine/Init.h"
+#include "engine/Mapdraw.h"
+#include "engine/Seams.h"
+#include "engine/Shape.h"
+#include "platform/Diag.h"
+#include "world/Hex.h"
+#include "world/State.h"
+#include "world/Turn.h"
+#include "world/Unit.h"
+#include "world/Unitmove.h"
+#include <cstring>
+
+MapObject gMapObjects[MAP_OBJECT_COUNT];
+int16_t gMovingObjects[MOVING_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+void ClearMapObjects() {
+    for (MapObject& o : gMapObjects) {
+        FreeSurface(o.save);
+        memset(&o, 0, sizeof o);
+    }
+    for (int16_t& m : gMovingObjects)
+        m = -1;
+}
+
+MapObject* GetMapObject(int object) {
+    if (object < 0 || object >= MAP_OBJECT_COUNT || !(gMapObjects[object].flags & OBJ_ALLOCATED))
+        return nullptr;
+    return &gMapObjects[object];
+}
+
+static Unit* ObjectUnit(const MapObject* o) {
+    return o && o->kind == OBJECT_UNIT ? GetUnitPtr(o->player, o->unit) : nullptr;
+}
+
+int CreateMapObject(int width, int height) {
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        MapObject& o = gMapObjects[i];
+        if (o.flags & OBJ_ALLOCATED)
+            continue;
+        FreeSurface(o.save);
+        memset(&o, 0, sizeof o);
+        o.save = CreateSurface(width, height);
+        if (!o.save)
+            return -1;
+        o.flags = OBJ_ALLOCATED;
+        o.saveWidth = width;
+        o.saveHeight = height;
+        o.picture = -1;
+        return i;
+    }
+    return -1;
+}
+
+void FreeMapObject(int object) {
+    MapObject* o = GetMapObject(object);
+    if (!o)
+        return;
+    FreeSurface(o->save);
+    o->save = nullptr;
+    if (o->flags & OBJ_MOVING)
+        for (int16_t& m : gMovingObjects)
+            if (m == object)
+                m = -1;
+    o->flags &= ~(OBJ_ALLOCATED | OBJ_DRAWN | OBJ_MOVING);
+}
+
+void SaveObjectBackground(int x, int y, int object) {
+    MapObject* o = GetMapObject(object);
+    if (!o || !o->save || !gMapSurface)
+        return;
+    int maxX = MAP_PICTURE_SIZE - o->saveWidth - 1, maxY = MAP_PICTURE_SIZE - o->saveHeight - 1;
+    x = x < 0 ? 0 : x > maxX ? maxX : x;
+    y = y < 0 ? 0 : y > maxY ? maxY : y;
+    o->saved[0] = x;
+    o->saved[1] = y;
+    o->saved[2] = x + o->saveWidth;
+    o->saved[3] = y + o->saveHeight;
+    SurfaceRect r = {x, y, x + o->saveWidth, y + o->saveHeight};
+    if (BltFastSurface(o->save, 0, 0, gMapSurface, &r, false) != SURFACE_OK)
+        DebugPrint("ERROR : Get Object Back Buffer failed \n");
+}
+
+void SaveObjectBackgrounds() {
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        MapObject& o = gMapObjects[i];
+        if ((o.flags & OBJ_ALLOCATED) && o.save) {
+            SaveObjectBackground(o.x - o.halfWidth, o.y - o.halfHeight, i);
+            o.flags |= OBJ_BACK_SAVED;
+        } else {
+            o.flags &= ~OBJ_BACK_SAVED;
+        }
+    }
+}
+
+void RestoreObjectBackground(int object) {
+    MapObject* o = GetMapObject(object);
+    if (!o || !o->save || !gMapSurface)
+        return;
+    SurfaceRect r = {0, 0, o->saveWidth, o->saveHeight};
+    BltFastSurface(gMapSurface, o->saved[0], o->saved[1], o->save, &r, false);
+}
+
+void RestoreObjectBackgrounds() {
+    // Last saved first, so overlapping save-unders unwind in the reverse order of saving.
+    for (int i = MAP_OBJECT_COUNT - 1; i >= 0; i--)
+        if ((gMapObjects[i].flags & OBJ_BACK_SAVED) && gMapObjects[i].save)
+            RestoreObjectBackground(i);
+}
+
+static bool SeenByViewer(const Unit* u) {
+    return !gFogOfWar || (gCurrentPlayer >= 0 && u->side == gViewSide) || (u->spotted & 0x0F) >= 2;
+}
+
+static bool FullyKnown(const Unit* u) { return (u->spotted & 0x0F) == 4 || u->side == gViewSide; }
+
+void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook) {
+    if (!keepBackgrounds)
+        RestoreObjectBackgrounds();
+    if (runShadingHook && gShadingHook)
+        gShadingHook();
+    SaveObjectBackgrounds();
+    for (MapObject& o : gMapObjects) {
+        bool drawn = false;
+        if ((o.flags & OBJ_ALLOCATED) && !(o.flags & OBJ_MOVING)) {
+            if (o.kind == OBJECT_EFFECT) {
+                drawn = true;
+            } else if (const Unit* u = ObjectUnit(&o)) {
+                drawn = u->status == UNIT_ON_MAP && !((o.flags & OBJ_FOG_HIDDEN) && gFogOfWar) && SeenByViewer(u);
+            }
+        }
+        o.flags = drawn ? o.flags | OBJ_DRAWN : o.flags & ~OBJ_DRAWN;
+    }
+    for (int pass = 0; pass < 2; pass++)
+        for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+            const MapObject& o = gMapObjects[i];
+            if (!(o.flags & OBJ_DRAWN))
+                continue;
+            if (o.kind == OBJECT_EFFECT) {
+                DrawEffectObject(i);
+            } else {
+                const Unit* u = ObjectUnit(&o);
+                if (u && u->equipment && (u->equipment->medium == MEDIUM_AIR ? 1 : 0) == pass)
+                    DrawUnitSprite(i);
+            }
+        }
+}
+
+void RedrawMapObjectsNow() {
+    RedrawMapObjects(false, true);
+    RequestRedraw(true);
+}
+
+void ForceRedraw(int) {
+    gRedrawNeeded = 1;
+    RequestRedraw(true);
+}
+
+int FacingFrame(int facing, bool* mirrored) {
+    if (facing < 0 || facing > 15)
+        facing = 0;
+    *mirrored = facing > 8;
+    return facing > 8 ? 16 - facing : facing;
+}
+
+static bool SetUnitPicture(MapObject* o, const Unit* u) {
+    int set = (o->flags & OBJ_MOVE_LOOK) ? u->equipment->movePicture : u->equipment->picture;
+    if (set < 0 || set >= SHAPE_NAME_MAX || !gUnitShapes[set].frames) {
+        DebugPrint("ERROR : Shapetable is null \n");
+        return false;
+    }
+    if (set != o->picture) {
+        int w, h;
+        o->picture = int16_t(set);
+        if (GetShapeSize(&gUnitShapes[set], 4, &w, &h) || GetShapeSize(&gUnitShapes[set], 0, &w, &h)) {
+            o->halfWidth = int16_t(w / 2);
+            o->halfHeight = int16_t(h / 2);
+        }
+    }
+    return true;
+}
+
+static void DrawOffsetMark(const DrawTarget* t, ShapeSet* set, int frame, int x, int y) {
+    if (set->frames && frame >= 0 && uint32_t(frame) < set->count)
+        DrawShape(t, set, frame, x + set->frames[frame].x, y + set->frames[frame].y);
+}
+
+// Later: CampaignRunning (the campaign state is not built; no auxiliary campaign mark until then)
+static bool CampaignRunning() { return false; }
+
+// Later: CanFire and GetFireRange (combat rules); until then no enemy gets the attack marker
+static bool SelectedUnitCanFireAt(const Unit*) { return false; }
+
+// Marks over a sprite at anchor (x, y) of target coordinates.
+static void DrawUnitMarks(const DrawTarget* t, const Unit* u, int x, int y) {
+    int lift = 0;
+    if (u->equipment->medium != 0) {
+        const MoveCell* cell = GetMoveCell(u->col, u->row);
+        if (cell && cell->groundPlayer != NO_OCCUPANT)
+            lift = 8;
+    }
+    bool own = u->player == gCurrentPlayer;
+    bool mayMove = u->flags & UNIT_MAY_MOVE;
+    if (gShowStrengthMarks && FullyKnown(u)) {
+        int frame = u->player * 66 + u->strength;
+        if (own && !mayMove)
+            frame += 22;
+        else if (own && (u->flags & UNIT_AUXILIARY) && CampaignRunning() && gCurrentPlayer == 0)
+            frame += 44;
+        DrawOffsetMark(t, &gStrengthShapes, frame, x - 30, y - 25 - lift);
+        if (u->leaderSlot)
+            DrawShape(t, &gLeaderShapes, u->side ? 1 : 0, x + 7, y + 17 - lift);
+    }
+    if (gEditorActive)
+        return;
+    bool marker = own && FullyKnown(u) && (u->flags & UNIT_MAY_ATTACK);
+    if (!marker && !own)
+        marker = SelectedUnitCanFireAt(u);
+    if (marker)
+        DrawOffsetMark(t, &gOldUnitInfoShapes, 16, x - 30, y - 25 - lift);
+}
+
+// Draws a unit's sprite and marks with its anchor at (x, y) of target.
+static bool DrawUnitAt(const DrawTarget* t, MapObject* o, const Unit* u, int x, int y) {
+    if (!u->equipment || !SetUnitPicture(o, u))
+        return false;
+    if (u->player == gCurrentPlayer && u->unitIx == gSelectedUnit)
+        DrawShape(t, &gHexShapes, 0, x - 29, y - 24);
+    bool ok;
+    if (gFogOfWar && u->side != gViewSide && (u->spotted & 0x0F) == 2) {
+        int w = 0, h = 0;
+        GetShapeSize(&gMouseShapes, 35, &w, &h);
+        return DrawShape(t, &gMouseShapes, 35, x - w / 2, y - h / 2);
+    }
+    bool mirrored;
+    int frame = FacingFrame(o->facing, &mirrored);
+    ok = DrawShapeClipped(t, &gUnitShapes[o->picture], frame, x - o->halfWidth, y - o->halfHeight,
+                          SHAPE_BLIT_KEYED | (mirrored ? uint32_t(SHAPE_BLIT_MIRROR) : 0u));
+    if (!ok)
+        DebugPrint(mirrored ? "ERROR : Failed to draw unit with rot\n" : "ERROR : Failed to draw unit without rot\n");
+    else if (t->surface == gBackBuffer)
+        AddDirtyRect(int16_t(t->left + x - o->halfWidth), int16_t(t->top + y - o->halfHeight),
+                     int16_t(t->left + x + o->halfWidth), int16_t(t->top + y + o->halfHeight));
+    DrawUnitMarks(t, u, x, y);
+    return ok;
+}
+
+bool DrawUnitSprite(int object) {
+    MapObject* o = GetMapObject(object);
+    const Unit* u = ObjectUnit(o);
+    return u && DrawUnitAt(&gMapTarget, o, u, o->x, o->y);
+}
+
+bool DrawEffectObject(int object) {
+    MapObject* o = GetMapObject(object);
+    if (!o || !(o->flags & OBJ_DRAWN) || !o->effectSet || o->picture == EFFECT_FINISHED)
+        return false;
+    if (o->flags & OBJ_BLENDED)
+        return DrawShapeBlended(&gMapTarget, o->effectSet, o->picture, o->x, o->y);
+    return DrawShape(&gMapTarget, o->effectSet, o->picture, o->x, o->y);
+}
+
+static bool PageOverlapsView(const int32_t* r) {
+    int w = gMapWindowRight - gMapWindowLeft + 1, h = gMapWindowBottom - gMapWindowTop + 1;
+    return r[0] < gMapScrollX + w && r[2] > gMapScrollX && r[1] < gMapScrollY + h && r[3] > gMapScrollY;
+}
+
+void DrawMovingObjects() {
+    int page = gFlipPage & 1;
+    // Erase what this page showed of each moving object last time.
+    for (int16_t m : gMovingObjects) {
+        MapObject* o = GetMapObject(m);
+        if (!o || !PageOverlapsView(o->page[page]))
+            continue;
+        int w = gMapWindowRight - gMapWindowLeft + 1, h = gMapWindowBottom - gMapWindowTop + 1;
+        int l = o->page[page][0] > gMapScrollX ? o->page[page][0] : gMapScrollX;
+        int t = o->page[page][1] > gMapScrollY ? o->page[page][1] : gMapScrollY;
+        int r = o->page[page][2] < gMapScrollX + w ? o->page[page][2] : gMapScrollX + w;
+        int b = o->page[page][3] < gMapScrollY + h ? o->page[page][3] : gMapScrollY + h;
+        if (r > MAP_PICTURE_SIZE) r = MAP_PICTURE_SIZE;
+        if (b > MAP_PICTURE_SIZE) b = MAP_PICTURE_SIZE;
+        if (l < 0) l = 0;
+        if (t < 0) t = 0;
+        if (r <= l || b <= t)
+            continue;
+        SurfaceRect src = {l, t, r, b};
+        int sx = gMapWindowLeft + l - gMapScrollX, sy = gMapWindowTop + t - gMapScrollY;
+        if (BltFastSurface(gBackBuffer, sx, sy, gMapSurface, &src, false) == SURFACE_OK)
+            AddDirtyRect(int16_t(sx), int16_t(sy), int16_t(sx + r - l - 1), int16_t(sy + b - t - 1));
+    }
+    for (int16_t m : gMovingObjects) {
+        MapObject* o = GetMapObject(m);
+        if (!o)
+            continue;
+        int32_t* r = o->page[page];
+        int grow = o->kind == OBJECT_UNIT ? 20 : 0;
+        r[0] = o->x - o->halfWidth - grow;
+        r[1] = o->y - o->halfHeight - grow;
+        r[2] = o->x - o->halfWidth + o->saveWidth + grow;
+        r[3] = o->y - o->halfHeight + o->saveHeight + grow;
+        if (!PageOverlapsView(r))
+            continue;
+        int x = o->x - gMapScrollX, y = o->y - gMapScrollY;
+        if (o->kind == OBJECT_UNIT) {
+            const Unit* u = ObjectUnit(o);
+            if (u && (o->flags & (OBJ_SHOWN | OBJ_DRAW_UNSHOWN)))
+                DrawUnitAt(&gMapWindowTarget, o, u, x, y);
+        } else if ((o->flags & OBJ_SHOWN) && o->effectSet && o->picture != EFFECT_FINISHED) {
+            int l = x - o->halfWidth, t = y - o->halfHeight;
+            if (o->flags & OBJ_BLENDED)
+                DrawShapeBlended(&gMapWindowTarget, o->effectSet, o->picture, l, t);
+            else if (DrawShapeClipped(&gMapWindowTarget, o->effectSet, o->picture, l, t,
+                                      SHAPE_BLIT_KEYED | (o->mirrored ? uint32_t(SHAPE_BLIT_MIRROR) : 0u)))
+                AddDirtyRect(int16_t(gMapWindowLeft + l), int16_t(gMapWindowTop + t),
+                             int16_t(gMapWindowLeft + l + 2 * o->halfWidth), int16_t(gMapWindowTop + t + 2 * o->halfHeight));
+        }
+    }
+    CallSeam(gSeams.redrawChatOverlay);
+}
+
+void DrawStrategicUnitFlags(int left, int top, int width, int height) {
+    if (gMapPixelWidth <= 0 || gMapPixelHeight <= 0)
+        return;
+    for (const MapObject& o : gMapObjects) {
+        const Unit* u = ObjectUnit(&o);
+        if (!(o.flags & OBJ_ALLOCATED) || !u || u->status != UNIT_ON_MAP || !u->equipment || !u->nation)
+            continue;
+        if ((o.flags & OBJ_FOG_HIDDEN) && gFogOfWar)
+            continue;
+        bool air = u->equipment->equipClass >= 10 && u->equipment->equipClass <= 13;
+        if (gAirLayer && !air)
+            continue;
+        if (!SeenByViewer(u))
+            continue;
+        int x, y;
+        HexToMapPixel(u->col, u->row, &x, &y);
+        x = x * width / gMapPixelWidth + left;
+        y = y * height / gMapPixelHeight + top;
+        int frame = u->nation - 1 + (u->player == gCurrentPlayer && !(u->flags & UNIT_MAY_MOVE) ? 100 : 80);
+        DrawShape(&gScreenTarget, &gFlagShapes, frame, x - 3, y - 2);
+    }
+}
+
+// The object's box: left, top, right, bottom.
+static void ObjectBox(const MapObject* o, int* b) {
+    b[0] = o->x - o->halfWidth;
+    b[1] = o->y - o->halfHeight;
+    b[2] = b[0] + o->saveWidth;
+    b[3] = b[1] + o->saveHeight;
+}
+
+static bool BoxInView(const int* b) {
+    return b[0] < gMapScrollX + (gMapWindowRight - gMapWindowLeft) - 79 && b[2] > gMapScrollX + 80 &&
+           b[1] < gMapScrollY + (gMapWindowBottom - gMapWindowTop) - 39 && b[3] > gMapScrollY + 40;
+}
+
+bool CentreViewOnObject(int object, bool force) {
+    MapObject* o = GetMapObject(object);
+    if (!o || (o->flags & OBJ_NO_CENTRE))
+        return false;
+    int b[4];
+    ObjectBox(o, b);
+    if (!force && BoxInView(b))
+        return false;
+    CentreViewOnPoint((b[0] + b[2]) / 2, (b[1] + b[3]) / 2);
+    return true;
+}
+
+bool CentreViewOnPair(int objectA, int objectB) {
+    MapObject* a = GetMapObject(objectA);
+    MapObject* c = GetMapObject(objectB);
+    if (!a || !c)
+        return false;
+    int ba[4], bb[4];
+    ObjectBox(a, ba);
+    ObjectBox(c, bb);
+    int ax = (ba[0] + ba[2]) / 2, ay = (ba[1] + ba[3]) / 2, cx = (bb[0] + bb[2]) / 2, cy = (bb[1] + bb[3]) / 2;
+    int box[4] = {ax < cx ? ax : cx, ay < cy ? ay : cy, ax > cx ? ax : cx, ay > cy ? ay : cy};
+    if (BoxInView(box))
+        return false;
+    CentreViewOnPoint((ax + cx) / 2, (ay + cy) / 2);
+    return true;
+}
+
+void SetObjectSpotted(int object, int level) {
+    MapObject* o = GetMapObject(object);
+    Unit* u = ObjectUnit(o);
+    if (!u)
+        return;
+    u->spotted = uint8_t((level & 0x0F) | (level & 0x0F) << 4);
+    if (gFogOfWar && level < 2 && u->side != gViewSide) {
+        o->flags &= ~OBJ_SHOWN;
+    } else if (!(o->flags & OBJ_SHOWN)) {
+        CentreViewOnObject(object, false);
+        o->flags |= OBJ_SHOWN;
+    }
+}
+
+void FiringFrames(int equipClass, uint32_t equipFlags, int facing, int* first, int* count, bool* mirrored) {
+    int start = 0;
+    *count = 10;
+    if (equipClass == 1) {
+        start = 180;
+        *count = 8;
+    } else if (equipClass == 8) {
+        start = (equipFlags & 0x80000) ? 252 : 90;
+    }
+    if (facing < 0 || facing > 15)
+        facing = 0;
+    *mirrored = facing >= 9;
+    *first = start + (facing >= 9 ? 16 - facing : facing) * *count;
+}
+
+static void SetEffectHalfSize(MapObject* e) {
+    int w = 0, h = 0;
+    if (e->effectSet && e->picture >= 0 && uint32_t(e->picture) < e->effectSet->count) {
+        w = e->effectSet->frames[e->picture].fullWidth;
+        h = e->effectSet->frames[e->picture].fullHeight;
+    }
+    e->halfWidth = int16_t(w / 2);
+    e->halfHeight = int16_t(h / 2);
+}
+
+// An effect object at the unit's anchor showing frame of set; -1 when none is free.
+static int CreateEffect(const MapObject* at, const ShapeSet* set, int frame) {
+    int w = 1, h = 1;
+    if (set->frames && frame >= 0 && uint32_t(frame) < set->count) {
+        w = set->frames[frame].fullWidth + 1;
+        h = set->frames[frame].fullHeight + 1;
+    }
+    int e = CreateMapObject(w, h);
+    if (e < 0)
+        return -1;
+    MapObject& o = gMapObjects[e];
+    o.kind = OBJECT_EFFECT;
+    o.x = at->x;
+    o.y = at->y;
+    o.effectSet = set;
+    o.picture = int16_t(frame);
+    o.flags |= OBJ_SHOWN;
+    SetEffectHalfSize(&o);
+    return e;
+}
+
+static void EndEffect(int e) {
+    gMapObjects[e].flags &= ~OBJ_SHOWN;
+    gMapObjects[e].picture = EFFECT_FINISHED;
+    StopMovingObject(e);
+    FreeMapObject(e);
+}
+
+void AnimateFiring(int object) {
+    MapObject* o = GetMapObject(object);
+    const Unit* u = ObjectUnit(o);
+    if (!u || !u->equipment)
+        return;
+    bool started = !(o->flags & OBJ_MOVING);
+    if (started)
+        StartMovingObject(object, false);
+    int first, count;
+    bool mirrored;
+    FiringFrames(u->equipment->equipClass, u->equipment->equipFlags, o->facing, &first, &count, &mirrored);
+    int e = CreateEffect(o, &gFireShapes, first);
+    if (e < 0) {
+        DebugPrint("ERROR : Ran out of objects for firing, this is bad \n");
+        if (started)
+            StopMovingObject(object);
+        return;
+    }
+    gMapObjects[e].mirrored = mirrored;
+    StartMovingObject(e, false);
+    CallSeam(gSeams.playSoundEffect, 2000 + u->equipment->fireSound, false);
+    for (int i = 0; i < count; i++) {
+        gRedrawNeeded = 1;
+        gMapObjects[e].picture++;
+        SetEffectHalfSize(&gMapObjects[e]);
+        AnimationWait(25, true);
+    }
+    EndEffect(e);
+    DrawFrame();
+    if (started)
+        StopMovingObject(object);
+    RequestRedraw(true);
+}
+
+void AnimateExplosion(int object) {
+    MapObject* o = GetMapObject(object);
+    const Unit* u = ObjectUnit(o);
+    if (!o)
+        return;
+    bool started = !(o->flags & OBJ_MOVING);
+    if (started)
+        StartMovingObject(object, false);
+    int e = CreateEffect(o, &gExplodeShapes, 0);
+    if (e < 0) {
+        if (started)
+            StopMovingObject(object);
+        return;
+    }
+    if (u && u->equipment)
+        CallSeam(gSeams.playSoundEffect, 3000 + u->equipment->deathSound, false);
+    o->flags = (o->flags & ~(OBJ_SHOWN | OBJ_DRAWN)) | OBJ_FOG_HIDDEN;
+    StartMovingObject(e, false);
+    for (int step = 0; step < 13; step++) {
+        DrawFrame();
+        if (step < 12) {
+            gMapObjects[e].picture++;
+            SetEffectHalfSize(&gMapObjects[e]);
+            AnimationWait(25, true);
+        }
+    }
+    EndEffect(e);
+    DrawFrame();
+    if (started)
+        StopMovingObject(object);
+    RequestRedraw(true);
+}

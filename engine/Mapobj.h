@@ -1,0 +1,71 @@
+// Mapobj.h -- map objects (unit sprites and short effects) with their save-under areas, and the firing and explosion effects
+#pragma once
+#include <cstdint>
+
+struct Surface;
+struct ShapeSet;
+
+constexpr int MAP_OBJECT_COUNT = 400;
+constexpr int MOVING_SLOTS = 10;
+constexpr int16_t EFFECT_FINISHED = 5000;
+
+enum : uint32_t {
+    OBJ_DRAWN = 0x1,
+    OBJ_MOVING = 0x2,
+    OBJ_BACK_SAVED = 0x4,
+    OBJ_FOG_HIDDEN = 0x10,
+    OBJ_ALLOCATED = 0x20,
+    OBJ_SHOWN = 0x40,
+    OBJ_NO_CENTRE = 0x80,
+    OBJ_DRAW_UNSHOWN = 0x100,
+    OBJ_BLENDED = 0x200,
+    OBJ_MOVE_LOOK = 0x400,
+};
+
+enum : int16_t { OBJECT_UNIT = 0, OBJECT_EFFECT = 1 };
+
+struct MapObject {
+    uint32_t stepTime;
+    uint32_t flags;
+    int16_t x, y;                 // anchor on the map picture
+    int32_t page[2][4];           // area covered on each flip page, map pixels
+    int16_t halfWidth, halfHeight;
+    int32_t saveWidth, saveHeight;
+    int16_t picture;              // units: set in gUnitShapes (-1 not chosen); effects: the frame
+    int16_t facing;
+    int16_t kind;
+    int32_t saved[4];
+    Surface* save;
+    int16_t player, unit;         // units
+    uint8_t mirrored;             // effects
+    const ShapeSet* effectSet;    // effects
+};
+
+extern MapObject gMapObjects[MAP_OBJECT_COUNT];
+extern int16_t gMovingObjects[MOVING_SLOTS];
+
+// Clears all objects and frees every save surface; the moving slots become free.
+void ClearMapObjects();
+int CreateMapObject(int width, int height);
+void FreeMapObject(int object);
+MapObject* GetMapObject(int object); // nullptr when out of range or not allocated
+void SaveObjectBackground(int x, int y, int object);
+void SaveObjectBackgrounds();
+void RestoreObjectBackground(int object);
+void RestoreObjectBackgrounds();
+void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook);
+void RedrawMapObjectsNow();
+void ForceRedraw(int ignored);
+// Frame and mirror of a sprite facing: 0..8 as they are, 9..15 as 16 - f mirrored.
+int FacingFrame(int facing, bool* mirrored);
+bool DrawUnitSprite(int object);
+bool DrawEffectObject(int object);
+void DrawMovingObjects();
+void DrawStrategicUnitFlags(int left, int top, int width, int height);
+bool CentreViewOnObject(int object, bool force);
+bool CentreViewOnPair(int objectA, int objectB);
+void SetObjectSpotted(int object, int level);
+// First frame and frame count of the firing effect for an equipment class and facing.
+void FiringFrames(int equipClass, uint32_t equipFlags, int facing, int* first, int* count, bool* mirrored);
+void AnimateFiring(int object);
+void AnimateExplosion(int object);

@@ -1,0 +1,199 @@
+// test_MapDraw.cpp -- map picture names, scroll limits, save-unders, sprite frames, firing frames, tracks and the cursor
+#include "engine/Animate.h"
+#include "engine/Cursor.h"
+#include "engine/Draw.h"
+#include "engine/Drovik97.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "platform/sdl/Clock.h"
+#include "platform/sdl/Display.h"
+#include "world/State.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+class MapDrawTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        PlatformOptions o = {true, true};
+        ASSERT_TRUE(PlatformInit(&o));
+    }
+    void SetUp() override {
+        PlatformUseVirtualClock(true);
+        ASSERT_EQ(CreateDisplaySurfaces(), SURFACE_OK);
+        ASSERT_TRUE(InitDrawTargets());
+        ClearMapObjects();
+        gAppActive = 1;
+        gMapWindowLeft = 0; gMapWindowTop = 22; gMapWindowRight = 799; gMapWindowBottom = 571;
+    }
+    void TearDown() override {
+        ClearMapObjects();
+        ReleaseDisplaySurfaces();
+    }
+    static uint16_t& At(Surface* s, int x, int y) { return s->pixels[y * (s->pitch / 2) + x]; }
+};
+
+TEST_F(MapDrawTest, PieceNamesFollowTheNumber) {
+    char name[32];
+    ASSERT_TRUE(MapPieceName(3, 1, 2, name, sizeof name));
+    EXPECT_STREQ(name, "map0312.s16");
+    ASSERT_TRUE(MapPieceName(12, 0, 0, name, sizeof name));
+    EXPECT_STREQ(name, "map1200.s16");
+    EXPECT_FALSE(MapPieceName(12, 0, 0, name, 5));
+}
+
+TEST_F(MapDrawTest, ScrollStaysInsideThePictureAndNeverGoesNegative) {
+    struct Case { int w, h, x, y, ex, ey; } cases[] = {
+        {1920, 1920, 5000, 5000, 1920 - 800 - 1, 1920 - 550 - 1},
+        {1920, 1920, -30, -7, 0, 0},
+        {680, 480, 300, 300, 0, 0},   // one piece and the margin: narrower than the window
+        {0, 0, 100, 100, 0, 0},       // no picture at all
+    };
+    for (const Case& c : cases) {
+        gMapPixelWidth = c.w; gMapPixelHeight = c.h; gMapScrollX = c.x; gMapScrollY = c.y;
+        ClampMapScroll();
+        EXPECT_EQ(gMapScrollX, c.ex) << c.w;
+        EXPECT_EQ(gMapScrollY, c.ey) << c.w;
+    }
+}
+
+TEST_F(MapDrawTest, StrategicMapWithoutAPictureDrawsBlack) {
+    gMapPixelWidth = gMapPixelHeight = 0;
+    FillSurface(gBackBuffer, nullptr, 0x1234);
+    DrawStrategicMap(); // must not divide by the zero size
+    EXPECT_EQ(At(gBackBuffer, 400, 300), 0);
+}
+
+TEST_F(MapDrawTest, MissingFirstPieceFailsAndLeavesTheMapBlack) {
+    gCurrentMap = -1;
+    FillSurface(gMapSurface, nullptr, 0x5555);
+    EXPECT_FALSE(LoadMapPicture(97));
+    EXPECT_EQ(At(gMapSurface, 10, 10), 0);
+    EXPECT_EQ(gMapPixelWidth, 0);
+}
+
+TEST_F(MapDrawTest, SaveUnderClampsAtTheRightEdgeAndRestoresExactly) {
+    int o = CreateMapObject(50, 40);
+    ASSERT_GE(o, 0);
+    for (int y = 0; y < 100; y++)
+        for (int x = 1800; x < 1920; x++)
+            At(gMapSurface, x, y) = uint16_t(x * 7 + y);
+    SaveObjectBackground(1900, 10, o);
+    EXPECT_EQ(gMapObjects[o].saved[0], 1869);
+    FillSurface(gMapSurface, nullptr, 0xFFFF); // a sprite drawn over the saved area
+    RestoreObjectBackground(o);
+    for (int y = 10; y < 50; y++)
+        for (int x = 1869; x < 1919; x++)
+            ASSERT_EQ(At(gMapSurface, x, y), uint16_t(x * 7 + y)) << x << "," << y;
+    FreeMapObject(o);
+    EXPECT_EQ(GetMapObject(o), nullptr);
+}
+
+TEST_F(MapDrawTest, ObjectsRunOutCleanly) {
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++)
+        ASSERT_GE(CreateMapObject(4, 4), 0);
+    EXPECT_EQ(CreateMapObject(4, 4), -1);
+    AnimateFiring(-1); // bad object: refused
+    EXPECT_EQ(GetMapObject(MAP_OBJECT_COUNT), nullptr);
+}
+
+TEST_F(MapDrawTest, FacingFramesAndFiringFrames) {
+    bool m;
+    EXPECT_EQ(FacingFrame(12, &m), 4); EXPECT_TRUE(m);
+    EXPECT_EQ(FacingFrame(8, &m), 8); EXPECT_FALSE(m);
+    EXPECT_EQ(FacingFrame(99, &m), 0); EXPECT_FALSE(m);
+    struct Case { int cls; uint32_t flags; int facing, first, count; bool mirrored; } cases[] = {
+        {1, 0, 0, 180, 8, false}, {1, 0, 8, 244, 8, false}, {8, 0, 1, 100, 10, false},
+        {8, 0x80000, 8, 332, 10, false}, {2, 0, 12, 40, 10, true},
+    };
+    for (const Case& c : cases) {
+        int first, count;
+        FiringFrames(c.cls, c.flags, c.facing, &first, &count, &m);
+        EXPECT_EQ(first, c.first) << c.cls << "/" << c.facing;
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(m, c.mirrored);
+    }
+}
+
+TEST_F(MapDrawTest, CentreViewOnObjectKeepsAnObjectWellInside) {
+    gMapPixelWidth = gMapPixelHeight = 1920;
+    int o = CreateMapObject(80, 60);
+    gMapObjects[o].halfWidth = 40; gMapObjects[o].halfHeight = 30;
+    gMapScrollX = 400; gMapScrollY = 400;
+    gMapObjects[o].x = 400 + 140; gMapObjects[o].y = 400 + 130; // box 100 px inside
+    EXPECT_FALSE(CentreViewOnObject(o, false));
+    gMapObjects[o].x = 400 + 80 - 40; // right edge exactly 80 px right of the view's left edge
+    EXPECT_TRUE(CentreViewOnObject(o, false));
+    EXPECT_EQ(gMapScrollX, 400 + 40 - 400);
+}
+
+static std::string Steps(int track) {
+    std::string s;
+    for (int i = 0; i < gMoveTracks[track].steps; i++)
+        s += std::to_string(gMoveTracks[track].dx[i]) + "," + std::to_string(gMoveTracks[track].dy[i]) + " ";
+    return s;
+}
+
+TEST_F(MapDrawTest, TrackSegmentsStepFourPixelsAndEndOnThePoint) {
+    ClearTrack(0);
+    AddTrackSegment(0, 0, 0, 40, 20);
+    EXPECT_EQ(Steps(0), "4,2 4,2 4,2 4,2 4,2 4,2 4,2 4,2 4,2 4,2 ");
+    ClearTrack(0);
+    AddTrackSegment(0, 0, 0, 40, 4);
+    EXPECT_EQ(Steps(0), "4,1 4,0 4,1 4,0 4,0 4,1 4,0 4,0 4,1 4,0 ");
+    ClearTrack(0);
+    AddTrackSegment(0, 0, 0, 3, 3);
+    EXPECT_EQ(gMoveTracks[0].steps, 0);
+    ClearTrack(0);
+    for (int i = 0; i < 30; i++)
+        AddTrackSegment(0, 0, 0, 200, 0); // 50 steps each: the track stops short of 1000
+    EXPECT_LE(gMoveTracks[0].steps, TRACK_STEPS - 1);
+    AddTrackSegment(TRACK_COUNT, 0, 0, 40, 0); // no such track
+}
+
+TEST_F(MapDrawTest, SpritesTurnTheShorterWay) {
+    struct Case { int from, to; const char* seq; } cases[] = {
+        {2, 14, "1 0 15 14 "}, {14, 2, "15 0 1 2 "}, {0, 8, "1 2 3 4 5 6 7 8 "},
+    };
+    for (const Case& c : cases) {
+        int o = CreateMapObject(8, 8);
+        gMapObjects[o].kind = OBJECT_EFFECT; // no unit behind it
+        gMapObjects[o].facing = int16_t(c.from);
+        std::string seq;
+        for (int guard = 0; guard < 16 && gMapObjects[o].facing != c.to; guard++) {
+            StepObjectFacing(o, c.to, nullptr);
+            seq += std::to_string(gMapObjects[o].facing) + " ";
+        }
+        EXPECT_EQ(seq, c.seq);
+        FreeMapObject(o);
+    }
+}
+
+TEST_F(MapDrawTest, CursorSaveUnderGivesTheScreenBack) {
+    for (int y = 0; y < 600; y++)
+        for (int x = 0; x < 800; x++)
+            At(gBackBuffer, x, y) = uint16_t(x ^ (y << 5));
+    gCursorDrawn = 0;
+    for (int corner = 0; corner < 2; corner++) {
+        gMouseX = corner ? 790 : 100; gMouseY = corner ? 595 : 100;
+        DrawCursor();
+        EXPECT_TRUE(gCursorDrawn);
+        EraseCursor();
+        EXPECT_FALSE(gCursorDrawn);
+        for (int y = 0; y < 600; y += 3)
+            for (int x = 0; x < 800; x += 3)
+                ASSERT_EQ(At(gBackBuffer, x, y), uint16_t(x ^ (y << 5))) << x << "," << y;
+    }
+}
+
+TEST_F(MapDrawTest, BusyCursorAdvancesOnlyWhenTheMainThreadServesIt) {
+    gCursorShape = 3;
+    StartCursorTimer();
+    ASSERT_GE(gCursorTimer, 0);
+    PlatformAdvanceClock(350);
+    EXPECT_EQ(gCursorShape, 3) << "the timer only raises a flag";
+    ServeBusyCursor(); // no mouse set loaded: the shape stays, the tick is taken
+    EXPECT_FALSE(PlatformTakeTickFlag(gCursorTimer));
+    SetCursorShape(2); // any shape outside the busy frames stops the timer
+    EXPECT_EQ(gCursorTimer, -1);
+}
