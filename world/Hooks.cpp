@@ -270,3 +270,8 @@ void HookSendDisembark(int player, int unitIx, int col, int row) {
     if (gHooks.sendDisembark)
         gHooks.sendDisembark(player, unitIx, col, row);
 }
+
+void HookSendPurchase(int equipment, int player, int attachment1, int attachment2, int auxiliary, int grade) {
+    if (gHooks.sendPurchase)
+        gHooks.sendPurchase(equipment, player, attachment1, attachment2, auxiliary, grade);
+}

@@ -72,6 +72,9 @@ struct WorldHooks {
     void (*sendChangeMount)(int player, int unitIx, int slot);
     void (*sendEmbark)(int player, int unitIx);
     void (*sendDisembark)(int player, int unitIx, int col, int row);
+
+    // Purchase
+    void (*sendPurchase)(int equipment, int player, int attachment1, int attachment2, int auxiliary, int grade);
 };
 
 extern WorldHooks gHooks;
@@ -145,3 +148,5 @@ void HookSendAbortMove(int player, int unitIx, const uint8_t* image, int size);
 void HookSendChangeMount(int player, int unitIx, int slot);
 void HookSendEmbark(int player, int unitIx);
 void HookSendDisembark(int player, int unitIx, int col, int row);
+// Purchase
+void HookSendPurchase(int equipment, int player, int attachment1, int attachment2, int auxiliary, int grade);

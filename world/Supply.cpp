@@ -3,6 +3,7 @@
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Leader.h"
+#include "world/Purchase.h"
 #include "world/Spotting.h"
 #include "world/Scenario.h"
 #include "world/Turn.h"
@@ -234,7 +235,6 @@ int ComputeReplacements(Unit* unit, int adjacentEnemies, int* experience, int* c
     if (n <= 0)
         return 0;
     *cost = (unit->player < MAX_PLAYERS && gPlayerTable[unit->player].computer) ? 0 : n * GetReplacementCost(unit);
-    int grade = (unit->flags & UNIT_GRADE_2) ? 2 : (unit->flags & UNIT_GRADE_1) ? 1 : 0;
-    *experience = (unit->experience * unit->strength + grade * 100 * n) / (unit->strength + n);
+    *experience = (unit->experience * unit->strength + GetUnitGrade(unit) * 100 * n) / (unit->strength + n);
     return n;
 }

@@ -4,6 +4,7 @@
 #include "world/Leader.h"
 #include "world/Random.h"
 #include "world/Mapfile.h"
+#include "world/Purchase.h"
 #include "world/Scenario.h"
 #include "world/Turn.h"
 #include "world/State.h"
@@ -177,9 +178,6 @@ int GetReplacementLimit(Unit* unit) {
 
 int GetReplacementCost(const Unit*) { return 0; }
 
-// Later: ApplyGradeMarkup of the purchase rules
-static int GradeMarkup(int grade, int cost) { return grade == 2 ? cost * 13 / 10 : grade == 1 ? cost * 11 / 10 : cost; }
-
 int GetUpgradeCost(const Unit* unit, int newEquipment) {
     const EquipRecord* next = GetEquipRecord(newEquipment);
     const EquipRecord* base = unit ? GetEquipRecord(unit->baseEquip) : nullptr;
@@ -193,8 +191,7 @@ int GetUpgradeCost(const Unit* unit, int newEquipment) {
         f = 10;
     else
         f = (unit->maxStrength - 10) * 2 + 10;
-    int grade = (unit->flags & UNIT_GRADE_2) ? 2 : (unit->flags & UNIT_GRADE_1) ? 1 : 0;
-    int cost = GradeMarkup(grade, f * (next->value - base->value));
+    int cost = ApplyGradeMarkup(GetUnitGrade(unit), f * (next->value - base->value));
     return halve ? cost / 2 : cost;
 }
 
@@ -205,9 +202,6 @@ void ChangePrestige(int amount, int player, bool subtract) {
     v = subtract ? v - amount : v + amount;
     gPrestige[player] = uint16_t(v < 0 ? 0 : v > MAX_PRESTIGE ? MAX_PRESTIGE : v);
 }
-
-// Later: GetUnitWorth of the army screen; the equipment value stands in for it
-static int UnitWorth(const Unit& u) { return u.equipment ? u.equipment->value : 0; }
 
 int SumUnitValues(int player, int mode) {
     if (!IsPlayingSlot(player))
@@ -223,7 +217,7 @@ int SumUnitValues(int player, int mode) {
             if (!cell || int((cell->flags & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) != player + 1)
                 continue;
         }
-        sum += UnitWorth(u);
+        sum += GetUnitWorth(&u);
     }
     return sum;
 }
@@ -242,12 +236,10 @@ int PickRewardEquipment() {
     int year = gScenarioHeader.year, month = gScenarioHeader.month;
     for (int t = 0; t < 7 && !chosen; t++) {
         int nation = gRewardNations[(start + t) % 7];
-        int16_t list[MAX_EQUIP];
-        // Later: ListBuyableEquipment(nation, year 15, month 12, class 0, 1) of the purchase rules
-        int count = BuildEquipmentList(nation, -1, list, MAX_EQUIP);
+        ListBuyableEquipment(0, nation, 15, 12, false, true);
         int earliestYear = 15, earliestMonth = 13, best = -1;
-        for (int i = 0; i < count; i++) {
-            const EquipRecord& e = gEquipTable[list[i]];
+        for (int i = 0; i < gBuyCount; i++) {
+            const EquipRecord& e = gEquipTable[gBuyList[i]];
             if (!(e.startYear > year || (e.startYear == year && e.startMonth > month)))
                 continue;
             bool noBuy = e.equipFlags & EQUIP_NO_BUY;
@@ -256,7 +248,7 @@ int PickRewardEquipment() {
             int draw = ROLL_DICE(1, 1000) & 0xFF;
             if (draw > best) {
                 best = draw;
-                chosen = list[i];
+                chosen = gBuyList[i];
                 if (!noBuy) {
                     earliestYear = e.startYear;
                     earliestMonth = e.startMonth;
