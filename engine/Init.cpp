@@ -1,5 +1,6 @@
 // Init.cpp -- start-up and its failures, release of everything, the settings and language files, picture sets
 #include "engine/Init.h"
+#include "engine/Toolkit.h"
 #include "engine/Archive.h"
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
@@ -244,6 +245,7 @@ bool DoInit() {
     gMessageBox = GameMessageBox;
     gHooks.requestRedraw = RedrawFromRules;
     InitGameModes();
+    RegisterToolkitModes();
     LoadLanguageConfigFile();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);
