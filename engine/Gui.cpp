@@ -14,8 +14,6 @@
 #include "world/Unit.h"
 
 uint8_t gShowStrengthMarks = 0;
-uint8_t gWeatherEffects = 1;
-uint8_t gAmmoRule = 1;
 int gMenuReturnMode = 0;
 int gDossierShown = -1;
 int gPlaceFacing = 0;
@@ -24,6 +22,8 @@ int gDeployZoneRule = 0;
 Unit* gInspectUnitPtr = nullptr;
 Unit* gUnitPanelPtr = nullptr;
 uint8_t gChatWindowOpen = 0;
+uint8_t gChatNewLine = 0;
+uint8_t gUnitPopups = 0;
 int16_t gHoverCol = -1;
 int16_t gHoverRow = -1;
 

@@ -136,8 +136,6 @@ bool IsLocalTurn();
 
 // Screen state that the keyboard commands change; each moves to its screen's module with it.
 extern uint8_t gShowStrengthMarks;
-extern uint8_t gWeatherEffects;
-extern uint8_t gAmmoRule;
 extern int gMenuReturnMode;
 extern int gDossierShown;
 extern int gPlaceFacing;
@@ -146,5 +144,7 @@ extern int gDeployZoneRule;
 extern Unit* gInspectUnitPtr;
 extern Unit* gUnitPanelPtr;
 extern uint8_t gChatWindowOpen;
+extern uint8_t gChatNewLine;      // a chat line came in unseen: blinking buttons blink
+extern uint8_t gUnitPopups;       // unit status goes to a pop-up instead of the bottom bar
 extern int16_t gHoverCol;
 extern int16_t gHoverRow;

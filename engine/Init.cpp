@@ -5,7 +5,9 @@
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
 #include "engine/Gui.h"
+#include "engine/HotspotDraw.h"
 #include "engine/Seams.h"
+#include "engine/Text.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "platform/Gamefile.h"
@@ -54,7 +56,7 @@ static ShapeSet* const INTERFACE_SETS[INTERFACE_SET_COUNT] = {
     &gVictoryFlagShapes, &gLeaderShapes,          &gStrengthShapes,    &gEditorHeadingShapes, &gScenarioDescShapes,
 };
 
-enum { INIT_FAIL_DRAW_TARGETS = 12, INIT_FAIL_EQUIPMENT = 15, INIT_FAIL_INTERFACE = 6, INIT_FAIL_SOUND = 99 };
+enum { INIT_FAIL_FONT = 13, INIT_FAIL_DRAW_TARGETS = 12, INIT_FAIL_EQUIPMENT = 15, INIT_FAIL_INTERFACE = 6, INIT_FAIL_SOUND = 99 };
 
 void EncodeSettings(const Settings& s, uint8_t* image) {
     ByteWriter w = MakeWriter(image, SETTINGS_FILE_SIZE);
@@ -214,6 +216,7 @@ void ReleaseAll() {
         gDisplayOpen = 0;
     }
     FreeAllText();
+    DeleteGameFont();
     CloseArchive();
 }
 
@@ -282,6 +285,10 @@ bool DoInit() {
     FillSurface(gChatSurface, nullptr, gColourKey);
     if (!LoadInterfaceShapes())
         InitFail(INIT_FAIL_INTERFACE);
+    InitTextSeams();
+    InitHotspotDrawSeams();
+    if (!CreateGameFont())
+        InitFail(INIT_FAIL_FONT);
     if (gSeams.initMovies && !gSeams.initMovies())
         DebugPrint("ERROR : Quick Init Failed \n");
     InitGlobalText();

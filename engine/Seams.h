@@ -18,6 +18,7 @@ struct EngineSeams {
     void (*receiveGameMessages)();
     void (*serveClockRequests)();                          // the turn clock's show and blink requests
     void (*redrawChatOverlay)();
+    void (*blitChatWindow)();                              // the open chat window onto the back buffer
     void (*closeSession)();
     bool (*startSound)();                                  // null: no sound, which is not a failure
     void (*stopSound)();

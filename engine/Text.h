@@ -51,8 +51,9 @@ void PrintRightAligned(int left, int top, int right, int bottom, const DrawTarge
     __attribute__((format(printf, 6, 7)));
 // Wrapped line count of text in the target's width when drawn, else 0; dirties the target's own rect.
 int DrawTextInTarget(int x, int y, const char* text, const DrawTarget* target, int align);
-// Draws in rect (inclusive edges) moved by (x, y), clipped to it; the text's height in pixels.
-int DrawTextOnSurface(const DrawTarget* rect, int x, int y, Surface* surface, const char* text, int align);
+// Draws wrapped in rect (right and bottom exclusive) moved by (x, y), cut to it; the text's height
+// in pixels, 0 when the surface cannot be drawn on.
+int DrawTextOnSurface(const SurfaceRect* rect, int x, int y, Surface* surface, const char* text, int align);
 void PrintScrolledText(int skipLines, const char* text, const DrawTarget* target, bool caret);
 void PrintTextWithCaret(int skipLines, const char* text, const DrawTarget* target);
 
@@ -63,8 +64,9 @@ void ClearTextBox(int box);
 // Right and bottom exclusive; recorded dirty.
 void FillRectColor(int left, int top, int right, int bottom, uint16_t pixel);
 
-// width = widest line, height = lines * 14 + 3; false only for a null text.
-bool MeasureText(const char* text, int* width, int* height, int* lines, const DrawTarget* rect);
+// Wrapped in rect's width (right exclusive): width = widest line, height = lines * 14 + 3.
+// False only for a null text.
+bool MeasureText(const char* text, int* width, int* height, int* lines, const SurfaceRect* rect);
 int GetTextWidth(const char* text);
 int CountTextLines(const char* text, const DrawTarget* target);
 // The start of the (n+1)-th wrapped line; the text itself for n <= 0 or n >= the line count.

@@ -84,3 +84,55 @@ void HookClearMouseButtons() {
     if (gHooks.clearMouseButtons)
         gHooks.clearMouseButtons();
 }
+
+// Spotting, supply, undo, mounts
+
+bool HookGetObjectState(int object, int16_t* x, int16_t* y, int16_t* frame) {
+    *x = *y = *frame = 0;
+    return gHooks.getObjectState && object >= 0 && gHooks.getObjectState(object, x, y, frame);
+}
+
+void HookSetObjectState(int object, int x, int y, int frame) {
+    if (gHooks.setObjectState && object >= 0)
+        gHooks.setObjectState(object, x, y, frame);
+}
+
+void HookPlaceObjectAtHex(int object, int col, int row) {
+    if (gHooks.placeObjectAtHex && object >= 0)
+        gHooks.placeObjectAtHex(object, col, row);
+}
+
+void HookRefreshHoverStatus() {
+    if (gHooks.refreshHoverStatus)
+        gHooks.refreshHoverStatus();
+}
+
+void HookDrawHexFlag(int col, int row) {
+    if (gHooks.drawHexFlag)
+        gHooks.drawHexFlag(col, row);
+}
+
+void HookSendReplacements(int player, int unitIx, int points, int cost) {
+    if (gHooks.sendReplacements)
+        gHooks.sendReplacements(player, unitIx, points, cost);
+}
+
+void HookSendAbortMove(int player, int unitIx, const uint8_t* image, int size) {
+    if (gHooks.sendAbortMove)
+        gHooks.sendAbortMove(player, unitIx, image, size);
+}
+
+void HookSendChangeMount(int player, int unitIx, int slot) {
+    if (gHooks.sendChangeMount)
+        gHooks.sendChangeMount(player, unitIx, slot);
+}
+
+void HookSendEmbark(int player, int unitIx) {
+    if (gHooks.sendEmbark)
+        gHooks.sendEmbark(player, unitIx);
+}
+
+void HookSendDisembark(int player, int unitIx, int col, int row) {
+    if (gHooks.sendDisembark)
+        gHooks.sendDisembark(player, unitIx, col, row);
+}

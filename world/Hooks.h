@@ -25,6 +25,18 @@ struct WorldHooks {
     void (*redrawMapObjects)(bool keepBackgrounds, bool runShadingHook);
     void (*toggleHexGridButton)();                          // flips the pressed grid button's checked mark
     void (*clearMouseButtons)();
+
+    // Spotting, supply, undo, mounts: object state, redraws and the messages they send
+    bool (*getObjectState)(int object, int16_t* x, int16_t* y, int16_t* frame);
+    void (*setObjectState)(int object, int x, int y, int frame);
+    void (*placeObjectAtHex)(int object, int col, int row); // also steps it through the moving list
+    void (*refreshHoverStatus)();
+    void (*drawHexFlag)(int col, int row);
+    void (*sendReplacements)(int player, int unitIx, int points, int cost);
+    void (*sendAbortMove)(int player, int unitIx, const uint8_t* image, int size);
+    void (*sendChangeMount)(int player, int unitIx, int slot);
+    void (*sendEmbark)(int player, int unitIx);
+    void (*sendDisembark)(int player, int unitIx, int col, int row);
 };
 
 extern WorldHooks gHooks;
@@ -51,3 +63,15 @@ void HookRestoreObjectBackgrounds();
 void HookRedrawMapObjects(bool keepBackgrounds, bool runShadingHook);
 void HookToggleHexGridButton();
 void HookClearMouseButtons();
+
+// Spotting, supply, undo, mounts
+bool HookGetObjectState(int object, int16_t* x, int16_t* y, int16_t* frame); // zeros when unset
+void HookSetObjectState(int object, int x, int y, int frame);
+void HookPlaceObjectAtHex(int object, int col, int row);
+void HookRefreshHoverStatus();
+void HookDrawHexFlag(int col, int row);
+void HookSendReplacements(int player, int unitIx, int points, int cost);
+void HookSendAbortMove(int player, int unitIx, const uint8_t* image, int size);
+void HookSendChangeMount(int player, int unitIx, int slot);
+void HookSendEmbark(int player, int unitIx);
+void HookSendDisembark(int player, int unitIx, int col, int row);

@@ -21,3 +21,9 @@ int gMapPixelWidth = 0;
 int gMapPixelHeight = 0;
 uint8_t gGameResult = 255;
 uint8_t gForcedResult = 255;
+
+uint8_t gAmmoRule = 1;
+uint8_t gWeatherEffects = 1;
+uint8_t gCampaignRunning = 0;
+uint8_t gCampaignPurchasePhase = 0;
+uint8_t gRewardGate = 0;

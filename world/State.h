@@ -24,3 +24,10 @@ extern int gMapPixelWidth;     // size of the loaded map picture in pixels
 extern int gMapPixelHeight;
 extern uint8_t gGameResult;    // result of the scenario being played, 255 undecided
 extern uint8_t gForcedResult;  // side whose result is forced, 255 none
+
+// Rule options and campaign state the unit rules read
+extern uint8_t gAmmoRule;             // units spend and need ammunition
+extern uint8_t gWeatherEffects;       // weather changes spotting and fire
+extern uint8_t gCampaignRunning;      // a campaign is played
+extern uint8_t gCampaignPurchasePhase; // the purchase before a campaign scenario
+extern uint8_t gRewardGate;           // the campaign's reward chance, grows by 20 per try

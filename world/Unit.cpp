@@ -1,5 +1,7 @@
 // Unit.cpp -- unit table, unit records, constructors and naming
 #include "world/Unit.h"
+#include "world/Leader.h"
+#include "world/Values.h"
 #include "world/Hooks.h"
 #include "world/State.h"
 #include "world/TextTables.h"
@@ -162,13 +164,7 @@ int ChooseUnitSlot(int player, int wanted) {
 
 static bool HasAttachment(const Unit& u, uint8_t code) { return u.attachment1 == code || u.attachment2 == code; }
 
-// Later: GetUnitMaxAmmo
-static int MaxAmmoWithAttachments(const Unit& u) {
-    int ammo = u.equipment ? u.equipment->maxAmmo : 0;
-    if (ammo && HasAttachment(u, ATTACH_CSU))
-        ammo += 3;
-    return ammo;
-}
+static int MaxAmmoWithAttachments(const Unit& u) { return GetUnitMaxAmmo(&u); }
 
 // A full load in half shots; the byte saturates rather than wrapping for huge magazines.
 static uint8_t FullAmmo(const Unit& u) {
@@ -277,7 +273,8 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
         HookExplodeMapObject(t->mapObject);
     t->status = UNIT_FREE;
     unit->status = UNIT_FREE;
-    // Later: FreeLeader(player, leaderSlot - 1) when the unit has a leader
+    if (t->leaderSlot)
+        FreeLeader(player, t->leaderSlot - 1);
     if (withEffects) {
         // Later: UpdateReconLayer and SpotEnemyUnits(0), SpotEnemyUnits(1) when an enemy Recon dies
         if (side < 2 && CountSideUnits(side) == 0) {
@@ -286,7 +283,7 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
     }
     if (gCurrentPlayer >= 0 && gSelectedUnit >= 0) {
         if (gCurrentPlayer == player && gSelectedUnit == index)
-            gSelectedUnit = -1; // Later: DeselectUnit
+            DeselectUnit();
         // Later: otherwise FillMoveMaps(selected, 255, 255), as the removed unit no longer blocks
     }
     HookRedrawMapObjects(false, true);

@@ -1,0 +1,51 @@
+// Spotting.h -- the per-side spot map, recon screening and the spotted level of units
+#pragma once
+#include "platform/Bytes.h"
+#include "world/Mapfile.h"
+#include "world/Unit.h"
+#include <cstddef>
+#include <cstdint>
+
+// One hex of the spot map; saved whole in saved games.
+struct SpotCell {
+    uint8_t spot[2];      // best spot value of each side
+    uint8_t recon[2];     // best recon value of each side's Recon units
+    uint8_t reconIx;      // unit index and player of the Recon unit with the best value
+    uint8_t reconPlayer;
+};
+
+constexpr size_t SPOT_OFF_SPOT = 0;
+constexpr size_t SPOT_OFF_RECON = SPOT_OFF_SPOT + 2;
+constexpr size_t SPOT_OFF_RECON_IX = SPOT_OFF_RECON + 2;
+constexpr size_t SPOT_OFF_RECON_PLAYER = SPOT_OFF_RECON_IX + 1;
+constexpr size_t SPOT_CELL_SIZE = SPOT_OFF_RECON_PLAYER + 1;
+static_assert(SPOT_CELL_SIZE == 6);
+constexpr size_t SPOT_MAP_IMAGE_SIZE = SPOT_CELL_SIZE * MAP_COLUMNS * MAP_ROWS;
+static_assert(SPOT_MAP_IMAGE_SIZE == 10800);
+
+constexpr uint8_t SPOT_SURE = 99;   // the value of a hex a unit stands on or next to
+constexpr uint8_t SPOT_VISIBLE = 2; // spotted levels from here on show the unit
+
+extern SpotCell gSpotMap[MAP_ROWS][MAP_COLUMNS];
+extern const uint8_t gTerrainCover[TERRAIN_COUNT];
+extern const uint8_t gConcealment[TERRAIN_COUNT];
+extern const uint8_t gEntrenchRate[CLASS_COUNT];
+extern uint8_t gReconMissionSpotting; // a reconnaissance air mission is spotting: no recon screening
+
+void ReadSpotCell(ByteReader& r, SpotCell& c);
+void WriteSpotCell(ByteWriter& w, const SpotCell& c);
+
+// The cell of the hex; cell (0, 0) outside the 45 x 40 grid (negative values included).
+SpotCell* GetSpotCell(int col, int row);
+// Terrain 0..19 of the hex; an unknown type reads as Clear.
+int GetCoverTerrain(int col, int row);
+
+void UpdateSpotting(int player);
+void UpdateReconLayer(int player);
+// Stamps values around a hex for side (0/1); unit null = the side's own layer, else its recon layer.
+void SpotAround(int radius, int col, int row, int side, int weight, const Unit* unit, int base);
+int GetSpottingRange(const Unit* unit, bool ignoreConditions);
+bool SpotEnemyUnits(int side);
+bool UpdateUnitSpotted(Unit* unit);
+int GetSpottedLevel(const Unit* unit, int col, int row, bool moved, bool fired);
+int CountAdjacentEnemies(int col, int row, const Unit* unit);

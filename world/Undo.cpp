@@ -1,0 +1,222 @@
+// Undo.cpp -- the undo snapshot of the selected unit's move, AbortMove and EndUnitAction
+#include "world/Undo.h"
+#include "world/Hex.h"
+#include "world/Hooks.h"
+#include "world/Leader.h"
+#include "world/Random.h"
+#include "world/Spotting.h"
+#include "world/Standin.h"
+#include "world/State.h"
+#include "world/Values.h"
+#include <cstring>
+
+UndoRecord gUndo = {};
+uint8_t gUndoAllowed = 0;
+
+void ReadUndoImage(ByteReader& r, UndoRecord& u) {
+    u.objectX = ReadI16(r);
+    u.objectY = ReadI16(r);
+    u.objectFrame = ReadI16(r);
+    u.currentEquip = ReadU16(r);
+    u.baseEquip = ReadU16(r);
+    u.transportEquip = ReadU16(r);
+    u.col = ReadI16(r);
+    u.row = ReadI16(r);
+    u.movePoints = ReadU8(r);
+    u.entrenchment = ReadU8(r);
+    u.entrenchPoints = ReadU8(r);
+    u.captured = ReadU8(r);
+    u.capturedCol = ReadI16(r);
+    u.capturedRow = ReadI16(r);
+    u.prestigeGained = ReadI16(r);
+    u.flags = ReadU32(r);
+    ReadBytes(r, u.oldHexCell, HEX_CELL_IMAGE_SIZE);
+}
+
+void WriteUndoImage(ByteWriter& w, const UndoRecord& u) {
+    WriteI16(w, u.objectX);
+    WriteI16(w, u.objectY);
+    WriteI16(w, u.objectFrame);
+    WriteU16(w, u.currentEquip);
+    WriteU16(w, u.baseEquip);
+    WriteU16(w, u.transportEquip);
+    WriteI16(w, u.col);
+    WriteI16(w, u.row);
+    WriteU8(w, u.movePoints);
+    WriteU8(w, u.entrenchment);
+    WriteU8(w, u.entrenchPoints);
+    WriteU8(w, u.captured);
+    WriteI16(w, u.capturedCol);
+    WriteI16(w, u.capturedRow);
+    WriteI16(w, u.prestigeGained);
+    WriteU32(w, u.flags);
+    WriteBytes(w, u.oldHexCell, HEX_CELL_IMAGE_SIZE);
+}
+
+static bool UsableEquip(int index, bool zeroAllowed) {
+    if (index == 0)
+        return zeroAllowed;
+    return index < gEquipCount && (gEquipTable[index].equipFlags & EQUIP_DEFINED);
+}
+
+bool ValidateUndoRecord(const UndoRecord& u) {
+    bool offMap = u.col == OFF_MAP_COL && u.row == OFF_MAP_ROW;
+    if (!offMap && !IsHexOnMap(u.col, u.row))
+        return false;
+    if (!UsableEquip(u.baseEquip, false) || !UsableEquip(u.transportEquip, true) || !UsableEquip(u.currentEquip, false))
+        return false;
+    if (u.currentEquip != u.baseEquip && u.currentEquip != u.transportEquip)
+        return false;
+    if (u.entrenchment > MAX_ENTRENCHMENT)
+        return false;
+    return !u.captured || IsHexOnMap(u.capturedCol, u.capturedRow);
+}
+
+void SaveUndoState(const Unit* unit) {
+    if (!unit || unit->player != gCurrentPlayer || unit->unitIx != gSelectedUnit)
+        return;
+    gUndo = UndoRecord{};
+    HookGetObjectState(unit->mapObject, &gUndo.objectX, &gUndo.objectY, &gUndo.objectFrame);
+    gUndo.currentEquip = unit->currentEquip;
+    gUndo.baseEquip = unit->baseEquip;
+    gUndo.transportEquip = unit->transportEquip;
+    gUndo.col = unit->col;
+    gUndo.row = unit->row;
+    gUndo.movePoints = unit->movePoints;
+    gUndo.entrenchment = unit->entrenchment;
+    gUndo.entrenchPoints = unit->entrenchPoints;
+    gUndo.flags = unit->flags;
+}
+
+bool RestoreUndoState(Unit* unit) {
+    if (!unit || !ValidateUndoRecord(gUndo))
+        return false;
+    HookRestoreObjectBackgrounds();
+    unit->col = gUndo.col;
+    unit->row = gUndo.row;
+    unit->entrenchment = gUndo.entrenchment;
+    unit->entrenchPoints = gUndo.entrenchPoints;
+    unit->flags = gUndo.flags;
+    unit->baseEquip = gUndo.baseEquip;
+    unit->transportEquip = gUndo.transportEquip;
+    unit->movePoints = gUndo.movePoints;
+    unit->currentEquip = gUndo.currentEquip;
+    unit->equipment = GetEquipRecord(gUndo.currentEquip);
+    // The sprite goes back to its saved place, kept on the map picture.
+    int x = gUndo.objectX < 0 ? 0 : gUndo.objectX > MAP_PICTURE_SIZE ? MAP_PICTURE_SIZE : gUndo.objectX;
+    int y = gUndo.objectY < 0 ? 0 : gUndo.objectY > MAP_PICTURE_SIZE ? MAP_PICTURE_SIZE : gUndo.objectY;
+    HookSetObjectState(unit->mapObject, x, y, gUndo.objectFrame);
+    if (gUndo.captured) {
+        HexCell* cell = GetHexCellPtr(gUndo.capturedCol, gUndo.capturedRow);
+        ByteReader r = MakeReader(gUndo.oldHexCell, HEX_CELL_IMAGE_SIZE);
+        HexCell old;
+        old.flags = ReadU32(r);
+        old.name = ReadU16(r);
+        // Later: when old lacks HEX_CAPTURE_PAID, take one first capture off the player's dossier count
+        *cell = old;
+        ChangePrestige(gUndo.prestigeGained, gCurrentPlayer, true);
+    }
+    return true;
+}
+
+bool AbortMove(Unit* unit, bool fromMessage) {
+    if (!RestoreUndoState(unit))
+        return false;
+    // Later: scroll the map to the unit's object when it is out of view
+    // Later: FillMoveMaps(unit, 255, 255)
+    if (gUndo.captured) {
+        HookRestoreObjectBackgrounds();
+        HookDrawHexFlag(gUndo.capturedCol, gUndo.capturedRow);
+        HookRedrawMapObjects(true, false);
+        gUndo.captured = 0;
+    } else {
+        HookRedrawMapObjects(false, false);
+    }
+    if (!fromMessage) {
+        uint8_t image[UNDO_IMAGE_SIZE];
+        ByteWriter w = MakeWriter(image, sizeof image);
+        WriteUndoImage(w, gUndo);
+        HookSendAbortMove(unit->player, unit->unitIx, image, int(sizeof image));
+    }
+    HookRequestRedraw(false);
+    gUndoAllowed = 0;
+    return true;
+}
+
+void ApplyMovePointsLeft(Unit* unit, int p) {
+    if (!unit)
+        return;
+    if (p >= 255 || p < 0)
+        p = 0; // a blocked or unreached destination leaves nothing, never the blocked value
+    bool goOn = false;
+    if (p >= 1) {
+        unit->movePoints = uint8_t(p - 1);
+        bool mayGoOn = (unit->equipment && unit->equipment->equipClass == CLASS_RECON) || HasLeaderPower(unit, 24);
+        if (unit->movePoints >= 1 && mayGoOn) {
+            goOn = true;
+            if (!(unit->flags & UNIT_ACTED))
+                unit->flags |= UNIT_MAY_MOVE;
+        }
+    } else {
+        unit->movePoints = 0;
+    }
+    if (!goOn) {
+        unit->flags |= UNIT_MOVED | UNIT_MOVED_THIS_TURN;
+        unit->flags &= ~(UNIT_FIRED_THIS_TURN | UNIT_MAY_MOVE);
+    }
+}
+
+bool EndUnitAction(Unit* unit, bool moved, bool fromMessage) {
+    HookRedrawMapObjects(false, true);
+    if (unit) {
+        unit->flags &= ~UNIT_DEPLOY_MARK;
+        if (moved) {
+            unit->flags &= ~UNIT_OVERRUN;
+            HookRequestRedraw(false);
+            int r = GetSpottingRange(unit, false);
+            bool air = unit->equipment && unit->equipment->medium == MEDIUM_AIR;
+            if (!air || !(unit->flags & UNIT_NO_SPOTTING))
+                // Later: a ground unit spots around every hex of its path (gPathTable of its path slot)
+                SpotAround(r, unit->col, unit->row, unit->side, 2, nullptr, unit->level);
+            gUndoAllowed = !SpotEnemyUnits(unit->side);
+            SpotEnemyUnits(1 - unit->side);
+            UpdateUnitSpotted(unit);
+            // Later: p := GetMoveMapMP(unit->col, unit->row) of the move map filled before the move
+            ApplyMovePointsLeft(unit, unit->movePoints);
+        }
+        if (unit->flags & UNIT_OVERRUN) {
+            if (unit->movePoints) {
+                unit->flags &= ~UNIT_MOVED;
+                unit->flags |= UNIT_MAY_MOVE;
+            } else {
+                unit->flags |= UNIT_MOVED;
+                unit->flags &= ~UNIT_MAY_MOVE;
+            }
+            unit->flags &= ~(UNIT_ACTED | UNIT_FIRED);
+            if (!(gAmmoRule && unit->ammo == 0))
+                unit->flags |= UNIT_MAY_ATTACK;
+            SaveUndoState(unit);
+        }
+        if ((unit->flags & UNIT_FIRED) && (unit->flags & UNIT_MOVED) && !(gUndo.flags & UNIT_FIRED)) {
+            unit->flags |= UNIT_ACTED;
+            unit->flags &= ~UNIT_MAY_ATTACK;
+            gUndoAllowed = 0;
+        }
+        if (unit->flags & UNIT_MOVED)
+            unit->flags &= ~UNIT_MAY_MOVE;
+        // Later: FillMoveMaps(unit, 255, 255), which also refills the hexes' occupants
+        HookRefreshHoverStatus();
+        // Later: CaptureHex(unit, fromMessage); on a capture gUndoAllowed := 0 and CheckVictory,
+        // whose decided result ends the action with FinishScenario(result)
+        // Later: ambush. When gAmbush names a hidden enemy and !fromMessage and CanFire(enemy, unit, 0, 1, 1, 0):
+        // both face each other, then PerformAttack(unit as attacker, enemy as defender, 0, ambush, no preview,
+        // messages shown, dice recorded, not from a message); when it took place gUndoAllowed := 0, the main
+        // buttons are refreshed and the selected unit's move map refilled
+    }
+    // Later: FireHiddenADA(not from an air mission, fromMessage) when gSelectedUnit >= 0, gAirMoveStopped
+    // is set and the action is local or gDicePlayback is on
+    HookRefreshMainButtons();
+    HookRedrawMapObjects(false, true);
+    // Later: clear gAmbush and gAirMoveStopped
+    return unit && unit->status == UNIT_ON_MAP;
+}

@@ -1,0 +1,269 @@
+// Values.cpp -- effective values of units after attachments and leaders, and the small value formulas
+#include "world/Values.h"
+#include "world/Hex.h"
+#include "world/Leader.h"
+#include "world/Random.h"
+#include "world/Mapfile.h"
+#include "world/Standin.h"
+#include "world/State.h"
+#include "world/Spotting.h"
+
+uint8_t gStatBoosted = 0;
+uint16_t gPrestige[MAX_PLAYERS] = {};
+const uint8_t gRewardNations[7] = {2, 12, 1, 8, 4, 3, 9};
+
+int GetPlayerSide(int player) {
+    return player >= 0 && player < MAX_PLAYERS ? gPlayerTable[player].side : -1;
+}
+
+bool IsPlayingSlot(int player) { return player >= 0 && player < MAX_PLAYERS && gPlayerTable[player].playing == 1; }
+
+bool UnitHasAttachment(const Unit* unit, int code) {
+    return unit && (unit->attachment1 == code || unit->attachment2 == code);
+}
+
+// base + bonus for the attachment; a zero base stays zero unless fromZero.
+static int Boosted(const Unit* unit, int base, int attachment, int bonus, bool fromZero) {
+    if ((base || fromZero) && UnitHasAttachment(unit, attachment)) {
+        gStatBoosted = 1;
+        return base + bonus;
+    }
+    return base;
+}
+
+#define EQUIP_VALUE(unit, field) ((unit) && (unit)->equipment ? (unit)->equipment->field : 0)
+
+int GetUnitCloseCombat(const Unit* unit) {
+    gStatBoosted = 0;
+    return Boosted(unit, EQUIP_VALUE(unit, closeCombat), ATTACH_COMBAT_ENG, 2, false);
+}
+
+int GetUnitSoftAttack(const Unit* unit) {
+    gStatBoosted = 0;
+    return Boosted(unit, EQUIP_VALUE(unit, softAttack), ATTACH_MUNITION, 2, false);
+}
+
+int GetUnitHardAttack(const Unit* unit) {
+    gStatBoosted = 0;
+    int v = EQUIP_VALUE(unit, hardAttack);
+    if (!v)
+        return 0;
+    v = Boosted(unit, v, ATTACH_MUNITION, 2, false);
+    v = Boosted(unit, v, ATTACH_ATTACK_HELI, 2, false);
+    return Boosted(unit, v, ATTACH_ANTITANK, 4, false);
+}
+
+int GetUnitAirAttack(const Unit* unit) {
+    gStatBoosted = 0;
+    return Boosted(unit, EQUIP_VALUE(unit, airAttack), ATTACH_AIR_DEFENSE, 2, false);
+}
+
+int GetUnitHeliAttack(const Unit* unit) {
+    gStatBoosted = 0;
+    return Boosted(unit, EQUIP_VALUE(unit, heliAttack), ATTACH_AIR_DEFENSE, 2, false);
+}
+
+int GetUnitAirDefense(const Unit* unit) {
+    gStatBoosted = 0;
+    return Boosted(unit, EQUIP_VALUE(unit, airDefense), ATTACH_AIR_DEFENSE, 2, true);
+}
+
+int GetUnitMaxAmmo(const Unit* unit) {
+    gStatBoosted = 0;
+    return Boosted(unit, EQUIP_VALUE(unit, maxAmmo), ATTACH_CSU, 3, false);
+}
+
+int GetFireRange(const Unit* unit) {
+    int range = EQUIP_VALUE(unit, range);
+    return range && HasLeaderPower(unit, 5) ? range + 1 : range;
+}
+
+// Air supremacy percent of a side: side 1 holds the scenario's byte, side 0 the rest.
+// Later: GetAirSupremacy
+static int AirSupremacyOfSide(int side) {
+    int level = gScenarioHeader.airSupremacy > 100 ? 100 : gScenarioHeader.airSupremacy;
+    return side == 1 ? level : side == 0 ? 100 - level : 0;
+}
+
+int GetFullMovePoints(const Unit* unit) {
+    int move = EQUIP_VALUE(unit, move);
+    if (!move)
+        return 0;
+    if (unit->equipment->equipClass == CLASS_HELICOPTER && !HasLeaderPower(unit, 7))
+        move = move / 4 + (move - move / 4) * AirSupremacyOfSide(unit->side) / 100;
+    if (HasLeaderPower(unit, 2))
+        move++;
+    if (HasLeaderPower(unit, 22))
+        move++;
+    return move;
+}
+
+void ResetMovePoints(Unit* unit) {
+    if (unit)
+        unit->movePoints = uint8_t(GetFullMovePoints(unit));
+}
+
+int GetFullStrength(const Unit*) { return FULL_STRENGTH; }
+
+void UseAmmunition(Unit* unit) {
+    if (!unit || !gAmmoRule)
+        return;
+    int use = HasLeaderPower(unit, 15) ? 1 : 2;
+    unit->ammo = uint8_t(unit->ammo > use ? unit->ammo - use : 0);
+}
+
+bool IsAirUnit(const Unit* unit) {
+    int c = EQUIP_VALUE(unit, equipClass);
+    return c >= CLASS_FIGHTER && c <= CLASS_AIRTRANS;
+}
+
+bool IsUnitVisible(const Unit* unit) {
+    if (!unit)
+        return false;
+    return unit->side == gViewSide || (unit->spotted & 0x0F) >= SPOT_VISIBLE || !gFogOfWar;
+}
+
+bool HasCsbNearby(const Unit* unit) {
+    if (!unit)
+        return false;
+    for (int p = 0; p < MAX_PLAYERS; p++) {
+        if (!IsPlayingSlot(p) || GetPlayerSide(p) != unit->side)
+            continue;
+        for (const Unit& u : gUnitTable[p])
+            if (u.status == UNIT_ON_MAP && u.equipment && (u.equipment->equipFlags & EQUIP_CSB) &&
+                HexDistance(u.col, u.row, unit->col, unit->row) <= 2)
+                return true;
+    }
+    return false;
+}
+
+// Later: look the hex up in the airfield list and judge the hex that carries its ownership
+bool IsAirfieldFriendly(int col, int row, int player) {
+    if (player < 0 || player >= MAX_PLAYERS || !IsHexOnMap(col, row) || GetTerrainType(col, row) != TERRAIN_AIRFIELD)
+        return false;
+    const HexCell* cell = GetHexCellPtr(col, row);
+    return cell && (cell->flags & HEX_OWNER_MASK) &&
+           int((cell->flags & HEX_CURRENT_SIDE) ? 1 : 0) == GetPlayerSide(player);
+}
+
+int GetReplacementLimit(Unit* unit) {
+    if (!unit || !unit->equipment)
+        return 0;
+    bool csu = UnitHasAttachment(unit, ATTACH_CSU);
+    int taken = unit->replacementsTaken > 3 ? 3 : unit->replacementsTaken;
+    if (HasLeaderPower(unit, 36) || csu)
+        taken = 0;
+    int full = GetFullStrength(unit);
+    if (unit->maxStrength > full + unit->level)
+        unit->maxStrength = uint8_t(full + unit->level);
+    int top = (unit->maxStrength < full || csu) ? unit->maxStrength : full;
+    int n = top - taken - unit->strength;
+    if (n < 0)
+        n = 0;
+    int prestige = gPlayerTable[unit->player % MAX_PLAYERS].computer ? 1000 : gPrestige[unit->player % MAX_PLAYERS];
+    while (n > 0 && n * GetReplacementCost(unit) > prestige)
+        n--;
+    if (!gEditorActive && !gCampaignPurchasePhase && GetTerrainType(unit->col, unit->row) == TERRAIN_SAND && n)
+        n = n / 4 ? n / 4 : 1;
+    const EquipRecord* base = GetEquipRecord(unit->baseEquip);
+    int c = base ? base->equipClass : 0;
+    if ((c == CLASS_UBOAT || c == CLASS_DESTROYER) && n > 2)
+        n = 2;
+    if ((c == CLASS_BATTLESHIP || c == CLASS_CARRIER) && n > 1)
+        n = 1;
+    return n;
+}
+
+int GetReplacementCost(const Unit*) { return 0; }
+
+// Later: ApplyGradeMarkup of the purchase rules
+static int GradeMarkup(int grade, int cost) { return grade == 2 ? cost * 13 / 10 : grade == 1 ? cost * 11 / 10 : cost; }
+
+int GetUpgradeCost(const Unit* unit, int newEquipment) {
+    const EquipRecord* next = GetEquipRecord(newEquipment);
+    const EquipRecord* base = unit ? GetEquipRecord(unit->baseEquip) : nullptr;
+    if (!unit || !newEquipment || !next || !base)
+        return 0;
+    bool halve = HasLeaderPower(unit, 14);
+    int f;
+    if (unit->maxStrength < GetFullStrength(unit))
+        f = unit->maxStrength * 10 / 10;
+    else if (halve)
+        f = 10;
+    else
+        f = (unit->maxStrength - 10) * 2 + 10;
+    int grade = (unit->flags & UNIT_GRADE_2) ? 2 : (unit->flags & UNIT_GRADE_1) ? 1 : 0;
+    int cost = GradeMarkup(grade, f * (next->value - base->value));
+    return halve ? cost / 2 : cost;
+}
+
+void ChangePrestige(int amount, int player, bool subtract) {
+    if (player < 0 || player >= MAX_PLAYERS)
+        return;
+    long v = gPrestige[player];
+    v = subtract ? v - amount : v + amount;
+    gPrestige[player] = uint16_t(v < 0 ? 0 : v > MAX_PRESTIGE ? MAX_PRESTIGE : v);
+}
+
+// Later: GetUnitWorth of the army screen; the equipment value stands in for it
+static int UnitWorth(const Unit& u) { return u.equipment ? u.equipment->value : 0; }
+
+int SumUnitValues(int player, int mode) {
+    if (!IsPlayingSlot(player))
+        return 0;
+    int sum = 0;
+    for (const Unit& u : gUnitTable[player]) {
+        if (u.status == UNIT_FREE || (u.flags & UNIT_NO_VALUE))
+            continue;
+        if (mode == 0 && (u.flags & UNIT_AUXILIARY))
+            continue;
+        if (mode == 1) {
+            const HexCell* cell = u.status == UNIT_ON_MAP ? GetHexCellPtr(u.col, u.row) : nullptr;
+            if (!cell || int((cell->flags & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) != player + 1)
+                continue;
+        }
+        sum += UnitWorth(u);
+    }
+    return sum;
+}
+
+void DeselectUnit() {
+    gSelectedUnit = -1;
+    // Later: RebuildUnitGrid
+}
+
+int PickRewardEquipment() {
+    gRewardGate = uint8_t(gRewardGate + 20 > 255 ? 255 : gRewardGate + 20);
+    if (ROLL_DICE(1, 100) >= gRewardGate)
+        return 0;
+    int chosen = 0;
+    int start = ROLL_DICE(1, 7) - 1;
+    int year = gScenarioHeader.year, month = gScenarioHeader.month;
+    for (int t = 0; t < 7 && !chosen; t++) {
+        int nation = gRewardNations[(start + t) % 7];
+        int16_t list[MAX_EQUIP];
+        // Later: ListBuyableEquipment(nation, year 15, month 12, class 0, 1) of the purchase rules
+        int count = BuildEquipmentList(nation, -1, list, MAX_EQUIP);
+        int earliestYear = 15, earliestMonth = 13, best = -1;
+        for (int i = 0; i < count; i++) {
+            const EquipRecord& e = gEquipTable[list[i]];
+            if (!(e.startYear > year || (e.startYear == year && e.startMonth > month)))
+                continue;
+            bool noBuy = e.equipFlags & EQUIP_NO_BUY;
+            if (!noBuy && !(e.startYear < earliestYear || (e.startYear == earliestYear && e.startMonth < earliestMonth)))
+                continue;
+            int draw = ROLL_DICE(1, 1000) & 0xFF;
+            if (draw > best) {
+                best = draw;
+                chosen = list[i];
+                if (!noBuy) {
+                    earliestYear = e.startYear;
+                    earliestMonth = e.startMonth;
+                }
+            }
+        }
+    }
+    if (chosen)
+        gRewardGate = 0;
+    return chosen;
+}
