@@ -33,7 +33,6 @@ struct EngineSeams {
 
     // Hotspots, help and text boxes.
     void (*redrawHotspot)(int index);
-    void (*drawButtonHighlight)(int index);
     void (*playSoundEffect)(int id, bool loop);
     void (*hidePopupText)();
     void (*setHelpHotspot)(int index);

@@ -3,6 +3,7 @@
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
 #include "engine/Gui.h"
+#include "engine/HotspotDraw.h"
 #include "engine/Init.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"
@@ -311,18 +312,16 @@ int ShowPopupMenu(int x, int y) {
 
 // ---- Yes/no box
 
-static int16_t sYesNoHighlight = -1;
-
 static void DrawNothing(int) {}
 
 static void YesNoHover() {
-    if (!gYesNoButtons || gActiveButton == sYesNoHighlight || gActiveButton < 0 || gActiveButton > 2)
+    if (!gYesNoButtons || gActiveButton == gHelpHotspot || gActiveButton < 0 || gActiveButton > 2)
         return;
-    if (sYesNoHighlight == 0 || sYesNoHighlight == 1)
-        CallSeam(gSeams.redrawHotspot, int(sYesNoHighlight));
+    if (gHelpHotspot == 0 || gHelpHotspot == 1)
+        RedrawHotspot(gHelpHotspot);
     if (gActiveButton <= 1)
-        CallSeam(gSeams.drawButtonHighlight, int(gActiveButton));
-    sYesNoHighlight = gActiveButton;
+        DrawButtonHighlight();
+    gHelpHotspot = gActiveButton;
 }
 
 static void ClickYes() {
@@ -354,7 +353,6 @@ static void EnterYesNo() {
         SetButtonActive(i, gYesNoButtons);
         SetButtonVisible(i, gYesNoButtons);
     }
-    sYesNoHighlight = -1;
 }
 
 static void DrawYesNo() {
@@ -362,7 +360,7 @@ static void DrawYesNo() {
         return;
     int top = gYesNoButtons ? 187 : 211, bottom = gYesNoButtons ? 284 : 310;
     int left = 224, right = 561;
-    DrawTarget area = {left, top, right, bottom, gBackBuffer};
+    SurfaceRect area = {left, top, right, bottom};
     int w, h, lines;
     if (MeasureText(gYesNoText, &w, &h, &lines, &area)) {
         if (h < bottom - top) {
@@ -377,9 +375,7 @@ static void DrawYesNo() {
     SelectTextColor(9);
     PrintCentered(left, top, right, bottom, &gScreenTarget, "%s", gYesNoText);
     SelectTextColor(0);
-    for (int i = 0; i < 2; i++)
-        if (gYesNoList[i].flags & HOTSPOT_VISIBLE)
-            CallSeam(gSeams.redrawHotspot, i);
+    DrawHotspotList(gYesNoList);
 }
 
 // Mouse moves reach the hover routine; Escape closes the box without a yes.
@@ -476,7 +472,7 @@ void OpenMessagePanel(const char* text, int left, int top, int right, int bottom
 }
 
 void ShowMessage(const char* text) {
-    DrawTarget box = {0, 0, 599, 579, gBackBuffer};
+    SurfaceRect box = {0, 0, 600, 580};
     int w, h, lines;
     if (!text || !MeasureText(text, &w, &h, &lines, &box) || w <= 0 || h <= 0)
         return;
@@ -487,7 +483,7 @@ void ShowMessage(const char* text) {
 }
 
 void DrawMessagePanelInPlace(const char* text) {
-    DrawTarget box = {0, 0, 399, 599, gBackBuffer};
+    SurfaceRect box = {0, 0, 400, 600};
     int w, h, lines;
     if (!text || !MeasureText(text, &w, &h, &lines, &box) || w <= 0 || h <= 0)
         return;
