@@ -115,7 +115,10 @@ static bool SetFolder(const char* folder) {
     bool slash = n > 0 && real[n - 1] == '/';
     if (n + (slash ? 0 : 1) >= PATH_SIZE)
         return false;
-    snprintf(gDialogFolder, PATH_SIZE, "%s%s", real, slash ? "" : "/");
+    memcpy(gDialogFolder, real, n);
+    if (!slash)
+        gDialogFolder[n++] = '/';
+    gDialogFolder[n] = 0;
     return true;
 }
 
@@ -220,7 +223,9 @@ static bool RunFileDialog(char* out, int kind, bool save) {
         sAction = ACT_NONE;
         sDialogDrawn = false;
         bool alive = EnterText(TYPED_NAME_MAX, false, name, RedrawDialog);
-        snprintf(name, sizeof name, "%s", gEntryBuffer);
+        // The entry holds at most TYPED_NAME_MAX characters.
+        memcpy(name, gEntryBuffer, sizeof name - 1);
+        name[sizeof name - 1] = 0;
         if (!alive || gEntryCancelled)
             break;
         if (gEntryClicked) {
