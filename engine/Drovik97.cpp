@@ -113,6 +113,11 @@ bool MainLoopPass(int* exitCode) {
         scanbuttons(SCAN_REPEAT, gMouseX, gMouseY);
     }
 
+    RefreshStep();
+    return true;
+}
+
+void RefreshStep() {
     CallSeam(gSeams.serveClockRequests);
     if (CheckScrollAndRedraw()) {
         if (gRedrawNeeded)
@@ -126,7 +131,6 @@ bool MainLoopPass(int* exitCode) {
             gDrawCursorHook();
         PresentDirtyRects(false);
     }
-    return true;
 }
 
 int32_t WndProcByMode(uint32_t message, uint32_t wParam, int32_t lParam) {

@@ -24,6 +24,9 @@ constexpr uint16_t MAIN_PANEL_SOUND = 0x0002;
 int GameMain(int argc, char** argv);
 // One pass of the main loop; false when WM_QUIT ended it (its code in *exitCode).
 bool MainLoopPass(int* exitCode);
+// The drawing between messages: the turn clock's requests, then a whole frame when one is
+// due, else the cursor and the dirty rectangles. The modal loops share it.
+void RefreshStep();
 
 int32_t WndProcByMode(uint32_t message, uint32_t wParam, int32_t lParam);
 int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam);

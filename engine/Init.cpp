@@ -1,5 +1,6 @@
 // Init.cpp -- start-up and its failures, release of everything, the settings and language files, picture sets
 #include "engine/Init.h"
+#include "engine/Toolkit.h"
 #include "engine/Archive.h"
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
@@ -249,6 +250,7 @@ bool DoInit() {
     gHooks.requestRedraw = RedrawFromRules;
     InstallMapDrawing();
     InitGameModes();
+    RegisterToolkitModes();
     LoadLanguageConfigFile();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);

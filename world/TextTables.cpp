@@ -27,7 +27,7 @@ const char* GetText(int table, int index) {
 
 // Every language counts the Windows-1252 letters as printable, so accented names stay in
 // one entry; the code page's five unassigned bytes and the controls separate entries.
-static bool IsPrintableByte(uint8_t b) {
+bool IsPrintableByte(uint8_t b) {
     if (b >= 0x20 && b <= 0x7E)
         return true;
     if (b < 0x80)

@@ -27,6 +27,9 @@ extern int16_t gTipCount;         // entries of table 8
 extern char* gCampaignTitle;
 extern char* gCampaignDescription;
 
+// Printable in every language: ASCII 0x20-0x7E and the Windows-1252 letters and signs.
+bool IsPrintableByte(uint8_t b);
+
 // Entry index of table, or "" for a bad table or index or an empty entry; never nullptr.
 const char* GetText(int table, int index);
 
