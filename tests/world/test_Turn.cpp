@@ -9,6 +9,7 @@
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Unit.h"
+#include "world/Unitmove.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
@@ -212,6 +213,7 @@ TEST_F(TurnTest, ArrivingUnitsArePlacedOnTheirTurnOrNextToTheirHex) {
     for (int i = 0; i < 11; i++)
         Put(0, 1 + i % 9, 2 + i / 9 * 3, UNIT_OFF_MAP, 2);
     Unit& later = Put(0, 5, 8, UNIT_OFF_MAP, 3);
+    RebuildUnitGrid(); // placement reads the occupancy grid
     PlaceArrivingUnits(0);
     int onMap = 0;
     for (const Unit& u : gUnitTable[0])
@@ -233,6 +235,7 @@ TEST_F(TurnTest, ArrivingUnitsArePlacedOnTheirTurnOrNextToTheirHex) {
     Unit& blocked = Put(0, 5, 5, UNIT_OFF_MAP, 1);
     Unit& beside = Put(0, 2, 2, UNIT_OFF_MAP, 1);
     Put(0, 2, 2, UNIT_ON_MAP);
+    RebuildUnitGrid();
     PlaceArrivingUnits(0);
     EXPECT_EQ(blocked.status, UNIT_OFF_MAP);
     EXPECT_EQ(beside.status, UNIT_ON_MAP);
