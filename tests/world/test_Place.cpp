@@ -239,9 +239,12 @@ TEST_F(PlaceTest, FindTransportEquipmentFallsBackByWesternFlag) {
 }
 
 TEST_F(PlaceTest, ArrivalsTakeANeighbourAndBoardAtSea) {
-    gEquipTable[7].equipClass = CLASS_SEA_TRANS;
+    Equip(7, CLASS_SEA_TRANS, MOVE_MODE_DEEP_NAVAL, 0, 0);
     gEquipTable[7].nation = 3;
-    gEquipTable[7].moveMode = MOVE_MODE_DEEP_NAVAL;
+    std::vector<int> mounts;
+    static std::vector<int>* sMounts;
+    sMounts = &mounts;
+    gHooks.sendChangeMount = [](int, int ix, int slot) { sMounts->push_back(ix * 10 + slot); };
     Unit* blocker = Add(1, 0, RIFLES);
     ASSERT_TRUE(PlaceUnit(3, 3, blocker, true, false, false));
     Unit* u = Add(0, 1, RIFLES);
@@ -260,6 +263,8 @@ TEST_F(PlaceTest, ArrivalsTakeANeighbourAndBoardAtSea) {
     EXPECT_EQ(swimmer->col, 6);
     EXPECT_EQ(swimmer->transportEquip, 7);
     EXPECT_EQ(swimmer->currentEquip, 7);
+    EXPECT_EQ(swimmer->equipment, &gEquipTable[7]);
+    EXPECT_EQ(mounts, std::vector<int>{21}); // the boarding goes to the other machines
 
     Unit* stuck = Add(0, 3, RIFLES);
     stuck->col = 0;
