@@ -328,3 +328,19 @@ TEST_F(PlaceTest, EditorAids) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlaceTest, DeploymentZonesHoldTheirPlayerWhenTheZoneRuleIsOn) {
+    gScenarioHeader = ScenarioHeader{};
+    gScenarioHeader.hexes[3][3].flags = 1u << HEX_DEPLOY_SHIFT;  // player 0's zone
+    gScenarioHeader.hexes[3][5].flags = 2u << HEX_DEPLOY_SHIFT;  // player 1's zone
+    Unit* u = Add(0, 0, RIFLES);
+    gDeployZoneRule = 1;
+    EXPECT_TRUE(CanPlaceUnit(3, 3, u));
+    EXPECT_FALSE(CanPlaceUnit(5, 3, u));
+    gDeployZoneRule = 0;
+    EXPECT_FALSE(CanPlaceUnit(3, 3, u)); // without the rule a zone is no supply point
+}
+
+} // namespace
