@@ -5,6 +5,7 @@
 #include "world/Scenario.h"
 #include "world/Turn.h"
 #include "world/Undo.h"
+#include "world/Unitmove.h"
 #include "world/Values.h"
 
 HexListEntry gHexList[HEX_LIST_SIZE] = {};
@@ -13,16 +14,11 @@ int16_t gHexListCount = 0;
 static int ClassOf(const EquipRecord* e) { return e ? e->equipClass : 0; }
 static PlayerSetup* SetupOf(const Unit* u) { return u->player < MAX_PLAYERS ? &gScenarioHeader.players[u->player] : nullptr; }
 
-// Later: gMoveCostTable[terrain][moveMode][gGroundCondition] != 255 of the movement rules
 bool BaseMayEnter(const Unit* unit, int col, int row) {
     const EquipRecord* base = unit ? GetEquipRecord(unit->baseEquip) : nullptr;
     if (!base || !IsHexOnMap(col, row))
         return false;
-    int t = GetTerrainType(col, row);
-    bool water = t == TERRAIN_OCEAN || t == TERRAIN_LAKE || t == TERRAIN_IMPASSABLE_RIVER;
-    bool naval = base->moveMode == MOVE_MODE_DEEP_NAVAL || base->moveMode == MOVE_MODE_COASTAL_NAVAL ||
-                 base->moveMode == MOVE_MODE_SUBMERGED;
-    return base->moveMode == MOVE_MODE_AIR || (naval ? water || t == TERRAIN_PORT : !water);
+    return GetMoveCost(GetTerrainType(col, row), base->moveMode, gGroundCondition) != COST_IMPASSABLE;
 }
 
 static bool RidesTransport(const Unit* u) {
@@ -147,8 +143,16 @@ bool DisembarkUnit(Unit* unit, int col, int row, bool moved, bool fromMessage) {
     uint8_t& count = ClassOf(unit->equipment) == CLASS_SEA_TRANS ? setup->seaTransports : setup->airTransports;
     if (count < 255)
         count++;
-    // Later: clear the occupant on the old hex (ground layer from a Sea Trans, else air) and enter the
-    // new hex's ground layer in gMoveMap
+    if (MoveCell* old = GetMoveCell(unit->col, unit->row)) {
+        uint8_t& player = ClassOf(unit->equipment) == CLASS_SEA_TRANS ? old->groundPlayer : old->airPlayer;
+        uint8_t& index = ClassOf(unit->equipment) == CLASS_SEA_TRANS ? old->groundUnit : old->airUnit;
+        player = NO_OCCUPANT;
+        index = NO_OCCUPANT;
+    }
+    int oldCol = unit->col, oldRow = unit->row;
+    MoveCell& landing = gMoveMap[row][col];
+    landing.groundPlayer = unit->player;
+    landing.groundUnit = uint8_t(unit->unitIx);
     unit->col = int16_t(col);
     unit->row = int16_t(row);
     unit->flags |= UNIT_ACTED;
@@ -158,8 +162,13 @@ bool DisembarkUnit(Unit* unit, int col, int row, bool moved, bool fromMessage) {
     unit->equipment = GetEquipRecord(unit->baseEquip);
     HookPlaceObjectAtHex(unit->mapObject, col, row);
     // The landing is a one-hex step: nothing of a stale path or a blocked cell becomes movement points.
-    // Later: a direct one-step path (landing hex, old hex) in the unit's path slot
+    if (unit->pathSlot >= PATH_SLOTS)
+        unit->pathSlot = NO_PATH_SLOT;
+    PathStep* path = gPathTable[unit->pathSlot];
+    path[0] = {int16_t(col), int16_t(row), DIR_START};
+    path[1] = {int16_t(oldCol), int16_t(oldRow), uint8_t(GetHexDirection(col, row, oldCol, oldRow))};
+    gPathLength[unit->pathSlot] = oldCol == col && oldRow == row ? 0 : 1;
     EndUnitAction(unit, moved, fromMessage);
-    // Later: RebuildUnitGrid
+    RebuildUnitGrid();
     return true;
 }

@@ -4,6 +4,8 @@
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
+#include "world/Mount.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/Scenario.h"
 #include "world/Unitmove.h"
@@ -54,8 +56,10 @@ bool IsLegalPlaceHex(int col, int row, const Unit* unit) {
 // Later: IsAirfieldFriendly (the airfield list); until then any Airfield hex counts as friendly.
 static bool AirfieldIsFriendly(int col, int row, int) { return GetTerrainType(col, row) == TERRAIN_AIRFIELD; }
 
-// Later: the hex's deployment-zone bits (HexCell bits 26-28); until then no hex is in a zone.
-static int DeployZonePlayer(int, int) { return -1; }
+// The player whose deployment zone holds the hex, -1 none.
+static int DeployZonePlayer(int col, int row) {
+    return int((GetHexCell(col, row).flags & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) - 1;
+}
 
 // Later: IsSupplyHexFor (the hex's supply bit and ownership); until then only the placed
 // supply units of the player make supply points.
@@ -126,8 +130,11 @@ bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool sp
         cell.groundUnit = uint8_t(unit->unitIx);
     }
     if (spot) {
-        // Later: SpotAround(col, row, GetSpottingRange(unit, conditions), side, 2, no unit, level),
-        // then SpotEnemyUnits(0) and SpotEnemyUnits(1) while a player is current
+        SpotAround(GetSpottingRange(unit, false), col, row, unit->side, 2, nullptr, unit->level);
+        if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS) {
+            SpotEnemyUnits(0);
+            SpotEnemyUnits(1);
+        }
     }
     if (tellPeers)
         HookSendPlaceUnit(col, row, unit->player, unit->unitIx, force);
@@ -214,9 +221,7 @@ bool PlaceArrivingUnit(Unit* unit) {
         int t = FindTransportEquipment(unit->nation, gPlayerTable[unit->player].side != 0, false);
         if (t >= 0) {
             unit->transportEquip = uint16_t(t);
-            // Later: ChangeMount(unit, 1, send)
-            unit->currentEquip = unit->transportEquip;
-            unit->equipment = &gEquipTable[t];
+            ChangeMount(unit, 1, true);
         }
     }
     return true;
@@ -236,7 +241,7 @@ void NextDeployPlayer() {
             break;
         if (gPlayerTable[p].playing == 1) {
             gCurrentPlayer = int16_t(p);
-            // Later: gSelectedUnit := NextReadyUnit
+            gSelectedUnit = int16_t(NextReadyUnit());
             break;
         }
     }

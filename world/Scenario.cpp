@@ -1,6 +1,7 @@
 // Scenario.cpp -- the scenario file (header, player setups, hex cells, units), its texts and the scenario catalog
 #include "world/Scenario.h"
 #include "world/Unitmove.h"
+#include "world/Leader.h"
 #include "platform/Diag.h"
 #include "platform/Memory.h"
 #include "world/Hooks.h"
@@ -275,7 +276,8 @@ static void CommitUnits(const ScenarioImage& img, bool campaignMode) {
             u.flags &= ~UNIT_AUXILIARY;
         else
             u.flags |= UNIT_AUXILIARY;
-        // Later: TryCreateLeader(unit, leaderPower, quietly) up to 10 times when leaderPower is set
+        for (int tries = 0; u.leaderPower && !u.leaderSlot && tries < 10; tries++)
+            TryCreateLeader(&u, u.leaderPower, false);
     }
 }
 
@@ -283,7 +285,7 @@ static void CommitUnits(const ScenarioImage& img, bool campaignMode) {
 static void CommitScenario(const ScenarioImage& img, bool campaignMode) {
     // Later: keep the human players' core units past a campaign's first block (gCampaignBlock)
     RemoveAllUnits(false);
-    // Later: ClearMoveMap
+    ClearMoveMap();
     gScenarioHeader = img.header;
     gSameDayTurn = uint8_t(1 - gScenarioHeader.firstTurnDay);
     for (PlayerSlot& s : gPlayerTable) {

@@ -3,11 +3,16 @@
 #include "platform/Diag.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
+#include "world/Place.h"
 #include "world/Mapfile.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/State.h"
+#include "world/Spotting.h"
+#include "world/Supply.h"
+#include "world/Undo.h"
 #include "world/Unit.h"
+#include "world/Unitmove.h"
 #include <cstring>
 
 PlayerSlot gPlayerTable[MAX_PLAYERS];
@@ -140,12 +145,12 @@ bool SetUnitActive(int player, int unit, bool show, bool fromMessage) {
     if (!fromMessage)
         HookSendSetActiveUnit(player, unit);
     gSelectedUnit = int16_t(unit);
-    // Later: SaveUndoState(unit)
-    // Later: FillMoveMaps(unit, 255, 255)
+    SaveUndoState(u);
+    FillMoveMaps(u, 255, 255);
     if (show && !gPlayerTable[player].computer && gPlayerTable[player].side == gViewSide)
         HookCentreViewOnObject(u->mapObject);
     HookRedrawMapObjects(false, true);
-    // Later: gUndoAllowed := 0
+    gUndoAllowed = 0;
     return true;
 }
 
@@ -206,8 +211,8 @@ int StartNextPlayerTurn(bool fromMessage) {
     if (!ValidSlot(gCurrentPlayer)) {
         gCurrentPlayer = 0;
     } else {
-        // Later: AutoSupplyPlayer(gCurrentPlayer)
-        // Later: AddEntrenchmentForPlayer(gCurrentPlayer)
+        AutoSupplyPlayer(gCurrentPlayer);
+        AddEntrenchmentForPlayer(gCurrentPlayer);
     }
     int leaving = gCurrentPlayer;
     gPlayerTable[leaving].done = 1;
@@ -216,7 +221,9 @@ int StartNextPlayerTurn(bool fromMessage) {
         if (gPlayerTable[i].playing != 1 || gPlayerTable[i].done)
             continue;
         SetViewSide(i);
-        // Later: EndUnitsTurn(leaving), StartUnitsTurn(i), SpotEnemyUnits(gPlayerTable[i].side)
+        EndUnitsTurn(leaving);
+        StartUnitsTurn(i);
+        SpotEnemyUnits(gPlayerTable[i].side);
         gCurrentPlayer = int16_t(i);
         gSelectedUnit = -1;
         gSelectedUnit = int16_t(NextReadyUnit());
@@ -234,9 +241,8 @@ int StartNextPlayerTurn(bool fromMessage) {
 static bool ScenarioOver() { return gTurn > gScenarioHeader.totalTurns; }
 
 bool StartNewRound(bool checkEnd, bool fromMessage) {
-    if (ValidSlot(gCurrentPlayer)) {
-        // Later: EndUnitsTurn(gCurrentPlayer)
-    }
+    if (ValidSlot(gCurrentPlayer))
+        EndUnitsTurn(gCurrentPlayer);
     if (gFirstTurn)
         gFirstTurn = 0;
     else
@@ -253,7 +259,10 @@ bool StartNewRound(bool checkEnd, bool fromMessage) {
             continue;
         gCurrentPlayer = int16_t(i);
         SetViewSide(i);
-        // Later: StartUnitsTurn(i), UpdateSpotting(gViewPlayer), UpdateSpotting(i), SpotEnemyUnits(side)
+        StartUnitsTurn(i);
+        UpdateSpotting(gViewPlayer);
+        UpdateSpotting(i);
+        SpotEnemyUnits(gPlayerTable[i].side);
         HookRefreshMainButtons();
         HookArmTurnClock();
     }
@@ -276,7 +285,10 @@ void StartFirstRound(bool checkEnd, bool fromMessage) {
     gGameResult = 255;
     for (int i = 0; i < MAX_PLAYERS; i++) {
         if (gPlayerTable[i].playing && !gPlayerTable[i].done) {
-            // Later: RefillAmmunition(i), EndUnitsTurn(gCurrentPlayer), StartUnitsTurn(i), SpotEnemyUnits(side)
+            RefillAmmunition(i);
+            EndUnitsTurn(gCurrentPlayer);
+            StartUnitsTurn(i);
+            SpotEnemyUnits(gPlayerTable[i].side);
         }
     }
     // Later: the campaign purchase phase (army screen) past a campaign's first block
@@ -389,26 +401,6 @@ void RollWeatherSpell(int mean) {
     gWeatherDaysLeft = int16_t(days);
 }
 
-static bool HexHoldsUnit(int col, int row) {
-    for (int p = 0; p < MAX_PLAYERS; p++)
-        for (const Unit& u : gUnitTable[p])
-            if (u.status == UNIT_ON_MAP && u.col == col && u.row == row)
-                return true;
-    return false;
-}
-
-// Later: PlaceUnit(col, row, unit, not forced, send, spot); until placement exists an arrival
-// takes a free hex of the map inside its outer ring.
-static bool PlaceArrival(Unit& u, int col, int row) {
-    if (!IsHexOnMap(col, row) || col == 0 || row == 0 || col >= gMap.width - 1 || row >= gMap.height - 1 ||
-        HexHoldsUnit(col, row))
-        return false;
-    u.col = int16_t(col);
-    u.row = int16_t(row);
-    u.status = UNIT_ON_MAP;
-    return true;
-}
-
 void PlaceArrivingUnits(int player) {
     if (!ValidSlot(player))
         return;
@@ -417,8 +409,6 @@ void PlaceArrivingUnits(int player) {
     for (int16_t& v : rec.units)
         v = -1;
     int recorded = 0;
-    int savedMode = gGameMode;
-    gGameMode = GAME_MODE_HEX_EDIT_DEPLOY;
     int centreCol = gMap.width / 2, centreRow = gMap.height / 2;
     for (int i = 0; i < UNITS_PER_PLAYER; i++) {
         Unit& u = gUnitTable[player][i];
@@ -427,20 +417,10 @@ void PlaceArrivingUnits(int player) {
         u.facing = u.col == centreCol && u.row == centreRow
                        ? 4
                        : int16_t((FacingFromVector(u.col, u.row, centreCol, centreRow) + 4) % FACING_COUNT);
-        bool placed = PlaceArrival(u, u.col, u.row);
-        for (int d = 0; d < 6 && !placed; d++) {
-            int c = u.col, r = u.row;
-            if (GetAdjacentHex(HEX_NEIGHBOUR_DIRS[d], &c, &r))
-                placed = PlaceArrival(u, c, r);
-        }
-        if (!placed)
+        if (!PlaceArrivingUnit(&u))
             continue;
         rec.arrived = 1;
         if (recorded < MAX_ARRIVALS_RECORDED)
             rec.units[recorded++] = int16_t(i);
-        if (GetTerrainType(u.col, u.row) == TERRAIN_OCEAN && GetUnitBaseClass(&u) < 10) {
-            // Later: FindTransportEquipment(nation, side, 0) and ChangeMount(unit, 1, send)
-        }
     }
-    gGameMode = savedMode;
 }

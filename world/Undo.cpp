@@ -7,6 +7,7 @@
 #include "world/Spotting.h"
 #include "world/Scenario.h"
 #include "world/Turn.h"
+#include "world/Unitmove.h"
 #include "world/State.h"
 #include "world/Values.h"
 #include <cstring>
@@ -124,7 +125,7 @@ bool AbortMove(Unit* unit, bool fromMessage) {
     if (!RestoreUndoState(unit))
         return false;
     // Later: scroll the map to the unit's object when it is out of view
-    // Later: FillMoveMaps(unit, 255, 255)
+    FillMoveMaps(unit, 255, 255);
     if (gUndo.captured) {
         HookRestoreObjectBackgrounds();
         HookDrawHexFlag(gUndo.capturedCol, gUndo.capturedRow);
@@ -176,14 +177,22 @@ bool EndUnitAction(Unit* unit, bool moved, bool fromMessage) {
             HookRequestRedraw(false);
             int r = GetSpottingRange(unit, false);
             bool air = unit->equipment && unit->equipment->medium == MEDIUM_AIR;
-            if (!air || !(unit->flags & UNIT_NO_SPOTTING))
-                // Later: a ground unit spots around every hex of its path (gPathTable of its path slot)
-                SpotAround(r, unit->col, unit->row, unit->side, 2, nullptr, unit->level);
+            if (air) {
+                if (!(unit->flags & UNIT_NO_SPOTTING))
+                    SpotAround(r, unit->col, unit->row, unit->side, 2, nullptr, unit->level);
+            } else {
+                int slot = unit->pathSlot < PATH_SLOTS ? unit->pathSlot : NO_PATH_SLOT;
+                int last = gPathLength[slot] < PATH_STEPS ? gPathLength[slot] : PATH_STEPS - 1;
+                for (int k = last; k >= 0; k--) {
+                    const PathStep& s = gPathTable[slot][k];
+                    SpotAround(r, s.col, s.row, unit->side, 2, nullptr, unit->level);
+                }
+            }
             gUndoAllowed = !SpotEnemyUnits(unit->side);
             SpotEnemyUnits(1 - unit->side);
             UpdateUnitSpotted(unit);
-            // Later: p := GetMoveMapMP(unit->col, unit->row) of the move map filled before the move
-            ApplyMovePointsLeft(unit, unit->movePoints);
+            // The move map still is the one filled before the move.
+            ApplyMovePointsLeft(unit, GetMoveMapMP(unit->col, unit->row));
         }
         if (unit->flags & UNIT_OVERRUN) {
             if (unit->movePoints) {
@@ -205,7 +214,7 @@ bool EndUnitAction(Unit* unit, bool moved, bool fromMessage) {
         }
         if (unit->flags & UNIT_MOVED)
             unit->flags &= ~UNIT_MAY_MOVE;
-        // Later: FillMoveMaps(unit, 255, 255), which also refills the hexes' occupants
+        FillMoveMaps(unit, 255, 255);
         HookRefreshHoverStatus();
         // Later: CaptureHex(unit, fromMessage); on a capture gUndoAllowed := 0 and CheckVictory,
         // whose decided result ends the action with FinishScenario(result)
@@ -218,6 +227,7 @@ bool EndUnitAction(Unit* unit, bool moved, bool fromMessage) {
     // is set and the action is local or gDicePlayback is on
     HookRefreshMainButtons();
     HookRedrawMapObjects(false, true);
-    // Later: clear gAmbush and gAirMoveStopped
+    gAmbush = {};
+    gAirMoveStopped = 0;
     return unit && unit->status == UNIT_ON_MAP;
 }

@@ -4,6 +4,8 @@
 #include "world/Values.h"
 #include "world/Hooks.h"
 #include "world/Place.h"
+#include "world/Spotting.h"
+#include "world/Unitmove.h"
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "platform/Diag.h"
@@ -281,7 +283,13 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
     if (t->leaderSlot)
         FreeLeader(player, t->leaderSlot - 1);
     if (withEffects) {
-        // Later: UpdateReconLayer and SpotEnemyUnits(0), SpotEnemyUnits(1) when an enemy Recon dies
+        bool current = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS;
+        if (current && t->equipment && t->equipment->equipClass == CLASS_RECON &&
+            side != gPlayerTable[gCurrentPlayer].side) {
+            UpdateReconLayer(gCurrentPlayer);
+            SpotEnemyUnits(0);
+            SpotEnemyUnits(1);
+        }
         if (side < 2 && CountSideUnits(side) == 0) {
             // Later: hand this side's victory hexes to the first playing player of the other side, FinishScenario
         }
@@ -289,7 +297,8 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
     if (gCurrentPlayer >= 0 && gSelectedUnit >= 0) {
         if (gCurrentPlayer == player && gSelectedUnit == index)
             DeselectUnit();
-        // Later: otherwise FillMoveMaps(selected, 255, 255), as the removed unit no longer blocks
+        else if (Unit* selected = GetUnitPtr(gCurrentPlayer, gSelectedUnit))
+            FillMoveMaps(selected, 255, 255); // the removed unit no longer blocks
     }
     HookRedrawMapObjects(false, true);
     HookFreeMapObject(t->mapObject);
@@ -401,20 +410,19 @@ void ShowUnitInfoBox(const Unit* unit, bool withCombatValues) {
     text += GetClassName(e);
     text += "\n";
     int profile = e->profile - (HasAttachment(*unit, ATTACH_CAV) ? 1 : 0);
-    // Later: the attack and defence lines show the effective values of the leader and attachment rules
     AppendLine(text, "cost : %-3d\n", e->value);
     AppendLine(text, "Max Ammo : %-3d(%d)\n", MaxAmmoWithAttachments(*unit), unit->ammo / 2);
     AppendLine(text, "Move : %-3d\n", e->move);
     AppendLine(text, "Spotting : %-3d\n", e->spotting);
     AppendLine(text, "Profile : %-3d\n", profile < 0 ? 0 : profile);
     AppendLine(text, "Range : %-3d\n", e->range);
-    AppendLine(text, "Close Combat : %-3d\n", e->closeCombat);
-    AppendLine(text, "Soft Attack : %-3d\n", e->softAttack);
-    AppendLine(text, "Hard Attack : %-3d\n", e->hardAttack);
-    AppendLine(text, "Air Attack : %-3d\n", e->airAttack);
-    AppendLine(text, "Helicoptor Attack : %-3d\n", e->heliAttack);
+    AppendLine(text, "Close Combat : %-3d\n", GetUnitCloseCombat(unit));
+    AppendLine(text, "Soft Attack : %-3d\n", GetUnitSoftAttack(unit));
+    AppendLine(text, "Hard Attack : %-3d\n", GetUnitHardAttack(unit));
+    AppendLine(text, "Air Attack : %-3d\n", GetUnitAirAttack(unit));
+    AppendLine(text, "Helicoptor Attack : %-3d\n", GetUnitHeliAttack(unit));
     AppendLine(text, "Ground Defense : %-3d\n", e->groundDefense);
-    AppendLine(text, "Air Defense : %-3d\n", e->airDefense);
+    AppendLine(text, "Air Defense : %-3d\n", GetUnitAirDefense(unit));
     AppendLine(text, "Indirect Defense : %-3d\n", e->indirectDefense);
     AppendLine(text, "UnitIx : %-3d\n", unit->unitIx);
     AppendLine(text, "Player : %-3d\n", unit->player);

@@ -3,9 +3,10 @@
 #include "world/Unitmove.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
+#include "world/Leader.h"
 #include "world/Mapfile.h"
 #include "world/State.h"
-#include "world/Scenario.h"
+#include "world/Values.h"
 #include "platform/Diag.h"
 #include <cstdlib>
 #include <cstring>
@@ -63,12 +64,6 @@ uint8_t GetMoveCost(int terrain, int mode, int groundCondition) {
     return gMoveCostTable[terrain][mode][groundCondition ? 1 : 0];
 }
 
-// Later: HasLeaderPower (the leader table); until then no unit has a leader power.
-static bool UnitHasLeaderPower(const Unit*, int) { return false; }
-
-// Later: GetFireRange (leader power 5 adds one)
-static int UnitFireRange(const Unit* u) { return u->equipment ? u->equipment->range : 0; }
-
 // Later: IsAirfieldFriendly (the airfield list); until then any Airfield hex counts as friendly.
 static bool AirfieldIsFriendly(int col, int row, int) { return GetTerrainType(col, row) == TERRAIN_AIRFIELD; }
 
@@ -120,7 +115,7 @@ int GetUnmovedMP(const Unit* unit) {
 bool LeaderIgnoresRoughTerrain(const Unit* unit, int terrain) {
     bool rough = terrain == TERRAIN_FOREST || terrain == TERRAIN_JUNGLE || terrain == TERRAIN_HILL ||
                  terrain == TERRAIN_MOUNTAIN || terrain == TERRAIN_ROUGH;
-    return rough && UnitHasLeaderPower(unit, 17);
+    return rough && HasLeaderPower(unit, 17);
 }
 
 void PushMoveQueue(int col, int row, int mp) {
@@ -261,7 +256,7 @@ static void MarkEnemy(const Mover& mv, const Unit& u) {
         zone = 0;
     OrCell(u.col, u.row, own);
     if (adZone && (hidden || adBlocks)) {
-        int range = UnitFireRange(&u);
+        int range = GetFireRange(&u);
         for (int r = 0; r < MapRows(); r++)
             for (int c = 0; c < MapCols(); c++)
                 if (HexDistance(u.col, u.row, c, r) <= range)
@@ -296,7 +291,7 @@ static bool InitMoveMap(Unit* unit, int skipPlayer, int skipUnit) {
         mv.transportMission = unit->airMission == 2 || unit->airMission == 3;
         zoneFree = !mv.transportMission;
     }
-    mv.ignoresZones = UnitHasLeaderPower(unit, 28) || (unit->equipment->equipFlags & EQUIP_LIGHT_INFANTRY);
+    mv.ignoresZones = HasLeaderPower(unit, 28) || (unit->equipment->equipFlags & EQUIP_LIGHT_INFANTRY);
     for (int p = 0; p < MAX_PLAYERS; p++) {
         if (!gPlayerTable[p].playing)
             continue;
@@ -324,7 +319,7 @@ static bool IsBridgingUnitAt(const MoveCell& n) {
 
 static void ExpandMoveMap(Unit* unit) {
     int m = UnitMode(unit);
-    bool bridges = UnitHasLeaderPower(unit, 33) || unit->attachment1 == ATTACH_BRIDGE_ENG ||
+    bool bridges = HasLeaderPower(unit, 33) || unit->attachment1 == ATTACH_BRIDGE_ENG ||
                    unit->attachment2 == ATTACH_BRIDGE_ENG || (unit->equipment->equipFlags & EQUIP_ENGINEER_4);
     int c, r, mp;
     while (PopMoveQueue(&c, &r, &mp)) {
@@ -381,7 +376,7 @@ void FillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     if (unit->currentEquip == unit->transportEquip) {
         gUnmovedMP = uint16_t(GetUnmovedMP(unit));
         DebugPrint("FillMoveMaps step 1 gUnmovedMP = %d \n", gUnmovedMP);
-    } else if ((unit->flags & (UNIT_MOVED | UNIT_OVERRUN)) || UnitHasLeaderPower(unit, 24) ||
+    } else if ((unit->flags & (UNIT_MOVED | UNIT_OVERRUN)) || HasLeaderPower(unit, 24) ||
                UnitClass(unit) == CLASS_RECON) {
         gUnmovedMP = uint16_t(GetUnmovedMP(unit));
         DebugPrint("FillMoveMaps step 2 gUnmovedMP = %d \n", gUnmovedMP);

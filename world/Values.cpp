@@ -9,6 +9,7 @@
 #include "world/Turn.h"
 #include "world/State.h"
 #include "world/Spotting.h"
+#include "world/Unitmove.h"
 
 uint8_t gStatBoosted = 0;
 uint16_t gPrestige[MAX_PLAYERS] = {};
@@ -224,7 +225,7 @@ int SumUnitValues(int player, int mode) {
 
 void DeselectUnit() {
     gSelectedUnit = -1;
-    // Later: RebuildUnitGrid
+    RebuildUnitGrid();
 }
 
 int PickRewardEquipment() {

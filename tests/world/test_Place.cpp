@@ -240,9 +240,12 @@ TEST_F(PlaceTest, FindTransportEquipmentFallsBackByWesternFlag) {
 }
 
 TEST_F(PlaceTest, ArrivalsTakeANeighbourAndBoardAtSea) {
-    gEquipTable[7].equipClass = CLASS_SEA_TRANS;
+    Equip(7, CLASS_SEA_TRANS, MOVE_MODE_DEEP_NAVAL, 0, 0);
     gEquipTable[7].nation = 3;
-    gEquipTable[7].moveMode = MOVE_MODE_DEEP_NAVAL;
+    std::vector<int> mounts;
+    static std::vector<int>* sMounts;
+    sMounts = &mounts;
+    gHooks.sendChangeMount = [](int, int ix, int slot) { sMounts->push_back(ix * 10 + slot); };
     Unit* blocker = Add(1, 0, RIFLES);
     ASSERT_TRUE(PlaceUnit(3, 3, blocker, true, false, false));
     Unit* u = Add(0, 1, RIFLES);
@@ -261,6 +264,8 @@ TEST_F(PlaceTest, ArrivalsTakeANeighbourAndBoardAtSea) {
     EXPECT_EQ(swimmer->col, 6);
     EXPECT_EQ(swimmer->transportEquip, 7);
     EXPECT_EQ(swimmer->currentEquip, 7);
+    EXPECT_EQ(swimmer->equipment, &gEquipTable[7]);
+    EXPECT_EQ(mounts, std::vector<int>{21}); // the boarding goes to the other machines
 
     Unit* stuck = Add(0, 3, RIFLES);
     stuck->col = 0;
@@ -321,6 +326,22 @@ TEST_F(PlaceTest, EditorAids) {
     EXPECT_EQ(u->facing, 0);
     HandleDeployRightClick(-4, 3);
     EXPECT_EQ(gPlaceFacing, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlaceTest, DeploymentZonesHoldTheirPlayerWhenTheZoneRuleIsOn) {
+    gScenarioHeader = ScenarioHeader{};
+    gScenarioHeader.hexes[3][3].flags = 1u << HEX_DEPLOY_SHIFT;  // player 0's zone
+    gScenarioHeader.hexes[3][5].flags = 2u << HEX_DEPLOY_SHIFT;  // player 1's zone
+    Unit* u = Add(0, 0, RIFLES);
+    gDeployZoneRule = 1;
+    EXPECT_TRUE(CanPlaceUnit(3, 3, u));
+    EXPECT_FALSE(CanPlaceUnit(5, 3, u));
+    gDeployZoneRule = 0;
+    EXPECT_FALSE(CanPlaceUnit(3, 3, u)); // without the rule a zone is no supply point
 }
 
 } // namespace

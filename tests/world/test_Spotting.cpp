@@ -8,6 +8,7 @@
 #include "world/State.h"
 #include "world/Supply.h"
 #include "world/Undo.h"
+#include "world/Unitmove.h"
 #include "world/Values.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -389,6 +390,109 @@ TEST_F(RulesWorld, EffectiveValuesAndFormulas) {
     gPrestige[0] = 10;
     ChangePrestige(25, 0, true);
     EXPECT_EQ(gPrestige[0], 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RulesWorld, PlayerTurnChangeSuppliesDigsInAndStartsTheNextSide) {
+    Terrain(4, 4, TERRAIN_CITY);
+    Unit* rested = Put(0, 0, EQ_INF, 4, 4);
+    rested->movePoints = 3;
+    Unit* enemy = Put(1, 0, EQ_TANK, 7, 7);
+    enemy->flags = UNIT_MOVED | UNIT_ACTED;
+    enemy->movePoints = 0;
+    RebuildUnitGrid();
+    ASSERT_EQ(StartNextPlayerTurn(true), 1);
+    EXPECT_GT(rested->ammo, 0);                 // supplied at the end of its turn
+    EXPECT_EQ(rested->entrenchment, 1);         // 12 points on a City reach level 1
+    EXPECT_TRUE(enemy->flags & UNIT_MAY_MOVE);  // the next player's units start their turn
+    EXPECT_FALSE(enemy->flags & (UNIT_MOVED | UNIT_ACTED));
+    EXPECT_EQ(enemy->movePoints, 6);
+    EXPECT_EQ(gSelectedUnit, 0);
+    EXPECT_NE(GetMoveMapMP(6, 7), 255);         // the selected unit's move map is filled
+}
+
+TEST_F(RulesWorld, FirstRoundRefillsAmmunitionOfEverySide) {
+    gScenarioHeader.totalTurns = 5;
+    Unit* a = Put(0, 0, EQ_INF, 2, 2);
+    Unit* b = Put(1, 0, EQ_TANK, 6, 6);
+    RebuildUnitGrid();
+    StartFirstRound(false, true);
+    EXPECT_EQ(a->ammo, 8);
+    EXPECT_EQ(b->ammo, 8);
+    EXPECT_EQ(a->movePoints, 3);
+    EXPECT_EQ(gCurrentPlayer, 0);
+}
+
+TEST_F(RulesWorld, EndUnitActionSpotsAlongThePathAndRefillsTheMoveMap) {
+    Unit* tank = Put(0, 0, EQ_TANK, 1, 4);
+    tank->flags = UNIT_MAY_MOVE;
+    tank->movePoints = 6;
+    RebuildUnitGrid();
+    gSelectedUnit = 0;
+    ASSERT_TRUE(SetUnitActive(0, 0, false, true));
+    EXPECT_EQ(GetMoveMapMP(6, 4), 1);
+    MoveUnit(0, 0, 6, 4, false, false, false);
+    ASSERT_EQ(tank->col, 6);
+    EXPECT_TRUE(EndUnitAction(tank, true, true));
+    EXPECT_EQ(tank->movePoints, 0);   // one point more than the path's five
+    EXPECT_TRUE(tank->flags & UNIT_MOVED);
+    EXPECT_GT(GetSpotCell(1, 4)->spot[0], 0); // the start hex, beyond the range from the destination
+    EXPECT_EQ(GetSpotCell(1, 1)->spot[0], 0);
+    // The refilled map: the unit stands on its new hex and may not move on.
+    EXPECT_EQ(gMoveMap[4][6].groundPlayer, 0);
+    EXPECT_EQ(gMoveMap[4][1].groundPlayer, NO_OCCUPANT);
+    EXPECT_EQ(GetMoveMapMP(6, 4), 255);
+}
+
+TEST_F(RulesWorld, RemovingAUnitRefillsTheSelectedUnitsMoveMap) {
+    Unit* tank = Put(0, 0, EQ_TANK, 2, 4);
+    tank->flags = UNIT_MAY_MOVE;
+    tank->movePoints = 6;
+    Unit* enemy = Put(1, 0, EQ_INF, 4, 4);
+    RebuildUnitGrid();
+    gSelectedUnit = 0;
+    ASSERT_TRUE(SetUnitActive(0, 0, false, true));
+    EXPECT_EQ(GetMoveMapMP(4, 4), 255);
+    DestroyUnit(enemy, false, true);
+    EXPECT_NE(GetMoveMapMP(4, 4), 255);
+    DestroyUnit(tank, false, true);
+    EXPECT_EQ(gSelectedUnit, -1);
+    EXPECT_EQ(gMoveMap[4][2].groundPlayer, NO_OCCUPANT); // deselecting rebuilds the grid
+}
+
+TEST_F(RulesWorld, LandingUpdatesTheOccupancyAndSetsAOneStepPath) {
+    Terrain(4, 4, TERRAIN_PORT);
+    for (int r = 0; r < 9; r++) Terrain(5, r, TERRAIN_OCEAN);
+    gScenarioHeader.players[0].seaTransports = 1;
+    Unit* u = Put(0, 0, EQ_INF, 4, 4);
+    ASSERT_TRUE(EmbarkUnit(u, true));
+    u->pathSlot = 200; // a stale slot from a file is not used as an index
+    RebuildUnitGrid();
+    gMoveMap[4][3].flags = MOVE_BLOCKED; // whatever map is in force, blocked is never points
+    ASSERT_TRUE(DisembarkUnit(u, 3, 4, true, true));
+    EXPECT_EQ(u->movePoints, 0);
+    EXPECT_EQ(gMoveMap[4][3].groundPlayer, 0);
+    EXPECT_EQ(gMoveMap[4][3].groundUnit, 0);
+    EXPECT_EQ(gMoveMap[4][4].groundPlayer, NO_OCCUPANT);
+    ASSERT_EQ(u->pathSlot, NO_PATH_SLOT);
+    EXPECT_EQ(gPathLength[NO_PATH_SLOT], 1);
+    EXPECT_EQ(gPathTable[NO_PATH_SLOT][0].col, 3);
+    EXPECT_EQ(gPathTable[NO_PATH_SLOT][1].col, 4);
+}
+
+TEST_F(RulesWorld, LandingHexesFollowTheMovementCosts) {
+    Terrain(4, 4, TERRAIN_PORT);
+    Terrain(3, 4, TERRAIN_ESCARPMENT); // no ground mode may enter it
+    Terrain(5, 4, TERRAIN_OCEAN);
+    Unit* u = Put(0, 0, EQ_INF, 4, 4);
+    EXPECT_TRUE(BaseMayEnter(u, 4, 4));
+    EXPECT_FALSE(BaseMayEnter(u, 3, 4));
+    EXPECT_FALSE(BaseMayEnter(u, 5, 4));
+    gEquipTable[EQ_INF].moveMode = MOVE_MODE_AMPHIBIOUS;
+    EXPECT_TRUE(BaseMayEnter(u, 5, 4)); // amphibious units may land from the sea
 }
 
 } // namespace

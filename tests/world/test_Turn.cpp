@@ -1,6 +1,7 @@
 // Turn order, unit selection, the viewed side, arrivals, the calendar and the weather.
 #include "world/Turn.h"
 #include "ScenarioDriver.h"
+#include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
@@ -9,7 +10,10 @@
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Unit.h"
+#include "world/Undo.h"
+#include "world/Unitmove.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -212,6 +216,7 @@ TEST_F(TurnTest, ArrivingUnitsArePlacedOnTheirTurnOrNextToTheirHex) {
     for (int i = 0; i < 11; i++)
         Put(0, 1 + i % 9, 2 + i / 9 * 3, UNIT_OFF_MAP, 2);
     Unit& later = Put(0, 5, 8, UNIT_OFF_MAP, 3);
+    RebuildUnitGrid(); // placement reads the occupancy grid
     PlaceArrivingUnits(0);
     int onMap = 0;
     for (const Unit& u : gUnitTable[0])
@@ -233,6 +238,7 @@ TEST_F(TurnTest, ArrivingUnitsArePlacedOnTheirTurnOrNextToTheirHex) {
     Unit& blocked = Put(0, 5, 5, UNIT_OFF_MAP, 1);
     Unit& beside = Put(0, 2, 2, UNIT_OFF_MAP, 1);
     Put(0, 2, 2, UNIT_ON_MAP);
+    RebuildUnitGrid();
     PlaceArrivingUnits(0);
     EXPECT_EQ(blocked.status, UNIT_OFF_MAP);
     EXPECT_EQ(beside.status, UNIT_ON_MAP);
@@ -382,6 +388,64 @@ TEST(ScenarioDriver, PlaysTheDemoScenarioOfTheBuiltGameFolder) {
     EXPECT_TRUE(DriverScenarioEnded());
     EXPECT_EQ(ends, players * limit);
     EXPECT_EQ(sLastTurn, limit);
+    RemoveAllUnits(false);
+    FreeAllText();
+}
+
+// Each player moves its selected unit as far as its move map allows, every turn, to the limit.
+TEST(ScenarioDriver, MovesUnitsOfTheDemoScenarioEveryTurn) {
+    std::string game = std::string(VORDANE_BUILD_DIR) + "/game/";
+    ResetWorldHooks();
+    ASSERT_TRUE(LoadEquipmentFile((game + "zr1-eqp.eqp").c_str())); // units move by their equipment
+    ASSERT_TRUE(DriverLoadScenario(game, "demo.scn"));
+    struct Log {
+        int moves = 0, relocated = 0;
+        std::vector<int> turns;
+        int firstDate = 0, lastDate = 0;
+    } log;
+    log.firstDate = (gScenarioHeader.year * 12 + gScenarioHeader.month) * 32 + gScenarioHeader.day;
+    int ends = DriverPlayToEnd(
+        [](void* ctx) {
+            auto* l = static_cast<Log*>(ctx);
+            l->turns.push_back(gTurn);
+            l->lastDate = (gScenarioHeader.year * 12 + gScenarioHeader.month) * 32 + gScenarioHeader.day;
+            Unit* u = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
+            if (!u || u->status != UNIT_ON_MAP)
+                return;
+            FillMoveMaps(u, 255, 255);
+            int bestCol = -1, bestRow = -1, bestMP = 256;
+            for (int r = 0; r < gMap.height; r++)
+                for (int c = 0; c < gMap.width; c++) {
+                    int mp = GetMoveMapMP(c, r);
+                    if (mp != 255 && (c != u->col || r != u->row) && mp < bestMP) {
+                        bestMP = mp;
+                        bestCol = c;
+                        bestRow = r;
+                    }
+                }
+            if (bestCol < 0)
+                return;
+            int fromCol = u->col, fromRow = u->row;
+            MoveUnit(u->player, u->unitIx, bestCol, bestRow, false, false, false);
+            EXPECT_TRUE(EndUnitAction(u, true, false));
+            l->moves++;
+            l->relocated += u->col != fromCol || u->row != fromRow;
+            EXPECT_LE(u->movePoints, MAX_MOVE_POINTS);
+            // The move map was refilled for the unit at its new hex.
+            const MoveCell* cell = GetMoveCell(u->col, u->row);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(u->equipment->medium == MEDIUM_AIR ? cell->airPlayer : cell->groundPlayer, u->player);
+        },
+        &log);
+    EXPECT_TRUE(DriverScenarioEnded());
+    EXPECT_GT(log.moves, 0);
+    EXPECT_GT(log.relocated, 0);
+    ASSERT_FALSE(log.turns.empty());
+    EXPECT_EQ(log.turns.back(), gScenarioHeader.totalTurns);
+    EXPECT_TRUE(std::is_sorted(log.turns.begin(), log.turns.end()));
+    if (gScenarioHeader.totalTurns > 2)
+        EXPECT_GT(log.lastDate, log.firstDate);
+    EXPECT_GT(ends, 0);
     RemoveAllUnits(false);
     FreeAllText();
 }
