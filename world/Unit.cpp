@@ -425,7 +425,9 @@ void ShowUnitInfoBox(const Unit* unit, bool withCombatValues) {
     if (withCombatValues)
         for (int slot = SLOT_ATTACKER; slot <= SLOT_DEFENDER; slot++) {
             const CombatSlot* s = GetCombatSlot(slot);
-            AppendLine(text, "atck(%d) dfnd(%d) init(%d) \n", s->attack, s->defence, s->initiative);
+            char line[64];
+            snprintf(line, sizeof line, "atck(%d) dfnd(%d) init(%d) \n", s->attack, s->defence, s->initiative);
+            text += line;
         }
     ShowMessageBox(GetText(TEXT_EQUIP_NAMES, e->equipIndex), text.c_str(), false);
 }
