@@ -1,5 +1,6 @@
 // Unit.cpp -- unit table, unit records, constructors and naming
 #include "world/Unit.h"
+#include "world/ScenarioVictory.h"
 #include "world/Leader.h"
 #include "world/Values.h"
 #include "world/Hooks.h"
@@ -283,7 +284,8 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
     if (withEffects) {
         // Later: UpdateReconLayer and SpotEnemyUnits(0), SpotEnemyUnits(1) when an enemy Recon dies
         if (side < 2 && CountSideUnits(side) == 0) {
-            // Later: hand this side's victory hexes to the first playing player of the other side, FinishScenario
+            HandOverVictoryHexes(side);
+            FinishScenario(gGameResult);
         }
     }
     if (gCurrentPlayer >= 0 && gSelectedUnit >= 0) {
