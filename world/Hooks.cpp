@@ -270,3 +270,40 @@ void HookSendDisembark(int player, int unitIx, int col, int row) {
     if (gHooks.sendDisembark)
         gHooks.sendDisembark(player, unitIx, col, row);
 }
+
+// Combat and support fire
+
+void HookCentreViewOnPair(int col1, int row1, int col2, int row2) {
+    if (gHooks.centreViewOnPair)
+        gHooks.centreViewOnPair(col1, row1, col2, row2);
+}
+
+void HookRotateUnitToward(int object, int col, int row) {
+    if (gHooks.rotateUnitToward && object >= 0)
+        gHooks.rotateUnitToward(object, col, row);
+}
+
+void HookAnimateFiring(int object, int soundId) {
+    if (gHooks.animateFiring)
+        gHooks.animateFiring(object, soundId);
+}
+
+void HookPrintTextBox(int box, const char* text) {
+    if (gHooks.printTextBox)
+        gHooks.printTextBox(box, text ? text : "");
+}
+
+void HookClearTextBox(int box) {
+    if (gHooks.clearTextBox)
+        gHooks.clearTextBox(box);
+}
+
+void HookDrawVolleyFlag(int box, int nation, int left) {
+    if (gHooks.drawVolleyFlag)
+        gHooks.drawVolleyFlag(box, nation, left);
+}
+
+void HookTimedWaitSeconds(int seconds) {
+    if (gHooks.timedWaitSeconds)
+        gHooks.timedWaitSeconds(seconds);
+}

@@ -72,6 +72,15 @@ struct WorldHooks {
     void (*sendChangeMount)(int player, int unitIx, int slot);
     void (*sendEmbark)(int player, int unitIx);
     void (*sendDisembark)(int player, int unitIx, int col, int row);
+
+    // Combat and support fire: the volley on screen, the text boxes and the one-second waits
+    void (*centreViewOnPair)(int col1, int row1, int col2, int row2);
+    void (*rotateUnitToward)(int object, int col, int row);
+    void (*animateFiring)(int object, int soundId);         // the fire frames with sound 2000 + fire sound
+    void (*printTextBox)(int box, const char* text);
+    void (*clearTextBox)(int box);
+    void (*drawVolleyFlag)(int box, int nation, int left);  // the nation flag left of the box
+    void (*timedWaitSeconds)(int seconds);                  // cut short by a key or a click
 };
 
 extern WorldHooks gHooks;
@@ -145,3 +154,11 @@ void HookSendAbortMove(int player, int unitIx, const uint8_t* image, int size);
 void HookSendChangeMount(int player, int unitIx, int slot);
 void HookSendEmbark(int player, int unitIx);
 void HookSendDisembark(int player, int unitIx, int col, int row);
+// Combat and support fire
+void HookCentreViewOnPair(int col1, int row1, int col2, int row2);
+void HookRotateUnitToward(int object, int col, int row);
+void HookAnimateFiring(int object, int soundId);
+void HookPrintTextBox(int box, const char* text);
+void HookClearTextBox(int box);
+void HookDrawVolleyFlag(int box, int nation, int left);
+void HookTimedWaitSeconds(int seconds); // returns at once when unset

@@ -10,6 +10,7 @@ int gMapScrollX = 0;
 int gMapScrollY = 0;
 uint8_t gAirLayer = 0;
 uint8_t gFogOfWar = 0;
+uint8_t gAircraftIsAttacker = 0;
 
 int16_t gCurrentMap = -1;
 Surface* gMapPicture = nullptr;

@@ -11,6 +11,7 @@ extern int gMapScrollX;        // map window scroll offsets in map-picture pixel
 extern int gMapScrollY;
 extern uint8_t gAirLayer;       // the map shows and selects the air layer of the hexes
 extern uint8_t gFogOfWar;       // fog of war is on
+extern uint8_t gAircraftIsAttacker; // the prepared mission aircraft stands in as the attacker
 
 // Map picture and map window (Hex and Mapfile read them)
 struct Surface;
