@@ -1,5 +1,6 @@
 // Unit.cpp -- unit table, unit records, constructors and naming
 #include "world/Unit.h"
+#include "world/Combat.h"
 #include "world/ScenarioVictory.h"
 #include "world/Leader.h"
 #include "world/Values.h"
@@ -423,7 +424,13 @@ void ShowUnitInfoBox(const Unit* unit, bool withCombatValues) {
     AppendLine(text, "Rot : %-3d\n", unit->facing);
     AppendLine(text, "Level : %-3d\n", unit->level);
     text += gFogOfWar && (unit->spotted & 0x0F) < 2 ? "Spotted : FALSE\n" : "Spotted : TRUE\n";
-    // Later: with withCombatValues, the attacker's and defender's last combat values "atck(%d) dfnd(%d) init(%d) "
+    if (withCombatValues)
+        for (int slot = SLOT_ATTACKER; slot <= SLOT_DEFENDER; slot++) {
+            const CombatSlot* s = GetCombatSlot(slot);
+            char line[64];
+            snprintf(line, sizeof line, "atck(%d) dfnd(%d) init(%d) \n", s->attack, s->defence, s->initiative);
+            text += line;
+        }
     ShowMessageBox(GetText(TEXT_EQUIP_NAMES, e->equipIndex), text.c_str(), false);
 }
 
