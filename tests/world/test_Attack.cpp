@@ -682,3 +682,90 @@ TEST_F(VictoryWorld, TheLastUnitOfASideHandsItsHexesOverAndEndsTheScenario) {
 }
 
 } // namespace
+
+// ---- a scripted hot-seat game on the demo scenario ----
+
+#include "world/Supply.h"
+#include "world/Unitmove.h"
+
+namespace {
+
+struct Script {
+    int moves = 0;
+    int attacks = 0;
+};
+
+// The nearest enemy within fire range, else nullptr.
+Unit* TargetFor(const Unit& a) {
+    Unit* best = nullptr;
+    int bestDist = 99;
+    for (auto& player : gUnitTable)
+        for (Unit& d : player) {
+            if (d.status != UNIT_ON_MAP || d.side == a.side || !d.equipment)
+                continue;
+            int dist = HexDistance(a.col, a.row, d.col, d.row);
+            if (dist >= 1 && dist <= GetFireRange(&a) && dist < bestDist) {
+                best = &d;
+                bestDist = dist;
+            }
+        }
+    return best;
+}
+
+// Side 0 attacks what it can reach and marches on its victory hexes; side 1 holds and fires.
+void PlayScriptedTurn(void* context) {
+    Script& s = *static_cast<Script*>(context);
+    int player = gCurrentPlayer;
+    if (player < 0 || gGameResult != RESULT_UNDECIDED)
+        return;
+    StartUnitsTurn(player); // the turn start of the units, which the turn sequence does not run yet
+    for (Unit& u : gUnitTable[player]) {
+        if (gGameResult != RESULT_UNDECIDED)
+            return;
+        if (u.status != UNIT_ON_MAP || !u.equipment)
+            continue;
+        if (Unit* t = TargetFor(u)) {
+            s.attacks += PerformAttack(&u, t, HexDistance(u.col, u.row, t->col, t->row), false, false, true, true, false);
+            continue;
+        }
+        if (u.side != 0 || IsAirUnit(&u) || gNumVictoryHexes[0] == 0)
+            continue;
+        const VictoryHex& goal = gVictoryHexes[0][u.unitIx % gNumVictoryHexes[0]];
+        gSelectedUnit = u.unitIx;
+        FillMoveMaps(&u, 255, 255);
+        int bestCol = -1, bestRow = -1, bestDist = HexDistance(u.col, u.row, goal.col, goal.row);
+        for (int row = 0; row < gMap.height; row++)
+            for (int col = 0; col < gMap.width; col++)
+                if (GetMoveMapMP(col, row) != 255 && HexDistance(col, row, goal.col, goal.row) < bestDist) {
+                    bestDist = HexDistance(col, row, goal.col, goal.row);
+                    bestCol = col;
+                    bestRow = row;
+                }
+        if (bestCol < 0)
+            continue;
+        MoveUnit(player, u.unitIx, bestCol, bestRow, false, false, false);
+        EndUnitAction(&u, true, false);
+        s.moves++;
+        if (Unit* t = TargetFor(u))
+            s.attacks += PerformAttack(&u, t, HexDistance(u.col, u.row, t->col, t->row), false, false, true, true, false);
+    }
+}
+
+TEST(ScenarioDriver, PlaysAScriptedHotSeatGameOnTheDemoScenarioToAResult) {
+    ResetWorldHooks();
+    ASSERT_TRUE(DriverLoadScenario(std::string(VORDANE_BUILD_DIR) + "/game/", "demo.scn"));
+    ASSERT_GT(gNumVictoryHexes[0], 0);
+    Script script;
+    DriverPlayToEnd(PlayScriptedTurn, &script, 200);
+    EXPECT_TRUE(DriverScenarioEnded());
+    CheckVictory(); // what the result screen reads
+    EXPECT_NE(gGameResult, RESULT_UNDECIDED);
+    EXPECT_LT(gWinningSide, 2);
+    EXPECT_GT(script.moves, 0);
+    EXPECT_GT(script.attacks, 0);
+    EXPECT_EQ(gAttackInProgress, 0);
+    RemoveAllUnits(false);
+    FreeAllText();
+}
+
+} // namespace
