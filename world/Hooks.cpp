@@ -312,3 +312,25 @@ void HookTimedWaitSeconds(int seconds) {
     if (gHooks.timedWaitSeconds)
         gHooks.timedWaitSeconds(seconds);
 }
+
+void HookFormatCombatPreview(int attackerLosses, int defenderLosses) {
+    if (gHooks.formatCombatPreview)
+        gHooks.formatCombatPreview(attackerLosses, defenderLosses);
+}
+void HookShowTimedMessage(const char* text, int seconds) {
+    if (gHooks.showTimedMessage)
+        gHooks.showTimedMessage(text, seconds);
+}
+void HookSendAttackUnit(int attackerPlayer, int attackerIx, int defenderPlayer, int defenderIx, int range, bool ambush,
+                        bool showMessages) {
+    if (gHooks.sendAttackUnit)
+        gHooks.sendAttackUnit(attackerPlayer, attackerIx, defenderPlayer, defenderIx, range, ambush, showMessages);
+}
+void HookSendTrigger(int col, int row, int player, int unitIx, bool startedRecord) {
+    if (gHooks.sendTrigger)
+        gHooks.sendTrigger(col, row, player, unitIx, startedRecord);
+}
+void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission) {
+    if (gHooks.sendFireHiddenAda)
+        gHooks.sendFireHiddenAda(player, unitIx, fromAirMission);
+}

@@ -84,6 +84,14 @@ struct WorldHooks {
     void (*clearTextBox)(int box);
     void (*drawVolleyFlag)(int box, int nation, int left);  // the nation flag left of the box
     void (*timedWaitSeconds)(int seconds);                  // cut short by a key or a click
+
+    // Attack sequence, hex capture and trigger rewards: the status line, messages and what peers repeat
+    void (*formatCombatPreview)(int attackerLosses, int defenderLosses);
+    void (*showTimedMessage)(const char* text, int seconds);
+    void (*sendAttackUnit)(int attackerPlayer, int attackerIx, int defenderPlayer, int defenderIx, int range,
+                           bool ambush, bool showMessages); // with gDiceRecord
+    void (*sendTrigger)(int col, int row, int player, int unitIx, bool startedRecord); // with gDiceRecord
+    void (*sendFireHiddenAda)(int player, int unitIx, bool fromAirMission);            // with gDiceRecord
 };
 
 extern WorldHooks gHooks;
@@ -168,3 +176,10 @@ void HookPrintTextBox(int box, const char* text);
 void HookClearTextBox(int box);
 void HookDrawVolleyFlag(int box, int nation, int left);
 void HookTimedWaitSeconds(int seconds); // returns at once when unset
+// Attack sequence
+void HookFormatCombatPreview(int attackerLosses, int defenderLosses);
+void HookShowTimedMessage(const char* text, int seconds);
+void HookSendAttackUnit(int attackerPlayer, int attackerIx, int defenderPlayer, int defenderIx, int range, bool ambush,
+                        bool showMessages);
+void HookSendTrigger(int col, int row, int player, int unitIx, bool startedRecord);
+void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission);

@@ -27,3 +27,5 @@ uint8_t gWeatherEffects = 1;
 uint8_t gCampaignRunning = 0;
 uint8_t gCampaignPurchasePhase = 0;
 uint8_t gRewardGate = 0;
+uint8_t gCampaignBlock = 0;
+uint16_t gCampaignTriggerPrestige = 0;

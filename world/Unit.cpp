@@ -1,6 +1,7 @@
 // Unit.cpp -- unit table, unit records, constructors and naming
 #include "world/Unit.h"
 #include "world/Combat.h"
+#include "world/ScenarioVictory.h"
 #include "world/Leader.h"
 #include "world/Values.h"
 #include "world/Hooks.h"
@@ -292,7 +293,8 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
             SpotEnemyUnits(1);
         }
         if (side < 2 && CountSideUnits(side) == 0) {
-            // Later: hand this side's victory hexes to the first playing player of the other side, FinishScenario
+            HandOverVictoryHexes(side);
+            FinishScenario(gGameResult);
         }
     }
     if (gCurrentPlayer >= 0 && gSelectedUnit >= 0) {
