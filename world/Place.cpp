@@ -1,6 +1,8 @@
 // Place.cpp -- the place table, the legal-hex rules, placing and picking up units, arrivals
 #include "world/Scenario.h"
 #include "world/Place.h"
+#include "world/Values.h"
+#include "world/ScenarioVictory.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
@@ -53,24 +55,9 @@ bool IsLegalPlaceHex(int col, int row, const Unit* unit) {
     return GetMoveCost(GetTerrainType(col, row), unit->equipment->moveMode, gGroundCondition) != COST_IMPASSABLE;
 }
 
-// Later: IsAirfieldFriendly (the airfield list); until then any Airfield hex counts as friendly.
-static bool AirfieldIsFriendly(int col, int row, int) { return GetTerrainType(col, row) == TERRAIN_AIRFIELD; }
-
 // The player whose deployment zone holds the hex, -1 none.
 static int DeployZonePlayer(int col, int row) {
     return int((GetHexCell(col, row).flags & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) - 1;
-}
-
-// Later: IsSupplyHexFor (the hex's supply bit and ownership); until then only the placed
-// supply units of the player make supply points.
-static bool SupplyPointFor(int col, int row, int player, bool alsoUnits) {
-    if (!alsoUnits || player < 0 || player >= MAX_PLAYERS)
-        return false;
-    for (const Unit& u : gUnitTable[player])
-        if (u.status == UNIT_ON_MAP && u.col == col && u.row == row && u.equipment &&
-            (u.equipment->equipFlags & EQUIP_CSB) && !(u.flags & UNIT_DEPLOY_MARK))
-            return true;
-    return false;
 }
 
 bool CanPlaceUnit(int col, int row, const Unit* unit) {
@@ -81,7 +68,7 @@ bool CanPlaceUnit(int col, int row, const Unit* unit) {
     if (InEditorDeploy())
         return true;
     if (airInOwnRight) {
-        if (GetTerrainType(col, row) == TERRAIN_AIRFIELD && AirfieldIsFriendly(col, row, unit->player))
+        if (GetTerrainType(col, row) == TERRAIN_AIRFIELD && IsAirfieldFriendly(col, row, unit->player))
             return true;
         if (cls != CLASS_HELICOPTER)
             return false;
@@ -89,11 +76,11 @@ bool CanPlaceUnit(int col, int row, const Unit* unit) {
     if (gGameMode == GAME_MODE_DEPLOY && gDeployZoneRule && DeployZonePlayer(col, row) == unit->player)
         return true;
     bool alsoUnits = !gDeployZoneRule;
-    if (SupplyPointFor(col, row, unit->player, alsoUnits))
+    if (IsSupplyHexFor(col, row, unit->player, alsoUnits))
         return true;
     for (int d : HEX_NEIGHBOUR_DIRS) {
         int c = col, r = row;
-        if (GetAdjacentHex(d, &c, &r) && SupplyPointFor(c, r, unit->player, alsoUnits))
+        if (GetAdjacentHex(d, &c, &r) && IsSupplyHexFor(c, r, unit->player, alsoUnits))
             return true;
     }
     return false;

@@ -64,9 +64,6 @@ uint8_t GetMoveCost(int terrain, int mode, int groundCondition) {
     return gMoveCostTable[terrain][mode][groundCondition ? 1 : 0];
 }
 
-// Later: IsAirfieldFriendly (the airfield list); until then any Airfield hex counts as friendly.
-static bool AirfieldIsFriendly(int col, int row, int) { return GetTerrainType(col, row) == TERRAIN_AIRFIELD; }
-
 static bool InGrid(int col, int row) { return col >= 0 && row >= 0 && col < MOVE_MAP_SIZE && row < MOVE_MAP_SIZE; }
 
 MoveCell* GetMoveCell(int col, int row) { return InGrid(col, row) ? &gMoveMap[row][col] : nullptr; }
@@ -272,7 +269,7 @@ static void MarkEnemy(const Mover& mv, const Unit& u) {
             OrCell(c, r, own);
             continue;
         }
-        if (mv.transportMission && GetTerrainType(c, r) == TERRAIN_AIRFIELD && AirfieldIsFriendly(c, r, me->player))
+        if (mv.transportMission && GetTerrainType(c, r) == TERRAIN_AIRFIELD && IsAirfieldFriendly(c, r, me->player))
             continue;
         OrCell(c, r, zone);
     }

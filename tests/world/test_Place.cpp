@@ -1,5 +1,6 @@
 // Placement: legal hexes, PlaceUnit and UnplaceUnit with their sends, the place table and arrivals.
 #include "world/Scenario.h"
+#include "world/ScenarioVictory.h"
 #include "world/Place.h"
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
@@ -57,6 +58,9 @@ struct PlaceTest : ::testing::Test {
         Equip(AMPHIB, CLASS_INFANTRY, MOVE_MODE_AMPHIBIOUS, 0, 0);
         gEquipCount = 10;
         gMap.cells[4][4].terrain = TERRAIN_AIRFIELD;
+        memset(&gScenarioHeader.hexes, 0, sizeof gScenarioHeader.hexes);
+        gScenarioHeader.hexes[4][4].flags = 1u << HEX_OWNER_SHIFT; // player 0's, side 0
+        BuildAirfieldList();
         gMap.cells[2][6].terrain = TERRAIN_OCEAN;
         ClearMoveMap();
     }
