@@ -1,21 +1,22 @@
 // Animate.cpp -- move tracks, the moving list, sprite turning and MoveUnitComplete, the one way a unit's move is carried out
 #include "engine/Animate.h"
-#include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"
+#include "engine/Toolkit.h"
 #include "platform/Diag.h"
 #include "platform/sdl/Clock.h"
-#include "platform/sdl/Messages.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/NetTrace.h"
 #include "world/Random.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/Turn.h"
+#include "world/Undo.h"
 #include "world/Unit.h"
 #include "world/Unitmove.h"
 #include <cstdlib>
@@ -31,9 +32,6 @@ static Unit* ObjectUnit(const MapObject* o) {
 }
 
 int DirectionToFacing(int direction) { return (direction + 4) % FACING_COUNT; }
-
-// Later: GetSpottedLevel (spotting rules); a moving unit seen by another side shows its current level
-static int SpottedLevelAt(const Unit* unit, int, int) { return unit->spotted & 0x0F; }
 
 void AddTrackSegment(int track, int x1, int y1, int x2, int y2) {
     if (track < 0 || track >= TRACK_COUNT)
@@ -53,7 +51,7 @@ void AddTrackSegment(int track, int x1, int y1, int x2, int y2) {
         if (perHex && MapPixelToHex(x, y, &c, &r) && (c != hexCol || r != hexRow)) {
             hexCol = c;
             hexRow = r;
-            vis = SpottedLevelAt(unit, c, r);
+            vis = GetSpottedLevel(unit, c, r, true, false);
         }
         return uint8_t(vis);
     };
@@ -308,33 +306,11 @@ int RotToTarget(const Unit* unit, const Unit* target) {
     return rot;
 }
 
-// Later: TimedWait (modal toolkit); until then the wait serves the screen and sleeps on the platform clock
-void AnimationWait(uint32_t ms, bool presentFirst) {
-    if (presentFirst)
-        PumpAndRefresh();
-    PlatformSleep(ms);
-}
-
-// Later: PumpMessagesAndRefresh (modal toolkit)
-void PumpAndRefresh() {
-    PlatformMessage msg;
-    while (PlatformPeekMessage(&msg, true)) {
-        if (msg.message == WM_QUIT) {
-            PlatformPostQuitMessage(int(msg.wParam)); // the main loop ends the program
-            break;
-        }
-        PlatformTranslateMessage(&msg);
-        PlatformDispatchMessage(&msg);
-    }
-    ServeBusyCursor();
-    if (CheckScrollAndRedraw()) {
-        if (gRedrawNeeded)
-            gDrawnScrollX[0] = gDrawnScrollX[1] = -1;
-        DrawFrame();
-    } else {
-        DrawCursor();
-        PresentDirtyRects(false);
-    }
+// One pump and refresh step; true when a WM_QUIT came (it is posted again for the main loop),
+// so the animation must stop pumping. A quit code of 0 counts too.
+static bool PumpQuit() {
+    int code;
+    return PumpMessagesUntilIdle(&code);
 }
 
 // Joins the moving list; true when this call put it there.
@@ -359,15 +335,15 @@ void RotateToFaceEachOther(Unit* attacker, Unit* defender) {
                                                    attacker->equipment->equipClass == CLASS_AIR_DEFENSE));
     for (int guard = 0; guard < 64; guard++) {
         gAnimating = 2;
-        PumpAndRefresh();
+        if (PumpQuit())
+            break;
         bool turned = false;
         MapObject* a = GetMapObject(attacker->mapObject);
         MapObject* d = GetMapObject(defender->mapObject);
         if (a && a->facing != ta) { StepObjectFacing(attacker->mapObject, ta, nullptr); turned = true; }
         if (d && defenderTurns && d->facing != td) { StepObjectFacing(defender->mapObject, td, nullptr); turned = true; }
-        if (!turned)
+        if (!turned || TimedWait(25, false) != 1)
             break;
-        AnimationWait(25, false);
     }
     gAnimating = 0;
     LeaveMoving(attacker->mapObject, ja);
@@ -388,24 +364,31 @@ void RotateUnitToward(Unit* unit, const Unit* target) {
         MapObject* o = GetMapObject(unit->mapObject);
         if (!o || o->facing == want)
             break;
-        PumpAndRefresh();
+        if (PumpQuit())
+            break;
         StepObjectFacing(unit->mapObject, want, nullptr);
     }
     LeaveMoving(unit->mapObject, joined);
 }
 
-// Runs the tracks until none is left; false when a click asked for the end at once.
-static bool RunTracks(uint32_t waitMs) {
+static void PutObjectOnHex(Unit* unit) {
+    if (MapObject* o = GetMapObject(unit->mapObject)) {
+        int x, y;
+        HexToMapPixel(unit->col, unit->row, &x, &y);
+        o->x = int16_t(x);
+        o->y = int16_t(y);
+    }
+}
+
+// Steps the tracks with a wait between passes until none is left; false when a click (turbo),
+// a quit or a failed wait ended it first.
+static bool RunTracks(int waitMs) {
     for (;;) {
         gAnimating = uint8_t(StepMoveTracks());
         if (gAnimating == 0)
             return true;
-        if (gTurboMove)
+        if (gTurboMove || TimedWait(waitMs, true) != 1)
             return false;
-        if (waitMs)
-            AnimationWait(waitMs, true);
-        else
-            PumpAndRefresh();
         gFrameTime = PlatformTimeMs();
     }
 }
@@ -427,7 +410,11 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
     if (MapObject* o = GetMapObject(unit->mapObject))
         o->flags &= ~OBJ_BACK_SAVED;
     gTurboMove = 0;
-    RunTracks(15);
+    if (!RunTracks(15)) {
+        // Cut short: the sprite goes to the hex the rules already gave the unit.
+        ClearTrack(FindTrackOfObject(unit->mapObject));
+        PutObjectOnHex(unit);
+    }
     gAnimating = 0;
     unit->entrenchment = 0;
     unit->entrenchPoints = 0;
@@ -436,23 +423,10 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
         AfterMoveRedraw();
 }
 
-// Later: SaveUndoState (undo rules)
-static void SaveUndoState() {}
-// Later: EndUnitAction (spotting rules); until then a move ends with the unit standing
-static bool EndUnitAction(Unit* unit, int, bool) { return unit && unit->status == UNIT_ON_MAP; }
 // Later: FireOpportunityAttacks (attack sequence)
 static void FireOpportunityAttacks(Unit*) {}
 // Later: StopSoundEffect (sound pool)
 static void StopMoveSound() {}
-
-static void PutObjectOnHex(Unit* unit) {
-    if (MapObject* o = GetMapObject(unit->mapObject)) {
-        int x, y;
-        HexToMapPixel(unit->col, unit->row, &x, &y);
-        o->x = int16_t(x);
-        o->y = int16_t(y);
-    }
-}
 
 bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage) {
     if (!fromMessage)
@@ -464,7 +438,8 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     if (unit->col == col && unit->row == row)
         return true;
     gSelectedUnit = unit->unitIx;
-    SaveUndoState();
+    SaveUndoState(unit);
+    gUndoAllowed = 1;
     if (!MoveUnit(unit->player, unit->unitIx, col, row, false, true, fromMessage))
         return false;
     int object = unit->mapObject;
@@ -482,16 +457,16 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     gTurboMove = 0;
     if (o)
         o->flags |= OBJ_MOVE_LOOK;
+    // A click (turbo) or a quit finishes the move at once on the destination.
     bool turbo = false;
     for (;;) {
         gAnimating = uint8_t(StepMoveTracks());
         if (gAnimating == 0)
             break;
-        if (gTurboMove) {
+        if (gTurboMove || PumpQuit()) {
             turbo = true;
             break;
         }
-        PumpAndRefresh();
         gFrameTime = PlatformTimeMs();
         if (!playing && sound && (unit->spotted & 0x0F) > 1 && gSeams.playSoundEffect) {
             gSeams.playSoundEffect(sound, true);
@@ -513,7 +488,7 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     gAnimating = 0;
     if (send && gSendMoveUnit)
         gSendMoveUnit(unit->player, unit->unitIx, col, row);
-    bool standing = EndUnitAction(unit, 1, fromMessage);
+    bool standing = EndUnitAction(unit, true, fromMessage);
     if (turbo)
         ClearTrack(FindTrackOfObject(object));
     if (fromMessage)
@@ -537,7 +512,8 @@ bool MoveUnitCompleteNoShow(Unit* unit, int col, int row, bool fromMessage) {
         return true;
     }
     gSelectedUnit = unit->unitIx;
-    SaveUndoState();
+    SaveUndoState(unit);
+    gUndoAllowed = 1;
     if (!MoveUnit(unit->player, unit->unitIx, col, row, false, true, fromMessage)) {
         DebugPrint("ERROR : MoveUnit function failed already there \n");
         return false;
@@ -546,7 +522,7 @@ bool MoveUnitCompleteNoShow(Unit* unit, int col, int row, bool fromMessage) {
     ClearTrack(FindTrackOfObject(unit->mapObject));
     PutObjectOnHex(unit);
     RedrawMapObjects(false, true);
-    return EndUnitAction(unit, 1, fromMessage);
+    return EndUnitAction(unit, true, fromMessage);
 }
 
 bool FindFleeHex(Unit* unit, int* col, int* row) {

@@ -47,9 +47,5 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
 bool MoveUnitCompleteNoShow(Unit* unit, int col, int row, bool fromMessage);
 bool FindFleeHex(Unit* unit, int* col, int* row);
 
-// A wait of the animations that keeps the screen served (present first: the frame is shown before waiting).
-void AnimationWait(uint32_t ms, bool presentFirst);
-// One pass of message handling and a refresh step, as the main loop makes.
-void PumpAndRefresh();
 // Sends a unit's move to the other machines; empty until the network is built.
 extern void (*gSendMoveUnit)(int player, int unitIx, int col, int row);

@@ -9,6 +9,7 @@
 #include "engine/Text.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
+#include "world/Purchase.h"
 #include "world/Scenario.h"
 #include "world/Turn.h"
 #include "world/State.h"
@@ -283,11 +284,6 @@ void FormatCombatPreview(int ignored, const Unit* unit, int lossA, int lossB) {
              GetText(TEXT_MISC, 27), lossB);
 }
 
-// Later: GetUnitGrade
-static int UnitGrade(const Unit* unit) {
-    return (unit->flags & UNIT_GRADE_2) ? 2 : (unit->flags & UNIT_GRADE_1) ? 1 : 0;
-}
-
 void DrawUnitCard(const Unit* unit, int entry) {
     if (!unit || !gHotspotList || entry < 0 || entry >= gHotspotCount)
         return;
@@ -302,7 +298,7 @@ void DrawUnitCard(const Unit* unit, int entry) {
     if (unit->attachment2 >= 1 && unit->attachment2 <= 9)
         DrawShape(&gScreenTarget, &gInfoIconShapes, ATTACHMENT_ICONS[unit->attachment2 - 1], h.left + 95, h.top + 31);
     int level = unit->experience / 100;
-    DrawUnitPictureAndStars(entry, unit->baseEquip, level, UnitGrade(unit));
+    DrawUnitPictureAndStars(entry, unit->baseEquip, level, GetUnitGrade(unit));
 }
 
 void DrawUnitPictureAndStars(int entry, int equipment, int level, int style) {
@@ -327,17 +323,7 @@ void DrawUnitPictureAndStars(int entry, int equipment, int level, int style) {
     DrawShape(&gScreenTarget, &gInfoIconShapes, first + level, h.left + 4, h.top + 6);
 }
 
-void RefreshScreen() {
-    if (CheckScrollAndRedraw()) {
-        if (gRedrawNeeded)
-            gDrawnScrollX[0] = gDrawnScrollX[1] = -1;
-        DrawFrame();
-        return;
-    }
-    if (gDrawCursorHook)
-        gDrawCursorHook();
-    PresentDirtyRects(false);
-}
+void RefreshScreen() { RefreshStep(); }
 
 void InitHotspotDrawSeams() {
     gSeams.redrawHotspot = RedrawHotspot;

@@ -248,8 +248,8 @@ bool DoInit() {
     }
     gMessageBox = GameMessageBox;
     gHooks.requestRedraw = RedrawFromRules;
+    InitGameModes(); // first: the map drawing fills mode 1's draw routine
     InstallMapDrawing();
-    InitGameModes();
     RegisterToolkitModes();
     LoadLanguageConfigFile();
 

@@ -3,6 +3,7 @@
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
 #include "engine/Gui.h"
+#include "engine/HotspotDraw.h"
 #include "engine/Init.h"
 #include "engine/Mapobj.h"
 #include "engine/Animate.h"
@@ -127,9 +128,6 @@ bool LoadMapPicture(int number) {
     DrawAllHexFlags();
     return true;
 }
-
-// Later: DrawCurrentHotspots (hotspot drawing is built with the text drawing)
-static void DrawCurrentHotspots() {}
 
 void DrawMapView(int scrollX, int scrollY, bool redrawHotspots) {
     int w = gMapWindowRight - gMapWindowLeft + 1, h = gMapWindowBottom - gMapWindowTop + 1;

@@ -8,6 +8,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"
+#include "engine/Toolkit.h"
 #include "platform/Diag.h"
 #include "world/Hex.h"
 #include "world/State.h"
@@ -479,7 +480,7 @@ void AnimateFiring(int object) {
         gRedrawNeeded = 1;
         gMapObjects[e].picture++;
         SetEffectHalfSize(&gMapObjects[e]);
-        AnimationWait(25, true);
+        TimedWait(25, true);
     }
     EndEffect(e);
     DrawFrame();
@@ -511,7 +512,7 @@ void AnimateExplosion(int object) {
         if (step < 12) {
             gMapObjects[e].picture++;
             SetEffectHalfSize(&gMapObjects[e]);
-            AnimationWait(25, true);
+            TimedWait(25, true);
         }
     }
     EndEffect(e);

@@ -4,6 +4,7 @@
 #include "engine/Drovik97.h"
 #include "engine/Gui.h"
 #include "engine/Init.h"
+#include "engine/Mapdraw.h"
 #include "engine/Seams.h"
 #include "platform/Gamefile.h"
 #include "platform/Memory.h"
@@ -127,7 +128,8 @@ TEST_F(InitTest, StartUpReachesTheStartScreen) {
             bool good = ok && gGameMode == GAME_MODE_START_SCREEN && sArchiveOpenAtEntry && !sSettingsReadAtEntry &&
                         gSettings.musicVolume == 50 && gTipsOn == 0 && gButtonShapes.count >= 222 &&
                         gScenarioDescShapes.count >= 3 && gUnitShapes[gEquipTable[1].picture].count > 0 && gDisplayOpen && sMovies == 1 &&
-                        gForcedResult == 255 && gStayInSession == 0;
+                        gForcedResult == 255 && gStayInSession == 0 &&
+                        gModeDrawRoutines[GAME_MODE_MAP_BACKDROP] == DrawMapBackdrop;
             fprintf(stderr, good ? "started\n" : "wrong state\n");
             endgame(__LINE__, "test"); // exits 0 after saving the settings
         },

@@ -1,0 +1,268 @@
+// test_DemoMap.cpp -- the demo scenario on screen: a move animation that leaves the map as it was but for
+// the unit, and one picture of the map with its units, the grid and a popup menu
+#include "engine/Animate.h"
+#include "engine/Archive.h"
+#include "engine/Capture.h"
+#include "engine/Draw.h"
+#include "engine/Drovik97.h"
+#include "engine/Gui.h"
+#include "engine/Init.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Seams.h"
+#include "engine/Shape.h"
+#include "engine/Text.h"
+#include "engine/Toolkit.h"
+#include "platform/Gamefile.h"
+#include "platform/sdl/Clock.h"
+#include "platform/sdl/Display.h"
+#include "platform/sdl/Messages.h"
+#include "world/Equipment.h"
+#include "world/Hex.h"
+#include "world/Hooks.h"
+#include "world/Mapfile.h"
+#include "world/Scenario.h"
+#include "world/Spotting.h"
+#include "world/State.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include "world/Unit.h"
+#include "world/Unitmove.h"
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+class DemoMapTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        PlatformOptions o = {true, true};
+        ASSERT_TRUE(PlatformInit(&o));
+    }
+    void SetUp() override {
+        PlatformUseVirtualClock(true);
+        PlatformAdvanceClock(1000);
+        PlatformResetMessages();
+        PlatformSetWindowProc(WndProcByMode);
+        ASSERT_TRUE(SetDataFoldersAt(VORDANE_BUILD_DIR "/game/"));
+        ASSERT_TRUE(OpenArchive(VORDANE_BUILD_DIR "/game/zr2vor.dat", ARCHIVE_GAME_HANDLES));
+        ASSERT_EQ(CreateDisplaySurfaces(), SURFACE_OK);
+        ASSERT_TRUE(InitDrawTargets());
+        ASSERT_TRUE(InitShapeLibrary(gIs555 != 0, gColourKey));
+        char path[PATH_SIZE];
+        ASSERT_TRUE(MakeInstallPath("zr1-eqp.eqp", path));
+        ASSERT_TRUE(LoadEquipmentFile(path));
+        gSeams = {};
+        gHooks = {};
+        InitGameModes();
+        InstallMapDrawing();
+        RegisterToolkitModes();
+        ASSERT_TRUE(InitGlobalText());
+        ASSERT_TRUE(CreateGameFont());
+        gHexGridOn = true;
+        ASSERT_TRUE(LoadInterfaceShapes());
+        gCurrentMap = -1;
+        ASSERT_TRUE(MakeScenarioPath("demo.scn", path));
+        ASSERT_TRUE(LoadScenarioFile(path, false, true));
+        gAppActive = 1;
+        gFogOfWar = 0; // every unit shows, so a move changes no other sprite
+        gStrategicMap = 0;
+        gGameMode = GAME_MODE_MAP_BACKDROP;
+        SetMapWindow(0, 22, 799, 571, false);
+    }
+    void TearDown() override {
+        PlatformSetWindowProc(nullptr);
+        ClearMapObjects();
+        FreeAllShapes();
+        FreeAllText();
+        CloseArchive();
+        ReleaseDisplaySurfaces();
+        gHooks = {};
+        gSeams = {};
+        gHexGridOn = false;
+        gMapPicture = nullptr; // the surface it named is gone
+        gCurrentMap = -1;
+    }
+    static uint16_t At(const Surface* s, int x, int y) { return s->pixels[y * (s->pitch / 2) + x]; }
+    static std::vector<uint16_t> Copy(const Surface* s) {
+        std::vector<uint16_t> v(size_t(s->height) * (s->pitch / 2));
+        memcpy(v.data(), s->pixels, v.size() * 2);
+        return v;
+    }
+};
+
+struct Box {
+    int left, top, right, bottom; // inclusive
+    bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// The map area a unit's sprite and its marks may cover.
+static Box SpriteBox(const MapObject* o) { return {o->x - 45, o->y - 45, o->x + 45, o->y + 45}; }
+
+static int sRefreshSteps = 0;
+
+// Counts the pixels of surface that differ from before outside both boxes (shifted by dy on screen).
+static int ChangedOutside(const std::vector<uint16_t>& before, const Surface* s, int top, int bottom, int width,
+                          int dy, Box a, Box b, int* changed) {
+    int pitch = s->pitch / 2, outside = 0;
+    *changed = 0;
+    for (int py = top; py < bottom; py++)
+        for (int px = 0; px < width; px++) {
+            if (before[size_t(py) * pitch + px] == s->pixels[size_t(py) * pitch + px])
+                continue;
+            ++*changed;
+            if (!a.Holds(px, py - dy) && !b.Holds(px, py - dy) && outside++ < 3)
+                ADD_FAILURE() << "changed at " << px << "," << py;
+        }
+    return outside;
+}
+
+// A move three hexes down and right, as it runs and when a quit is waiting: either way the unit
+// ends on its hex, the track is spent and the map and screen change only where the sprite was and is.
+TEST_F(DemoMapTest, MoveAnimationEndsOnTheHexAndLeavesTheRestOfTheScreen) {
+    for (bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit waiting" : "plain move");
+        if (quit) {
+            TearDown();
+            SetUp();
+        }
+        gCurrentPlayer = 0;
+        gViewSide = gPlayerTable[0].side;
+        Unit* u = GetUnitPtr(0, 6);
+        ASSERT_TRUE(u && u->status == UNIT_ON_MAP);
+        gSelectedUnit = u->unitIx;
+        u->movePoints = u->equipment->move; // as at the start of its turn
+        u->flags |= UNIT_MAY_MOVE;
+        FillMoveMaps(u, 255, 255);
+        int destCol = -1, destRow = -1;
+        for (int c = u->col; c < gMap.width && destCol < 0; c++)
+            for (int r = u->row; r < gMap.height && destCol < 0; r++)
+                if (HexDistance(u->col, u->row, c, r) == 3 && GetMoveMapMP(c, r) != 255 && GetHexCell(c, r).flags == 0) {
+                    destCol = c;
+                    destRow = r;
+                }
+        ASSERT_GE(destCol, 0) << "no free hex three away";
+        gMapScrollX = gMapScrollY = 0;
+        RedrawMapObjects(false, false);
+        gRedrawNeeded = 1;
+        ASSERT_TRUE(DrawFrame());
+        std::vector<uint16_t> workBefore = Copy(gMapSurface), backBefore = Copy(gBackBuffer);
+        const MapObject* o = GetMapObject(u->mapObject);
+        ASSERT_NE(o, nullptr);
+        Box from = SpriteBox(o);
+        sRefreshSteps = 0;
+        gSeams.serveClockRequests = [] { sRefreshSteps++; };
+        if (quit)
+            ASSERT_TRUE(PlatformPostMessage(WM_QUIT, 0, 0)); // code 0, as a closed window posts
+        ASSERT_TRUE(MoveUnitComplete(u, destCol, destRow, false, false));
+        if (quit) {
+            EXPECT_EQ(sRefreshSteps, 0) << "no pumping after the quit";
+            PlatformMessage m;
+            ASSERT_TRUE(PlatformPeekMessage(&m, true));
+            EXPECT_EQ(m.message, uint32_t(WM_QUIT)) << "the quit is left for the main loop";
+        } else {
+            EXPECT_GT(sRefreshSteps, 5) << "the move was animated";
+        }
+        int x, y;
+        HexToMapPixel(destCol, destRow, &x, &y);
+        EXPECT_EQ(u->col, destCol);
+        EXPECT_EQ(u->row, destRow);
+        EXPECT_EQ(o->x, x);
+        EXPECT_EQ(o->y, y);
+        EXPECT_EQ(FindTrackOfObject(u->mapObject), TRACK_COUNT) << "the track is spent";
+        EXPECT_FALSE(InMovingList(u->mapObject));
+        EXPECT_EQ(gAnimating, 0);
+        ASSERT_EQ(gMapScrollX, 0);
+        ASSERT_EQ(gMapScrollY, 0);
+        Box to = SpriteBox(o);
+        gRedrawNeeded = 1;
+        ASSERT_TRUE(DrawFrame());
+        int changed;
+        EXPECT_EQ(ChangedOutside(workBefore, gMapSurface, 0, gMapPixelHeight, gMapPixelWidth, 0, from, to, &changed), 0);
+        EXPECT_GT(changed, 0) << "the sprite moved on the work map";
+        EXPECT_EQ(ChangedOutside(backBefore, gBackBuffer, 0, 600, 800, gMapWindowTop, from, to, &changed), 0);
+        EXPECT_GT(changed, 0) << "the sprite moved on the screen";
+    }
+}
+
+// The demo map with its units, the grid and a popup menu, written as a capture and checked by pixel.
+TEST_F(DemoMapTest, PictureOfTheDemoMapWithUnitsGridAndMenu) {
+    gCurrentPlayer = 0;
+    gViewSide = gPlayerTable[0].side;
+    const Unit* u = GetUnitPtr(0, 0);
+    ASSERT_TRUE(u && u->status == UNIT_ON_MAP);
+    CentreViewOnHex(u->col, u->row);
+    RedrawMapObjects(false, false);
+    gDrawnScrollX[0] = gDrawnScrollX[1] = -1;
+    ASSERT_TRUE(DrawFrame());
+    ClearPopupMenu();
+    ASSERT_TRUE(AddPopupMenuItem("Move", OnPopupMenuItem));
+    ASSERT_TRUE(AddPopupMenuItem("Attack", OnPopupMenuItem));
+    ASSERT_TRUE(AddPopupMenuItem("Cancel", OnPopupMenuItem));
+    const int menuX = 560, menuY = 60;
+    ASSERT_TRUE(DrawPopupMenu(menuX, menuY, false));
+
+    fs::path dir = fs::temp_directory_path() / ("vordane-picture-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(SetDataFoldersAt((dir.string() + "/").c_str()));
+    gCaptureCount = 0;
+    ASSERT_TRUE(CaptureScreen());
+    EXPECT_EQ(fs::file_size(dir / "screen0.bmp"), uintmax_t(CAPTURE_FILE_SIZE));
+    if (const char* keep = getenv("VORDANE_KEEP_CAPTURE"))
+        fs::copy_file(dir / "screen0.bmp", keep, fs::copy_options::overwrite_existing);
+
+    auto screenX = [](int mapX) { return mapX - gMapScrollX + gMapWindowLeft; };
+    auto screenY = [](int mapY) { return mapY - gMapScrollY + gMapWindowTop; };
+    // Every unit in view covers some of the clean map around its hex centre.
+    int inView = 0;
+    for (int p = 0; p < 2; p++)
+        for (const Unit& v : gUnitTable[p]) {
+            if (v.status != UNIT_ON_MAP)
+                continue;
+            int x, y;
+            HexToMapPixel(v.col, v.row, &x, &y);
+            int sx = screenX(x), sy = screenY(y);
+            if (sx < 30 || sx > 770 || sy < 60 || sy > 540 || (sx > menuX - 40 && sy < menuY + 120))
+                continue;
+            inView++;
+            int differ = 0;
+            for (int dy = -10; dy <= 10; dy++)
+                for (int dx = -10; dx <= 10; dx++)
+                    differ += At(gBackBuffer, sx + dx, sy + dy) != At(gCleanMapSurface, x + dx, y + dy);
+            EXPECT_GT(differ, 40) << "no sprite at hex " << v.col << "," << v.row;
+        }
+    EXPECT_GE(inView, 5);
+    // Grid: the top edge of every hex in view without a unit is colour 0 on screen, and the clean map has no grid.
+    int lines = 0, cleanBlack = 0;
+    for (int c = 0; c < gMap.width; c++)
+        for (int r = 1; r < gMap.height; r++) {
+            int x = HexCentreX(c), y = HexCentreY(c, r) - 25;
+            int sx = screenX(x), sy = screenY(y);
+            const MoveCell* cell = GetMoveCell(c, r);
+            const MoveCell* above = GetMoveCell(c, r - 1);
+            if (sx < 0 || sx >= 800 || sy < gMapWindowTop || sy > gMapWindowBottom || sx >= menuX - 60 ||
+                !cell || cell->groundPlayer != NO_OCCUPANT || cell->airPlayer != NO_OCCUPANT ||
+                !above || above->groundPlayer != NO_OCCUPANT || above->airPlayer != NO_OCCUPANT)
+                continue;
+            lines++;
+            EXPECT_EQ(At(gBackBuffer, sx, sy), 0) << "grid at hex " << c << "," << r;
+            cleanBlack += At(gCleanMapSurface, x, y) == 0;
+        }
+    EXPECT_GT(lines, 20);
+    EXPECT_LT(cleanBlack, lines / 4) << "the clean map carries no grid";
+    // The menu: black outer edge, then the toolkit's blue, at the asked position.
+    EXPECT_EQ(At(gBackBuffer, menuX, menuY), 0);
+    EXPECT_EQ(At(gBackBuffer, menuX + 1, menuY + 1), BOX_FILL_PIXEL);
+    EXPECT_EQ(gPopupMenuList[0].left, menuX + 5);
+    EXPECT_EQ(gPopupMenuList[0].top, menuY + 5);
+    EXPECT_EQ(At(gBackBuffer, menuX + 1, menuY - 1), At(gMapSurface, menuX + 1 + gMapScrollX, menuY - 1 - gMapWindowTop + gMapScrollY))
+        << "nothing drawn above the menu";
+    ClearPopupMenu();
+    fs::remove_all(dir);
+}
+
