@@ -1,5 +1,6 @@
 // Animate.cpp -- move tracks, the moving list, sprite turning and MoveUnitComplete, the one way a unit's move is carried out
 #include "engine/Animate.h"
+#include "world/CombatAttack.h"
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
 #include "engine/Mapdraw.h"
@@ -423,8 +424,6 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
         AfterMoveRedraw();
 }
 
-// Later: FireOpportunityAttacks (attack sequence)
-static void FireOpportunityAttacks(Unit*) {}
 // Later: StopSoundEffect (sound pool)
 static void StopMoveSound() {}
 

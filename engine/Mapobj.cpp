@@ -10,11 +10,13 @@
 #include "engine/Shape.h"
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
+#include "world/Combat.h"
 #include "world/Hex.h"
 #include "world/State.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
 #include "world/Unitmove.h"
+#include "world/Values.h"
 #include <cstring>
 
 MapObject gMapObjects[MAP_OBJECT_COUNT];
@@ -194,8 +196,14 @@ static void DrawOffsetMark(const DrawTarget* t, ShapeSet* set, int frame, int x,
 // Later: CampaignRunning (the campaign state is not built; no auxiliary campaign mark until then)
 static bool CampaignRunning() { return false; }
 
-// Later: CanFire and GetFireRange (combat rules); until then no enemy gets the attack marker
-static bool SelectedUnitCanFireAt(const Unit*) { return false; }
+// An enemy gets the attack marker when the selected unit may attack it from where it stands.
+static bool SelectedUnitCanFireAt(const Unit* u) {
+    const Unit* s = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
+    if (!s || s->status != UNIT_ON_MAP || !(s->flags & UNIT_MAY_ATTACK) || s->side == u->side)
+        return false;
+    int range = HexDistance(s->col, s->row, u->col, u->row);
+    return range <= GetFireRange(s) && CanFire(s, u, range, true, false, IsCloseCombat(s, u, range, false));
+}
 
 // Marks over a sprite at anchor (x, y) of target coordinates.
 static void DrawUnitMarks(const DrawTarget* t, const Unit* u, int x, int y) {
