@@ -193,9 +193,6 @@ static void DrawOffsetMark(const DrawTarget* t, ShapeSet* set, int frame, int x,
         DrawShape(t, set, frame, x + set->frames[frame].x, y + set->frames[frame].y);
 }
 
-// Later: CampaignRunning (the campaign state is not built; no auxiliary campaign mark until then)
-static bool CampaignRunning() { return false; }
-
 // An enemy gets the attack marker when the selected unit may attack it from where it stands.
 static bool SelectedUnitCanFireAt(const Unit* u) {
     const Unit* s = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
@@ -219,7 +216,7 @@ static void DrawUnitMarks(const DrawTarget* t, const Unit* u, int x, int y) {
         int frame = u->player * 66 + u->strength;
         if (own && !mayMove)
             frame += 22;
-        else if (own && (u->flags & UNIT_AUXILIARY) && CampaignRunning() && gCurrentPlayer == 0)
+        else if (own && (u->flags & UNIT_AUXILIARY) && gCampaignRunning && gCurrentPlayer == 0)
             frame += 44;
         DrawOffsetMark(t, &gStrengthShapes, frame, x - 30, y - 25 - lift);
         if (u->leaderSlot)
