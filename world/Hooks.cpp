@@ -275,3 +275,62 @@ void HookSendPurchase(int equipment, int player, int attachment1, int attachment
     if (gHooks.sendPurchase)
         gHooks.sendPurchase(equipment, player, attachment1, attachment2, auxiliary, grade);
 }
+
+// Combat and support fire
+
+void HookCentreViewOnPair(int col1, int row1, int col2, int row2) {
+    if (gHooks.centreViewOnPair)
+        gHooks.centreViewOnPair(col1, row1, col2, row2);
+}
+
+void HookRotateUnitToward(int object, int col, int row) {
+    if (gHooks.rotateUnitToward && object >= 0)
+        gHooks.rotateUnitToward(object, col, row);
+}
+
+void HookAnimateFiring(int object, int soundId) {
+    if (gHooks.animateFiring)
+        gHooks.animateFiring(object, soundId);
+}
+
+void HookPrintTextBox(int box, const char* text) {
+    if (gHooks.printTextBox)
+        gHooks.printTextBox(box, text ? text : "");
+}
+
+void HookClearTextBox(int box) {
+    if (gHooks.clearTextBox)
+        gHooks.clearTextBox(box);
+}
+
+void HookDrawVolleyFlag(int box, int nation, int left) {
+    if (gHooks.drawVolleyFlag)
+        gHooks.drawVolleyFlag(box, nation, left);
+}
+
+void HookTimedWaitSeconds(int seconds) {
+    if (gHooks.timedWaitSeconds)
+        gHooks.timedWaitSeconds(seconds);
+}
+
+void HookFormatCombatPreview(int attackerLosses, int defenderLosses) {
+    if (gHooks.formatCombatPreview)
+        gHooks.formatCombatPreview(attackerLosses, defenderLosses);
+}
+void HookShowTimedMessage(const char* text, int seconds) {
+    if (gHooks.showTimedMessage)
+        gHooks.showTimedMessage(text, seconds);
+}
+void HookSendAttackUnit(int attackerPlayer, int attackerIx, int defenderPlayer, int defenderIx, int range, bool ambush,
+                        bool showMessages) {
+    if (gHooks.sendAttackUnit)
+        gHooks.sendAttackUnit(attackerPlayer, attackerIx, defenderPlayer, defenderIx, range, ambush, showMessages);
+}
+void HookSendTrigger(int col, int row, int player, int unitIx, bool startedRecord) {
+    if (gHooks.sendTrigger)
+        gHooks.sendTrigger(col, row, player, unitIx, startedRecord);
+}
+void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission) {
+    if (gHooks.sendFireHiddenAda)
+        gHooks.sendFireHiddenAda(player, unitIx, fromAirMission);
+}

@@ -75,6 +75,23 @@ struct WorldHooks {
 
     // Purchase
     void (*sendPurchase)(int equipment, int player, int attachment1, int attachment2, int auxiliary, int grade);
+
+    // Combat and support fire: the volley on screen, the text boxes and the one-second waits
+    void (*centreViewOnPair)(int col1, int row1, int col2, int row2);
+    void (*rotateUnitToward)(int object, int col, int row);
+    void (*animateFiring)(int object, int soundId);         // the fire frames with sound 2000 + fire sound
+    void (*printTextBox)(int box, const char* text);
+    void (*clearTextBox)(int box);
+    void (*drawVolleyFlag)(int box, int nation, int left);  // the nation flag left of the box
+    void (*timedWaitSeconds)(int seconds);                  // cut short by a key or a click
+
+    // Attack sequence, hex capture and trigger rewards: the status line, messages and what peers repeat
+    void (*formatCombatPreview)(int attackerLosses, int defenderLosses);
+    void (*showTimedMessage)(const char* text, int seconds);
+    void (*sendAttackUnit)(int attackerPlayer, int attackerIx, int defenderPlayer, int defenderIx, int range,
+                           bool ambush, bool showMessages); // with gDiceRecord
+    void (*sendTrigger)(int col, int row, int player, int unitIx, bool startedRecord); // with gDiceRecord
+    void (*sendFireHiddenAda)(int player, int unitIx, bool fromAirMission);            // with gDiceRecord
 };
 
 extern WorldHooks gHooks;
@@ -150,3 +167,19 @@ void HookSendEmbark(int player, int unitIx);
 void HookSendDisembark(int player, int unitIx, int col, int row);
 // Purchase
 void HookSendPurchase(int equipment, int player, int attachment1, int attachment2, int auxiliary, int grade);
+
+// Combat and support fire
+void HookCentreViewOnPair(int col1, int row1, int col2, int row2);
+void HookRotateUnitToward(int object, int col, int row);
+void HookAnimateFiring(int object, int soundId);
+void HookPrintTextBox(int box, const char* text);
+void HookClearTextBox(int box);
+void HookDrawVolleyFlag(int box, int nation, int left);
+void HookTimedWaitSeconds(int seconds); // returns at once when unset
+// Attack sequence
+void HookFormatCombatPreview(int attackerLosses, int defenderLosses);
+void HookShowTimedMessage(const char* text, int seconds);
+void HookSendAttackUnit(int attackerPlayer, int attackerIx, int defenderPlayer, int defenderIx, int range, bool ambush,
+                        bool showMessages);
+void HookSendTrigger(int col, int row, int player, int unitIx, bool startedRecord);
+void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission);

@@ -1,5 +1,6 @@
 // Scenario.cpp -- the scenario file (header, player setups, hex cells, units), its texts and the scenario catalog
 #include "world/Scenario.h"
+#include "world/ScenarioVictory.h"
 #include "world/Unitmove.h"
 #include "platform/Diag.h"
 #include "platform/Memory.h"
@@ -304,9 +305,12 @@ static void FinishScenarioLoad(bool campaignMode) {
     for (int p = 0; p < MAX_PLAYERS; p++)
         if (!(campaignMode && p == 0))
             memset(gPlayerTable[p].missionExperience, 0, sizeof gPlayerTable[p].missionExperience);
-    // Later: ApplyStartPrestige(campaignMode)
+    ApplyStartPrestige(campaignMode);
     gScenarioLoaded = 1;
-    // Later: BuildVictoryHexLists, BuildAirfieldList, MarkPortSupplyHexes, SetHexSides
+    BuildVictoryHexLists();
+    BuildAirfieldList();
+    MarkPortSupplyHexes();
+    SetHexSides();
     gGroundCondition = gScenarioHeader.ground;
     gWeather = gScenarioHeader.sky;
     gScenarioHeader.airSupremacy = gScenarioHeader.startAirLevel;

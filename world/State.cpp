@@ -10,6 +10,7 @@ int gMapScrollX = 0;
 int gMapScrollY = 0;
 uint8_t gAirLayer = 0;
 uint8_t gFogOfWar = 0;
+uint8_t gAircraftIsAttacker = 0;
 
 int16_t gCurrentMap = -1;
 Surface* gMapPicture = nullptr;
@@ -26,3 +27,5 @@ uint8_t gWeatherEffects = 1;
 uint8_t gCampaignRunning = 0;
 uint8_t gCampaignPurchasePhase = 0;
 uint8_t gRewardGate = 0;
+uint8_t gCampaignBlock = 0;
+uint16_t gCampaignTriggerPrestige = 0;

@@ -11,6 +11,7 @@ extern int gMapScrollX;        // map window scroll offsets in map-picture pixel
 extern int gMapScrollY;
 extern uint8_t gAirLayer;       // the map shows and selects the air layer of the hexes
 extern uint8_t gFogOfWar;       // fog of war is on
+extern uint8_t gAircraftIsAttacker; // the prepared mission aircraft stands in as the attacker
 
 // Map picture and map window (Hex and Mapfile read them)
 struct Surface;
@@ -30,6 +31,8 @@ extern uint8_t gWeatherEffects;       // weather changes spotting and fire
 extern uint8_t gCampaignRunning;      // a campaign is played
 extern uint8_t gCampaignPurchasePhase; // the purchase before a campaign scenario
 extern uint8_t gRewardGate;           // the campaign's reward chance, grows by 20 per try
+extern uint8_t gCampaignBlock;        // block of the campaign being played, 0 the first
+extern uint16_t gCampaignTriggerPrestige; // prestige the campaign's trigger rewards paid so far
 
 // The game modes: every screen is one.
 enum GameMode : int {

@@ -1,5 +1,6 @@
 // Turn.cpp -- player slots, the turn sequence, unit selection, the viewed side, arrivals, weather and calendar
 #include "world/Turn.h"
+#include "world/ScenarioVictory.h"
 #include "platform/Diag.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
@@ -230,9 +231,6 @@ int StartNextPlayerTurn(bool fromMessage) {
     return -1;
 }
 
-// Later: IsScenarioOver; until victory exists only the turn limit ends a scenario.
-static bool ScenarioOver() { return gTurn > gScenarioHeader.totalTurns; }
-
 bool StartNewRound(bool checkEnd, bool fromMessage) {
     if (ValidSlot(gCurrentPlayer)) {
         // Later: EndUnitsTurn(gCurrentPlayer)
@@ -263,7 +261,7 @@ bool StartNewRound(bool checkEnd, bool fromMessage) {
     SetUnitActive(gCurrentPlayer, gSelectedUnit, true, false);
     if (!checkEnd)
         return true;
-    if (ScenarioOver()) {
+    if (IsScenarioOver()) {
         HookShowScenarioResult();
         return false;
     }

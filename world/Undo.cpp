@@ -1,5 +1,9 @@
 // Undo.cpp -- the undo snapshot of the selected unit's move, AbortMove and EndUnitAction
 #include "world/Undo.h"
+#include "world/Combat.h"
+#include "world/CombatAttack.h"
+#include "world/ScenarioVictory.h"
+#include "world/Unitmove.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Leader.h"
@@ -207,15 +211,30 @@ bool EndUnitAction(Unit* unit, bool moved, bool fromMessage) {
             unit->flags &= ~UNIT_MAY_MOVE;
         // Later: FillMoveMaps(unit, 255, 255), which also refills the hexes' occupants
         HookRefreshHoverStatus();
-        // Later: CaptureHex(unit, fromMessage); on a capture gUndoAllowed := 0 and CheckVictory,
-        // whose decided result ends the action with FinishScenario(result)
-        // Later: ambush. When gAmbush names a hidden enemy and !fromMessage and CanFire(enemy, unit, 0, 1, 1, 0):
-        // both face each other, then PerformAttack(unit as attacker, enemy as defender, 0, ambush, no preview,
-        // messages shown, dice recorded, not from a message); when it took place gUndoAllowed := 0, the main
-        // buttons are refreshed and the selected unit's move map refilled
+        if (CaptureHex(unit, fromMessage)) {
+            gUndoAllowed = 0;
+            uint8_t result = CheckVictory();
+            if (result != RESULT_UNDECIDED) {
+                FinishScenario(result);
+                return unit->status == UNIT_ON_MAP;
+            }
+        }
+        Unit* enemy = gAmbush.flag ? GetUnitPtr(gAmbush.player, gAmbush.unitIx) : nullptr;
+        if (enemy && enemy->status == UNIT_ON_MAP && !fromMessage && CanFire(enemy, unit, 0, true, true, false)) {
+            HookRotateUnitToward(unit->mapObject, enemy->col, enemy->row);
+            HookRotateUnitToward(enemy->mapObject, unit->col, unit->row);
+            // The moving unit is the attacker and the ambusher the defender, which fires first.
+            if (PerformAttack(unit, enemy, 0, true, false, true, true, false)) {
+                gUndoAllowed = 0;
+                HookRefreshMainButtons();
+                Unit* selected = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
+                if (selected && selected->status == UNIT_ON_MAP)
+                    FillMoveMaps(selected, 255, 255);
+            }
+        }
     }
-    // Later: FireHiddenADA(not from an air mission, fromMessage) when gSelectedUnit >= 0, gAirMoveStopped
-    // is set and the action is local or gDicePlayback is on
+    if (gSelectedUnit >= 0 && gAirMoveStopped && (!fromMessage || gDicePlayback))
+        FireHiddenADA(false, fromMessage);
     HookRefreshMainButtons();
     HookRedrawMapObjects(false, true);
     // Later: clear gAmbush and gAirMoveStopped

@@ -1,5 +1,7 @@
 // Unit.cpp -- unit table, unit records, constructors and naming
 #include "world/Unit.h"
+#include "world/Combat.h"
+#include "world/ScenarioVictory.h"
 #include "world/Leader.h"
 #include "world/Values.h"
 #include "world/Hooks.h"
@@ -283,7 +285,8 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
     if (withEffects) {
         // Later: UpdateReconLayer and SpotEnemyUnits(0), SpotEnemyUnits(1) when an enemy Recon dies
         if (side < 2 && CountSideUnits(side) == 0) {
-            // Later: hand this side's victory hexes to the first playing player of the other side, FinishScenario
+            HandOverVictoryHexes(side);
+            FinishScenario(gGameResult);
         }
     }
     if (gCurrentPlayer >= 0 && gSelectedUnit >= 0) {
@@ -421,7 +424,13 @@ void ShowUnitInfoBox(const Unit* unit, bool withCombatValues) {
     AppendLine(text, "Rot : %-3d\n", unit->facing);
     AppendLine(text, "Level : %-3d\n", unit->level);
     text += gFogOfWar && (unit->spotted & 0x0F) < 2 ? "Spotted : FALSE\n" : "Spotted : TRUE\n";
-    // Later: with withCombatValues, the attacker's and defender's last combat values "atck(%d) dfnd(%d) init(%d) "
+    if (withCombatValues)
+        for (int slot = SLOT_ATTACKER; slot <= SLOT_DEFENDER; slot++) {
+            const CombatSlot* s = GetCombatSlot(slot);
+            char line[64];
+            snprintf(line, sizeof line, "atck(%d) dfnd(%d) init(%d) \n", s->attack, s->defence, s->initiative);
+            text += line;
+        }
     ShowMessageBox(GetText(TEXT_EQUIP_NAMES, e->equipIndex), text.c_str(), false);
 }
 

@@ -1,5 +1,6 @@
 // Values.cpp -- effective values of units after attachments and leaders, and the small value formulas
 #include "world/Values.h"
+#include "world/ScenarioVictory.h"
 #include "world/Hex.h"
 #include "world/Leader.h"
 #include "world/Random.h"
@@ -15,7 +16,7 @@ uint16_t gPrestige[MAX_PLAYERS] = {};
 const uint8_t gRewardNations[7] = {2, 12, 1, 8, 4, 3, 9};
 
 int GetPlayerSide(int player) {
-    return player >= 0 && player < MAX_PLAYERS ? gPlayerTable[player].side : -1;
+    return IsPlayingSlot(player) && gPlayerTable[player].side < 2 ? gPlayerTable[player].side : 2;
 }
 
 bool IsPlayingSlot(int player) { return player >= 0 && player < MAX_PLAYERS && gPlayerTable[player].playing == 1; }
@@ -139,13 +140,18 @@ bool HasCsbNearby(const Unit* unit) {
     return false;
 }
 
-// Later: look the hex up in the airfield list and judge the hex that carries its ownership
 bool IsAirfieldFriendly(int col, int row, int player) {
-    if (player < 0 || player >= MAX_PLAYERS || !IsHexOnMap(col, row) || GetTerrainType(col, row) != TERRAIN_AIRFIELD)
+    int side = GetPlayerSide(player);
+    if (side > 1)
         return false;
-    const HexCell* cell = GetHexCellPtr(col, row);
-    return cell && (cell->flags & HEX_OWNER_MASK) &&
-           int((cell->flags & HEX_CURRENT_SIDE) ? 1 : 0) == GetPlayerSide(player);
+    for (int i = 0; i < gNumAirfields; i++) {
+        const AirfieldEntry& a = gAirfieldList[i];
+        if (a.col != col || a.row != row)
+            continue;
+        const HexCell* cell = GetHexCellPtr(a.ownerCol, a.ownerRow);
+        return cell && (cell->flags & HEX_OWNER_MASK) && int((cell->flags & HEX_CURRENT_SIDE) ? 1 : 0) == side;
+    }
+    return false;
 }
 
 int GetReplacementLimit(Unit* unit) {

@@ -35,7 +35,7 @@ void ChangePrestige(int amount, int player, bool subtract);
 int SumUnitValues(int player, int mode);
 void DeselectUnit();
 int PickRewardEquipment();
-// Side of the player slot, -1 outside 0..3.
+// Side of the player slot; 2 for a slot outside 0..3 or not in use.
 int GetPlayerSide(int player);
 // The slot takes part in the scenario.
 bool IsPlayingSlot(int player);

@@ -1,6 +1,7 @@
 // ScenarioDriver.cpp -- plays a scenario headless from a game folder: load, start, end turns to the limit
 #include "ScenarioDriver.h"
 #include "platform/Gamefile.h"
+#include "world/Equipment.h"
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
 #include "world/Scenario.h"
@@ -24,6 +25,10 @@ bool DriverLoadScenario(const std::string& gameFolder, const char* scenarioName)
     std::string folder = gameFolder.back() == '/' ? gameFolder : gameFolder + "/";
     char path[PATH_SIZE];
     if (!SetDataFoldersAt(folder.c_str()) || !MakeScenarioPath(scenarioName, path))
+        return false;
+    char equipment[PATH_SIZE];
+    if (MakeInstallPath("zr1-eqp.eqp", equipment) && std::filesystem::exists(equipment) &&
+        !LoadEquipmentFile(equipment))
         return false;
     ClearPlayerTable();
     gTurn = 0;

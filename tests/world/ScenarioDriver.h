@@ -5,7 +5,7 @@
 // Called at every player turn start (the turn information screen) with the turn state in the globals.
 typedef void (*DriverTurnObserver)(void* context);
 
-// Folders set to gameFolder, then the scenario file (a name in its Scenzr1 folder) loaded with
+// Folders set to gameFolder, the folder's equipment file when it has one, then the scenario file (a name in its Scenzr1 folder) loaded with
 // startGame; every used slot is played by a person. False when the load is refused.
 bool DriverLoadScenario(const std::string& gameFolder, const char* scenarioName);
 // Starts play and ends turns for every player until the scenario ends or maxEndTurns pass.
