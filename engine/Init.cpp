@@ -9,6 +9,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
+#include "screens/Deploy.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "platform/Gamefile.h"
@@ -251,6 +252,7 @@ bool DoInit() {
     InstallMapDrawing();
     InitGameModes();
     RegisterToolkitModes();
+    RegisterDeployScreens();
     LoadLanguageConfigFile();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);
