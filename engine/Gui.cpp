@@ -18,7 +18,6 @@ uint8_t gShowStrengthMarks = 0;
 int gMenuReturnMode = 0;
 int gDossierShown = -1;
 Unit* gInspectUnitPtr = nullptr;
-Unit* gUnitPanelPtr = nullptr;
 uint8_t gChatWindowOpen = 0;
 uint8_t gChatNewLine = 0;
 uint8_t gUnitPopups = 0;

@@ -87,7 +87,7 @@ extern uint8_t gShowStrengthMarks;
 extern int gMenuReturnMode;
 extern int gDossierShown;
 extern Unit* gInspectUnitPtr;
-extern Unit* gUnitPanelPtr;
+extern Unit* gUnitPanelPtr;           // the unit panel's unit (screens/Unitpanel)
 extern uint8_t gChatWindowOpen;
 extern uint8_t gChatNewLine;      // a chat line came in unseen: blinking buttons blink
 extern uint8_t gUnitPopups;       // unit status goes to a pop-up instead of the bottom bar

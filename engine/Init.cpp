@@ -10,6 +10,7 @@
 #include "engine/Mapdraw.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
+#include "screens/Deploy.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "platform/Gamefile.h"
@@ -253,6 +254,7 @@ bool DoInit() {
     InstallMapDrawing();
     RegisterToolkitModes();
     RegisterStartScreens();
+    RegisterDeployScreens();
     LoadLanguageConfigFile();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);

@@ -56,6 +56,7 @@ struct EngineSeams {
     void (*orderAirTransport)();
     bool (*canResupplyUnit)(Unit* unit);
     void (*supplyPanelUnit)();
+    void (*sendSupply)(int player, int unitIx);            // SUPPLY to the other machines
     bool (*canReinforceUnit)(Unit* unit);
     void (*reinforcePanelUnit)();
     void (*centreViewOnObject)(int object, bool forced);

@@ -174,6 +174,13 @@ void RemoveFromPlaceTable(int unitIx) {
         ToggleAirLayer();
 }
 
+void ShadeDeployHexesHook() {
+    const Unit* picked = InEditorDeploy() ? nullptr : GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
+    for (int r = 0; r < gMap.height && r < MAP_ROWS; r++)
+        for (int c = 0; c < gMap.width && c < MAP_COLUMNS; c++)
+            ShadeHex(c, r, picked && CanPlaceUnit(c, r, picked) ? SHADE_DARKEN : SHADE_RESTORE);
+}
+
 int FindTransportEquipment(int nation, bool western, bool air) {
     uint8_t cls = air ? CLASS_AIRTRANS : CLASS_SEA_TRANS;
     int fallback = western ? 1 : 3;

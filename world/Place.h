@@ -35,6 +35,9 @@ bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool sp
 // RebuildUnitGrid. False for another player's unit, a unit not on the map or a full table.
 bool UnplaceUnit(Unit* unit, bool fromMessage);
 void RemoveFromPlaceTable(int unitIx);
+// The deployment panel's shading: darkens the hexes where the picked unit may go and restores
+// the rest; in the editor's deployment modes every hex is restored.
+void ShadeDeployHexesHook();
 // First Airtrans (air) or Sea Trans record of the nation, else of nation 1 (western) or 3; -1 none.
 int FindTransportEquipment(int nation, bool western, bool air);
 // Puts an arriving unit on its hex or the first neighbour that takes it, under the free rules

@@ -1,0 +1,515 @@
+// Deploy.cpp -- the deployment panel (modes 26, 47, 50): the waiting units beside the map, placing and taking back
+#include "screens/Deploy.h"
+#include "screens/Unitpanel.h"
+#include "engine/Draw.h"
+#include "engine/Drovik97.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Seams.h"
+#include "engine/Text.h"
+#include "world/Hex.h"
+#include "world/Hooks.h"
+#include "world/Leader.h"
+#include "world/Mapfile.h"
+#include "world/Place.h"
+#include "world/Purchase.h"
+#include "world/Spotting.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include "world/Unitmove.h"
+#include "world/Values.h"
+#include <cstdio>
+
+uint8_t gDeployPanelOpen = 0;
+uint16_t gSavedMainPanelFlags = 0;
+
+enum : int {
+    ENTRY_MAP = 0, ENTRY_NEXT_PLAYER = 1, ENTRY_ENTRENCH = 2, ENTRY_PURCHASE = 3, ENTRY_AIR = 4, ENTRY_STRATEGIC = 5,
+    ENTRY_GRID = 6, ENTRY_OK = 7, ENTRY_EXPERIENCE = 8, ENTRY_LEADER = 14, ENTRY_ATTACH1 = 20, ENTRY_ATTACH2 = 26,
+    ENTRY_ROW = 32, ROWS = 6, ENTRY_PAGE_UP = 38, ENTRY_PAGE_DOWN = 39, ENTRY_COUNT = 41,
+    PANEL_X = 620, PANEL_Y = 22, MAP_RIGHT_OPEN = 620, MAP_RIGHT_CLOSED = 799, MAP_TOP = 22, MAP_BOTTOM = 571,
+    ROW_STEP = 72, CARD_MARK_FRAME = 32,
+};
+
+static void DrawPanelBehind(int entry);
+static void DrawRowCard(int entry);
+static void DeployPanelHover();
+static void MapRightClick();
+static void MapHover();
+static void NextPlayerButton();
+static void EntrenchButton();
+static void AirLayerButton();
+static void GridButton();
+static void PageUp();
+static void PageDown();
+
+constexpr uint16_t BTN = HOTSPOT_DRAW_BEFORE;
+constexpr uint16_t ROW_FLAGS = HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER;
+#define DP_BUTTON(l, t, pic, text, click, right) \
+    {BTN, l, t, int16_t(l + 25), int16_t(t + 25), pic, text, 0, DrawPanelBehind, nullptr, click, right, DeployPanelHover}
+#define DP_HELP(l, t) {HOTSPOT_GREYED, l, t, int16_t(l + 18), int16_t(t + 17), -1, -1, 0, nullptr, nullptr, nullptr, nullptr, DeployPanelHover}
+#define DP_HELP_COLUMN(l, t) DP_HELP(l, t), DP_HELP(l, t + 72), DP_HELP(l, t + 144), DP_HELP(l, t + 216), DP_HELP(l, t + 288), DP_HELP(l, t + 360)
+#define DP_ROW(t) \
+    {ROW_FLAGS, 633, t, 750, int16_t(t + 55), 219, -1, 0, DrawPanelBehind, DrawRowCard, ClickDeployListRow, RightClickDeployListRow, DeployPanelHover}
+
+static Hotspot gDeployList[ENTRY_COUNT + 1] = {
+    {HOTSPOT_ACTIVE, 0, MAP_TOP, MAP_RIGHT_CLOSED, MAP_BOTTOM, -1, -1, 0, nullptr, nullptr, HandleDeployMapClick, MapRightClick, MapHover},
+    DP_BUTTON(762, 71, 69, 39, NextPlayerButton, NextPlayerButton),
+    DP_BUTTON(762, 428, 71, 137, EntrenchButton, EntrenchButton),
+    DP_BUTTON(762, 140, 81, 45, OpenPurchaseFromDeploy, nullptr),
+    DP_BUTTON(762, 212, 76, 47, AirLayerButton, nullptr),
+    DP_BUTTON(762, 284, 75, 48, ToggleDeployStrategicMap, nullptr),
+    DP_BUTTON(762, 356, 82, 55, GridButton, nullptr),
+    DP_BUTTON(762, 527, 98, 115, EndDeployment, nullptr),
+    DP_HELP_COLUMN(637, 74),
+    DP_HELP_COLUMN(637, 99),
+    DP_HELP_COLUMN(728, 74),
+    DP_HELP_COLUMN(728, 99),
+    DP_ROW(68), DP_ROW(140), DP_ROW(212), DP_ROW(284), DP_ROW(356), DP_ROW(428),
+    {HOTSPOT_ACTIVE | BTN, 686, 42, 702, 50, 110, 108, 0, DrawPanelBehind, nullptr, PageUp, nullptr, DeployPanelHover},
+    {HOTSPOT_ACTIVE | BTN, 686, 497, 702, 505, 109, 109, 0, DrawPanelBehind, nullptr, PageDown, nullptr, DeployPanelHover},
+    {HOTSPOT_GREYED, 0, MAP_TOP, MAP_RIGHT_CLOSED, MAP_BOTTOM, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, DeployPanelHover},
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+static bool InEditorModes() { return gGameMode == GAME_MODE_EDITOR_DEPLOY || gGameMode == GAME_MODE_HEX_EDIT_DEPLOY; }
+static bool InDeployModes() { return gGameMode == GAME_MODE_DEPLOY || InEditorModes(); }
+
+static void SetFlag(int entry, uint16_t flag, bool on) {
+    Hotspot& h = gDeployList[entry];
+    h.flags = uint16_t(on ? h.flags | flag : h.flags & ~flag);
+}
+
+// Shown and active, or shown greyed.
+static void SetUsable(int entry, bool on) {
+    SetFlag(entry, HOTSPOT_ACTIVE, on);
+    SetFlag(entry, HOTSPOT_GREYED, !on);
+}
+
+static Unit* PickedUnit() { return GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit); }
+
+static bool OnShownLayer(const Unit* u) {
+    return u->equipment && (u->equipment->medium == MEDIUM_AIR) == (gAirLayer != 0);
+}
+
+// The unit listed in row r, nullptr for an empty row.
+static Unit* RowUnit(int row) {
+    int i = gPlaceFirstRow + row;
+    if (row < 0 || row >= ROWS || i < 0 || i >= gPlaceCount || i >= PLACE_TABLE_SIZE)
+        return nullptr;
+    return GetUnitPtr(gCurrentPlayer, gPlaceTable[i].unitIx);
+}
+
+// The row an entry belongs to (help areas and cards), -1 for others.
+static int RowOf(int entry) {
+    if (entry >= ENTRY_EXPERIENCE && entry < ENTRY_ROW)
+        return (entry - ENTRY_EXPERIENCE) % ROWS;
+    if (entry >= ENTRY_ROW && entry < ENTRY_ROW + ROWS)
+        return entry - ENTRY_ROW;
+    return -1;
+}
+
+static void DrawPanelBehind(int entry) {
+    if (entry < 0 || entry >= ENTRY_COUNT || !gDeployPanelOpen)
+        return;
+    const Hotspot& h = gDeployList[entry];
+    DrawTarget t = {h.left - 2, h.top, h.right + 6, h.bottom, gBackBuffer};
+    DrawShape(&t, &gDeployShapes, 0, PANEL_X - t.left, PANEL_Y - t.top);
+}
+
+static void DrawRowCard(int entry) {
+    if (gHotspotList == gDeployList)
+        DrawUnitCard(RowUnit(entry - ENTRY_ROW), entry);
+}
+
+static void MapRightClick() {
+    int col, row;
+    if (ScreenToHex(gMouseX, gMouseY, &col, &row))
+        HandleDeployRightClick(col, row);
+}
+
+static void MapHover() { HookRefreshHoverStatus(); }
+
+static void NextPlayerButton() {
+    NextDeployPlayer();
+    RefreshDeployListRows();
+}
+
+static void EntrenchButton() {
+    ToggleEntrenchEdit();
+    SetFlag(ENTRY_ENTRENCH, HOTSPOT_CHECKED, gEntrenchEdit != 0);
+    RedrawHotspot(ENTRY_ENTRENCH);
+}
+
+static void AirLayerButton() {
+    ToggleAirLayer();
+    SetFlag(ENTRY_AIR, HOTSPOT_CHECKED, gAirLayer != 0);
+    RedrawHotspot(ENTRY_AIR);
+}
+
+static void GridButton() {
+    ToggleHexGrid();
+    SetFlag(ENTRY_GRID, HOTSPOT_CHECKED, gHexGridOn);
+    RedrawHotspot(ENTRY_GRID);
+}
+
+static bool HexInView(int col, int row) {
+    int x, y;
+    HexToMapPixel(col, row, &x, &y);
+    return x >= gMapScrollX && y >= gMapScrollY && x <= gMapScrollX + gMapWindowRight - gMapWindowLeft &&
+           y <= gMapScrollY + gMapWindowBottom - gMapWindowTop;
+}
+
+// Keeps the view when a hex the unit may take is visible, else centres on the first one.
+static void CentreViewOnDeployHex(const Unit* u) {
+    int firstCol = -1, firstRow = -1;
+    for (int r = 0; r < gMap.height && r < MAP_ROWS; r++)
+        for (int c = 0; c < gMap.width && c < MAP_COLUMNS; c++) {
+            if (!CanPlaceUnit(c, r, u))
+                continue;
+            if (HexInView(c, r))
+                return;
+            if (firstCol < 0) {
+                firstCol = c;
+                firstRow = r;
+            }
+        }
+    if (firstCol >= 0)
+        CentreViewOnHex(firstCol, firstRow);
+}
+
+void InitDeployScreen() {
+    SetHotspotList(gDeployList);
+    if (InEditorModes())
+        gDeployZoneRule = 1;
+    SetFlag(ENTRY_STRATEGIC, HOTSPOT_CHECKED, gStrategicMap);
+    SetUsable(ENTRY_GRID, !gStrategicMap);
+    SetFlag(ENTRY_GRID, HOTSPOT_CHECKED, gHexGridOn);
+    SetFlag(ENTRY_AIR, HOTSPOT_CHECKED, gAirLayer);
+    SetShadingHook(ShadeDeployHexesHook);
+    // Back from the unit panel or a yes/no box: everything is as it was.
+    if (gLastGameMode == GAME_MODE_UNIT_VIEW || gLastGameMode == GAME_MODE_YES_NO)
+        return;
+    BuildPlaceTable(gCurrentPlayer);
+    if (!gDeployPanelOpen)
+        ToggleDeployPanel();
+    if (Unit* first = RowUnit(0))
+        CentreViewOnDeployHex(first);
+    gLastPlacedUnit = -1;
+    gPlaceFirstRow = 0;
+    if (gPlaceCount > 0) {
+        RefreshDeployListRows();
+        gActiveButton = ENTRY_ROW;
+        ClickDeployListRow();
+    }
+    PageUp();
+}
+
+void ToggleDeployPanel() {
+    bool hexEdit = gGameMode == GAME_MODE_HEX_EDIT_DEPLOY;
+    for (int e = ENTRY_NEXT_PLAYER; e <= ENTRY_ENTRENCH; e++)
+        gDeployList[e].flags = uint16_t(BTN | (hexEdit ? HOTSPOT_VISIBLE | HOTSPOT_ACTIVE : HOTSPOT_GREYED | HOTSPOT_TRANSPARENT));
+    bool opening = !gDeployPanelOpen;
+    if (opening) {
+        gSavedMainPanelFlags = gMainPanelFlags;
+        gMainPanelFlags = 0;
+    } else {
+        for (int e = ENTRY_PURCHASE; e <= ENTRY_OK; e++)
+            SetFlag(e, HOTSPOT_VISIBLE, false);
+        for (int e = ENTRY_ROW; e <= ENTRY_PAGE_DOWN; e++)
+            SetFlag(e, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, false);
+    }
+    SetMapWindow(0, MAP_TOP, opening ? MAP_RIGHT_OPEN : MAP_RIGHT_CLOSED, MAP_BOTTOM, false);
+    gDeployList[ENTRY_MAP].right = int16_t(gMapWindowRight);
+    if (opening) {
+        gDeployPanelOpen = 1;
+        for (int e = ENTRY_PURCHASE; e <= ENTRY_OK; e++)
+            SetFlag(e, HOTSPOT_VISIBLE, true);
+        for (int e = ENTRY_AIR; e <= ENTRY_OK; e++)
+            SetFlag(e, HOTSPOT_ACTIVE, e != ENTRY_GRID || !gStrategicMap);
+        for (int e = ENTRY_ROW; e <= ENTRY_PAGE_DOWN; e++)
+            SetFlag(e, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, true);
+        DrawShape(&gScreenTarget, &gDeployShapes, 0, PANEL_X, PANEL_Y);
+        RefreshDeployListRows();
+    } else {
+        gDeployPanelOpen = 0;
+        gMainPanelFlags = gSavedMainPanelFlags;
+    }
+    RequestRedraw(true);
+}
+
+void RefreshDeployListRows() {
+    for (int r = 0; r < ROWS; r++) {
+        int e = ENTRY_ROW + r;
+        SetFlag(e, HOTSPOT_CHECKED, false);
+        const Unit* u = RowUnit(r);
+        SetUsable(e, u != nullptr);
+        SetFlag(e, HOTSPOT_VISIBLE, gDeployPanelOpen);
+        if (u && u->unitIx == gPickedPlaceUnit)
+            SetFlag(e, HOTSPOT_CHECKED, true);
+    }
+    SetUsable(ENTRY_PURCHASE, gGameMode == GAME_MODE_DEPLOY || gGameMode == GAME_MODE_EDITOR_DEPLOY);
+    gRedrawNeeded = 1;
+}
+
+static void PageUp() {
+    gPlaceFirstRow = int16_t(gPlaceFirstRow - ROWS < 0 ? 0 : gPlaceFirstRow - ROWS);
+    RefreshDeployListRows();
+}
+
+static void PageDown() {
+    if (gPlaceFirstRow + ROWS >= gPlaceCount)
+        return;
+    gPlaceFirstRow = int16_t(gPlaceFirstRow + ROWS);
+    if (gPlaceFirstRow + ROWS >= gPlaceCount)
+        gPlaceFirstRow = int16_t(gPlaceCount - ROWS < 0 ? 0 : gPlaceCount - ROWS);
+    RefreshDeployListRows();
+}
+
+void SelectDeployListRow(int row) {
+    const Unit* u = RowUnit(row);
+    if (!u)
+        return;
+    gPickedPlaceUnit = u->unitIx;
+    for (int r = 0; r < ROWS; r++) {
+        int e = ENTRY_ROW + r;
+        bool checked = gDeployList[e].flags & HOTSPOT_CHECKED;
+        if (r == row || checked) {
+            SetFlag(e, HOTSPOT_CHECKED, r == row);
+            RedrawHotspot(e);
+        }
+    }
+}
+
+void ClickDeployListRow() {
+    int row = gActiveButton - ENTRY_ROW;
+    if (row < 0 || row >= ROWS)
+        return;
+    int e = ENTRY_ROW + row;
+    if (gDeployList[e].flags & HOTSPOT_CHECKED) {
+        SetFlag(e, HOTSPOT_CHECKED, false);
+        gPickedPlaceUnit = -1;
+        RedrawHotspot(e);
+    } else {
+        SelectDeployListRow(row);
+        const Unit* u = PickedUnit();
+        if (u && InDeployModes() && !OnShownLayer(u))
+            AirLayerButton();
+    }
+    RedrawMapObjects(false, true);
+}
+
+void RightClickDeployListRow() {
+    int row = gActiveButton - ENTRY_ROW;
+    SelectDeployListRow(row);
+    if (InDeployModes())
+        RedrawMapObjects(false, true);
+    if (Unit* u = RowUnit(row); u && u->unitIx == gPickedPlaceUnit)
+        OpenUnitPanel(u);
+}
+
+static void JumpOnStrategicMap() {
+    const int32_t* r = gStrategicMapRect;
+    int w = r[2] - r[0], h = r[3] - r[1];
+    if (w > 0 && h > 0 && gMouseX >= r[0] && gMouseX <= r[2] && gMouseY >= r[1] && gMouseY <= r[3]) {
+        CentreViewOnPoint((gMouseX - r[0]) * gMapPixelWidth / w, (gMouseY - r[1]) * gMapPixelHeight / h);
+        ToggleStrategicMap();
+        SetFlag(ENTRY_STRATEGIC, HOTSPOT_CHECKED, false);
+        SetUsable(ENTRY_GRID, true);
+        RequestRedraw(true);
+    }
+}
+
+// Takes an own unit back into the list and makes it the picked one; false when it may not be.
+static bool TakeBack(Unit* u) {
+    if (gGameMode == GAME_MODE_DEPLOY && !(u->flags & UNIT_DEPLOY_MARK))
+        return false;
+    if (!UnplaceUnit(u, false))
+        return false;
+    gPlaceFirstRow = int16_t(gPlaceCount - ROWS < 0 ? 0 : gPlaceCount - ROWS);
+    RefreshDeployListRows();
+    for (int e = ENTRY_ROW + ROWS - 1; e >= ENTRY_ROW; e--)
+        if (gDeployList[e].flags & HOTSPOT_ACTIVE) {
+            SetFlag(e, HOTSPOT_CHECKED, false);
+            gActiveButton = int16_t(e);
+            ClickDeployListRow();
+            break;
+        }
+    RebuildUnitGrid();
+    RedrawMapObjects(false, true);
+    RequestRedraw(true);
+    return true;
+}
+
+void HandleDeployMapClick() {
+    if (HookAnimationRunning())
+        return;
+    if (gStrategicMap) {
+        JumpOnStrategicMap();
+        return;
+    }
+    int col, row;
+    if (!ScreenToHex(gMouseX, gMouseY, &col, &row))
+        return;
+    Unit* picked = PickedUnit();
+    int player, index;
+    Unit* u = GetUnitAtHex(col, row, false, true, &player, &index) ? GetUnitPtr(player, index) : nullptr;
+    if (u && InEditorModes() && gEntrenchEdit) {
+        // No cap in the editor, but a byte must not wrap back to 0.
+        if (u->entrenchment < 255)
+            u->entrenchment++;
+        HookShowUnitStatus(player, index);
+    } else if (u && u->player == gCurrentPlayer && (!picked || OnShownLayer(u))) {
+        TakeBack(u);
+        return;
+    }
+    if (!picked)
+        return;
+    picked->facing = gPlaceFacing;
+    if (GetUnitBaseClass(picked) < CLASS_FIGHTER && GetTerrainType(col, row) == TERRAIN_OCEAN)
+        return;
+    picked->flags &= ~(UNIT_ACTED | UNIT_MOVED | UNIT_FIRED | UNIT_MOVED_THIS_TURN | UNIT_FIRED_THIS_TURN);
+    picked->flags |= UNIT_MAY_MOVE | UNIT_MAY_ATTACK;
+    ResetMovePoints(picked);
+    if (!PlaceUnit(col, row, picked, false, true, false))
+        return;
+    gLastPlacedUnit = picked->unitIx;
+    RemoveFromPlaceTable(picked->unitIx);
+    RebuildUnitGrid();
+    RedrawMapObjects(false, true);
+}
+
+// Later: the purchase screen (mode 6); until it exists the button does nothing.
+static bool PurchaseScreenBuilt() { return false; }
+
+void OpenPurchaseFromDeploy() {
+    if (!PurchaseScreenBuilt())
+        return;
+    if (gDeployPanelOpen)
+        ToggleDeployPanel();
+    SetGameMode(GAME_MODE_PURCHASE, true);
+}
+
+void ToggleDeployStrategicMap() {
+    ToggleStrategicMap();
+    SetUsable(ENTRY_GRID, !gStrategicMap);
+    SetFlag(ENTRY_STRATEGIC, HOTSPOT_CHECKED, gStrategicMap);
+    SetFlag(ENTRY_GRID, HOTSPOT_CHECKED, gHexGridOn);
+    RedrawHotspot(ENTRY_STRATEGIC);
+    RedrawHotspot(ENTRY_GRID);
+}
+
+void EndDeployment() {
+    gDeployZoneRule = 0;
+    if (gDeployPanelOpen)
+        ToggleDeployPanel();
+    int next = gGameMode == GAME_MODE_EDITOR_DEPLOY    ? GAME_MODE_EDITOR_PLAYER_HEXES
+               : gGameMode == GAME_MODE_HEX_EDIT_DEPLOY ? GAME_MODE_HEX_EDIT
+                                                        : GAME_MODE_MAP;
+    SetGameMode(next, true);
+    if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS) {
+        for (Unit& u : gUnitTable[gCurrentPlayer])
+            if (u.status == UNIT_ON_MAP && u.equipment)
+                SpotAround(GetSpottingRange(&u, false), u.col, u.row, u.side, 2, &u, u.level);
+        SpotEnemyUnits(0);
+        SpotEnemyUnits(1);
+    }
+    if (next == GAME_MODE_MAP) {
+        if (Unit* placed = GetUnitPtr(gCurrentPlayer, gLastPlacedUnit)) {
+            if (!SetUnitActive(gCurrentPlayer, gLastPlacedUnit, true, false))
+                return;
+            gAirLayer = placed->equipment && placed->equipment->moveMode == MOVE_MODE_AIR;
+            FillMoveMaps(placed, 255, 255);
+            RedrawMapObjects(false, true);
+            ForceRedraw(0);
+            CallSeam(gSeams.updateMainButtons);
+            RequestRedraw(true);
+            return;
+        }
+        if (Unit* selected = GetUnitPtr(gCurrentPlayer, gSelectedUnit))
+            FillMoveMaps(selected, 255, 255);
+    }
+    RedrawMapObjects(false, true);
+    RequestRedraw(true);
+}
+
+static void ShowRowHelp(int entry, int row) {
+    const Unit* u = RowUnit(row);
+    const Hotspot& card = gDeployList[ENTRY_ROW + row];
+    char text[POPUP_TEXT_MAX + 1] = "";
+    if (u && entry >= ENTRY_ROW) {
+        snprintf(text, sizeof text, "%s", *GetUnitName(u) ? GetUnitName(u) : " ");
+    } else if (u && entry < ENTRY_LEADER) {
+        FormatIntText(text, sizeof text, GetText(TEXT_GUI, 580 + GetUnitGrade(u)), u->experience, 0);
+    } else if (u && entry < ENTRY_ATTACH1) {
+        const Leader* l = GetUnitLeader(u);
+        if (l && l->classPower && l->randomPower)
+            snprintf(text, sizeof text, "%s/%s", GetText(TEXT_GUI, 269 + l->classPower), GetText(TEXT_GUI, 269 + l->randomPower));
+        else if (l)
+            snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, 269 + (l->classPower ? l->classPower : l->randomPower)));
+    } else if (u) {
+        int code = entry < ENTRY_ATTACH2 ? u->attachment1 : u->attachment2;
+        if (code)
+            snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, 19 + code));
+    }
+    if (!(card.flags & HOTSPOT_ACTIVE) || !*text) {
+        HidePopupText();
+        return;
+    }
+    ShowPopupText(card.left - GetTextWidth(text) - 15, (card.top + card.bottom) / 2 - 5, 0, "%s", text);
+}
+
+static void DeployPanelHover() {
+    int now = gActiveButton, before = gHelpHotspot;
+    if (now == before || now < 0 || now >= ENTRY_COUNT || gHotspotList != gDeployList)
+        return;
+    int row = RowOf(now), beforeRow = before >= 0 && before < ENTRY_COUNT ? RowOf(before) : -1;
+    if (before >= ENTRY_NEXT_PLAYER && before <= ENTRY_OK && (gDeployList[before].flags & HOTSPOT_ACTIVE))
+        RedrawHotspot(before);
+    if (beforeRow >= 0 && beforeRow != row)
+        RedrawHotspot(ENTRY_ROW + beforeRow);
+    if (now >= ENTRY_NEXT_PLAYER && now <= ENTRY_OK) {
+        if (gDeployList[now].flags & HOTSPOT_ACTIVE)
+            DrawButtonHighlight();
+        ShowHotspotHelp();
+    } else if (row >= 0) {
+        const Hotspot& card = gDeployList[ENTRY_ROW + row];
+        if (row != beforeRow)
+            DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_MARK_FRAME, card.left, card.top);
+        CallSeam(gSeams.clearScreenBars);
+        ShowRowHelp(now, row);
+    } else {
+        CallSeam(gSeams.clearScreenBars);
+        ShowHotspotHelp();
+    }
+    gHelpHotspot = int16_t(now);
+}
+
+// The map (or the strategic map) with the panel over its right edge.
+static void DrawDeployScreen() {
+    DrawMapBackdrop();
+    if (gDeployPanelOpen)
+        DrawShape(&gScreenTarget, &gDeployShapes, 0, PANEL_X, PANEL_Y);
+    DrawHotspotList(gDeployList);
+}
+
+static void DeployAirLayerKey() {
+    if (gDeployPanelOpen)
+        AirLayerButton();
+}
+
+void RegisterDeployScreens() {
+    RegisterGameMode(GAME_MODE_DEPLOY, InitDeployScreen, DrawDeployScreen, EndDeployment, nullptr);
+    RegisterGameMode(GAME_MODE_EDITOR_DEPLOY, InitDeployScreen, DrawDeployScreen, nullptr, nullptr);
+    RegisterGameMode(GAME_MODE_HEX_EDIT_DEPLOY, InitDeployScreen, DrawDeployScreen, nullptr, nullptr);
+    gSeams.openPurchaseFromDeploy = OpenPurchaseFromDeploy;
+    gSeams.toggleDeployStrategicMap = ToggleDeployStrategicMap;
+    gSeams.toggleAirLayer = DeployAirLayerKey;
+    gHooks.selectDeployListRow = SelectDeployListRow;
+    gHooks.refreshDeployListRows = RefreshDeployListRows;
+    RegisterUnitPanel();
+}

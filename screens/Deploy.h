@@ -1,0 +1,23 @@
+// Deploy.h -- the deployment panel (modes 26, 47, 50): the waiting units beside the map, placing and taking back
+#pragma once
+#include <cstdint>
+
+extern uint8_t gDeployPanelOpen;       // the panel is shown and the map window narrowed
+extern uint16_t gSavedMainPanelFlags;  // the map screen's panels, suspended while it is open
+
+// The entry routine of the three modes, for gCurrentPlayer.
+void InitDeployScreen();
+void ToggleDeployPanel();
+void RefreshDeployListRows();
+void SelectDeployListRow(int row);
+// Row entries, read gActiveButton.
+void ClickDeployListRow();
+void RightClickDeployListRow();
+void HandleDeployMapClick();
+void OpenPurchaseFromDeploy();
+void ToggleDeployStrategicMap();
+// OK and Escape: back to the screen the deployment came from.
+void EndDeployment();
+
+// Registers the deployment modes and the unit panel; fills their seams and hooks.
+void RegisterDeployScreens();

@@ -1,0 +1,463 @@
+// Unitpanel.cpp -- the unit panel (mode 31): one unit's card, values and the player's orders for it
+#include "screens/Unitpanel.h"
+#include "engine/Draw.h"
+#include "engine/Drovik97.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Seams.h"
+#include "engine/Text.h"
+#include "engine/TextEntry.h"
+#include "platform/Memory.h"
+#include "world/Leader.h"
+#include "world/Purchase.h"
+#include "world/Supply.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include "world/Undo.h"
+#include "world/Unit.h"
+#include "world/Values.h"
+#include <cstdio>
+#include <cstring>
+
+Unit* gUnitPanelPtr = nullptr;
+uint8_t gRewardUnitShown = 0;
+uint8_t gUnitPanelFromMap = 0;
+
+enum : int {
+    PANEL_LEFT = 231, PANEL_TOP = 46, POPUP_Y = 60, FLAG_CENTRE_X = 291, FLAG_TOP = 95, CARD_MARK_FRAME = 32,
+    ENTRY_NAMES = 6, ENTRY_EXPERIENCE = 7, ENTRY_LEADER = 8, ENTRY_CARD = 11, ENTRY_FLAG = 12, ENTRY_TRANSPORT = 13,
+    ENTRY_TARGET = 14, ENTRY_MOVE = 18, ENTRY_ABILITY = 29, ABILITY_PLACES = 4, ENTRY_SCREEN = 33,
+    TEXT_BOX_ENTRY = 263, UNIT_NAME_SIZE = 21, UNIT_NAME_MAX = 20,
+};
+
+static void ClearUnitPanelEntry(int entry);
+static void DrawUnitPanelEntry(int entry);
+static void HoverUnitPanel();
+
+constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE;
+constexpr uint16_t HOVER = HOTSPOT_GREYED; // help text only: draws nothing, passes clicks on
+#define UP_ENTRY(flags, l, t, r, b, pic, text, click) \
+    {uint16_t(flags), l, t, r, b, pic, text, 0, ClearUnitPanelEntry, DrawUnitPanelEntry, click, CloseUnitPanel, HoverUnitPanel}
+
+static Hotspot gUnitPanelList[ENTRY_SCREEN + 2] = {
+    UP_ENTRY(BTN | HOTSPOT_GREYED, 271, 496, 296, 521, 72, 42, OrderAirTransport),
+    UP_ENTRY(BTN | HOTSPOT_ACTIVE, 355, 496, 380, 521, 73, 43, SupplyPanelUnit),
+    UP_ENTRY(BTN | HOTSPOT_ACTIVE, 313, 496, 338, 521, 74, 44, ReinforcePanelUnit),
+    UP_ENTRY(BTN | HOTSPOT_ACTIVE, 397, 496, 422, 521, 95, 432, RenamePanelUnit),
+    UP_ENTRY(BTN | HOTSPOT_ACTIVE, 439, 496, 464, 521, 100, 491, InspectPanelUnit),
+    UP_ENTRY(BTN | HOTSPOT_ACTIVE, 481, 496, 506, 521, 98, 110, CloseUnitPanel),
+    UP_ENTRY(HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 336, 158, 530, 173, -1, -1, nullptr),
+    UP_ENTRY(HOVER, 337, 101, 355, 118, -1, 192, nullptr),
+    UP_ENTRY(HOVER, 337, 126, 355, 143, 0, -1, nullptr),
+    UP_ENTRY(HOVER, 428, 101, 446, 118, 0, -1, nullptr),
+    UP_ENTRY(HOVER, 428, 126, 446, 143, 0, -1, nullptr),
+    UP_ENTRY(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, 333, 95, 450, 150, -1, 491,
+             InspectPanelUnit),
+    UP_ENTRY(0, 0, 0, 0, 0, -1, -1, nullptr),
+    UP_ENTRY(0, 285, 213, 328, 265, -1, -1, nullptr),
+    UP_ENTRY(BTN, 341, 213, 384, 265, -1, -1, nullptr),
+    UP_ENTRY(BTN, 397, 213, 440, 265, 225, 75, nullptr),
+    UP_ENTRY(BTN, 453, 213, 496, 265, 226, 78, nullptr),
+    UP_ENTRY(BTN, 285, 266, 328, 318, 227, 94, nullptr),
+    UP_ENTRY(BTN, 341, 266, 384, 318, -1, -1, nullptr),
+    UP_ENTRY(BTN, 397, 266, 440, 318, 232, 76, nullptr),
+    UP_ENTRY(BTN, 453, 266, 496, 318, 233, 88, nullptr),
+    UP_ENTRY(BTN, 285, 319, 328, 371, 234, 77, nullptr),
+    UP_ENTRY(BTN, 341, 319, 384, 371, 235, 90, nullptr),
+    UP_ENTRY(BTN, 397, 319, 440, 371, 236, 87, nullptr),
+    UP_ENTRY(BTN, 453, 319, 496, 371, 237, 89, nullptr),
+    UP_ENTRY(BTN, 285, 372, 328, 424, 238, 74, nullptr),
+    UP_ENTRY(BTN, 341, 372, 384, 424, 239, 91, nullptr),
+    UP_ENTRY(BTN, 397, 372, 440, 424, 240, 92, nullptr),
+    UP_ENTRY(BTN, 453, 372, 496, 424, 241, 93, nullptr),
+    UP_ENTRY(0, 352, 446, 372, 466, -1, -1, nullptr),
+    UP_ENTRY(0, 408, 446, 428, 466, -1, -1, nullptr),
+    UP_ENTRY(0, 296, 446, 316, 466, -1, -1, nullptr),
+    UP_ENTRY(0, 464, 446, 484, 466, -1, -1, nullptr),
+    {HOTSPOT_ACTIVE, 0, 0, 800, 600, -1, -1, 0, nullptr, nullptr, nullptr, CloseUnitPanel, HoverUnitPanel},
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+static const int16_t MOVE_MODE_PICTURES[12] = {228, 228, 228, 231, 228, 230, 229, 229, 228, 229, 231, 231};
+
+struct AbilityIcon {
+    uint32_t flag;
+    int16_t picture, text;
+};
+static const AbilityIcon ABILITY_ICONS[8] = {
+    {EQUIP_ENGINEER_1, 121, 465}, {EQUIP_ENGINEER_2, 124, 466}, {EQUIP_PARATROOP, 127, 467},
+    {EQUIP_CSB, 128, 468},        {EQUIP_ENGINEER_4, 126, 469}, {EQUIP_LIGHT_INFANTRY, 123, 470},
+    {EQUIP_ENGINEER_16, 122, 471}, {EQUIP_ENGINEER_8, 125, 472},
+};
+
+void FormatIntText(char* out, size_t size, const char* format, int a, int b) {
+    if (!out || size == 0)
+        return;
+    size_t n = 0;
+    int used = 0;
+    const int values[2] = {a, b};
+    for (const char* p = format ? format : ""; *p && n + 1 < size; p++) {
+        if (p[0] == '%' && p[1] == '%') {
+            out[n++] = '%';
+            p++;
+        } else if (p[0] == '%' && p[1] == 'd' && used < 2) {
+            char number[16];
+            snprintf(number, sizeof number, "%d", values[used++]);
+            for (const char* d = number; *d && n + 1 < size; d++)
+                out[n++] = *d;
+            p++;
+        } else {
+            out[n++] = *p;
+        }
+    }
+    out[n] = 0;
+}
+
+static DrawTarget EntryTarget(int entry) {
+    const Hotspot& h = gUnitPanelList[entry];
+    return {h.left, h.top, h.right, h.bottom, gBackBuffer};
+}
+
+void OpenUnitPanel(Unit* unit) {
+    if (!unit)
+        return;
+    gUnitPanelPtr = unit;
+    SetGameMode(GAME_MODE_UNIT_VIEW, true);
+}
+
+static void DrawUnitPanelBackdrop() {
+    DrawMapView(gMapScrollX, gMapScrollY, false);
+    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
+    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
+    DrawMovingObjects();
+    DrawShapeBlended(&gScreenTarget, &gAirSetShapes, 0, PANEL_LEFT, PANEL_TOP);
+    SaveScreen();
+}
+
+static bool CanResupply(Unit* unit) {
+    return gSeams.canResupplyUnit ? gSeams.canResupplyUnit(unit) : CheckSupply(unit);
+}
+
+static bool CanReinforce(Unit* unit) {
+    return gSeams.canReinforceUnit ? gSeams.canReinforceUnit(unit) : CheckReplacements(unit);
+}
+
+static void SetEntry(int entry, int16_t picture, int16_t text, uint16_t flags) {
+    gUnitPanelList[entry].picture = picture;
+    gUnitPanelList[entry].text = text;
+    gUnitPanelList[entry].flags = flags;
+}
+
+void InitUnitPanel() {
+    SetHotspotList(gUnitPanelList);
+    gRedrawNeeded = 1;
+    DrawUnitPanelBackdrop();
+    Unit* u = gUnitPanelPtr;
+    const EquipRecord* e = u ? u->equipment : nullptr;
+    int grade = u ? GetUnitGrade(u) : 0;
+    gUnitPanelList[2].picture = grade == 1 ? 141 : grade == 2 ? 140 : 74;
+
+    bool orders = u && IsLocalTurn() && !gRewardUnitShown &&
+                  (gLastGameMode == GAME_MODE_MAP || gUnitPanelFromMap) && u->player == gCurrentPlayer;
+    SetListButtonActive(gUnitPanelList, 0, orders && AskSeam(gSeams.canFlyAirMission, false, u, 2, int(u->player)));
+    SetListButtonActive(gUnitPanelList, 1, orders && CanResupply(u));
+    SetListButtonActive(gUnitPanelList, 2, orders && CanReinforce(u));
+    SetListButtonActive(gUnitPanelList, 3, orders);
+    SetListButtonActive(gUnitPanelList, 4, orders);
+
+    const Leader* leader = u && u->leaderSlot ? GetUnitLeader(u) : nullptr;
+    gUnitPanelList[ENTRY_LEADER].text =
+        !leader ? -1 : leader->randomPower ? int16_t(269 + leader->randomPower) : int16_t(193);
+    gUnitPanelList[9].text = u && u->attachment1 ? int16_t(19 + u->attachment1) : int16_t(-1);
+    gUnitPanelList[10].text = u && u->attachment2 ? int16_t(19 + u->attachment2) : int16_t(-1);
+
+    Hotspot& flag = gUnitPanelList[ENTRY_FLAG];
+    const ShapeFrame* f = u && u->nation && u->nation + 19u < gFlagShapes.count ? &gFlagShapes.frames[u->nation + 19] : nullptr;
+    if (f) {
+        flag.left = int16_t(FLAG_CENTRE_X - f->width / 2);
+        flag.right = int16_t(FLAG_CENTRE_X + f->width / 2);
+        flag.top = FLAG_TOP;
+        flag.bottom = int16_t(FLAG_TOP + f->height);
+        flag.text = int16_t(u->nation - 1);
+        flag.flags = HOVER;
+    } else {
+        flag.text = -1;
+        flag.flags = 0;
+    }
+
+    int transport = e ? e->transportType : 0;
+    if (transport == 1 || transport == 2)
+        SetEntry(ENTRY_TRANSPORT, transport == 1 ? 221 : 220, transport == 1 ? 30 : 29, BTN);
+    else
+        SetEntry(ENTRY_TRANSPORT, -1, -1, 0);
+    int target = e ? e->targetType : 0;
+    gUnitPanelList[ENTRY_TARGET].picture = target == 0 ? 223 : 224;
+    gUnitPanelList[ENTRY_TARGET].text = int16_t(70 + (target <= 3 ? target : 0));
+    int mode = e && e->moveMode <= 11 ? e->moveMode : 0;
+    gUnitPanelList[ENTRY_MOVE].picture = MOVE_MODE_PICTURES[mode];
+    gUnitPanelList[ENTRY_MOVE].text = int16_t(584 + mode);
+
+    for (int i = 0; i < ABILITY_PLACES; i++)
+        SetEntry(ENTRY_ABILITY + i, -1, -1, 0);
+    int place = 0;
+    for (const AbilityIcon& a : ABILITY_ICONS)
+        if (e && (e->equipFlags & a.flag) && place < ABILITY_PLACES)
+            SetEntry(ENTRY_ABILITY + place++, a.picture, a.text, BTN);
+}
+
+static void PrintValue(int left, int top, int right, int bottom, const char* format, int a, int b = 0) {
+    char text[32];
+    FormatIntText(text, sizeof text, format, a, b);
+    PrintCentered(left, top, right, bottom, &gScreenTarget, "%s", text);
+}
+
+// The value just computed in stat colour, bracketed when the equipment defends with it.
+static void PrintStat(int left, int top, int right, int bottom, int value, bool bracketed) {
+    SelectStatColor();
+    PrintValue(left, top, right, bottom, bracketed ? "[%d]" : "%d", value);
+}
+
+static void DrawUnitValues(Unit* u) {
+    const EquipRecord* e = u->equipment;
+    uint32_t ef = e->equipFlags;
+    int maxAmmo = GetUnitMaxAmmo(u);
+    SelectStatColor();
+    PrintValue(397, 251, 440, 263, "%d/%d", u->ammo / 2, maxAmmo);
+    bool cav = UnitHasAttachment(u, 1);
+    int spotting = e->spotting + (cav ? 1 : 0) + (UnitHasAttachment(u, 5) ? 1 : 0);
+    SelectTextColor(spotting != e->spotting ? 12 : 9);
+    PrintValue(453, 251, 496, 263, "%d", spotting);
+    int profile = cav ? (e->profile < 2 ? 0 : e->profile - 1) : e->profile;
+    SelectTextColor(cav ? 12 : 9);
+    PrintValue(285, 310, 328, 322, "%d", profile);
+    SelectTextColor(9);
+    PrintValue(341, 310, 384, 322, "%d", e->move);
+    PrintValue(397, 310, 440, 322, "%d", e->range);
+    int v = GetUnitSoftAttack(u);
+    PrintStat(453, 310, 496, 324, v, ef & EQUIP_DEF_SOFT);
+    int close = GetUnitCloseCombat(u);
+    bool boosted = gStatBoosted;
+    PrintStat(285, 370, 328, 384, close, ef & EQUIP_NO_CLOSE_ATTACK);
+    gStatBoosted = boosted;
+    PrintStat(285, 425, 328, 437, close, false);
+    v = GetUnitHeliAttack(u);
+    PrintStat(341, 370, 384, 384, v, ef & EQUIP_DEF_HELI);
+    v = GetUnitHardAttack(u);
+    PrintStat(397, 370, 440, 384, v, ef & EQUIP_DEF_HARD);
+    v = GetUnitAirAttack(u);
+    PrintStat(453, 370, 496, 384, v, ef & EQUIP_DEF_AIR);
+    v = GetUnitAirDefense(u);
+    PrintStat(397, 425, 440, 437, v, false);
+    SelectTextColor(9);
+    PrintValue(341, 425, 384, 437, "%d", e->groundDefense);
+    PrintValue(453, 425, 496, 437, "%d", e->indirectDefense);
+}
+
+void DrawUnitPanel() {
+    CallSeam(gSeams.clearScreenBars);
+    RestoreScreen();
+    Unit* u = gUnitPanelPtr;
+    if (gRewardUnitShown)
+        PrintTextBox(2, "%s", GetText(TEXT_GUI, 323));
+    if (u && u->nation && u->nation + 19u < gFlagShapes.count)
+        DrawShape(&gScreenTarget, &gFlagShapes, u->nation + 19, FLAG_CENTRE_X - gFlagShapes.frames[u->nation + 19].width / 2,
+                  FLAG_TOP);
+    if (u && u->equipment)
+        DrawUnitValues(u);
+    SelectTextColor(0);
+    DrawHotspotList(gUnitPanelList);
+}
+
+static void ClearUnitPanelEntry(int entry) {
+    if (entry < 0 || entry >= gHotspotCount || gHotspotList != gUnitPanelList)
+        return;
+    const Hotspot& h = gUnitPanelList[entry];
+    if (entry == ENTRY_NAMES) {
+        DrawTarget t = EntryTarget(entry);
+        DrawShape(&t, &gAirSetShapes, 0, PANEL_LEFT - h.left, PANEL_TOP - h.top);
+        return;
+    }
+    gTextBoxes[TEXT_BOX_ENTRY] = {h.left, h.top, int16_t(h.right + 1), int16_t(h.bottom + 1), TEXT_BG_SAVED_SCREEN, 0, 0};
+    ClearTextBox(TEXT_BOX_ENTRY);
+}
+
+static void DrawNamesArea() {
+    const Unit* u = gUnitPanelPtr;
+    const Hotspot& h = gUnitPanelList[ENTRY_NAMES];
+    SelectTextColor(9);
+    if (!gRewardUnitShown)
+        PrintXY(h.left, h.top, &gScreenTarget, "%s", GetUnitName(u));
+    PrintXY(h.left, h.top + 13, &gScreenTarget, "%s", GetEquipmentName(u));
+    PrintXY(h.left, h.top + 26, &gScreenTarget, "%s", GetClassName(u->equipment));
+    Unit probe = *u; // asking the limit must not lower the unit's maximum strength
+    char text[64];
+    FormatIntText(text, sizeof text, GetText(TEXT_GUI, 575), u->strength, u->strength + GetReplacementLimit(&probe));
+    PrintXY(h.left, h.top + 39, &gScreenTarget, "%s", text);
+    SelectTextColor(0);
+}
+
+static void DrawUnitPanelEntry(int entry) {
+    if (!gUnitPanelPtr || gHotspotList != gUnitPanelList)
+        return;
+    if (entry == ENTRY_NAMES)
+        DrawNamesArea();
+    else
+        DrawUnitCard(gUnitPanelPtr, entry);
+}
+
+static void DrawRenameEntry(const char* text) {
+    ClearUnitPanelEntry(ENTRY_NAMES);
+    DrawTarget t = EntryTarget(ENTRY_NAMES);
+    PrintTextWithCaret(0, text, &t);
+}
+
+static bool InCardGroup(int entry) { return entry >= ENTRY_EXPERIENCE && entry <= ENTRY_CARD; }
+
+// The help text of the entry under the pointer; false when it shows none.
+static bool HelpText(int entry, char* out, size_t size) {
+    const Hotspot& h = gUnitPanelList[entry];
+    const Unit* u = gUnitPanelPtr;
+    if (h.text < 0 || (h.flags & HOTSPOT_TRANSPARENT) || !*GetText(TEXT_GUI, h.text))
+        return false;
+    snprintf(out, size, "%s", GetText(TEXT_GUI, h.text));
+    if (entry == ENTRY_EXPERIENCE && u)
+        FormatIntText(out, size, GetText(TEXT_GUI, 580 + GetUnitGrade(u)), u->experience, 0);
+    const Leader* l = entry == ENTRY_LEADER && u ? GetUnitLeader(u) : nullptr;
+    if (l && l->classPower && l->randomPower)
+        snprintf(out, size, "%s/%s", GetText(TEXT_GUI, 269 + l->classPower), GetText(TEXT_GUI, 269 + l->randomPower));
+    else if (l && (l->classPower || l->randomPower))
+        snprintf(out, size, "%s", GetText(TEXT_GUI, 269 + (l->classPower ? l->classPower : l->randomPower)));
+    return *out != 0;
+}
+
+static void HoverUnitPanel() {
+    int now = gActiveButton, before = gHelpHotspot;
+    if (now == before || now < 0 || now >= gHotspotCount || gHotspotList != gUnitPanelList)
+        return;
+    if (before >= 0 && before < gHotspotCount) {
+        if ((before <= 5 && (gUnitPanelList[before].flags & HOTSPOT_ACTIVE)) || (before >= 13 && before <= 32))
+            RedrawHotspot(before);
+        if (InCardGroup(before) && !InCardGroup(now))
+            RedrawHotspot(ENTRY_CARD);
+    }
+    Hotspot& h = gUnitPanelList[now];
+    if (now <= 5 && (h.flags & HOTSPOT_ACTIVE))
+        DrawButtonHighlight();
+    if (InCardGroup(now) && !InCardGroup(before))
+        DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_MARK_FRAME, gUnitPanelList[ENTRY_CARD].left,
+                  gUnitPanelList[ENTRY_CARD].top);
+    if (now >= 13 && now <= 32 && (h.flags & HOTSPOT_VISIBLE)) {
+        uint16_t keep = h.flags;
+        h.flags |= HOTSPOT_PRESSED;
+        RedrawHotspot(now);
+        h.flags = keep;
+    }
+    char text[POPUP_TEXT_MAX + 1];
+    if (!HelpText(now, text, sizeof text)) {
+        HidePopupText();
+    } else {
+        int half = gAirSetShapes.count ? gAirSetShapes.frames[0].width / 2 : 0;
+        ShowPopupText(PANEL_LEFT + half - GetTextWidth(text) / 2, POPUP_Y, 0, "%s", text);
+    }
+    gHelpHotspot = gActiveButton;
+}
+
+void CloseUnitPanel() {
+    gRedrawNeeded = 1;
+    if (gRewardUnitShown) {
+        // Later: the campaign's next scenario (ListNewEquipmentAndStartTurn) starts from here.
+        gRewardUnitShown = 0;
+    }
+    RestoreGameMode();
+}
+
+void OrderAirTransport() {
+    // Later: StartAirMission(unit's player, 3, unit, local); the button stays inactive until
+    // the air mission rules answer canFlyAirMission.
+}
+
+void SupplyPanelUnit() {
+    Unit* u = gUnitPanelPtr;
+    if (!u)
+        return;
+    SupplyUnit(u, false);
+    CallSeam(gSeams.sendSupply, int(u->player), int(u->unitIx));
+    EndUnitAction(u, false, false);
+    if (gGameMode == GAME_MODE_UNIT_VIEW)
+        RestoreGameMode();
+}
+
+void ReinforcePanelUnit() {
+    Unit* u = gUnitPanelPtr;
+    if (!u)
+        return;
+    TakeReplacements(u, false);
+    EndUnitAction(u, false, false);
+    if (gGameMode == GAME_MODE_UNIT_VIEW)
+        RestoreGameMode();
+}
+
+// The unit's own 21-byte name entry: a renamed unit keeps its entry number, but the text read
+// from a saved game was sized to its old name, so it gets fresh room; others take a new entry.
+static char* UnitNameEntry(Unit* u) {
+    if ((u->flags & UNIT_RENAMED) && u->nameIndex < TEXT_TABLE_SIZE) {
+        char* fresh = static_cast<char*>(TrackedCalloc(UNIT_NAME_SIZE, 1, __LINE__, __FILE__));
+        if (!fresh)
+            return nullptr;
+        TrackedFree(gTextTables[TEXT_UNIT_NAMES][u->nameIndex]);
+        gTextTables[TEXT_UNIT_NAMES][u->nameIndex] = fresh;
+        return fresh;
+    }
+    int ix = AllocTextEntry(TEXT_UNIT_NAMES, UNIT_NAME_SIZE);
+    if (ix < 0)
+        return nullptr;
+    u->nameIndex = uint16_t(ix);
+    return gTextTables[TEXT_UNIT_NAMES][ix];
+}
+
+void RenamePanelUnit() {
+    Unit* u = gUnitPanelPtr;
+    if (!u)
+        return;
+    if (gLastGameMode == GAME_MODE_MAP)
+        gUnitPanelFromMap = 1;
+    char current[UNIT_NAME_SIZE];
+    snprintf(current, sizeof current, "%s", GetUnitName(u));
+    bool confirmed = EnterText(UNIT_NAME_MAX, false, current, DrawRenameEntry) && !gEntryCancelled;
+    if (confirmed && gEntryBuffer[0]) {
+        if (char* entry = UnitNameEntry(u)) {
+            size_t n = strnlen(gEntryBuffer, UNIT_NAME_MAX);
+            memcpy(entry, gEntryBuffer, n);
+            entry[n] = 0;
+            u->flags |= UNIT_RENAMED;
+        }
+    }
+    if (confirmed)
+        ReplayTextEntryClick();
+    gUnitPanelFromMap = 0;
+    RequestRedraw(true);
+}
+
+// Later: the inspect screen (mode 20); until it exists the order shows nothing.
+static bool InspectScreenBuilt() { return false; }
+
+void InspectPanelUnit() {
+    Unit* u = gUnitPanelPtr;
+    if (!u || !InspectScreenBuilt())
+        return;
+    if (!gRewardUnitShown)
+        gGameMode = gLastGameMode;
+    gInspectUnitPtr = u;
+    SetGameMode(GAME_MODE_INSPECT_UNIT, true);
+}
+
+void RegisterUnitPanel() {
+    RegisterGameMode(GAME_MODE_UNIT_VIEW, InitUnitPanel, DrawUnitPanel, CloseUnitPanel, nullptr);
+    gSeams.orderAirTransport = OrderAirTransport;
+    gSeams.supplyPanelUnit = SupplyPanelUnit;
+    gSeams.reinforcePanelUnit = ReinforcePanelUnit;
+}

@@ -1,0 +1,29 @@
+// Unitpanel.h -- the unit panel (mode 31): one unit's card, values and the player's orders for it
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct Unit;
+
+extern uint8_t gRewardUnitShown;  // the panel shows a campaign reward unit: no name, no orders
+extern uint8_t gUnitPanelFromMap; // the rename's text entry runs over a panel opened from the map
+
+// Nothing without a unit; otherwise shows the panel over the current screen.
+void OpenUnitPanel(Unit* unit);
+void InitUnitPanel();
+void DrawUnitPanel();
+void CloseUnitPanel();
+
+// The orders; the keyboard commands of the map screen run the first three too.
+void OrderAirTransport();
+void SupplyPanelUnit();
+void ReinforcePanelUnit();
+void RenamePanelUnit();
+void InspectPanelUnit();
+
+// Formats a text from a data file that is meant to hold only %d and %% with up to two numbers;
+// any other conversion is copied as it stands, so a wrong text file cannot crash the game.
+void FormatIntText(char* out, size_t size, const char* format, int a, int b);
+
+// Fills the mode row of the panel and the order seams of the keyboard commands.
+void RegisterUnitPanel();
