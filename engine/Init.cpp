@@ -1,5 +1,6 @@
 // Init.cpp -- start-up and its failures, release of everything, the settings and language files, picture sets
 #include "engine/Init.h"
+#include "screens/Start.h"
 #include "engine/Toolkit.h"
 #include "engine/Archive.h"
 #include "engine/Draw.h"
@@ -251,6 +252,7 @@ bool DoInit() {
     InitGameModes(); // first: the map drawing fills mode 1's draw routine
     InstallMapDrawing();
     RegisterToolkitModes();
+    RegisterStartScreens();
     LoadLanguageConfigFile();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);

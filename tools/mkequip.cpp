@@ -3,7 +3,12 @@
 #include "world/EquipImport.h"
 #include "platform/Diag.h"
 #include "platform/Gamefile.h"
+#include "world/TextTables.h"
 #include <cstdio>
+#include <cstring>
+
+// Entry 0 of the names, which no equipment uses, is the line the start screen shows.
+static const char VERSION_LINE[] = "Ostrel's Vordane 1.0";
 
 static void PrintLine(const char* line) { fputs(line, stderr); }
 
@@ -13,6 +18,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     gDebugSink = PrintLine;   // the import's line diagnostics name what to mend in the text
+    int entry = AllocTextEntry(TEXT_EQUIP_NAMES, sizeof VERSION_LINE);
+    if (entry == 0)
+        memcpy(gTextTables[TEXT_EQUIP_NAMES][0], VERSION_LINE, sizeof VERSION_LINE);
     if (!SetDataFoldersAt(argv[2]) || !ImportEquipmentText(argv[1])) {
         fprintf(stderr, "mkequip: cannot import %s into %s\n", argv[1], argv[2]);
         return 1;

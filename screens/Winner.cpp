@@ -1,0 +1,332 @@
+// Winner.cpp -- the turn information screen, the result screen and the final map, with the long date
+#include "screens/Winner.h"
+#include "engine/Draw.h"
+#include "engine/Drovik97.h"
+#include "engine/Gui.h"
+#include "engine/Hotspot.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/Mapdraw.h"
+#include "engine/Seams.h"
+#include "engine/Text.h"
+#include "engine/Toolkit.h"
+#include "platform/Diag.h"
+#include "world/Hooks.h"
+#include "world/Place.h"
+#include "world/Scenario.h"
+#include "world/ScenarioVictory.h"
+#include "world/State.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include "world/Unit.h"
+#include <cstdio>
+#include <cstring>
+#include <sodium.h>
+
+unsigned char gTurnStartInfo = 0;
+static int16_t gTipIndex = -1;
+static int16_t gBackgroundScrollX = -1, gBackgroundScrollY = -1;
+
+enum { RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000 };
+
+// ---- Texts -------------------------------------------------------------------------------------
+
+void FormatText(char* out, size_t size, const char* fmt, const char* const* strs, int strCount, const int* ints,
+                int intCount) {
+    if (!out || size == 0)
+        return;
+    size_t n = 0;
+    int s = 0, d = 0;
+    auto put = [&](const char* text, size_t len) {
+        for (size_t i = 0; i < len && n + 1 < size; i++)
+            out[n++] = text[i];
+    };
+    for (const char* p = fmt ? fmt : ""; *p; p++) {
+        char number[16];
+        if (p[0] == '%' && p[1] == '%') {
+            put("%", 1);
+            p++;
+        } else if (p[0] == '%' && p[1] == 's' && s < strCount) {
+            const char* text = strs[s++];
+            put(text ? text : "", text ? strlen(text) : 0);
+            p++;
+        } else if (p[0] == '%' && p[1] == 'd' && d < intCount) {
+            put(number, size_t(snprintf(number, sizeof number, "%d", ints[d++])));
+            p++;
+        } else {
+            put(p, 1);
+        }
+    }
+    out[n] = 0;
+}
+
+static const char* const MONTHS[3][12] = {
+    {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",
+     "December"},
+    {"Januar", "Februar", "M\xE4rz", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November",
+     "Dezember"},
+    {"janvier", "f\xE9vrier", "mars", "avril", "mai", "juin", "juillet", "ao\xFBt", "septembre", "octobre", "novembre",
+     "d\xE9" "cembre"},
+};
+static const char* const WEEKDAYS[3][7] = {
+    {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
+    {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"},
+    {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"},
+};
+
+// 0 Sunday .. 6 Saturday, Gregorian calendar.
+static int Weekday(int day, int month, int year) {
+    static const int OFFSET[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 3)
+        year--;
+    return (year + year / 4 - year / 100 + year / 400 + OFFSET[month - 1] + day) % 7;
+}
+
+bool FormatLongDate(int day, int month, int year, int language, char* out, size_t size) {
+    if (!out || size == 0)
+        return false;
+    out[0] = 0;
+    if (month < 1 || month > 12 || year < 1 || day < 1 || day > DaysInMonth(month, year))
+        return false;
+    int l = language == 7 ? 1 : language == 12 ? 2 : 0;
+    const char* w = WEEKDAYS[l][Weekday(day, month, year)];
+    const char* m = MONTHS[l][month - 1];
+    if (l == 0)
+        snprintf(out, size, "%s, %s %d, %d", w, m, day, year);
+    else if (l == 1)
+        snprintf(out, size, "%s, %d. %s %d", w, day, m, year);
+    else
+        snprintf(out, size, "%s %d %s %d", w, day, m, year);
+    return true;
+}
+
+// ---- Background --------------------------------------------------------------------------------
+
+static void DrawInfoBackground() {
+    if (gRedrawNeeded || gBackgroundScrollX != gMapScrollX || gBackgroundScrollY != gMapScrollY) {
+        gBackgroundScrollX = int16_t(gMapScrollX);
+        gBackgroundScrollY = int16_t(gMapScrollY);
+        DrawMapView(gMapScrollX, gMapScrollY, true);
+    }
+    // Later: DrawMovingObjects
+    CallSeam(gSeams.clearScreenBars);
+    if (!DrawShapeTranslucent(&gScreenTarget, &gBriefShapes, RESULT_PANEL_FRAME, 134, 193, 60))
+        DebugPrint("ERROR : Drawing the winner shape failed \n");
+    gDirtyOverflow = 1;
+    SaveScreen();
+}
+
+// ---- Information screen ------------------------------------------------------------------------
+
+static Hotspot gInfoList[] = {
+    {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, FullScreenButton, FullScreenButton, nullptr},
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+static void InitScenarioInfoScreen() {
+    SetHotspotList(gInfoList);
+    if (gLastGameMode == GAME_MODE_TIMED_WAIT)
+        return;
+    DrawInfoBackground();
+    // A local pick: the shared dice stream must not move for a tip.
+    gTipIndex = int16_t(gTipCount > 0 && sodium_init() >= 0 ? int(randombytes_uniform(uint32_t(gTipCount))) : -1);
+}
+
+static int AirSupremacy(int side) {
+    if (side == 1)
+        return gScenarioHeader.airSupremacy;
+    return side == 0 ? 100 - gScenarioHeader.airSupremacy : 0;
+}
+
+static void PrintBox(int box, int textId, const char* const* strs, int strCount, const int* ints, int intCount) {
+    char line[LINE_SIZE];
+    FormatText(line, sizeof line, GetText(TEXT_GUI, textId), strs, strCount, ints, intCount);
+    PrintTextBox(box, "%s", line);
+}
+
+static void PrintCampaignLevels() {
+    const char* names[3] = {GetText(TEXT_GUI, 34), GetText(TEXT_GUI, 35), GetText(TEXT_GUI, 36)};
+    if (gScenarioHeader.victoryHexes[0] != 0) {
+        int held = CountHeldVictoryHexes(gPlayerTable[0].side);
+        if (held == HELD_OWN_HEX_LOST)
+            return;
+        for (int g = 0; g < 3; g++) {
+            int n = gScenarioHeader.victoryHexes[g];
+            if (held >= n) {
+                PrintBox(176 + g, 218, &names[g], 1, nullptr, 0);
+                return;
+            }
+            int missing = n - held;
+            PrintBox(176 + g, 219, &names[g], 1, &missing, 1);
+        }
+        return;
+    }
+    for (int g = 0; g < 3; g++) {
+        int t = gScenarioHeader.victoryTurns[g];
+        PrintTextBox(176 + g, "%s", names[g]);
+        if (t == 0)
+            continue;
+        int left = t - int(gTurn) + 1;
+        if (int(gTurn) > t)
+            PrintTextBox(179 + g, "-");
+        else if (left == 1)
+            PrintTextBox(179 + g, "%s", GetText(TEXT_GUI, 459));
+        else
+            PrintTextBox(179 + g, "%d %s", left, GetText(TEXT_GUI, 190));
+    }
+}
+
+static void DrawScenarioInfoScreen() {
+    gFullRedraw = 0;
+    SelectTextColor(9);
+    CallSeam(gSeams.clearScreenBars);
+    RestoreScreen();
+    PrintTextBox(172, "%s", GetText(TEXT_SCENARIO, gScenarioHeader.title));
+
+    int player = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0;
+    int nation = gScenarioHeader.players[player].nations[0];
+    const char* nationName = nation > 0 ? GetText(TEXT_GUI, nation - 1) : "";
+    int turns[2] = {int(gTurn), int(gScenarioHeader.totalTurns)};
+    PrintBox(173, 220, &nationName, 1, turns, 2);
+
+    char date[LINE_SIZE];
+    FormatLongDate(gScenarioHeader.day, gScenarioHeader.month, gScenarioHeader.year + 1900, gLanguageId, date,
+                   sizeof date);
+    PrintTextBox(174, "%s", date);
+
+    int weather = gWeather >= WEATHER_FAIR && gWeather <= WEATHER_SNOW ? gWeather : WEATHER_FAIR;
+    const char* words[2] = {GetText(TEXT_GUI, 317 + weather), GetText(TEXT_GUI, 481 + (gSameDayTurn ? 1 : 0))};
+    if (weather == WEATHER_RAIN || weather == WEATHER_SNOW)
+        SelectTextColor(12);
+    PrintBox(175, 316, words, 2, nullptr, 0);
+    SelectTextColor(9);
+
+    int air = AirSupremacy(gPlayerTable[player].side);
+    PrintBox(182, 509, nullptr, 0, &air, 1);
+    if (gCampaignRunning)
+        PrintCampaignLevels();
+    SelectTextColor(0);
+    if (gTipsOn && gTipIndex >= 0 && *GetText(TEXT_TIPS, gTipIndex))
+        DrawMessagePanelInPlace(GetText(TEXT_TIPS, gTipIndex));
+}
+
+void ShowTurnInfo(bool fromMessage) {
+    gTurnStartInfo = 1;
+    SetGameMode(GAME_MODE_SCENARIO_INFO, true);
+    bool remote = gMultiPlayerActive && gCurrentPlayer != gMySlot;
+    if (fromMessage || remote)
+        DoDelayedPress();
+}
+
+void ShowScenarioInfo() {
+    gTurnStartInfo = 0;
+    SetGameMode(GAME_MODE_SCENARIO_INFO, true);
+}
+
+// Waits on the platform clock with messages served, so the network and the window stay alive.
+void DoDelayedPress() {
+    if (TimedWait(DELAYED_PRESS_MS, true) == 1 && gGameMode == GAME_MODE_SCENARIO_INFO)
+        FullScreenButton();
+}
+
+void FullScreenButton() {
+    if (gGameMode == GAME_MODE_SCENARIO_INFO) {
+        int p = gCurrentPlayer;
+        bool local = p >= 0 && p < MAX_PLAYERS && !gPlayerTable[p].computer && (gMySlot == p || gMySlot == -1);
+        if (local && gTurnStartInfo) {
+            BuildPlaceTable(p);
+            if (gPlaceCount != 0) {
+                if (gTurn == 1)
+                    gDeployZoneRule = 1;
+                SetGameMode(GAME_MODE_DEPLOY, true);
+                return;
+            }
+        }
+        SetGameMode(GAME_MODE_MAP, true);
+        return;
+    }
+    // Later: in a campaign AdvanceCampaign(gCampaignBlock, gGameResult when gWinningSide is slot 0's side, else lost)
+    // Later: a closed session (gSessionClosed) goes to the start screen
+    if (gMultiPlayerActive) {
+        gStayInSession = 1;
+        SetGameMode(GAME_MODE_MULTIPLAYER_SETUP, true);
+        return;
+    }
+    SetGameMode(GAME_MODE_START_SCREEN, true);
+}
+
+// ---- Result screen -----------------------------------------------------------------------------
+
+static void HoverResultScreen() { ShowHotspotHelp(); }
+
+static Hotspot gResultList[] = {
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 613, 318, 639, 344, 80, 324, 0, nullptr, nullptr, ViewFinalMap, nullptr,
+     HoverResultScreen},
+    {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, FullScreenButton, FullScreenButton,
+     HoverResultScreen},
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+void ShowScenarioResult() {
+    // Later: StopTextEntry (a chat entry in progress)
+    SetGameMode(GAME_MODE_SCENARIO_RESULT, true);
+}
+
+static void InitResultScreen() {
+    SetHotspotList(gResultList);
+    if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_YES_NO)
+        return;
+    DrawInfoBackground();
+    CheckVictory();
+}
+
+static void PrintCentred(int y, const char* text) {
+    PrintXY(399 - GetTextWidth(text) / 2, y, &gScreenTarget, "%s", text);
+}
+
+static void DrawResultScreen() {
+    gFullRedraw = 0;
+    SelectTextColor(9);
+    CallSeam(gSeams.clearScreenBars);
+    RestoreScreen();
+    int side = gWinningSide;
+    if (side >= 2 || gGameResult > 4) {
+        PrintCentred(230, GetText(TEXT_GUI, 38));
+    } else {
+        // Later: s := the first-capture counts of the winning side's slots in their Dossiers
+        int captures = 0;
+        char line[LINE_SIZE];
+        PrintCentred(272, GetText(TEXT_GUI, 508));
+        snprintf(line, sizeof line, "%d", captures);
+        PrintCentred(255, line);
+        if (gGameResult == 4)
+            snprintf(line, sizeof line, "%s %s", GetText(TEXT_GUI, 32 + 1 - side), GetText(TEXT_GUI, 37));
+        else
+            snprintf(line, sizeof line, "%s %s", GetText(TEXT_GUI, 32 + side), GetText(TEXT_GUI, 34 + gGameResult));
+        PrintCentred(230, line);
+    }
+    SelectTextColor(0);
+    DrawHotspotList(gResultList);
+    // Later: DrawScreenFrame
+}
+
+void ViewFinalMap() {
+    SetGameMode(GAME_MODE_FINAL_MAP, true);
+    for (int p = 0; p < MAX_PLAYERS; p++) {
+        if (!gPlayerTable[p].playing)
+            continue;
+        for (Unit& u : gUnitTable[p])
+            if (u.status != UNIT_FREE)
+                u.spotted = uint8_t((u.spotted & 0xF0) | 4);
+    }
+    HookRedrawMapObjects(false, true);
+    RequestRedraw(true);
+}
+
+void RegisterWinnerScreens() {
+    RegisterGameMode(GAME_MODE_SCENARIO_INFO, InitScenarioInfoScreen, DrawScenarioInfoScreen, FullScreenButton,
+                     nullptr);
+    RegisterGameMode(GAME_MODE_SCENARIO_RESULT, InitResultScreen, DrawResultScreen, FullScreenButton, nullptr);
+    gHooks.showTurnInfo = ShowTurnInfo;
+    gHooks.showScenarioResult = ShowScenarioResult;
+}

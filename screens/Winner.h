@@ -1,0 +1,23 @@
+// Winner.h -- the turn information screen, the result screen and the final map, with the long date
+#pragma once
+#include <cstddef>
+
+extern unsigned char gTurnStartInfo; // the information screen opened at the start of a turn
+
+// Our own long date for language ids 9 (English), 7 (German) and 12 (French; others read as
+// English); no system locale. year is the full year. False for a date outside the calendar.
+bool FormatLongDate(int day, int month, int year, int language, char* out, size_t size);
+// fmt (a text from a file) with only %s taken from strs and %d from ints, in their order, and
+// %%; any other conversion, or one without an argument left, is printed as it stands.
+void FormatText(char* out, size_t size, const char* fmt, const char* const* strs, int strCount, const int* ints,
+                int intCount);
+
+void ShowTurnInfo(bool fromMessage);
+void ShowScenarioInfo();
+void ShowScenarioResult();
+void FullScreenButton();
+void DoDelayedPress();
+void ViewFinalMap();
+
+// Fills the rows of modes 14 and 15 and the world hooks that open them.
+void RegisterWinnerScreens();
