@@ -67,6 +67,13 @@ struct EngineSeams {
     void (*pageSaveList)(bool up);
     void (*scrollScenarioList)(bool up);
     void (*pageLoadMapList)(bool up);
+
+    // The map screen's calls into the unit panel and the air missions.
+    void (*openUnitPanel)(Unit* unit);
+    bool (*airMissionPossible)(int player);                // a mission can be flown now
+    void (*cancelAirMission)();
+    void (*doTheAirMission)(int col, int row);
+    void (*sendChat)(const char* text);                    // CHAT to the other machines
 };
 
 extern EngineSeams gSeams;
