@@ -1,6 +1,7 @@
 // Init.cpp -- start-up and its failures, release of everything, the settings and language files, picture sets
 #include "engine/Init.h"
 #include "screens/Start.h"
+#include "screens/Mainmenu.h"
 #include "engine/Toolkit.h"
 #include "engine/Archive.h"
 #include "engine/Draw.h"
@@ -255,6 +256,7 @@ bool DoInit() {
     RegisterToolkitModes();
     RegisterStartScreens();
     RegisterDeployScreens();
+    RegisterMainScreen();
     LoadLanguageConfigFile();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);

@@ -68,6 +68,11 @@ struct EngineSeams {
     void (*pageSaveList)(bool up);
     void (*scrollScenarioList)(bool up);
     void (*pageLoadMapList)(bool up);
+
+    bool (*airMissionPossible)(int player);                // a mission can be flown now
+    void (*cancelAirMission)();
+    void (*doTheAirMission)(int col, int row);
+    void (*sendChat)(const char* text);                    // CHAT to the other machines
 };
 
 extern EngineSeams gSeams;
