@@ -122,6 +122,16 @@ static bool TrySelect(Unit* u) {
     return u && !SpriteHidden(u) && SetUnitActive(u->player, u->unitIx, true, false);
 }
 
+// A click on the strategic map scrolls there and returns to the map view.
+static void ClickStrategicMap() {
+    if (!ScrollToStrategicPoint(gMouseX, gMouseY))
+        return;
+    ToggleStrategicMap();
+    UpdateMainButtons();
+    gFullRedraw = 1;
+    RequestRedraw(true);
+}
+
 void HandleMapClick() {
     if (gAnimating) {
         gTurboMove = 1;
@@ -130,12 +140,7 @@ void HandleMapClick() {
     if (gAttackInProgress || !IsLocalTurn())
         return;
     if (gStrategicMap) {
-        if (ScrollToStrategicPoint(gMouseX, gMouseY)) {
-            ToggleStrategicMap();
-            UpdateMainButtons();
-            gFullRedraw = 1;
-            RequestRedraw(true);
-        }
+        ClickStrategicMap();
         return;
     }
     if (gGameMode == GAME_MODE_FINAL_MAP)
@@ -210,12 +215,7 @@ void HandleMapRightClick() {
         return;
     }
     if (gStrategicMap) {
-        if (ScrollToStrategicPoint(gMouseX, gMouseY)) {
-            ToggleStrategicMap();
-            UpdateMainButtons();
-            gFullRedraw = 1;
-            RequestRedraw(true);
-        }
+        ClickStrategicMap();
         return;
     }
     int col, row;
