@@ -6,6 +6,7 @@
 #include "engine/Init.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"
+#include "engine/Text.h"
 #include "platform/Diag.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
@@ -71,20 +72,31 @@ const Accelerator gAccelTable[ACCELERATOR_COUNT] = {
     {0, VK_SPACE, CMD_CENTRE_ON_UNIT},
 };
 
-// Screens not built yet show an empty list, so no earlier screen's entries take clicks.
+static void PlaceholderDraw();
+
+// A screen of this version's missing parts sends the person back where they came from.
+static void LeavePlaceholder() {
+    int back = gLastGameMode;
+    if (back < 1 || back > GAME_MODE_COUNT || back == gGameMode || gModeDrawRoutines[back] == PlaceholderDraw)
+        back = GAME_MODE_START_SCREEN;
+    SetGameMode(back, true);
+}
+
+// Screens not built yet take a click anywhere as the way back, so no earlier screen's entries take it.
+static Hotspot gPlaceholderHotspots[2] = {
+    {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, LeavePlaceholder, LeavePlaceholder, nullptr},
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
 static Hotspot gNoHotspots[1] = {{HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr}};
 
-static void PlaceholderEntry() { SetHotspotList(gNoHotspots); }
+static void PlaceholderEntry() { SetHotspotList(gPlaceholderHotspots); }
+static void EnterNoHotspots() { SetHotspotList(gNoHotspots); }
 
 static void PlaceholderDraw() {
     FillSurface(gBackBuffer, nullptr, 0);
-    gDirtyOverflow = 1;
-}
-
-static void PlaceholderStartDraw() {
-    FillSurface(gBackBuffer, nullptr, PackColor(28, 40, 58));
-    if (gStartBackgroundShapes.count > 0)
-        DrawShape(&gScreenTarget, &gStartBackgroundShapes, 0, 0, 0);
+    SelectTextColor(4);
+    PrintCentered(0, 280, 799, 320, &gScreenTarget, "%s", "This screen is not in this version. Click to go back.");
     gDirtyOverflow = 1;
 }
 
@@ -108,13 +120,6 @@ static void EscapeMainScreen() {
 static void EscapeEmailChoice() {
     if (gModeTable[GAME_MODE_EMAIL_CHOICE].entry)
         gModeTable[GAME_MODE_EMAIL_CHOICE].entry();
-}
-
-// Until the start screen exists, its keys still let a person leave the program.
-static int32_t StartPlaceholderProc(uint32_t message, uint32_t wParam, int32_t lParam) {
-    if (message == WM_COMMAND && ((wParam & 0xFFFF) == CMD_QUIT || (wParam & 0xFFFF) == CMD_ESCAPE))
-        endgame(__LINE__, "Gui");
-    return MainWndProc(message, wParam, lParam);
 }
 
 static void Nothing() {}
@@ -147,7 +152,7 @@ static bool EscapeDoesNothing(int mode) {
 
 void InitGameModes() {
     for (int m = 0; m <= GAME_MODE_COUNT; m++) {
-        gModeTable[m] = {MODE_NAMES[m], PlaceholderEntry, EscapeDoesNothing(m) ? nullptr : Nothing, nullptr};
+        gModeTable[m] = {MODE_NAMES[m], PlaceholderEntry, EscapeDoesNothing(m) ? nullptr : LeavePlaceholder, nullptr};
         gModeDrawRoutines[m] = PlaceholderDraw;
         gModeOverlayRoutines[m] = nullptr;
     }
@@ -157,8 +162,6 @@ void InitGameModes() {
     gModeTable[GAME_MODE_EDITOR_DEPLOY].entry = EnterDeployZone;
     gModeTable[GAME_MODE_HEX_EDIT_DEPLOY].entry = EnterDeployZone;
     gModeTable[GAME_MODE_START_SCREEN].escape = EscapeStartScreen;
-    gModeTable[GAME_MODE_START_SCREEN].proc = StartPlaceholderProc;
-    gModeDrawRoutines[GAME_MODE_START_SCREEN] = PlaceholderStartDraw;
     gModeTable[GAME_MODE_EMAIL_CHOICE].escape = EscapeEmailChoice;
     gModeTable[GAME_MODE_MAP].escape = EscapeMainScreen;
 }
@@ -167,13 +170,17 @@ void RegisterGameMode(int mode, ModeRoutine entry, ModeRoutine draw, ModeRoutine
     if (mode < 1 || mode > GAME_MODE_COUNT)
         return;
     GameModeInfo& m = gModeTable[mode];
+    // A registered screen keeps none of the placeholder's way back.
     if (entry)
         m.entry = entry;
+    else if (m.entry == PlaceholderEntry)
+        m.entry = EnterNoHotspots;
     if (draw)
         gModeDrawRoutines[mode] = draw;
     if (escape)
         m.escape = escape;
-    // A screen that brings its own procedure replaces the placeholder's; MainWndProc otherwise.
+    else if (m.escape == LeavePlaceholder)
+        m.escape = Nothing;
     m.proc = proc;
 }
 
