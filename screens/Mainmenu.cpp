@@ -780,22 +780,32 @@ static void ShowArrivalNotice() {
     }
 }
 
+// The list the panel flags choose; refresh also brings its buttons up to date.
+static void MakeMainListCurrent(bool refresh) {
+    if (gMainPanelFlags & MAIN_PANEL_OPTIONS) {
+        SetHotspotList(gOptionsPanelList);
+        if (refresh)
+            RefreshOptionsPanel();
+    } else if (gMainPanelFlags & MAIN_PANEL_FULL_MAP) {
+        SetHotspotList(gFullMapList);
+    } else if (SoundPanelOpen()) {
+        SetHotspotList(gSoundPanelList);
+        if (refresh)
+            RefreshSoundPanel();
+    } else {
+        SetHotspotList(gMainColumnList);
+        if (refresh)
+            UpdateMainButtons();
+    }
+}
+
 void InitMainScreen() {
     bool modal = gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY;
-    if (!modal) {
+    if (!modal)
         SetShadingHook(gGameMode == GAME_MODE_AIR_MISSION_TARGET ? UnshadeAllHook : ShadeMoveRangeHook);
-        if (gMainPanelFlags & MAIN_PANEL_OPTIONS) {
-            SetHotspotList(gOptionsPanelList);
-            RefreshOptionsPanel();
-        } else if (gMainPanelFlags & MAIN_PANEL_FULL_MAP) {
-            SetHotspotList(gFullMapList);
-        } else if (SoundPanelOpen()) {
-            SetHotspotList(gSoundPanelList);
-            RefreshSoundPanel();
-        } else {
-            SetHotspotList(gMainColumnList);
-            UpdateMainButtons();
-        }
+    // Back from a wait or a text entry the screen is still set up, but the modal had its own list.
+    MakeMainListCurrent(!modal);
+    if (!modal) {
         ShowArrivalNotice();
         RefreshHover();
     }
