@@ -6,6 +6,7 @@
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
 #include "engine/Mapobj.h"
+#include "screens/Mainmenu.h"
 #include "engine/Animate.h"
 #include "engine/Cursor.h"
 #include "engine/Seams.h"
@@ -255,9 +256,6 @@ void DrawMapMarkers() {
         if (gBridgeStanding[i])
             DrawShape(&gMapTarget, &gBridgeShapes, i, gBridgeTable.maps[gCurrentMap][i].x, gBridgeTable.maps[gCurrentMap][i].y);
 }
-
-// Later: RefreshScreenFrame (the main map screen's frame is built with the screens)
-static void RefreshScreenFrame() {}
 
 void DrawStrategicMap() {
     if (gLastGameMode != GAME_MODE_DEPLOY)

@@ -44,7 +44,6 @@ static void DrawMainButtonBackground(int index);
 static void HoverMainButton();
 static void HoverMapEntry();
 static void ClickChatLine();
-static void NoAction() {}
 
 constexpr uint16_t BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PICTURE | HOTSPOT_DRAW_BEFORE;
 constexpr uint16_t GREYED_BUTTON = HOTSPOT_GREYED | HOTSPOT_VISIBLE | HOTSPOT_PICTURE | HOTSPOT_DRAW_BEFORE;
@@ -70,8 +69,9 @@ Hotspot gMainColumnList[MAIN_COLUMN_COUNT + 1] = {
     COLUMN_BUTTON(BUTTON, 11, 77, 53),
     {BUTTON, 762, 527, 787, 552, 83, 49, 0, DrawMainButtonBackground, nullptr, PressMainButton, nullptr,
      HoverMainButton},
+    // The chat window's top strip does nothing itself: a click there goes on to the map below.
     {HOTSPOT_ACTIVE | HOTSPOT_TRANSPARENT | HOTSPOT_DRAW_BEFORE, 20, 43, 334, 54, -1, -1, 0,
-     DrawMainButtonBackground, nullptr, NoAction, nullptr, nullptr},
+     DrawMainButtonBackground, nullptr, nullptr, nullptr, nullptr},
     {HOTSPOT_TRANSPARENT | HOTSPOT_DRAW_BEFORE, 10, 576, 790, 594, -1, -1, 0, DrawMainButtonBackground, nullptr,
      ClickChatLine, nullptr, nullptr},
     {MAP_AREA, 0, 22, 799, 571, -1, -1, 0, DrawMainButtonBackground, nullptr, HandleMapClick, HandleMapRightClick,
@@ -780,22 +780,32 @@ static void ShowArrivalNotice() {
     }
 }
 
+// The list the panel flags choose; refresh also brings its buttons up to date.
+static void MakeMainListCurrent(bool refresh) {
+    if (gMainPanelFlags & MAIN_PANEL_OPTIONS) {
+        SetHotspotList(gOptionsPanelList);
+        if (refresh)
+            RefreshOptionsPanel();
+    } else if (gMainPanelFlags & MAIN_PANEL_FULL_MAP) {
+        SetHotspotList(gFullMapList);
+    } else if (SoundPanelOpen()) {
+        SetHotspotList(gSoundPanelList);
+        if (refresh)
+            RefreshSoundPanel();
+    } else {
+        SetHotspotList(gMainColumnList);
+        if (refresh)
+            UpdateMainButtons();
+    }
+}
+
 void InitMainScreen() {
     bool modal = gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY;
-    if (!modal) {
+    if (!modal)
         SetShadingHook(gGameMode == GAME_MODE_AIR_MISSION_TARGET ? UnshadeAllHook : ShadeMoveRangeHook);
-        if (gMainPanelFlags & MAIN_PANEL_OPTIONS) {
-            SetHotspotList(gOptionsPanelList);
-            RefreshOptionsPanel();
-        } else if (gMainPanelFlags & MAIN_PANEL_FULL_MAP) {
-            SetHotspotList(gFullMapList);
-        } else if (SoundPanelOpen()) {
-            SetHotspotList(gSoundPanelList);
-            RefreshSoundPanel();
-        } else {
-            SetHotspotList(gMainColumnList);
-            UpdateMainButtons();
-        }
+    // Back from a wait or a text entry the screen is still set up, but the modal had its own list.
+    MakeMainListCurrent(!modal);
+    if (!modal) {
         ShowArrivalNotice();
         RefreshHover();
     }

@@ -7,6 +7,7 @@
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
 #include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
 #include "engine/Toolkit.h"
@@ -19,6 +20,7 @@
 #include "world/TextTables.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
+#include "screens/Mainmenu.h"
 #include <cstdio>
 #include <cstring>
 #include <sodium.h>
@@ -108,7 +110,7 @@ static void DrawInfoBackground() {
         gBackgroundScrollY = int16_t(gMapScrollY);
         DrawMapView(gMapScrollX, gMapScrollY, true);
     }
-    // Later: DrawMovingObjects
+    DrawMovingObjects();
     CallSeam(gSeams.clearScreenBars);
     if (!DrawShapeTranslucent(&gScreenTarget, &gBriefShapes, RESULT_PANEL_FRAME, 134, 193, 60))
         DebugPrint("ERROR : Drawing the winner shape failed \n");
@@ -268,7 +270,7 @@ static Hotspot gResultList[] = {
 };
 
 void ShowScenarioResult() {
-    // Later: StopTextEntry (a chat entry in progress)
+    StopTextEntry(); // a chat entry in progress ends with the scenario
     SetGameMode(GAME_MODE_SCENARIO_RESULT, true);
 }
 
@@ -307,7 +309,7 @@ static void DrawResultScreen() {
     }
     SelectTextColor(0);
     DrawHotspotList(gResultList);
-    // Later: DrawScreenFrame
+    DrawScreenFrame();
 }
 
 void ViewFinalMap() {

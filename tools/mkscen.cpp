@@ -61,14 +61,11 @@ static bool ReadHex(const char* rest, ScenarioHeader& h) {
     return true;
 }
 
-static bool ReadUnit(const char* rest) {
-    int player, col, row, arrival, n;
-    if (sscanf(rest, "%d %d,%d %d %n", &player, &col, &row, &arrival, &n) != 4 || player < 0 ||
-        player >= MAX_PLAYERS || arrival < 0 || arrival > 255 || !GetHexCellPtr(col, row))
-        return false;
-    int equip = FindEquipment(rest + n);
+// A unit of the named equipment; arrival 0 on the map at col,row, otherwise off it until that turn.
+static bool AddScenarioUnit(int player, const char* equipName, int col, int row, int arrival, uint8_t status) {
+    int equip = FindEquipment(equipName);
     if (equip < 0) {
-        fprintf(stderr, "no equipment named \"%s\"\n", rest + n);
+        fprintf(stderr, "no equipment named \"%s\"\n", equipName);
         return false;
     }
     int index = AddNewUnit({uint16_t(equip), 0, 0, uint16_t(player), 1, 0, -1});
@@ -78,9 +75,25 @@ static bool ReadUnit(const char* rest) {
     u.col = int16_t(col);
     u.row = int16_t(row);
     u.arrivalTurn = uint8_t(arrival);
-    u.status = arrival ? UNIT_OFF_MAP : UNIT_ON_MAP;
+    u.status = status;
     u.facing = gPlayerTable[player].side ? 6 : 2;
     return true;
+}
+
+static bool ReadUnit(const char* rest) {
+    int player, col, row, arrival, n;
+    if (sscanf(rest, "%d %d,%d %d %n", &player, &col, &row, &arrival, &n) != 4 || player < 0 ||
+        player >= MAX_PLAYERS || arrival < 0 || arrival > 255 || !GetHexCellPtr(col, row))
+        return false;
+    return AddScenarioUnit(player, rest + n, col, row, arrival, arrival ? UNIT_OFF_MAP : UNIT_ON_MAP);
+}
+
+// A unit that waits off the map for its player to deploy it at the start of the game.
+static bool ReadWaitingUnit(const char* rest) {
+    int player, n;
+    if (sscanf(rest, "%d %n", &player, &n) != 1 || player < 0 || player >= MAX_PLAYERS)
+        return false;
+    return AddScenarioUnit(player, rest + n, OFF_MAP_COL, OFF_MAP_ROW, 0, UNIT_OFF_MAP);
 }
 
 static void CopyName(char* field, const char* value) {
@@ -126,6 +139,7 @@ static bool ReadLine(char* line, ScenarioHeader& h) {
     }
     if (!strcmp(word, "hex")) return ReadHex(rest, h);
     if (!strcmp(word, "unit")) return ReadUnit(rest);
+    if (!strcmp(word, "waiting")) return ReadWaitingUnit(rest);
     return false;
 }
 

@@ -43,7 +43,7 @@ protected:
     void ClickHex(int col, int row, bool right = false) {
         int x, y;
         HexScreen(col, row, &x, &y);
-        Click(x, y, right);
+        ClickAndPump(x, y, right);
     }
 };
 
@@ -58,9 +58,9 @@ TEST_F(DeployTest, PlaceRefuseAndTakeBackWithTheMapWindowNarrowed) {
     uint16_t panel = gBackBuffer->pixels[300 * (gBackBuffer->pitch / 2) + 700];
     EXPECT_NE(panel, gBackBuffer->pixels[300 * (gBackBuffer->pitch / 2) + 300]);
 
-    Click(690, 95); // the first row: clicking the picked row un-picks it
+    ClickAndPump(690, 95); // the first row: clicking the picked row un-picks it
     EXPECT_EQ(gPickedPlaceUnit, -1);
-    Click(690, 95);
+    ClickAndPump(690, 95);
     int ix = gPickedPlaceUnit;
     ASSERT_GE(ix, 0);
     Unit* u = &gUnitTable[0][ix];
@@ -108,7 +108,7 @@ TEST_F(DeployTest, NothingWaitingShowsGreyedRowsAndOkStillLeaves) {
     EXPECT_EQ(gPickedPlaceUnit, -1);
     for (int r = 0; r < 6; r++)
         EXPECT_TRUE(gHotspotList[32 + r].flags & HOTSPOT_GREYED) << r;
-    Click(774, 539);
+    ClickAndPump(774, 539);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     EXPECT_EQ(gMapWindowRight, 799);
 }
@@ -121,7 +121,7 @@ TEST_F(DeployTest, PagingKeepsAFullLastPage) {
     for (const Case& c : cases) {
         gPlaceCount = int16_t(c.count);
         gPlaceFirstRow = int16_t(c.first);
-        Click(694, c.pressDown ? 501 : 46);
+        ClickAndPump(694, c.pressDown ? 501 : 46);
         EXPECT_EQ(gPlaceFirstRow, c.expect) << c.count << " from " << c.first;
     }
 }
@@ -142,11 +142,11 @@ TEST_F(DeployTest, RightClickOnARowOpensTheUnitPanelAndComesBackUnchanged) {
     SetGameMode(GAME_MODE_DEPLOY, true);
     ASSERT_GT(gPlaceCount, 0);
     int picked = gPickedPlaceUnit;
-    Click(690, 95, true);
+    ClickAndPump(690, 95, true);
     ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
     EXPECT_EQ(gUnitPanelPtr, &gUnitTable[0][picked]);
     EXPECT_FALSE(gHotspotList[1].flags & HOTSPOT_ACTIVE) << "no orders away from the map";
-    Click(100, 100, true); // any right click closes
+    ClickAndPump(100, 100, true); // any right click closes
     EXPECT_EQ(gGameMode, GAME_MODE_DEPLOY);
     EXPECT_TRUE(gDeployPanelOpen);
     EXPECT_EQ(gPickedPlaceUnit, picked);

@@ -31,7 +31,9 @@ protected:
     static bool Active(int entry) { return gHotspotList[entry].flags & HOTSPOT_ACTIVE; }
     static void ClickButton(int entry, bool pump = true) {
         const Hotspot& h = gHotspotList[entry];
-        Click((h.left + h.right) / 2, (h.top + h.bottom) / 2, false, pump);
+        Click((h.left + h.right) / 2, (h.top + h.bottom) / 2);
+        if (pump)
+            Pump();
     }
 };
 
@@ -113,7 +115,7 @@ TEST_F(UnitPanelTest, CloseAndRightClickReturnToTheMap) {
     ClickButton(5);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     Open();
-    Click(20, 300, true);
+    ClickAndPump(20, 300, true);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     Open();
     HandleCommand(CMD_ESCAPE);

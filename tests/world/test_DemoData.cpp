@@ -101,7 +101,7 @@ TEST_F(DemoDataTest, ScenarioLoadsWithSoundUnits) {
     ASSERT_TRUE(DecodeMapImage(image, size, &map));
     EXPECT_EQ(map.width * 45 + 15, 1320);   // the picture's 1280 pixels hold 29 columns
     EXPECT_EQ(map.height, 19);
-    int onMap[2] = {}, waiting = 0, victory[2] = {};
+    int onMap[2] = {}, waiting = 0, toDeploy[2] = {}, victory[2] = {};
     for (int p = 0; p < MAX_PLAYERS; p++)
         for (const Unit& u : gUnitTable[p]) {
             if (u.status == UNIT_FREE)
@@ -111,6 +111,10 @@ TEST_F(DemoDataTest, ScenarioLoadsWithSoundUnits) {
             const EquipRecord& e = gEquipTable[u.baseEquip];
             EXPECT_TRUE(e.equipFlags & EQUIP_DEFINED);
             EXPECT_TRUE(e.startYear < h.year || (e.startYear == h.year && e.startMonth <= h.month));
+            if (u.status == UNIT_OFF_MAP && u.arrivalTurn == 0) {
+                toDeploy[u.side]++; // placed by its player, so it has no hex yet
+                continue;
+            }
             EXPECT_GT(u.col, 0);
             EXPECT_GT(u.row, 0);
             EXPECT_LT(u.col, map.width - 1);
@@ -132,6 +136,7 @@ TEST_F(DemoDataTest, ScenarioLoadsWithSoundUnits) {
     for (int side = 0; side < 2; side++) {
         EXPECT_GT(onMap[side], 3);
         EXPECT_GT(victory[side], 0);
+        EXPECT_GT(toDeploy[side], 0) << "each side deploys a unit at the start";
     }
     EXPECT_GE(waiting, 2);
 }

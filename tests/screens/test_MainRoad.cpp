@@ -1,0 +1,218 @@
+// test_MainRoad.cpp -- two persons play the demo scenario from the start screen to the result and back,
+// with mouse and keyboard input only
+#include "ScreenFixture.h"
+#include "engine/Capture.h"
+#include "screens/Start.h"
+#include "world/CombatAttack.h"
+#include "world/Hex.h"
+#include "world/Mapfile.h"
+#include "world/Place.h"
+#include "world/Scenario.h"
+#include "world/ScenarioVictory.h"
+#include "world/Unit.h"
+#include "world/Unitmove.h"
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int END_TURN_X = 774, END_TURN_Y = 450; // column button 11
+constexpr int DEPLOY_OK_X = 774, DEPLOY_OK_Y = 539;
+
+// The game runs on a copy of its folder, so what it writes (captures) stays out of the build.
+class MainRoadTest : public ScreenTest {
+protected:
+    std::string folder;
+    void SetUp() override {
+        char dir[] = "/tmp/vordane-road-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        folder = dir;
+        fs::copy(VORDANE_BUILD_DIR "/game", folder, fs::copy_options::recursive);
+        ASSERT_TRUE(SetDataFoldersAt((folder + "/").c_str()));
+        ScreenTest::SetUp();
+    }
+    void TearDown() override {
+        ScreenTest::TearDown();
+        SetDataFoldersAt(VORDANE_BUILD_DIR "/game/");
+        fs::remove_all(folder);
+    }
+    static uint16_t Pixel(int x, int y) { return gBackBuffer->pixels[y * (gBackBuffer->pitch / 2) + x]; }
+    // Distinct colours on a grid of points in the rectangle: 1 means blank.
+    static size_t Colours(int left, int top, int right, int bottom) {
+        std::set<uint16_t> seen;
+        for (int y = top; y <= bottom; y += 7)
+            for (int x = left; x <= right; x += 7)
+                seen.insert(Pixel(x, y));
+        return seen.size();
+    }
+    // Waits, on the virtual clock, for a move or combat to finish.
+    static void Settle() {
+        for (int i = 0; i < 1000 && (gAnimating || gAttackInProgress); i++)
+            Pump(1);
+    }
+    // A click on a hex; the view is centred on it first when it lies near the window's edge.
+    static void ClickHex(int col, int row, bool right = false) {
+        int x, y;
+        HexScreen(col, row, &x, &y);
+        if (x < gMapWindowLeft + 20 || x > gMapWindowRight - 60 || y < gMapWindowTop + 20 ||
+            y > gMapWindowBottom - 20) {
+            CentreViewOnHex(col, row);
+            Pump();
+            HexScreen(col, row, &x, &y);
+        }
+        ClickAndPump(x, y, right);
+        Settle();
+    }
+    // A click that leads onto the map screen, and one more for the arrival notice it may show.
+    static void ClickToMap(int x, int y) {
+        Click(x, y);
+        if (gCurrentPlayer >= 0 && gArrivals[gCurrentPlayer].arrived)
+            Click(400, 300);
+        Pump();
+    }
+    // Places every waiting unit on the first legal hex, then OK.
+    static void DeployAll() {
+        ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
+        for (int n = 0; n < 10 && gPlaceCount > 0; n++) {
+            Unit* u = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
+            ASSERT_NE(u, nullptr);
+            int col = -1, row = -1;
+            for (int r = 1; r < gMap.height - 1 && col < 0; r++)
+                for (int c = 1; c < gMap.width - 1 && col < 0; c++)
+                    if (CanPlaceUnit(c, r, u))
+                        col = c, row = r;
+            ASSERT_GE(col, 0) << "no legal hex for " << GetUnitName(u);
+            ClickHex(col, row);
+            EXPECT_EQ(u->status, UNIT_ON_MAP);
+            EXPECT_EQ(u->col, col);
+            EXPECT_EQ(u->row, row);
+        }
+        EXPECT_EQ(gPlaceCount, 0);
+        ClickToMap(DEPLOY_OK_X, DEPLOY_OK_Y);
+        EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+        EXPECT_EQ(gMapWindowRight, 799) << "the map window is whole again";
+    }
+    // The empty hex the unit can reach that lies nearest (at least 1 away) to the target.
+    static bool NearestReachable(Unit* u, const Unit* target, int* col, int* row) {
+        FillMoveMaps(u, 255, 255);
+        int best = 1000;
+        for (int r = 0; r < gMap.height; r++)
+            for (int c = 0; c < gMap.width; c++) {
+                int p, i, d = HexDistance(c, r, target->col, target->row);
+                if (GetMoveMapMP(c, r) == 255 || d < 1 || d >= best || GetUnitAtHex(c, r, false, true, &p, &i))
+                    continue;
+                best = d;
+                *col = c;
+                *row = r;
+            }
+        return best < 1000;
+    }
+    static void MoveNextTo(Unit* u, const Unit* target) {
+        ClickHex(u->col, u->row);
+        ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), u);
+        int col, row;
+        ASSERT_TRUE(NearestReachable(u, target, &col, &row));
+        ClickHex(col, row);
+        EXPECT_EQ(u->col, col);
+        EXPECT_EQ(u->row, row);
+    }
+    // END TURN, then the next turn's information screen closed (and its deployment done).
+    static void EndTurnAndOpenNext(int expectPlayer) {
+        ClickAndPump(END_TURN_X, END_TURN_Y);
+        if (gGameMode == GAME_MODE_SCENARIO_RESULT)
+            return;
+        ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        EXPECT_EQ(gCurrentPlayer, expectPlayer);
+        ClickToMap(100, 100);
+        if (gGameMode == GAME_MODE_DEPLOY)
+            DeployAll();
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    }
+};
+
+TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
+    // The start screen is drawn, and a capture of it is written.
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+    EXPECT_GT(Colours(0, 0, 799, 599), 4u);
+    ASSERT_TRUE(CaptureScreen());
+    EXPECT_EQ(fs::file_size(folder + "/screen0.bmp"), uintmax_t(CAPTURE_FILE_SIZE));
+
+    // Scenario choice: slot 1 played by a person, the demo row, start.
+    ClickAndPump(382, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
+    ClickAndPump(179, 556);
+    ClickAndPump(166, 50);
+    ASSERT_EQ(gCatalogSelection, 0);
+    ClickAndPump(253, 556);
+    ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_EQ(gCurrentPlayer, 0);
+    EXPECT_EQ(gMySlot, -1);
+    EXPECT_EQ(gPlayerTable[0].computer + gPlayerTable[1].computer, 0);
+
+    // The information screen closes on a click into the deployment of the waiting unit.
+    ClickToMap(100, 100);
+    ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
+    EXPECT_EQ(gMapWindowRight, 620);
+    EXPECT_EQ(gPlaceCount, 1);
+    DeployAll();
+    EXPECT_GT(Colours(0, 22, 760, 571), 4u) << "the map is drawn";
+
+    Unit* tank = &gUnitTable[0][1];
+    Unit* recon = &gUnitTable[1][2];
+    ASSERT_STREQ(GetEquipmentName(tank), "Halvard Main Battle Tank");
+    ASSERT_STREQ(GetEquipmentName(recon), "Jackal Recon Buggy");
+    int startCol = tank->col;
+    MoveNextTo(tank, recon);
+    EXPECT_GT(tank->col, startCol) << "the tank drove toward the enemy";
+
+    EndTurnAndOpenNext(1);
+    EXPECT_EQ(gTurn, 1);
+    MoveNextTo(recon, tank);
+    ASSERT_EQ(HexDistance(tank->col, tank->row, recon->col, recon->row), 1);
+
+    EndTurnAndOpenNext(0);
+    EXPECT_EQ(gTurn, 2);
+    ClickHex(tank->col, tank->row);
+    int reconStrength = recon->strength;
+    ClickHex(recon->col, recon->row);
+    EXPECT_TRUE(tank->flags & UNIT_FIRED);
+    EXPECT_LT(recon->strength, reconStrength) << "the attack hit";
+
+    // The unit panel from a right click: rename the tank, then close.
+    ClickHex(tank->col, tank->row, true);
+    ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
+    Click(409, 508);
+    for (int i = 0; i < 30; i++)
+        Key(VK_BACK);
+    Type("Iron Wake");
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_STREQ(GetUnitName(tank), "Iron Wake");
+    ClickAndPump(493, 508);
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+
+    // Ends of turn, both players, until the last turn is over.
+    int expect = 1;
+    for (int n = 0; n < 40 && gGameMode != GAME_MODE_SCENARIO_RESULT; n++, expect = 1 - expect) {
+        SCOPED_TRACE(n);
+        EndTurnAndOpenNext(expect);
+    }
+    ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_RESULT);
+    EXPECT_GT(int(gTurn), int(gScenarioHeader.totalTurns));
+    EXPECT_NE(gGameResult, 255);
+    // The result panel is blended over the map in its rectangle.
+    EXPECT_GT(Colours(134, 193, 660, 400), 4u);
+    ASSERT_TRUE(CaptureScreen());
+    EXPECT_TRUE(fs::exists(folder + "/screen1.bmp"));
+
+    ClickAndPump(400, 100);
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+}
+
+} // namespace
