@@ -477,10 +477,11 @@ static Canvas ListRow(int state) {
 
 // A value tile of the unit panel: an icon on top, room for the value printed below it.
 static Canvas ValueTile(int kind, bool lit) {
-    Canvas c = Make(43, 52, lit ? Shade(FACE, 120) : Shade(PANEL, 85));
-    Box(c, 0, 0, 43, 52, INK);
-    Box(c, 1, 1, 41, 50, lit ? C(250, 230, 80) : Shade(TRIM, 60));
-    Glyph(c, kind, 21, 15, 7, LIGHT);
+    Canvas c = Make(43, 52);   // the lower strip stays clear: the panel prints the value there
+    Fill(c, 0, 0, 43, 36, lit ? Shade(FACE, 120) : Shade(PANEL, 85));
+    Box(c, 0, 0, 43, 36, INK);
+    Box(c, 1, 1, 41, 34, lit ? C(250, 230, 80) : Shade(TRIM, 60));
+    Glyph(c, kind, 21, 17, 7, LIGHT);
     return c;
 }
 
