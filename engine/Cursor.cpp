@@ -4,6 +4,7 @@
 #include "engine/Drovik97.h"
 #include "engine/Init.h"
 #include "engine/Shape.h"
+#include "engine/Text.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "world/Unit.h"
@@ -12,8 +13,6 @@ int16_t gCursorShape = -1;
 int16_t gCursorHotX = 0, gCursorHotY = 0;
 uint8_t gCursorDrawn = 0;
 uint8_t gPopupDrawn = 0;
-uint8_t gPopupShown = 0;
-int16_t gPopupX = 0, gPopupY = 0;
 int gCursorTimer = -1;
 
 static Surface* sCursorImage = nullptr;
@@ -63,8 +62,9 @@ void DrawCursor() {
         SurfaceRect from = sCursorScreen;
         cursorVisible = BltFastSurface(gCursorSaveSurface, sCursorSaved.left, sCursorSaved.top, gBackBuffer, &from, false) == SURFACE_OK;
     }
-    if (gPopupShown && !gPopupDrawn && gPopupSaveSurface &&
-        ClipToScreen(gPopupX, gPopupY, POPUP_W, POPUP_H, &sPopupScreen, &sPopupSaved)) {
+    const PopupMessage& popup = gPopupMessages[0];   // only slot 0 is ever drawn
+    if (popup.shown && !gPopupDrawn && gPopupSaveSurface &&
+        ClipToScreen(popup.x, popup.y, POPUP_W, POPUP_H, &sPopupScreen, &sPopupSaved)) {
         SurfaceRect from = sPopupScreen;
         if (BltFastSurface(gPopupSaveSurface, sPopupSaved.left, sPopupSaved.top, gBackBuffer, &from, false) == SURFACE_OK) {
             BlitSurface(gBackBuffer, sPopupScreen.left, sPopupScreen.top, gPopupSurface, &sPopupSaved, true);

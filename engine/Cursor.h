@@ -8,8 +8,6 @@ extern int16_t gCursorShape;      // frame of mouse.s16, -1 none; 3..10 the busy
 extern int16_t gCursorHotX, gCursorHotY;
 extern uint8_t gCursorDrawn;
 extern uint8_t gPopupDrawn;
-extern uint8_t gPopupShown;       // pop-up slot 0 is shown at (gPopupX, gPopupY)
-extern int16_t gPopupX, gPopupY;
 extern int gCursorTimer;          // tick flag of the busy cursor, -1 none
 
 void SetCursorShape(int shape);

@@ -33,6 +33,7 @@ const uint16_t PANEL = C(44, 56, 74);
 const uint16_t TRIM = C(206, 176, 96);
 const uint16_t FACE = C(92, 112, 142);
 const uint16_t LIGHT = C(230, 226, 206);
+const uint16_t FIELD = C(24, 30, 40);   // the inside of value fields
 const uint16_t SIDE_COLOUR[2] = {C(120, 140, 90), C(190, 160, 110)};
 const uint16_t PLAYER_COLOUR[4] = {C(70, 110, 200), C(200, 70, 60), C(90, 170, 80), C(220, 190, 60)};
 
@@ -117,11 +118,91 @@ static void Glyph(Canvas& c, int kind, int cx, int cy, int s, uint16_t col) {
     }
 }
 
+// Pictures that say what a button does; the glyphs above stand in for the rest.
+enum Icon {
+    ICON_NONE, ICON_CHECK, ICON_CROSS, ICON_NEXT, ICON_BACK, ICON_END_TURN, ICON_PLANE, ICON_MAP, ICON_COIN,
+    ICON_DEPLOY, ICON_LIST, ICON_CHAT, ICON_GEAR, ICON_FULL_SCREEN, ICON_MENU, ICON_EYE, ICON_HEX, ICON_NOTE,
+    ICON_SPEAKER, ICON_PAGE, ICON_INFO, ICON_QUESTION, ICON_PLAY, ICON_FLAG, ICON_NETWORK, ICON_LETTER,
+    ICON_LENS, ICON_PENCIL, ICON_DISK, ICON_CRATE, ICON_PLUS, ICON_MOVIE, ICON_COMPUTER, ICON_PERSON,
+};
+static void IconPicture(Canvas& c, int icon, int cx, int cy, int s, uint16_t col) {
+    switch (icon) {
+    case ICON_CHECK: Line(c, cx - s, cy, cx - s / 3, cy + s, col, 3); Line(c, cx - s / 3, cy + s, cx + s, cy - s, col, 3); break;
+    case ICON_CROSS: Line(c, cx - s, cy - s, cx + s, cy + s, col, 3); Line(c, cx - s, cy + s, cx + s, cy - s, col, 3); break;
+    case ICON_NEXT: Glyph(c, 0, cx - 1, cy, s - 1, col); Fill(c, cx + s, cy - s, 2, 2 * s + 1, col); break;
+    case ICON_BACK:   // a curved arrow back
+        Line(c, cx + s, cy + s, cx + s, cy - s / 2, col, 2); Line(c, cx + s, cy - s / 2, cx - s, cy - s / 2, col, 2);
+        Line(c, cx - s, cy - s / 2, cx - s / 3, cy - s, col, 2); Line(c, cx - s, cy - s / 2, cx - s / 3, cy, col, 2); break;
+    case ICON_END_TURN:   // an hourglass
+        Fill(c, cx - s, cy - s, 2 * s + 1, 2, col); Fill(c, cx - s, cy + s - 1, 2 * s + 1, 2, col);
+        Line(c, cx - s + 1, cy - s, cx + s - 1, cy + s, col, 2); Line(c, cx + s - 1, cy - s, cx - s + 1, cy + s, col, 2); break;
+    case ICON_PLANE:
+        Line(c, cx, cy - s, cx, cy + s, col, 3); Line(c, cx - s, cy, cx + s, cy, col, 2);
+        Line(c, cx - s / 2, cy + s - 1, cx + s / 2, cy + s - 1, col, 2); break;
+    case ICON_MAP: Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col); HexOutline(c, cx - 5, cy - 4, col, 1); break;
+    case ICON_COIN: Ring(c, cx, cy, s, col); Fill(c, cx - 1, cy - s / 2, 3, s + 1, col); break;
+    case ICON_DEPLOY: Glyph(c, 3, cx, cy - 2, s - 2, col); Fill(c, cx - s, cy + s - 1, 2 * s + 1, 2, col); break;
+    case ICON_LIST: case ICON_MENU: case ICON_PAGE:
+        if (icon == ICON_PAGE) Box(c, cx - s, cy - s - 1, 2 * s + 1, 2 * s + 3, col);
+        for (int k = -1; k <= 1; k++)
+            Fill(c, cx - s + (icon == ICON_PAGE ? 3 : icon == ICON_LIST ? 4 : 0), cy + k * (s * 2 / 3) - 1,
+                 2 * s + 1 - (icon == ICON_MENU ? 0 : icon == ICON_PAGE ? 6 : 4), 2, col);
+        if (icon == ICON_LIST) for (int k = -1; k <= 1; k++) Fill(c, cx - s, cy + k * (s * 2 / 3) - 1, 2, 2, col);
+        break;
+    case ICON_CHAT: Box(c, cx - s, cy - s, 2 * s + 1, s + s / 2, col); Line(c, cx - s / 2, cy + s / 2, cx - s / 2, cy + s, col, 2); break;
+    case ICON_GEAR:
+        for (int k = 0; k < 8; k++)
+            Line(c, cx, cy, cx + int(s * std::cos(k * M_PI / 4)), cy + int(s * std::sin(k * M_PI / 4)), col, 2);
+        Disc(c, cx, cy, s * 2 / 3, col); Disc(c, cx, cy, 2, FACE); break;
+    case ICON_FULL_SCREEN:
+        Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col);
+        Fill(c, cx - s, cy - s, 4, 4, col); Fill(c, cx + s - 3, cy - s, 4, 4, col);
+        Fill(c, cx - s, cy + s - 3, 4, 4, col); Fill(c, cx + s - 3, cy + s - 3, 4, 4, col); break;
+    case ICON_EYE:
+        Line(c, cx - s, cy, cx, cy - s / 2 - 1, col, 2); Line(c, cx, cy - s / 2 - 1, cx + s, cy, col, 2);
+        Line(c, cx - s, cy, cx, cy + s / 2 + 1, col, 2); Line(c, cx, cy + s / 2 + 1, cx + s, cy, col, 2); Disc(c, cx, cy, 2, col); break;
+    case ICON_HEX:
+        Line(c, cx - s / 2, cy - s, cx + s / 2, cy - s, col, 2); Line(c, cx + s / 2, cy - s, cx + s, cy, col, 2);
+        Line(c, cx + s, cy, cx + s / 2, cy + s, col, 2); Line(c, cx + s / 2, cy + s, cx - s / 2, cy + s, col, 2);
+        Line(c, cx - s / 2, cy + s, cx - s, cy, col, 2); Line(c, cx - s, cy, cx - s / 2, cy - s, col, 2); break;
+    case ICON_NOTE: Disc(c, cx - s / 2, cy + s / 2, 2, col); Line(c, cx - s / 2 + 2, cy + s / 2, cx - s / 2 + 2, cy - s, col, 2);
+        Line(c, cx - s / 2 + 2, cy - s, cx + s / 2, cy - s / 2, col, 2); break;
+    case ICON_SPEAKER: Fill(c, cx - s, cy - 2, 3, 5, col); Line(c, cx - s + 3, cy - 2, cx, cy - s, col, 2);
+        Line(c, cx - s + 3, cy + 2, cx, cy + s, col, 2); Line(c, cx, cy - s, cx, cy + s, col, 2);
+        Line(c, cx + 3, cy - 2, cx + 3, cy + 2, col); Line(c, cx + s, cy - s / 2, cx + s, cy + s / 2, col); break;
+    case ICON_INFO: Fill(c, cx - 1, cy - s, 3, 3, col); Fill(c, cx - 1, cy - s + 5, 3, 2 * s - 4, col); break;
+    case ICON_QUESTION: Line(c, cx - s / 2, cy - s / 2, cx, cy - s, col, 2); Line(c, cx, cy - s, cx + s / 2, cy - s / 2, col, 2);
+        Line(c, cx + s / 2, cy - s / 2, cx, cy + 1, col, 2); Fill(c, cx - 1, cy + s - 2, 3, 3, col); break;
+    case ICON_PLAY: case ICON_MOVIE:
+        for (int y = -s; y <= s; y++) Fill(c, cx - s / 2, cy + y, (s - std::abs(y)) + 1, 1, col);
+        if (icon == ICON_MOVIE) Box(c, cx - s - 1, cy - s - 1, 2 * s + 3, 2 * s + 3, col);
+        break;
+    case ICON_FLAG: Fill(c, cx - s, cy - s, 2, 2 * s + 1, col); Fill(c, cx - s + 2, cy - s, 2 * s - 1, s, col); break;
+    case ICON_NETWORK: Disc(c, cx - s + 2, cy + s / 2, 3, col); Disc(c, cx + s - 2, cy + s / 2, 3, col);
+        Disc(c, cx, cy - s / 2, 3, col); Line(c, cx - s + 2, cy + s / 2, cx, cy - s / 2, col); Line(c, cx + s - 2, cy + s / 2, cx, cy - s / 2, col); break;
+    case ICON_LETTER: Box(c, cx - s, cy - s / 2 - 1, 2 * s + 1, s + 3, col); Line(c, cx - s, cy - s / 2 - 1, cx, cy + 1, col);
+        Line(c, cx, cy + 1, cx + s, cy - s / 2 - 1, col); break;
+    case ICON_LENS: Ring(c, cx - 2, cy - 2, s * 2 / 3 + 1, col); Line(c, cx + 2, cy + 2, cx + s, cy + s, col, 3); break;
+    case ICON_PENCIL: Line(c, cx - s, cy + s, cx + s, cy - s, col, 3); Fill(c, cx - s, cy + s - 1, 3, 2, INK); break;
+    case ICON_DISK: Fill(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col); Fill(c, cx - s / 2, cy - s, s + 1, s - 1, FACE);
+        Fill(c, cx - s / 2, cy + 2, s + 1, s - 3, FACE); break;
+    case ICON_CRATE: Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col); Line(c, cx - s, cy - s, cx + s, cy + s, col);
+        Line(c, cx - s, cy + s, cx + s, cy - s, col); break;
+    case ICON_PLUS: Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col); Fill(c, cx - 1, cy - s, 3, 2 * s + 1, col); break;
+    case ICON_COMPUTER: Box(c, cx - s, cy - s, 2 * s + 1, s + s / 2, col); Box(c, cx - s + 1, cy - s + 1, 2 * s - 1, s + s / 2 - 2, col);
+        Fill(c, cx - 1, cy + s / 2, 3, 3, col); Fill(c, cx - s / 2 - 1, cy + s - 1, s + 3, 2, col); break;
+    case ICON_PERSON: Disc(c, cx, cy - s / 2 - 1, s / 3 + 1, col);
+        for (int y = 0; y <= s / 2 + 1; y++) Fill(c, cx - y - 2, cy + y + 1, 2 * y + 5, 1, col);
+        break;
+    default: break;
+    }
+}
+
 enum { NORMAL, PRESSED, GREYED };
 // A bevelled button; the glyph moves down-right by one when pressed.
-static Canvas Button(int w, int h, int glyph, int state) {
+static Canvas Button(int w, int h, int glyph, int state, int icon = ICON_NONE) {
     Canvas c = Make(w, h);
-    uint16_t face = state == GREYED ? Grey(FACE) : state == PRESSED ? Shade(FACE, 75) : FACE;
+    uint16_t face = state == GREYED ? Grey(FACE) : state == PRESSED ? C(150, 128, 70) : FACE;   // pressed or checked reads at a glance
     Fill(c, 0, 0, w, h, face);
     uint16_t hi = Shade(face, 150), lo = Shade(face, 50);
     Fill(c, 0, 0, w, 2, state == PRESSED ? lo : hi);
@@ -130,7 +211,11 @@ static Canvas Button(int w, int h, int glyph, int state) {
     Fill(c, w - 2, 0, 2, h, state == PRESSED ? hi : lo);
     Box(c, 0, 0, w, h, INK);
     int d = state == PRESSED ? 1 : 0;
-    Glyph(c, glyph, w / 2 + d, h / 2 + d, std::min(w, h) / 4, state == GREYED ? Shade(LIGHT, 60) : LIGHT);
+    uint16_t ink = state == GREYED ? Shade(LIGHT, 60) : LIGHT;
+    if (icon != ICON_NONE)
+        IconPicture(c, icon, w / 2 + d, h / 2 + d, std::min(w, h) * 3 / 10, ink);
+    else
+        Glyph(c, glyph, w / 2 + d, h / 2 + d, std::min(w, h) / 4, ink);
     return c;
 }
 static Canvas Panel(int w, int h, uint16_t base = PANEL) {
@@ -150,6 +235,26 @@ static Canvas Background(int variant) {
     for (int col = 0; col < 19; col++)
         for (int row = 0; row < 12; row++)
             HexOutline(c, 20 + col * 45, 60 + row * 50 + (col & 1) * 25, Shade(variant ? C(50, 46, 40) : C(34, 48, 58), 130), 1);
+    return c;
+}
+// The scenario choice's background: a help strip, the list, the sides and the description in framed areas.
+static void Inset(Canvas& c, int l, int t, int r, int b, uint16_t fill) {
+    Fill(c, l, t, r - l, b - t, fill);
+    Box(c, l, t, r - l, b - t, INK);
+    Box(c, l + 1, t + 1, r - l - 2, b - t - 2, Shade(TRIM, 60));
+}
+static Canvas MenuBackground() {
+    uint16_t base = C(34, 48, 58);
+    Canvas c = Panel(800, 600, base);
+    for (int col = 0; col < 19; col++)
+        for (int row = 0; row < 12; row++)
+            HexOutline(c, 20 + col * 45, 10 + row * 50 + (col & 1) * 25, Shade(base, 125), 1);
+    Inset(c, 40, 0, 324, 20, FIELD);        // help texts
+    Inset(c, 28, 31, 331, 298, Shade(base, 70));   // scenario rows and their arrows
+    Inset(c, 40, 452, 304, 592, Shade(base, 70));  // the two sides
+    Inset(c, 346, 6, 794, 594, Shade(base, 80));   // description and location
+    for (int slot = 0; slot < 2; slot++)
+        Fill(c, 85, 479 + 69 * slot, 26, 21, FIELD);   // inside the prestige fields
     return c;
 }
 static Canvas Flag(int nation, int w, int h, bool frozen) {
@@ -339,6 +444,47 @@ static bool EncodeCanvases(const std::vector<Canvas>& frames, std::vector<uint8_
     return true;
 }
 
+// The icons of "buttons.s16" by frame (picture id - 68); frames left out keep a plain glyph.
+static const uint8_t BUTTON_ICONS[72] = {
+    ICON_DISK, ICON_NEXT, 0, ICON_BACK, ICON_PLANE, ICON_CRATE, ICON_PLUS, ICON_MAP, ICON_PLANE, ICON_END_TURN,
+    ICON_DEPLOY, 0, ICON_MAP, ICON_COIN, ICON_HEX, ICON_MENU, ICON_EYE, ICON_SPEAKER, ICON_LETTER, ICON_CHAT,
+    ICON_CROSS, ICON_LIST, ICON_GEAR, ICON_FULL_SCREEN, 0, 0, 0, ICON_PENCIL, ICON_PLAY, ICON_FLAG,
+    ICON_CHECK, ICON_NETWORK, ICON_LENS, ICON_PENCIL, ICON_PAGE, ICON_MOVIE, ICON_MOVIE, ICON_PLANE, ICON_NOTE, ICON_SPEAKER,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, ICON_INFO, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, ICON_QUESTION};
+
+// The small list arrows: 18 x 10, an arrow head up or down.
+static Canvas SmallArrow(bool up, int state) {
+    Canvas c = Button(18, 10, 0, state);
+    Fill(c, 2, 2, 14, 6, state == GREYED ? Grey(FACE) : state == PRESSED ? C(150, 128, 70) : FACE);
+    uint16_t ink = state == GREYED ? Shade(LIGHT, 60) : LIGHT;
+    int d = state == PRESSED ? 1 : 0;
+    for (int k = 0; k < 4; k++)
+        Fill(c, 9 - k + d - 1, (up ? 3 + k : 6 - k) + d, 2 * k + 2, 1, ink);
+    return c;
+}
+
+// A list row of the scenario choice: dark with light text, light with dark text when chosen.
+static Canvas ListRow(int state) {
+    uint16_t face = state == PRESSED ? C(226, 214, 160) : state == GREYED ? Grey(PANEL) : Shade(PANEL, 80);
+    Canvas c = Make(266, 27, face);
+    Box(c, 0, 0, 266, 27, INK);
+    Box(c, 1, 1, 264, 25, state == PRESSED ? TRIM : Shade(TRIM, 60));
+    return c;
+}
+
+// A value tile of the unit panel: an icon on top, room for the value printed below it.
+static Canvas ValueTile(int kind, bool lit) {
+    Canvas c = Make(43, 52);   // the lower strip stays clear: the panel prints the value there
+    Fill(c, 0, 0, 43, 36, lit ? Shade(FACE, 120) : Shade(PANEL, 85));
+    Box(c, 0, 0, 43, 36, INK);
+    Box(c, 1, 1, 41, 34, lit ? C(250, 230, 80) : Shade(TRIM, 60));
+    Glyph(c, kind, 21, 17, 7, LIGHT);
+    return c;
+}
+
 // State of a frame among a set's buttons: first normal, first pressed, first greyed.
 static int StateOf(int frame, int pressedFrom, int greyFrom) {
     return frame >= greyFrom ? GREYED : frame >= pressedFrom ? PRESSED : NORMAL;
@@ -351,9 +497,11 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
     for (int i = 0; i < count; i++) {
         Canvas c = Button(26, 26, i, NORMAL);
         if (n == "buttons.s16") {
-            c = i == 62 ? Make(26, 26) : Button(26, 26, i % 74, StateOf(i, 74, 148));
+            int role = i % 74, state = StateOf(i, 74, 148);
+            if (role == 41 || role == 42) c = SmallArrow(role == 42, state);
+            else c = i == 62 ? Make(26, 26) : Button(26, 26, role, state, role < 72 ? BUTTON_ICONS[role] : ICON_NONE);
             if (i == 62) Box(c, 0, 0, 26, 26, TRIM), Box(c, 1, 1, 24, 24, TRIM);
-        } else if (n == "starb.s16") c = Background(i);
+        } else if (n == "starb.s16") c = i == 0 ? MenuBackground() : Background(1);
         else if (n == "mouse.s16") c = Cursor(i);
         else if (n == "fire.s16") {
             int group = i < 180 ? 10 : i < 252 ? 8 : 10, base = i < 90 ? 0 : i < 180 ? 90 : i < 252 ? 180 : 252;
@@ -382,9 +530,15 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             else if (i >= 6 && i <= 9) { c = Make(20, 20); Disc(c, 10, 10, 8, PLAYER_COLOUR[i - 6]); Ring(c, 10, 10, 9, INK); }
             else c = Button(80, 26, i, StateOf(i, 19, 38));
         } else if (n == "tz_scen.s16") {
-            if (i == 1 || i == 2 || i == 4 || i == 6) { c = Make(380, 18, Shade(TRIM, 70)); Box(c, 0, 0, 380, 18, TRIM); }
-            else if (i == 7 || i == 8 || i == 45) { c = Make(16, 16); Disc(c, 8, 8, 6, i == 45 ? C(230, 40, 40) : TRIM); Ring(c, 8, 8, 7, INK); }
-            else c = Button(80, 24, i, StateOf(i, 36, 72));
+            int role = i % 36, state = StateOf(i, 36, 72);
+            if (i == 1) { c = Make(266, 27); Box(c, 0, 0, 266, 27, C(250, 230, 80)); Box(c, 1, 1, 264, 25, C(250, 230, 80)); }
+            else if (i == 2 || i == 4 || i == 6) { c = Make(380, 18, Shade(TRIM, 70)); Box(c, 0, 0, 380, 18, TRIM); }
+            else if (i == 9 || i == 45) {   // location marker on the small map
+                c = Make(25, 25); Ring(c, 12, 12, 11, C(230, 40, 40)); Ring(c, 12, 12, 10, INK); Disc(c, 12, 12, 4, C(230, 40, 40));
+            } else if (role == 7 || role == 8) c = Button(25, 26, 0, state, role == 7 ? ICON_COMPUTER : ICON_PERSON);
+            else if (role == 12) { c = Make(40, 26, FIELD); Box(c, 0, 0, 40, 26, INK); Box(c, 1, 1, 38, 24, TRIM); }
+            else if (role == 13) c = ListRow(state);
+            else c = Button(80, 24, i, state);
         } else if (n == "infoicon.s16") {
             if (i == 33 || i == 56 || i == 79) c = Panel(120, 55, i == 33 ? Grey(PANEL) : i == 79 ? Shade(PANEL, 75) : PANEL);
             else if (i == 32) { c = Make(120, 55); Box(c, 0, 0, 120, 55, C(250, 230, 80)); Box(c, 1, 1, 118, 53, C(250, 230, 80)); }
@@ -392,6 +546,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
                 c = Make(16, 16);
                 for (int s = 0; s <= i % 7; s++) Disc(c, 2 + s * 2, 8, 2, i >= 24 ? C(200, 200, 210) : TRIM);
             } else if (i == 7) { c = Make(16, 16); Glyph(c, 8, 8, 8, 6, TRIM); }
+            else if ((i >= 34 && i <= 55) || (i >= 57 && i <= 78)) c = ValueTile(i >= 57 ? i - 23 : i, i >= 57);
             else c = Button(20, 20, i, NORMAL);
         } else if (n == "mainbar.s16") c = Make(4, 30, TRIM);
         else if (n == "audio.s16") c = i == 1 ? Panel(48, 200) : Make(8, 150, Shade(TRIM, 60));
