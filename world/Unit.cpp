@@ -167,13 +167,9 @@ int ChooseUnitSlot(int player, int wanted) {
     return FindFreeUnitSlot(player);
 }
 
-static bool HasAttachment(const Unit& u, uint8_t code) { return u.attachment1 == code || u.attachment2 == code; }
-
-static int MaxAmmoWithAttachments(const Unit& u) { return GetUnitMaxAmmo(&u); }
-
 // A full load in half shots; the byte saturates rather than wrapping for huge magazines.
 static uint8_t FullAmmo(const Unit& u) {
-    int half = 2 * MaxAmmoWithAttachments(u);
+    int half = 2 * GetUnitMaxAmmo(&u);
     return uint8_t(half > 255 ? 255 : half);
 }
 
@@ -412,9 +408,9 @@ void ShowUnitInfoBox(const Unit* unit, bool withCombatValues) {
     std::string text = "class : ";
     text += GetClassName(e);
     text += "\n";
-    int profile = e->profile - (HasAttachment(*unit, ATTACH_CAV) ? 1 : 0);
+    int profile = e->profile - (UnitHasAttachment(unit, ATTACH_CAV) ? 1 : 0);
     AppendLine(text, "cost : %-3d\n", e->value);
-    AppendLine(text, "Max Ammo : %-3d(%d)\n", MaxAmmoWithAttachments(*unit), unit->ammo / 2);
+    AppendLine(text, "Max Ammo : %-3d(%d)\n", GetUnitMaxAmmo(unit), unit->ammo / 2);
     AppendLine(text, "Move : %-3d\n", e->move);
     AppendLine(text, "Spotting : %-3d\n", e->spotting);
     AppendLine(text, "Profile : %-3d\n", profile < 0 ? 0 : profile);
