@@ -174,15 +174,21 @@ static Unit* FindSupportingArtillery(const Unit* A, const Unit* D, bool preview,
     return best;
 }
 
-bool FireArtillerySupport(int attackerSlot, int defenderSlot, bool preview, bool ambush, bool closeCombat) {
+// Copies out a ground pair on the map whose attacker is lighter than artillery; false when it draws no support.
+static bool GroundSupportPair(int attackerSlot, int defenderSlot, bool ambush, Unit* A, Unit* D) {
     if (!PairUsable(attackerSlot, defenderSlot) || ambush)
         return false;
     const CombatSlot* a = GetCombatSlot(attackerSlot);
     const CombatSlot* d = GetCombatSlot(defenderSlot);
-    Unit A = a->unit;
-    Unit D = d->unit;
-    if (a->kind != SLOT_GROUND || d->kind != SLOT_GROUND || A.status != UNIT_ON_MAP || D.status != UNIT_ON_MAP ||
-        ClassOf(&A) >= CLASS_ARTILLERY || (closeCombat && HasLeaderPower(&A, 41)) ||
+    *A = a->unit;
+    *D = d->unit;
+    return a->kind == SLOT_GROUND && d->kind == SLOT_GROUND && A->status == UNIT_ON_MAP && D->status == UNIT_ON_MAP &&
+           ClassOf(A) < CLASS_ARTILLERY;
+}
+
+bool FireArtillerySupport(int attackerSlot, int defenderSlot, bool preview, bool ambush, bool closeCombat) {
+    Unit A, D;
+    if (!GroundSupportPair(attackerSlot, defenderSlot, ambush, &A, &D) || (closeCombat && HasLeaderPower(&A, 41)) ||
         HexDistance(A.col, A.row, D.col, D.row) != 1)
         return false;
     int distance = 0;
@@ -199,14 +205,8 @@ bool FireArtillerySupport(int attackerSlot, int defenderSlot, bool preview, bool
 }
 
 bool FireLeaderSupport(int attackerSlot, int defenderSlot, bool preview, bool ambush, bool closeCombat) {
-    if (!PairUsable(attackerSlot, defenderSlot) || ambush)
-        return false;
-    const CombatSlot* a = GetCombatSlot(attackerSlot);
-    const CombatSlot* d = GetCombatSlot(defenderSlot);
-    Unit A = a->unit;
-    Unit D = d->unit;
-    if (a->kind != SLOT_GROUND || d->kind != SLOT_GROUND || A.status != UNIT_ON_MAP || D.status != UNIT_ON_MAP ||
-        ClassOf(&A) >= CLASS_ARTILLERY)
+    Unit A, D;
+    if (!GroundSupportPair(attackerSlot, defenderSlot, ambush, &A, &D))
         return false;
     Unit* chosen = nullptr;
     for (int p = 0; p < MAX_PLAYERS && !chosen; p++) {
