@@ -1,5 +1,6 @@
 // test_MapClick.cpp -- the main map screen on a small fixture: click decisions, hover status, the column, END TURN
 #include "ScreenFixture.h"
+#include "tests/world/WorldFixture.h"
 #include "screens/Mainmenu.h"
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
@@ -76,34 +77,15 @@ protected:
         GoTo(GAME_MODE_MAP);
     }
     static void Def(int ix, int cls, int move, int soft, int hard, int def, int range) {
-        EquipRecord& e = gEquipTable[ix];
-        e = EquipRecord{};
-        e.equipIndex = uint16_t(ix);
-        e.equipClass = uint8_t(cls);
-        e.move = uint8_t(move);
-        e.softAttack = uint8_t(soft);
-        e.hardAttack = uint8_t(hard);
-        e.groundDefense = uint8_t(def);
-        e.closeCombat = uint8_t(def);
-        e.range = uint8_t(range);
-        e.spotting = 2;
-        e.maxAmmo = 6;
-        e.value = 20;
-        e.nation = 1;
-        e.moveMode = MOVE_MODE_LEG;
-        e.equipFlags = EQUIP_DEFINED;
+        gEquipTable[ix] = EquipRecord{};
+        DefineGroundEquipment(ix, cls, move, soft, hard, def, range);
     }
     static Unit* Put(int player, int eq, int col, int row) {
-        int ix = AddNewUnit(NewUnitSpec{uint16_t(eq), 0, 0, uint16_t(player), 0, 0, -1});
-        if (ix < 0)
+        Unit* u = PutNewUnit(player, eq, col, row);
+        if (!u)
             return nullptr;
-        Unit* u = &gUnitTable[player][ix];
-        u->col = int16_t(col);
-        u->row = int16_t(row);
-        u->status = UNIT_ON_MAP;
         u->spotted = 4;
         u->movePoints = gEquipTable[eq].move;
-        u->flags |= UNIT_MAY_ATTACK | UNIT_MAY_MOVE;
         return u;
     }
     static void HexPoint(int col, int row, int* x, int* y) {

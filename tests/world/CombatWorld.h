@@ -12,9 +12,9 @@
 #include "world/SupportFire.h"
 #include "world/Turn.h"
 #include "world/Unitmove.h"
+#include "WorldFixture.h"
 #include <gtest/gtest.h>
 #include <cstring>
-#include <initializer_list>
 
 enum { EQ_TANK = 1, EQ_INF, EQ_ART, EQ_RECON, EQ_FLAK, EQ_ADA, EQ_FIGHTER, EQ_BOMBER, EQ_COUNT };
 
@@ -88,22 +88,10 @@ struct CombatWorld : ::testing::Test {
         e.equipFlags = EQUIP_DEFINED;
     }
     static Unit* Put(int player, int ix, int equip, int col, int row) {
-        Unit& u = gUnitTable[player][ix];
-        u = Unit{};
-        u.player = uint8_t(player);
-        u.unitIx = int16_t(ix);
-        u.side = gPlayerTable[player].side;
-        u.nation = 2;
-        u.status = UNIT_ON_MAP;
-        u.baseEquip = u.currentEquip = uint16_t(equip);
-        u.equipment = &gEquipTable[equip];
-        u.col = int16_t(col);
-        u.row = int16_t(row);
-        u.strength = u.maxStrength = 10;
-        u.ammo = 6;
-        u.mapObject = -1;
-        u.spotted = 4;
-        return &u;
+        Unit* u = PutUnitRecord(player, ix, equip, col, row);
+        u->ammo = 6;
+        u->spotted = 4;
+        return u;
     }
     // Gives the unit leader slot (its unit index + 1) with one power.
     static void GiveLeader(Unit* u, int power) {
@@ -116,13 +104,5 @@ struct CombatWorld : ::testing::Test {
     static void Terrain(int col, int row, int terrain, int roads = 0) {
         gMap.cells[row][col].terrain = uint16_t(terrain);
         gMap.cells[row][col].roads = uint8_t(roads);
-    }
-    // The next rolls of RollDice come from this list.
-    static void PlayDice(std::initializer_list<int> rolls) {
-        ResetDiceRecord();
-        int i = 0;
-        for (int r : rolls)
-            gDiceRecord[i++] = int16_t(r);
-        StartDicePlayback();
     }
 };

@@ -1,5 +1,6 @@
 // Rules tests for the attack sequence, retreat, hex capture, trigger rewards and the victory rules.
 #include "ScenarioDriver.h"
+#include "WorldFixture.h"
 #include "world/Combat.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
@@ -36,13 +37,13 @@ struct AttackWorld : ::testing::Test {
         gPlayerTable[0] = {1, 0, 0, 0, 0, 0, {}, {}, 0, {}};
         gPlayerTable[1] = {1, 0, 0, 0, 1, 0, {}, {}, 0, {}};
         gEquipCount = 8;
-        Def(EQ_INF, CLASS_INFANTRY, 3, 6, 2, 6, 1);
-        Def(EQ_TANK, CLASS_TANK, 6, 14, 14, 12, 1);
-        Def(EQ_FORT, CLASS_FORT, 0, 4, 4, 14, 1);
-        Def(EQ_ART, CLASS_ARTILLERY, 2, 8, 6, 3, 3);
-        Def(EQ_FIGHTER, CLASS_FIGHTER, 9, 2, 2, 8, 1);
-        Def(EQ_WEAK, CLASS_TRUCK, 5, 0, 0, 1, 0);
-        Def(EQ_AT, CLASS_ANTITANK, 2, 4, 30, 6, 1);
+        DefineGroundEquipment(EQ_INF, CLASS_INFANTRY, 3, 6, 2, 6, 1);
+        DefineGroundEquipment(EQ_TANK, CLASS_TANK, 6, 14, 14, 12, 1);
+        DefineGroundEquipment(EQ_FORT, CLASS_FORT, 0, 4, 4, 14, 1);
+        DefineGroundEquipment(EQ_ART, CLASS_ARTILLERY, 2, 8, 6, 3, 3);
+        DefineGroundEquipment(EQ_FIGHTER, CLASS_FIGHTER, 9, 2, 2, 8, 1);
+        DefineGroundEquipment(EQ_WEAK, CLASS_TRUCK, 5, 0, 0, 1, 0);
+        DefineGroundEquipment(EQ_AT, CLASS_ANTITANK, 2, 4, 30, 6, 1);
         gEquipTable[EQ_TANK].targetType = TARGET_HARD;
         gEquipTable[EQ_FIGHTER].targetType = TARGET_AIR;
         gEquipTable[EQ_FIGHTER].medium = MEDIUM_AIR;
@@ -70,47 +71,12 @@ struct AttackWorld : ::testing::Test {
     }
     void TearDown() override { ResetWorldHooks(); }
 
-    static void Def(int ix, int cls, int move, int soft, int hard, int def, int range) {
-        EquipRecord& e = gEquipTable[ix];
-        e.equipIndex = uint16_t(ix);
-        e.equipClass = uint8_t(cls);
-        e.move = uint8_t(move);
-        e.softAttack = uint8_t(soft);
-        e.hardAttack = uint8_t(hard);
-        e.groundDefense = uint8_t(def);
-        e.closeCombat = uint8_t(def);
-        e.range = uint8_t(range);
-        e.spotting = 2;
-        e.maxAmmo = 6;
-        e.value = 20;
-        e.nation = 1;
-        e.moveMode = MOVE_MODE_LEG;
-        e.equipFlags = EQUIP_DEFINED;
-    }
-    static Unit* Put(int player, int eq, int col, int row) {
-        int ix = AddNewUnit(NewUnitSpec{uint16_t(eq), 0, 0, uint16_t(player), 0, 0, -1});
-        if (ix < 0)
-            return nullptr;
-        Unit* u = &gUnitTable[player][ix];
-        u->col = int16_t(col);
-        u->row = int16_t(row);
-        u->status = UNIT_ON_MAP;
-        u->flags |= UNIT_MAY_ATTACK | UNIT_MAY_MOVE;
-        return u;
-    }
     static void GiveLeader(Unit* u, int power) {
         int k = 0;
         while (gLeaderTable[u->player][k].flags & LEADER_IN_USE)
             k++;
         gLeaderTable[u->player][k] = Leader{LEADER_IN_USE, {}, 0, uint8_t(power), 0};
         u->leaderSlot = uint8_t(k + 1);
-    }
-    static void PlayDice(std::initializer_list<int> dice) {
-        ResetDiceRecord();
-        int i = 0;
-        for (int d : dice)
-            gDiceRecord[i++] = int16_t(d);
-        StartDicePlayback();
     }
     static HexCell& Cell(int col, int row) { return gScenarioHeader.hexes[row][col]; }
     static void Own(int col, int row, int player, uint32_t extra = 0) {
@@ -138,9 +104,9 @@ void RecordAttackSend(int, int, int, int, int, bool, bool) {
 // ---- the attack sequence ----
 
 TEST_F(AttackWorld, ARecordedAttackReplaysOnACopyToByteIdenticalUnitTables) {
-    Unit* a = Put(0, EQ_INF, 4, 4);
-    Unit* d = Put(1, EQ_INF, 4, 3);
-    Put(1, EQ_ART, 4, 1); // fires in support of the defender
+    Unit* a = PutNewUnit(0, EQ_INF, 4, 4);
+    Unit* d = PutNewUnit(1, EQ_INF, 4, 3);
+    PutNewUnit(1, EQ_ART, 4, 1); // fires in support of the defender
     Own(4, 2, 1);
     ScenarioHeader header = gScenarioHeader;
     Unit units[MAX_PLAYERS][UNITS_PER_PLAYER];
@@ -179,8 +145,8 @@ TEST_F(AttackWorld, ARecordedAttackReplaysOnACopyToByteIdenticalUnitTables) {
 }
 
 TEST_F(AttackWorld, APreviewChangesNoUnitAndUsesNoDice) {
-    Unit* a = Put(0, EQ_TANK, 4, 4);
-    Unit* d = Put(1, EQ_INF, 4, 3);
+    Unit* a = PutNewUnit(0, EQ_TANK, 4, 4);
+    Unit* d = PutNewUnit(1, EQ_INF, 4, 3);
     std::vector<uint8_t> before = UnitTableImage();
     int16_t index = gDiceIndex;
     ASSERT_TRUE(PerformAttack(a, d, 1, false, true, false, true, false));
@@ -203,11 +169,11 @@ void HoverPreviewDuringWait(int) {
 
 TEST_F(AttackWorld, AHoverPreviewDuringTheWaitsOfARealAttackIsRefused) {
     // The Tank overruns the Truck: its self-preview runs inside the attack and must not drop the guard.
-    Unit* a = Put(0, EQ_TANK, 4, 4);
-    Unit* d = Put(1, EQ_WEAK, 4, 3);
+    Unit* a = PutNewUnit(0, EQ_TANK, 4, 4);
+    Unit* d = PutNewUnit(1, EQ_WEAK, 4, 3);
     d->strength = 2;
-    sHoverA = Put(0, EQ_INF, 2, 2);
-    sHoverD = Put(1, EQ_INF, 2, 1);
+    sHoverA = PutNewUnit(0, EQ_INF, 2, 2);
+    sHoverD = PutNewUnit(1, EQ_INF, 2, 1);
     sPreviewsTried = sPreviewsRefused = sGuardHeldInWaits = sWaits = 0;
     gHooks.timedWaitSeconds = HoverPreviewDuringWait;
     int16_t index = gDiceIndex;
@@ -221,8 +187,8 @@ TEST_F(AttackWorld, AHoverPreviewDuringTheWaitsOfARealAttackIsRefused) {
 }
 
 TEST_F(AttackWorld, ATankOverrunsADefenderItWouldWipeOutWithoutLoss) {
-    Unit* a = Put(0, EQ_TANK, 4, 4);
-    Unit* d = Put(1, EQ_WEAK, 4, 3);
+    Unit* a = PutNewUnit(0, EQ_TANK, 4, 4);
+    Unit* d = PutNewUnit(1, EQ_WEAK, 4, 3);
     d->strength = 2;
     a->ammo = 6;
     StartDiceRecording();
@@ -239,8 +205,8 @@ TEST_F(AttackWorld, ATankOverrunsADefenderItWouldWipeOutWithoutLoss) {
 }
 
 TEST_F(AttackWorld, ATankThatWouldLoseAPointAttacksNormally) {
-    Unit* a = Put(0, EQ_TANK, 4, 4);
-    Unit* d = Put(1, EQ_AT, 4, 3);
+    Unit* a = PutNewUnit(0, EQ_TANK, 4, 4);
+    Unit* d = PutNewUnit(1, EQ_AT, 4, 3);
     d->strength = 3;
     ASSERT_TRUE(PerformAttack(a, d, 1, false, true, false, true, false));
     ASSERT_EQ(gCombatSlots[1].unit.strength, 0) << "the preview wipes the defender out";
@@ -252,8 +218,8 @@ TEST_F(AttackWorld, ATankThatWouldLoseAPointAttacksNormally) {
 }
 
 TEST_F(AttackWorld, AFailedAttackLeavesTheDiceModesAndTheGuardAsTheyWere) {
-    Unit* a = Put(0, EQ_INF, 4, 4);
-    Unit* d = Put(1, EQ_INF, 4, 1); // out of range
+    Unit* a = PutNewUnit(0, EQ_INF, 4, 4);
+    Unit* d = PutNewUnit(1, EQ_INF, 4, 1); // out of range
     StopDiceModes();
     std::vector<uint8_t> before = UnitTableImage();
     EXPECT_FALSE(PerformAttack(a, d, 3, false, false, true, true, false));
@@ -289,8 +255,8 @@ TEST_F(AttackWorld, RetreatDecisionTable) {
     };
     for (const RetreatCase& c : cases) {
         SetUp();
-        Unit* a = Put(0, c.attackerEq, 4, 5);
-        Unit* d = Put(1, c.defenderEq, 4, 4);
+        Unit* a = PutNewUnit(0, c.attackerEq, 4, 5);
+        Unit* d = PutNewUnit(1, c.defenderEq, 4, 4);
         d->entrenchment = uint8_t(c.entrench);
         if (c.leaderPower)
             GiveLeader(d, c.leaderPower);
@@ -299,7 +265,7 @@ TEST_F(AttackWorld, RetreatDecisionTable) {
                 int col = 4, row = 4;
                 GetAdjacentHex(dir, &col, &row);
                 if (col != 4 || row != 5)
-                    Put(1, EQ_INF, col, row);
+                    PutNewUnit(1, EQ_INF, col, row);
             }
         ASSERT_TRUE(FillCombatSlot(0, a) && FillCombatSlot(1, d)) << c.name;
         gCombatSlots[1].effectiveStrength = 0;
@@ -316,9 +282,9 @@ TEST_F(AttackWorld, RetreatDecisionTable) {
 }
 
 TEST_F(AttackWorld, ARetreatTakesTheOtherHandFirstOnTheOtherRollAndNeverTheMapEdge) {
-    Unit* a = Put(0, EQ_INF, 4, 5);
-    Unit* d = Put(1, EQ_INF, 4, 4);
-    Put(0, EQ_INF, 4, 3); // straight away is blocked
+    Unit* a = PutNewUnit(0, EQ_INF, 4, 5);
+    Unit* d = PutNewUnit(1, EQ_INF, 4, 4);
+    PutNewUnit(0, EQ_INF, 4, 3); // straight away is blocked
     int col, row;
     PlayDice({1});
     ASSERT_TRUE(FindRetreatHex(d, a, &col, &row));
@@ -329,8 +295,8 @@ TEST_F(AttackWorld, ARetreatTakesTheOtherHandFirstOnTheOtherRollAndNeverTheMapEd
     EXPECT_EQ(HexDistance(col, row, 4, 4), 1);
     EXPECT_NE(firstCol, col) << "the two rolls turn to opposite hands";
     // A unit next to the map edge cannot step into the outermost ring.
-    Unit* e = Put(1, EQ_INF, 1, 1);
-    Unit* f = Put(0, EQ_INF, 1, 2);
+    Unit* e = PutNewUnit(1, EQ_INF, 1, 1);
+    Unit* f = PutNewUnit(0, EQ_INF, 1, 2);
     PlayDice({1});
     if (FindRetreatHex(e, f, &col, &row)) {
         EXPECT_GT(col, 0);
@@ -341,8 +307,8 @@ TEST_F(AttackWorld, ARetreatTakesTheOtherHandFirstOnTheOtherRollAndNeverTheMapEd
 TEST_F(AttackWorld, TheWriteBackKeepsTheRetreatAndTheCaptureOfTheRetreatingUnit) {
     // A fully suppressed defender cannot fire; every die a 1 (a miss), so it is beaten, not hurt,
     // and retreats straight away onto a hex of the other side.
-    Unit* a = Put(0, EQ_TANK, 4, 5);
-    Unit* d = Put(1, EQ_INF, 4, 4);
+    Unit* a = PutNewUnit(0, EQ_TANK, 4, 5);
+    Unit* d = PutNewUnit(1, EQ_INF, 4, 4);
     d->suppression = 10;
     Own(4, 3, 0);
     ResetDiceRecord();
@@ -380,7 +346,7 @@ TEST_F(AttackWorld, CapturePaysOnlyTheFirstTimeByTheHexKind) {
     for (const Case& c : cases) {
         SetUp();
         gPrestigePercent[0] = c.percent;
-        Unit* u = Put(0, EQ_INF, 3, 3);
+        Unit* u = PutNewUnit(0, EQ_INF, 3, 3);
         if (c.leaderPower)
             GiveLeader(u, c.leaderPower);
         Own(3, 3, 1, c.extra);
@@ -393,8 +359,8 @@ TEST_F(AttackWorld, CapturePaysOnlyTheFirstTimeByTheHexKind) {
         EXPECT_TRUE(cell.flags & HEX_CAPTURE_PAID) << c.name;
     }
     // Taken back and taken again: nothing more.
-    Unit* u = Put(0, EQ_INF, 5, 5);
-    Unit* e = Put(1, EQ_INF, 5, 5);
+    Unit* u = PutNewUnit(0, EQ_INF, 5, 5);
+    Unit* e = PutNewUnit(1, EQ_INF, 5, 5);
     Own(5, 5, 1);
     ASSERT_TRUE(CaptureHex(u, false));
     ASSERT_TRUE(CaptureHex(e, false));
@@ -404,10 +370,10 @@ TEST_F(AttackWorld, CapturePaysOnlyTheFirstTimeByTheHexKind) {
 }
 
 TEST_F(AttackWorld, NoCaptureByAirUnitsOrOfUnownedOrOwnHexes) {
-    Unit* f = Put(0, EQ_FIGHTER, 2, 2);
+    Unit* f = PutNewUnit(0, EQ_FIGHTER, 2, 2);
     Own(2, 2, 1);
     EXPECT_FALSE(CaptureHex(f, false));
-    Unit* u = Put(0, EQ_INF, 3, 3);
+    Unit* u = PutNewUnit(0, EQ_INF, 3, 3);
     EXPECT_FALSE(CaptureHex(u, false)) << "no owner";
     Own(3, 3, 0);
     EXPECT_FALSE(CaptureHex(u, false)) << "already ours";
@@ -416,8 +382,8 @@ TEST_F(AttackWorld, NoCaptureByAirUnitsOrOfUnownedOrOwnHexes) {
 
 TEST_F(AttackWorld, AReactionHexBringsTheOtherSidesWaitingUnitsInAtOnce) {
     gTurn = 3;
-    Unit* u = Put(0, EQ_INF, 3, 3);
-    Unit* waiting = Put(1, EQ_INF, 6, 6);
+    Unit* u = PutNewUnit(0, EQ_INF, 3, 3);
+    Unit* waiting = PutNewUnit(1, EQ_INF, 6, 6);
     waiting->status = UNIT_OFF_MAP;
     waiting->arrivalTurn = 9;
     Own(3, 3, 1, HEX_REACTION_SIDE0);
@@ -441,7 +407,7 @@ TEST_F(AttackWorld, TriggerRewardsFallThroughToWhatIsPossible) {
     gScenarioHeader.triggerPrestige[0] = 70;
     // Roll 1 outside a campaign: air points at supremacy 50 (side 0 holds 100 - byte).
     gScenarioHeader.airSupremacy = 50;
-    Unit* u = Put(0, EQ_INF, 3, 3);
+    Unit* u = PutNewUnit(0, EQ_INF, 3, 3);
     Own(3, 3, 1, HEX_TRIGGER_SIDE0);
     PlayDice({1, 12});
     ASSERT_TRUE(CaptureHex(u, true));
@@ -455,7 +421,7 @@ TEST_F(AttackWorld, TriggerRewardsFallThroughToWhatIsPossible) {
     gScenarioHeader.triggerEnds[0] = 10;
     gScenarioHeader.triggerPrestige[0] = 70;
     gScenarioHeader.airSupremacy = 51;
-    u = Put(0, EQ_INF, 3, 3);
+    u = PutNewUnit(0, EQ_INF, 3, 3);
     GiveLeader(u, 20);
     Own(3, 3, 1, HEX_TRIGGER_SIDE0);
     PlayDice({1});
@@ -469,7 +435,7 @@ TEST_F(AttackWorld, TriggerRewardsFallThroughToWhatIsPossible) {
     gScenarioHeader.triggerEnds[0] = 10;
     gScenarioHeader.triggerPrestige[0] = 70;
     gScenarioHeader.airSupremacy = 51;
-    u = Put(0, EQ_INF, 3, 3);
+    u = PutNewUnit(0, EQ_INF, 3, 3);
     GiveLeader(u, 20);
     u->level = 6;
     Own(3, 3, 1, HEX_TRIGGER_SIDE0);
@@ -486,7 +452,7 @@ TEST_F(AttackWorld, ATriggerHexAfterItsLastTurnPaysNothingAndKeepsItsBit) {
     gScenarioHeader.triggerEnds[0] = 4;
     gScenarioHeader.triggerPrestige[0] = 70;
     gTurn = 5;
-    Unit* u = Put(0, EQ_INF, 3, 3);
+    Unit* u = PutNewUnit(0, EQ_INF, 3, 3);
     Own(3, 3, 1, HEX_TRIGGER_SIDE0);
     int16_t index = gDiceIndex;
     ASSERT_TRUE(CaptureHex(u, false));
@@ -499,7 +465,7 @@ TEST_F(AttackWorld, ATriggerInsideARecordedAttackSendsNoMessageOfItsOwn) {
     gHooks.sendTrigger = RecordTrigger;
     sTriggerSends = 0;
     gScenarioHeader.triggerEnds[0] = 10;
-    Unit* u = Put(0, EQ_INF, 3, 3);
+    Unit* u = PutNewUnit(0, EQ_INF, 3, 3);
     Own(3, 3, 1, HEX_TRIGGER_SIDE0);
     StartDiceRecording();
     ASSERT_TRUE(CaptureHex(u, false));
@@ -656,7 +622,7 @@ TEST_F(VictoryWorld, StartPrestigeIsScaledThenTheArmyIsPaid) {
     gScenarioHeader.players[1].startPrestige = 0x10000 + 500; // only the low 16 bits count
     gPrestigePercent[0] = 150;
     for (int i = 0; i < 12; i++)
-        Put(0, EQ_INF, 1, 1)->flags &= ~UNIT_NO_VALUE;
+        PutNewUnit(0, EQ_INF, 1, 1)->flags &= ~UNIT_NO_VALUE;
     gEquipTable[EQ_INF].value = 10; // worth 10 x value: 100 each
     ApplyStartPrestige(false);
     EXPECT_EQ(gPrestige[0], 3300);
@@ -673,8 +639,8 @@ TEST_F(VictoryWorld, TheLastUnitOfASideHandsItsHexesOverAndEndsTheScenario) {
     ended = false;
     gHooks.showScenarioResult = [] { ended = true; };
     Targets(2);
-    Unit* last = Put(1, EQ_INF, 5, 5);
-    Put(0, EQ_INF, 2, 2);
+    Unit* last = PutNewUnit(1, EQ_INF, 5, 5);
+    PutNewUnit(0, EQ_INF, 2, 2);
     DestroyUnit(last, true, true);
     EXPECT_TRUE(ended);
     EXPECT_EQ(CountHeldVictoryHexes(0), 2);

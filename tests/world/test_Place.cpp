@@ -1,4 +1,5 @@
 // Placement: legal hexes, PlaceUnit and UnplaceUnit with their sends, the place table and arrivals.
+#include "WorldFixture.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/Place.h"
@@ -71,17 +72,12 @@ struct PlaceTest : ::testing::Test {
         gEquipTable[i].equipFlags = EQUIP_DEFINED | flags;
     }
     static Unit* Add(int player, int ix, uint16_t equip) {
-        Unit& u = gUnitTable[player][ix];
-        u.status = UNIT_OFF_MAP;
-        u.player = uint8_t(player);
-        u.side = gPlayerTable[player].side;
-        u.unitIx = int16_t(ix);
-        u.baseEquip = u.currentEquip = equip;
-        u.equipment = &gEquipTable[equip];
-        u.col = OFF_MAP_COL;
-        u.row = OFF_MAP_ROW;
-        u.mapObject = -1;
-        return &u;
+        Unit* u = FillUnitRecord(player, ix, equip);
+        u->status = UNIT_OFF_MAP;
+        u->col = OFF_MAP_COL;
+        u->row = OFF_MAP_ROW;
+        u->mapObject = -1;
+        return u;
     }
 };
 

@@ -1,4 +1,5 @@
 // Rules tests for spotting, supply, undo, leaders, mounts and effective values.
+#include "WorldFixture.h"
 #include "world/Leader.h"
 #include "world/Mount.h"
 #include "world/Random.h"
@@ -62,23 +63,7 @@ struct RulesWorld : ::testing::Test {
         e.equipFlags = EQUIP_DEFINED;
         e.medium = mode == MOVE_MODE_AIR ? MEDIUM_AIR : MEDIUM_SURFACE;
     }
-    static Unit* Put(int player, int ix, int equip, int col, int row) {
-        Unit& u = gUnitTable[player][ix];
-        u = Unit{};
-        u.player = uint8_t(player);
-        u.unitIx = int16_t(ix);
-        u.side = gPlayerTable[player].side;
-        u.nation = 2;
-        u.status = UNIT_ON_MAP;
-        u.baseEquip = u.currentEquip = uint16_t(equip);
-        u.equipment = &gEquipTable[equip];
-        u.col = int16_t(col);
-        u.row = int16_t(row);
-        u.strength = 10;
-        u.maxStrength = 10;
-        u.mapObject = -1;
-        return &u;
-    }
+    static Unit* Put(int player, int ix, int equip, int col, int row) { return PutUnitRecord(player, ix, equip, col, row); }
     static void Terrain(int col, int row, int t) { gMap.cells[row][col].terrain = uint16_t(t); }
 };
 

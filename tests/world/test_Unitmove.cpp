@@ -1,4 +1,5 @@
 // Move maps on small map fixtures: costs, zones of control, hidden enemies, path ties and MoveUnit.
+#include "WorldFixture.h"
 #include "world/Scenario.h"
 #include "world/Unitmove.h"
 #include "world/Hex.h"
@@ -65,20 +66,15 @@ struct MoveTest : ::testing::Test {
             Set(c, 4, TERRAIN_CLEAR);
     }
     static Unit* Add(int player, int ix, uint16_t equip, int col, int row, int mp = 6) {
-        Unit& u = gUnitTable[player][ix];
-        u.status = UNIT_ON_MAP;
-        u.player = uint8_t(player);
-        u.side = gPlayerTable[player].side;
-        u.unitIx = int16_t(ix);
-        u.baseEquip = u.currentEquip = equip;
-        u.equipment = &gEquipTable[equip];
-        u.col = int16_t(col);
-        u.row = int16_t(row);
-        u.movePoints = uint8_t(mp);
-        u.flags = UNIT_MAY_MOVE;
-        u.spotted = 4;
-        u.pathSlot = NO_PATH_SLOT;
-        return &u;
+        Unit* u = FillUnitRecord(player, ix, equip);
+        u->status = UNIT_ON_MAP;
+        u->col = int16_t(col);
+        u->row = int16_t(row);
+        u->movePoints = uint8_t(mp);
+        u->flags = UNIT_MAY_MOVE;
+        u->spotted = 4;
+        u->pathSlot = NO_PATH_SLOT;
+        return u;
     }
 };
 

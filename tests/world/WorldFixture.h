@@ -1,0 +1,72 @@
+// WorldFixture.h -- small builders for equipment, units and dice that the world and screen tests share
+#pragma once
+#include "world/Equipment.h"
+#include "world/Random.h"
+#include "world/Turn.h"
+#include "world/Unit.h"
+#include <initializer_list>
+
+// A defined leg-moving record of nation 1 whose close combat equals its defence.
+inline void DefineGroundEquipment(int ix, int cls, int move, int soft, int hard, int def, int range) {
+    EquipRecord& e = gEquipTable[ix];
+    e.equipIndex = uint16_t(ix);
+    e.equipClass = uint8_t(cls);
+    e.move = uint8_t(move);
+    e.softAttack = uint8_t(soft);
+    e.hardAttack = uint8_t(hard);
+    e.groundDefense = uint8_t(def);
+    e.closeCombat = uint8_t(def);
+    e.range = uint8_t(range);
+    e.spotting = 2;
+    e.maxAmmo = 6;
+    e.value = 20;
+    e.nation = 1;
+    e.moveMode = MOVE_MODE_LEG;
+    e.equipFlags = EQUIP_DEFINED;
+}
+
+// A unit made by the game's own constructor, then set on the hex free to attack and move.
+inline Unit* PutNewUnit(int player, int eq, int col, int row) {
+    int ix = AddNewUnit(NewUnitSpec{uint16_t(eq), 0, 0, uint16_t(player), 0, 0, -1});
+    if (ix < 0)
+        return nullptr;
+    Unit* u = &gUnitTable[player][ix];
+    u->col = int16_t(col);
+    u->row = int16_t(row);
+    u->status = UNIT_ON_MAP;
+    u->flags |= UNIT_MAY_ATTACK | UNIT_MAY_MOVE;
+    return u;
+}
+
+// Fills the owner, side and equipment of a unit slot; other fields stay as they are.
+inline Unit* FillUnitRecord(int player, int ix, uint16_t equip) {
+    Unit& u = gUnitTable[player][ix];
+    u.player = uint8_t(player);
+    u.unitIx = int16_t(ix);
+    u.side = gPlayerTable[player].side;
+    u.baseEquip = u.currentEquip = equip;
+    u.equipment = &gEquipTable[equip];
+    return &u;
+}
+
+// A fresh unit record of nation 2 on the hex at strength 10, without a screen object.
+inline Unit* PutUnitRecord(int player, int ix, int equip, int col, int row) {
+    gUnitTable[player][ix] = Unit{};
+    Unit* u = FillUnitRecord(player, ix, uint16_t(equip));
+    u->nation = 2;
+    u->status = UNIT_ON_MAP;
+    u->col = int16_t(col);
+    u->row = int16_t(row);
+    u->strength = u->maxStrength = 10;
+    u->mapObject = -1;
+    return u;
+}
+
+// The next rolls of RollDice come from this list.
+inline void PlayDice(std::initializer_list<int> rolls) {
+    ResetDiceRecord();
+    int i = 0;
+    for (int r : rolls)
+        gDiceRecord[i++] = int16_t(r);
+    StartDicePlayback();
+}
