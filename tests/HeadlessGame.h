@@ -13,6 +13,7 @@
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Messages.h"
 #include "world/Hex.h"
+#include "world/State.h"
 #include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -57,12 +58,17 @@ inline void DisarmWatchdog() {
     alarm(0);
 }
 
+// The platform with no window and no sound.
+inline bool InitHeadlessPlatform() {
+    PlatformOptions o = {true, true};
+    return PlatformInit(&o);
+}
+
 // The platform and the game font, once per process.
 inline bool StartHeadlessPlatform() {
     static int started = -1;
     if (started < 0) {
-        PlatformOptions o = {true, true};
-        started = PlatformInit(&o) ? 1 : 0;
+        started = InitHeadlessPlatform() ? 1 : 0;
         CreateGameFont();
     }
     return started == 1;

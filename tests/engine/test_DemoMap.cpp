@@ -1,4 +1,5 @@
 // test_DemoMap.cpp -- the demo scenario on screen: a move animation that leaves the map as it was but for
+#include "tests/HeadlessGame.h"
 // the unit, and one picture of the map with its units, the grid and a popup menu
 #include "engine/Animate.h"
 #include "engine/Archive.h"
@@ -39,10 +40,7 @@ namespace fs = std::filesystem;
 
 class DemoMapTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        PlatformOptions o = {true, true};
-        ASSERT_TRUE(PlatformInit(&o));
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(InitHeadlessPlatform()); }
     void SetUp() override {
         PlatformUseVirtualClock(true);
         PlatformAdvanceClock(1000);

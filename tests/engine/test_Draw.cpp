@@ -1,4 +1,5 @@
 // test_Draw.cpp -- flip-chain semantics, dirty rectangles, screen blits, the frame draw and surface loss
+#include "tests/HeadlessGame.h"
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
 #include "world/State.h"
@@ -14,10 +15,7 @@ static void CountRestore() {
 
 class DrawTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        PlatformOptions o = {true, true};
-        ASSERT_TRUE(PlatformInit(&o));
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(InitHeadlessPlatform()); }
     void SetUp() override {
         PlatformUseVirtualClock(true);
         ASSERT_EQ(CreateDisplaySurfaces(), SURFACE_OK);

@@ -1,4 +1,5 @@
 // test_HotspotDraw.cpp -- button frames by state, the highlight guard, help placement and card stars
+#include "tests/HeadlessGame.h"
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
 #include "engine/Gui.h"
@@ -33,10 +34,7 @@ static Hotspot gList[3];
 
 class HotspotDrawTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        PlatformOptions o = {true, true};
-        ASSERT_TRUE(PlatformInit(&o));
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(InitHeadlessPlatform()); }
     void SetUp() override {
         ASSERT_EQ(CreateDisplaySurfaces(), SURFACE_OK);
         ASSERT_TRUE(InitDrawTargets());

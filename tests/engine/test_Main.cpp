@@ -1,4 +1,5 @@
 // test_Main.cpp -- the main loop: clicks, move throttling, edge scrolling, turn clock, exits, recovery, capture, the real program
+#include "tests/HeadlessGame.h"
 #include "engine/Capture.h"
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
@@ -37,10 +38,7 @@ static Hotspot gButtons[] = {
 
 class MainTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        PlatformOptions o = {true, true};
-        ASSERT_TRUE(PlatformInit(&o));
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(InitHeadlessPlatform()); }
     void SetUp() override {
         PlatformUseVirtualClock(true);
         PlatformAdvanceClock(1000);

@@ -1,4 +1,5 @@
 // test_MapDraw.cpp -- map picture names, scroll limits, save-unders, sprite frames, firing frames, tracks and the cursor
+#include "tests/HeadlessGame.h"
 #include "engine/Animate.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
@@ -14,10 +15,7 @@
 
 class MapDrawTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        PlatformOptions o = {true, true};
-        ASSERT_TRUE(PlatformInit(&o));
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(InitHeadlessPlatform()); }
     void SetUp() override {
         PlatformUseVirtualClock(true);
         ASSERT_EQ(CreateDisplaySurfaces(), SURFACE_OK);

@@ -1,4 +1,5 @@
 // test_Platform.cpp -- the message queue, accelerators, pointer mapping, clocks and the instance lock
+#include "tests/HeadlessGame.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Instance.h"
@@ -12,10 +13,7 @@
 
 class PlatformTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        PlatformOptions o = {true, true};
-        ASSERT_TRUE(PlatformInit(&o));
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(InitHeadlessPlatform()); }
     void SetUp() override {
         PlatformUseVirtualClock(true);
         PlatformResetMessages();

@@ -1,4 +1,5 @@
 // test_Text.cpp -- wrapping, alignment, clipping, text boxes, colours and the pop-up box on a fixed-pitch font
+#include "tests/HeadlessGame.h"
 #include "engine/Draw.h"
 #include "engine/Drovik97.h"
 #include "engine/Text.h"
@@ -11,10 +12,7 @@
 
 class TextTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        PlatformOptions o = {true, true};
-        ASSERT_TRUE(PlatformInit(&o));
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(InitHeadlessPlatform()); }
     void SetUp() override {
         ASSERT_EQ(CreateDisplaySurfaces(), SURFACE_OK);
         ASSERT_TRUE(InitDrawTargets());
