@@ -453,11 +453,16 @@ static int CreateEffect(const MapObject* at, const ShapeSet* set, int frame) {
     return e;
 }
 
-static void EndEffect(int e) {
+// Frees the effect, shows the frame without it and lets the object rest again if the effect set it moving.
+static void EndEffect(int e, int object, bool started) {
     gMapObjects[e].flags &= ~OBJ_SHOWN;
     gMapObjects[e].picture = EFFECT_FINISHED;
     StopMovingObject(e);
     FreeMapObject(e);
+    DrawFrame();
+    if (started)
+        StopMovingObject(object);
+    RequestRedraw(true);
 }
 
 void AnimateFiring(int object) {
@@ -487,11 +492,7 @@ void AnimateFiring(int object) {
         SetEffectHalfSize(&gMapObjects[e]);
         TimedWait(25, true);
     }
-    EndEffect(e);
-    DrawFrame();
-    if (started)
-        StopMovingObject(object);
-    RequestRedraw(true);
+    EndEffect(e, object, started);
 }
 
 void AnimateExplosion(int object) {
@@ -520,9 +521,5 @@ void AnimateExplosion(int object) {
             TimedWait(25, true);
         }
     }
-    EndEffect(e);
-    DrawFrame();
-    if (started)
-        StopMovingObject(object);
-    RequestRedraw(true);
+    EndEffect(e, object, started);
 }
