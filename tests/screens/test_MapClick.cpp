@@ -31,16 +31,8 @@ class MapClickTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        memset(&gMap, 0, sizeof gMap);
-        gMap.width = 9;
-        gMap.height = 9;
-        memset(gUnitTable, 0, sizeof gUnitTable);
-        memset(gLeaderTable, 0, sizeof gLeaderTable);
-        memset(&gScenarioHeader, 0, sizeof gScenarioHeader);
-        memset(gPlayerTable, 0, sizeof gPlayerTable);
+        ClearTwoSidedWorld(9);
         memset(gArrivals, 0, sizeof gArrivals);
-        gPlayerTable[0] = {1, 0, 0, 0, 0, 0, {}, {}, 0, {}};
-        gPlayerTable[1] = {1, 0, 0, 0, 1, 0, {}, {}, 0, {}};
         gScenarioHeader.players[0].nations[0] = 1;
         gScenarioHeader.players[1].nations[0] = 3;
         gScenarioHeader.players[1].side = 1;

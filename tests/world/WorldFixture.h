@@ -1,10 +1,27 @@
 // WorldFixture.h -- small builders for equipment, units and dice that the world and screen tests share
 #pragma once
 #include "world/Equipment.h"
+#include "world/Leader.h"
+#include "world/Mapfile.h"
 #include "world/Random.h"
+#include "world/Scenario.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
+#include <cstring>
 #include <initializer_list>
+
+// An empty size x size map, no units, leaders or scenario; slot 0 (side 0) and slot 1 (side 1) playing.
+inline void ClearTwoSidedWorld(int size) {
+    memset(&gMap, 0, sizeof gMap);
+    gMap.width = int16_t(size);
+    gMap.height = int16_t(size);
+    memset(gUnitTable, 0, sizeof gUnitTable);
+    memset(gLeaderTable, 0, sizeof gLeaderTable);
+    memset(&gScenarioHeader, 0, sizeof gScenarioHeader);
+    memset(gPlayerTable, 0, sizeof gPlayerTable);
+    gPlayerTable[0] = {1, 0, 0, 0, 0, 0, {}, {}, 0, {}};
+    gPlayerTable[1] = {1, 0, 0, 0, 1, 0, {}, {}, 0, {}};
+}
 
 // A defined leg-moving record of nation 1 whose close combat equals its defence.
 inline void DefineGroundEquipment(int ix, int cls, int move, int soft, int hard, int def, int range) {

@@ -26,16 +26,8 @@ enum { EQ_INF = 1, EQ_TANK, EQ_FORT, EQ_ART, EQ_FIGHTER, EQ_WEAK, EQ_AT };
 struct AttackWorld : ::testing::Test {
     void SetUp() override {
         ResetWorldHooks();
-        memset(&gMap, 0, sizeof gMap);
-        gMap.width = 9;
-        gMap.height = 9;
-        memset(gUnitTable, 0, sizeof gUnitTable);
-        memset(gLeaderTable, 0, sizeof gLeaderTable);
-        memset(&gScenarioHeader, 0, sizeof gScenarioHeader);
-        memset(gPlayerTable, 0, sizeof gPlayerTable);
+        ClearTwoSidedWorld(9);
         memset(gEquipTable, 0, sizeof gEquipTable);
-        gPlayerTable[0] = {1, 0, 0, 0, 0, 0, {}, {}, 0, {}};
-        gPlayerTable[1] = {1, 0, 0, 0, 1, 0, {}, {}, 0, {}};
         gEquipCount = 8;
         DefineGroundEquipment(EQ_INF, CLASS_INFANTRY, 3, 6, 2, 6, 1);
         DefineGroundEquipment(EQ_TANK, CLASS_TANK, 6, 14, 14, 12, 1);

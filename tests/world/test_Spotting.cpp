@@ -21,17 +21,9 @@ enum { EQ_INF = 1, EQ_TANK, EQ_RECON, EQ_HELI, EQ_BATTLESHIP, EQ_SEA_TRANS, EQ_A
 // A 9 x 9 Clear map, two playing slots on opposite sides, a few equipment types.
 struct RulesWorld : ::testing::Test {
     void SetUp() override {
-        memset(&gMap, 0, sizeof gMap);
-        gMap.width = 9;
-        gMap.height = 9;
-        memset(gUnitTable, 0, sizeof gUnitTable);
+        ClearTwoSidedWorld(9);
         memset(gSpotMap, 0, sizeof gSpotMap);
-        memset(gLeaderTable, 0, sizeof gLeaderTable);
-        memset(&gScenarioHeader, 0, sizeof gScenarioHeader);
-        memset(gPlayerTable, 0, sizeof gPlayerTable);
         memset(gEquipTable, 0, sizeof gEquipTable);
-        gPlayerTable[0] = {1, 0, 0, 0, 0, 0, {}, {}, 0, {}};
-        gPlayerTable[1] = {1, 0, 0, 0, 1, 0, {}, {}, 0, {}};
         gEquipCount = 8;
         Def(EQ_INF, CLASS_INFANTRY, 3, 2, 3, MOVE_MODE_LEG);
         Def(EQ_TANK, CLASS_TANK, 6, 2, 2, MOVE_MODE_TRACK);
