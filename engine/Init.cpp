@@ -182,7 +182,7 @@ bool LoadUnitPictures() {
     CollectShapeNames(refs, count);
     for (int i = 0; i < gShapeNameCount; i++) {
         char file[ICON_NAME_LEN + 8];
-        snprintf(file, sizeof file, "%s.s16", gShapeNames[i]);
+        snprintf(file, sizeof file, "%.*s.s16", ICON_NAME_LEN, gShapeNames[i]);
         LoadShapeFromArchive(file, &gUnitShapes[i]); // a missing picture leaves the set empty
     }
     ResolveShapeIndices(refs, count);

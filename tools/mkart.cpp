@@ -369,7 +369,7 @@ static Canvas Bridge() {
 // Terrain of the demo map picture by hex, from the map description; Clear off the map.
 static MapRecord sDemoMap;
 static int DemoTerrain(int col, int row) {
-    return col < sDemoMap.width && row < sDemoMap.height ? sDemoMap.cells[row][col].terrain : TERRAIN_CLEAR;
+    return col < sDemoMap.width && row < sDemoMap.height ? int(sDemoMap.cells[row][col].terrain) : int(TERRAIN_CLEAR);
 }
 static void PaintHex(Canvas& map, int col, int row) {
     int left = (col - 1) * 45, top = row * 50 + (col & 1) * 25 - 25;
@@ -499,7 +499,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         if (n == "buttons.s16") {
             int role = i % 74, state = StateOf(i, 74, 148);
             if (role == 41 || role == 42) c = SmallArrow(role == 42, state);
-            else c = i == 62 ? Make(26, 26) : Button(26, 26, role, state, role < 72 ? BUTTON_ICONS[role] : ICON_NONE);
+            else c = i == 62 ? Make(26, 26) : Button(26, 26, role, state, role < 72 ? int(BUTTON_ICONS[role]) : int(ICON_NONE));
             if (i == 62) Box(c, 0, 0, 26, 26, TRIM), Box(c, 1, 1, 24, 24, TRIM);
         } else if (n == "starb.s16") c = i == 0 ? MenuBackground() : Background(1);
         else if (n == "mouse.s16") c = Cursor(i);

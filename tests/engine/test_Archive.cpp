@@ -59,16 +59,18 @@ TEST_F(ArchiveTest, RoundTripFindsNamesWithoutRegardToCase) {
         CloseArchiveFile(h);
     }
     // Missing, the closing entry's own name, and names too long to be stored are not found.
-    for (const char* name : {"nothing.s16", "~~~~~~~~~~~~", "", "buttons.s16.longer"})
+    for (const char* name : {"nothing.s16", "~~~~~~~~~~~~", "", "buttons.s16.longer"}) {
         EXPECT_EQ(OpenArchiveFile(name), nullptr) << name;
+    }
 }
 
 TEST_F(ArchiveTest, WriterSortsLikeTheLookUp) {
     // Folding to lower case puts '_' before the letters (folding to upper would put it after).
     std::vector<uint8_t> image = Pack({{"bz", nullptr, 0}, {"B_X", nullptr, 0}, {"A", nullptr, 0}, {"b1", nullptr, 0}});
     const char* expected[] = {"A", "b1", "B_X", "bz", "~~~~~~~~~~~~"};
-    for (int i = 0; i < 5; i++)
+    for (int i = 0; i < 5; i++) {
         EXPECT_STREQ(reinterpret_cast<const char*>(image.data() + 4 + 17 * i + 4), expected[i]);
+    }
     EXPECT_GT(CompareArchiveNames("bz", "B_X"), 0);
     EXPECT_EQ(CompareArchiveNames("ABC", "abc"), 0);
 }
@@ -81,8 +83,9 @@ TEST_F(ArchiveTest, WriterRefusesBadNames) {
         {{"", nullptr, 0}},
         {{"~tilde", nullptr, 0}},
     };
-    for (auto& files : bad)
+    for (auto& files : bad) {
         EXPECT_EQ(PackArchive(files.data(), int(files.size()), &size), nullptr) << files[0].name;
+    }
 }
 
 TEST_F(ArchiveTest, ReadsStopAtTheEndOfTheFile) {
@@ -115,8 +118,9 @@ TEST_F(ArchiveTest, HandlesRunOutAndComeBack) {
     Write(Demo());
     ASSERT_TRUE(OpenArchive(path.c_str(), ARCHIVE_GAME_HANDLES));
     ArchiveHandle* open[ARCHIVE_GAME_HANDLES];
-    for (auto& h : open)
+    for (auto& h : open) {
         ASSERT_NE(h = OpenArchiveFile("zeta.s16"), nullptr);
+    }
     EXPECT_EQ(OpenArchiveFile("zeta.s16"), nullptr);
     CloseArchiveFile(open[3]);
     EXPECT_EQ(OpenArchiveFile("zeta.s16"), open[3]);

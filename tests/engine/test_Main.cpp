@@ -67,8 +67,9 @@ protected:
     }
     static void Passes(int n) {
         int code;
-        for (int i = 0; i < n; i++)
+        for (int i = 0; i < n; i++) {
             ASSERT_TRUE(MainLoopPass(&code));
+        }
     }
 };
 
@@ -265,8 +266,9 @@ TEST_F(MainTest, CaptureWritesBottomRowFirstInBothFormats) {
         EXPECT_EQ(U32(b, 22), 600u);
         EXPECT_EQ(b[26] | b[27] << 8, 1);
         EXPECT_EQ(b[28] | b[29] << 8, 24);
-        for (int i = 30; i < 54; i++)
+        for (int i = 30; i < 54; i++) {
             EXPECT_EQ(b[i], 0);
+        }
         // The first stored row is the screen's bottom row.
         EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.begin() + 57), std::vector<uint8_t>(c.bottomBgr, c.bottomBgr + 3));
         EXPECT_EQ(b[54 + 799 * 3], 0xF8) << "bottom-right pixel is blue";

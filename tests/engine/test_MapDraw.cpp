@@ -81,15 +81,17 @@ TEST_F(MapDrawTest, SaveUnderClampsAtTheRightEdgeAndRestoresExactly) {
     FillSurface(gMapSurface, nullptr, 0xFFFF); // a sprite drawn over the saved area
     RestoreObjectBackground(o);
     for (int y = 10; y < 50; y++)
-        for (int x = 1869; x < 1919; x++)
+        for (int x = 1869; x < 1919; x++) {
             ASSERT_EQ(At(gMapSurface, x, y), uint16_t(x * 7 + y)) << x << "," << y;
+        }
     FreeMapObject(o);
     EXPECT_EQ(GetMapObject(o), nullptr);
 }
 
 TEST_F(MapDrawTest, ObjectsRunOutCleanly) {
-    for (int i = 0; i < MAP_OBJECT_COUNT; i++)
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         ASSERT_GE(CreateMapObject(4, 4), 0);
+    }
     EXPECT_EQ(CreateMapObject(4, 4), -1);
     AnimateFiring(-1); // bad object: refused
     EXPECT_EQ(GetMapObject(MAP_OBJECT_COUNT), nullptr);
@@ -179,8 +181,9 @@ TEST_F(MapDrawTest, CursorSaveUnderGivesTheScreenBack) {
         EraseCursor();
         EXPECT_FALSE(gCursorDrawn);
         for (int y = 0; y < 600; y += 3)
-            for (int x = 0; x < 800; x += 3)
+            for (int x = 0; x < 800; x += 3) {
                 ASSERT_EQ(At(gBackBuffer, x, y), uint16_t(x ^ (y << 5))) << x << "," << y;
+            }
     }
 }
 

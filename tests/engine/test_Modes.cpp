@@ -202,8 +202,9 @@ TEST_F(ModesTest, AcceleratorsMatchModifiersExactly) {
             if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN)
                 translated = PlatformTranslateAccelerator(gAccelTable, ACCELERATOR_COUNT, &m);
         EXPECT_EQ(translated, c.command != -1) << c.vk << " mods " << int(c.mods);
-        if (c.command != -1)
+        if (c.command != -1) {
             EXPECT_EQ(gCommands, std::to_string(c.command) + " ");
+        }
     }
     PlatformSetWindowProc(nullptr);
 }

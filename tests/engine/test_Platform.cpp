@@ -40,8 +40,9 @@ TEST_F(PlatformTest, MouseMovesCoalesceButKeepTheirPlaceBeforeAClick) {
     auto m = Drain();
     ASSERT_EQ(m.size(), 6u);
     const uint32_t ids[] = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP};
-    for (int i = 0; i < 6; i++)
+    for (int i = 0; i < 6; i++) {
         EXPECT_EQ(m[i].message, ids[i]) << i << " (a double click stays two plain clicks)";
+    }
     EXPECT_EQ(m[0].lParam, MouseLParam(20, 30));
     EXPECT_EQ(m[2].lParam, MouseLParam(799, 599));
 }

@@ -68,13 +68,13 @@ TEST_F(ShapeTest, RoundTripKeepsPlacementAndPixels) {
 
 // One run-length frame of 2 x 2 from hand-made runs.
 static std::vector<uint8_t> RunFrame(const std::vector<uint8_t>& runs) {
-    std::vector<uint8_t> v(4 + 40, 0);
+    std::vector<uint8_t> v(4 + 40 + runs.size(), 0);
     PutU32(v, 0, 1);
     PutU32(v, 4, 2);
     PutU32(v, 8, 2);
     PutU32(v, 4 + 28, uint32_t(runs.size()));
     PutU32(v, 4 + 32, 1);
-    v.insert(v.end(), runs.begin(), runs.end());
+    std::copy(runs.begin(), runs.end(), v.begin() + 44);
     return v;
 }
 
@@ -91,8 +91,9 @@ TEST_F(ShapeTest, RunsAreCutAtTheFrameAndShortRunsLeaveBlack) {
     for (const Case& c : cases) {
         std::vector<uint8_t> image = RunFrame(c.runs);
         ASSERT_TRUE(LoadShapeSet(image.data(), image.size(), &set));
-        for (int i = 0; i < 4; i++)
+        for (int i = 0; i < 4; i++) {
             EXPECT_EQ(Pixel(set, 0, i % 2, i / 2), c.expect[i]) << "pixel " << i;
+        }
     }
 }
 

@@ -100,8 +100,9 @@ TEST_F(TextTest, AlignmentAndClippingOfDrawnLines) {
     EXPECT_GE(minX, 300);
     EXPECT_LT(maxX, 300 + 3 * cw);
     for (int x = 0; x < 800; x++)
-        for (int y : {299, 310, 315})
+        for (int y : {299, 310, 315}) {
             ASSERT_NE(At(gBackBuffer, x, y), white) << x << "," << y;
+        }
 }
 
 TEST_F(TextTest, TextBoxTableRowsAndPlacement) {

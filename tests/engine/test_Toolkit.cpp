@@ -111,8 +111,9 @@ TEST_F(ToolkitTest, PopupMenuGeometryChoiceAndCancel) {
     ClearPopupMenu();
     EXPECT_FALSE(AddPopupMenuItem("", OnPopupMenuItem));
     EXPECT_FALSE(AddPopupMenuItem(nullptr, OnPopupMenuItem));
-    for (int i = 0; i < POPUP_MENU_MAX; i++)
+    for (int i = 0; i < POPUP_MENU_MAX; i++) {
         EXPECT_TRUE(AddPopupMenuItem("item", OnPopupMenuItem));
+    }
     EXPECT_FALSE(AddPopupMenuItem("sixteenth", OnPopupMenuItem));
     EXPECT_EQ(gPopupMenuCount, POPUP_MENU_MAX);
     EXPECT_TRUE(gPopupMenuList[POPUP_MENU_MAX].flags & HOTSPOT_END);

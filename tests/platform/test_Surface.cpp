@@ -26,8 +26,9 @@ TEST(Surface, BltRefusesRectanglesOutsideEitherSurface) {
     EXPECT_EQ(BltSurface(dst, &offDst, src, nullptr, 0, 0), SURFACE_INVALID_RECT);
     EXPECT_EQ(BltFastSurface(dst, 7, 0, src, nullptr, false), SURFACE_INVALID_RECT);
     EXPECT_EQ(BltFastSurface(dst, 0, -1, src, nullptr, false), SURFACE_INVALID_RECT);
-    for (int i = 0; i < 100; i++)
+    for (int i = 0; i < 100; i++) {
         EXPECT_EQ(dst->pixels[i], 0) << "nothing drawn by a refused blit";
+    }
     EXPECT_EQ(BltSurface(nullptr, nullptr, src, nullptr, 0, 0), SURFACE_INVALID_PARAMS);
     FreeSurface(dst);
     FreeSurface(src);
@@ -45,8 +46,9 @@ TEST(Surface, MirrorStretchKeyAndFill) {
     FillSurface(dst, nullptr, 99);
     EXPECT_EQ(BltSurface(dst, nullptr, src, nullptr, BLIT_KEYSRC, 0), SURFACE_OK);
     const uint16_t row0[8] = {1, 1, 99, 99, 3, 3, 4, 4};
-    for (int x = 0; x < 8; x++)
+    for (int x = 0; x < 8; x++) {
         EXPECT_EQ(At(dst, x, 0), row0[x]) << x;
+    }
     EXPECT_EQ(At(dst, 0, 3), 5);
     EXPECT_EQ(At(dst, 7, 2), 8);
     // Shrunk and mirrored: columns 3, 1 of the source.

@@ -26,16 +26,18 @@ protected:
         ASSERT_TRUE(SetDataFoldersAt(VORDANE_BUILD_DIR "/game/"));
         char path[PATH_SIZE];
         ASSERT_TRUE(MakeInstallPath("zr2vor.dat", path));
-        if (!IsArchiveOpen())
+        if (!IsArchiveOpen()) {
             ASSERT_TRUE(OpenArchive(path, ARCHIVE_GAME_HANDLES));
+        }
         ASSERT_TRUE(MakeInstallPath("zr1-eqp.eqp", path));
         ASSERT_TRUE(LoadEquipmentFile(path));
     }
     void SetUp() override {
         ASSERT_TRUE(OpenHeadlessDisplay());
         ASSERT_TRUE(InitShapeLibrary(gIs555 != 0, gColourKey));
-        if (gDeployShapes.count == 0)
+        if (gDeployShapes.count == 0) {
             ASSERT_TRUE(LoadInterfaceShapes());
+        }
         InitGlobalText();
         PlatformSetWindowProc(WndProcByMode);
         ResetWorldHooks();

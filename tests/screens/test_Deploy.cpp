@@ -106,8 +106,9 @@ TEST_F(DeployTest, NothingWaitingShowsGreyedRowsAndOkStillLeaves) {
     SetGameMode(GAME_MODE_DEPLOY, true);
     EXPECT_EQ(gPlaceCount, 0);
     EXPECT_EQ(gPickedPlaceUnit, -1);
-    for (int r = 0; r < 6; r++)
+    for (int r = 0; r < 6; r++) {
         EXPECT_TRUE(gHotspotList[32 + r].flags & HOTSPOT_GREYED) << r;
+    }
     ClickAndPump(774, 539);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     EXPECT_EQ(gMapWindowRight, 799);

@@ -128,8 +128,9 @@ TEST_F(MapClickTest, ClickDecisionTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        if (c.tankSelected)
+        if (c.tankSelected) {
             ASSERT_TRUE(SetUnitActive(0, mine->unitIx, true, false));
+        }
         if (c.hideTarget) {
             gFogOfWar = 1;
             near->spotted = 0;
@@ -283,10 +284,12 @@ TEST_F(MapClickTest, ButtonColumnClickTable) {
         const Hotspot& b = gMainColumnList[c.button];
         ClickAndPump((b.left + b.right) / 2, (b.top + b.bottom) / 2);
         EXPECT_EQ(gGameMode, c.mode == -1 ? int(GAME_MODE_MAP) : c.mode);
-        if (c.list)
+        if (c.list) {
             EXPECT_EQ(gHotspotList, c.list);
-        if (c.button == 12)
+        }
+        if (c.button == 12) {
             EXPECT_EQ(gMenuReturnMode, GAME_MODE_MAP);
+        }
     }
     gMainPanelFlags = 0;
     GoTo(GAME_MODE_MAP);
@@ -301,13 +304,15 @@ TEST_F(MapClickTest, ColumnStatesByMode) {
     auto on = [](int i) { return (gMainColumnList[i].flags & HOTSPOT_ACTIVE) != 0; };
     gGameMode = GAME_MODE_AIR_MISSION_TARGET;
     UpdateMainButtons();
-    for (int i = 1; i <= 12; i++)
+    for (int i = 1; i <= 12; i++) {
         EXPECT_EQ(on(i), i == 6) << i;
+    }
     EXPECT_TRUE(on(MAIN_MAP_ENTRY));
     gGameMode = GAME_MODE_AIR_MISSION_RUNNING;
     UpdateMainButtons();
-    for (int i = 0; i <= 12; i++)
+    for (int i = 0; i <= 12; i++) {
         EXPECT_FALSE(on(i)) << i;
+    }
     EXPECT_FALSE(on(MAIN_MAP_ENTRY));
     gGameMode = GAME_MODE_FINAL_MAP;
     UpdateMainButtons();
@@ -318,8 +323,9 @@ TEST_F(MapClickTest, ColumnStatesByMode) {
     gMultiPlayerActive = true;
     gMySlot = 1;
     UpdateMainButtons();
-    for (int i = 0; i <= 12; i++)
+    for (int i = 0; i <= 12; i++) {
         EXPECT_EQ(on(i), i == 6 || i == 8 || i == 12) << i;
+    }
     EXPECT_EQ(gMainColumnList[MAIN_BUTTON_END_TURN].picture, 77);
     gMultiPlayerActive = false;
     gMySlot = -1;
@@ -333,8 +339,9 @@ TEST(MainScreenMath, VolumeSliders) {
         bool music;
         int y, step;
     } cases[] = {{true, 245, 0}, {true, 85, 15}, {true, 250, 0}, {false, 495, 0}, {false, 337, 15}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ClickVolumeSlider(c.music, c.y), c.step) << c.music << " " << c.y;
+    }
     for (int n = 0; n < VOLUME_STEPS; n++) {
         EXPECT_EQ(VolumeStepFromThumb(true, VolumeThumbTop(true, n)), n);
         EXPECT_EQ(VolumeStepFromThumb(false, VolumeThumbTop(false, n)), n);
@@ -346,8 +353,9 @@ TEST(MainScreenMath, ChatRingKeepsTwentyFiveLinesAndCutsLongOnes) {
     gChatWindowOpen = 0;
     gChatNewLine = 0;
     EXPECT_FALSE(AddChatLine(nullptr, 0, false));
-    for (int i = 0; i < 26; i++)
+    for (int i = 0; i < 26; i++) {
         ASSERT_TRUE(AddChatLine(std::to_string(i).c_str(), i % 4, false));
+    }
     EXPECT_EQ(gChatIx, 25);
     EXPECT_EQ(gChatOffset, 14);
     EXPECT_STREQ((const char*)gChatLines[0], "1") << "the oldest went";

@@ -20,10 +20,12 @@ TEST_F(ScreenTest, StartButtonsOpenTheirScreens) {
         EXPECT_EQ(gEmailGame, 0);
         ClickAndPump(382 + 38 * c.button, 555);
         EXPECT_EQ(gGameMode, c.mode) << "button " << c.button;
-        if (c.button == 3)
+        if (c.button == 3) {
             EXPECT_EQ(gEmailGame, 1);
-        if (c.button == 6)
+        }
+        if (c.button == 6) {
             EXPECT_EQ(gMenuReturnMode, GAME_MODE_START_SCREEN);
+        }
     }
     static int movies = 0;
     gSeams.playMovie = [](const char* name) { movies += strcmp(name, "intro.avi") == 0; };
@@ -53,8 +55,9 @@ TEST_F(ScreenTest, PrestigePercentWrapsAtItsEnds) {
         bool raise;
         int result;
     } cases[] = {{500, true, 0}, {0, false, 500}, {250, true, 275}, {250, false, 225}, {475, true, 500}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(StepPrestigePercent(c.value, c.raise), c.result) << c.value;
+    }
     GoTo(GAME_MODE_CHOOSE_SCENARIO);
     ClickAndPump(98, 465);
     ClickAndPump(98, 465);
@@ -121,8 +124,9 @@ TEST_F(ScreenTest, EmailGameMakesBothSidesHumanAndLocksTheirButtons) {
     SetGameMode(GAME_MODE_CHOOSE_SCENARIO, true);
     EXPECT_EQ(gSideComputer[0], 0);
     EXPECT_EQ(gSideComputer[1], 0);
-    for (int e : {11, 12, 17, 18})
+    for (int e : {11, 12, 17, 18}) {
         EXPECT_FALSE(gHotspotList[e].flags & HOTSPOT_ACTIVE) << e;
+    }
     gEmailGame = 0;
 }
 

@@ -129,8 +129,9 @@ TEST_F(UnitPanelTest, OrdersOnlyOnTheCurrentPlayersUnitFromTheMap) {
             foreign = &u;
     ASSERT_NE(foreign, nullptr);
     OpenUnitPanel(foreign);
-    for (int e = 0; e <= 4; e++)
+    for (int e = 0; e <= 4; e++) {
         EXPECT_FALSE(Active(e)) << e;
+    }
     EXPECT_TRUE(Active(5));
     CloseUnitPanel();
     Open();

@@ -109,8 +109,9 @@ TEST_F(WinnerTest, EveryResultReturnsToTheStartScreen) {
     ClickAndPump(626, 331);
     EXPECT_EQ(gGameMode, GAME_MODE_FINAL_MAP);
     for (const Unit& u : gUnitTable[1])
-        if (u.status != UNIT_FREE)
+        if (u.status != UNIT_FREE) {
             EXPECT_EQ(u.spotted & 0x0F, 4);
+        }
 }
 
 TEST_F(WinnerTest, NetworkResultGoesBackToTheSession) {

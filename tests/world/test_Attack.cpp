@@ -72,8 +72,8 @@ struct AttackWorld : ::testing::Test {
     }
     static HexCell& Cell(int col, int row) { return gScenarioHeader.hexes[row][col]; }
     static void Own(int col, int row, int player, uint32_t extra = 0) {
-        Cell(col, row).flags = (uint32_t(player + 1) << HEX_OWNER_SHIFT) | (player == 1 ? HEX_CURRENT_SIDE : 0) |
-                               (player == 1 ? HEX_ORIGINAL_SIDE : 0) | extra;
+        Cell(col, row).flags = (uint32_t(player + 1) << HEX_OWNER_SHIFT) | (player == 1 ? uint32_t(HEX_CURRENT_SIDE) : 0u) |
+                               (player == 1 ? uint32_t(HEX_ORIGINAL_SIDE) : 0u) | extra;
     }
 };
 
@@ -268,8 +268,9 @@ TEST_F(AttackWorld, RetreatDecisionTable) {
             EXPECT_EQ(gCombatSlots[1].unit.row, 3) << c.name;
             EXPECT_EQ(gCombatSlots[1].unit.entrenchment, 0) << c.name;
         }
-        if (c.expected == RETREAT_DESTROYED)
+        if (c.expected == RETREAT_DESTROYED) {
             EXPECT_EQ(d->status, UNIT_FREE) << c.name;
+        }
     }
 }
 

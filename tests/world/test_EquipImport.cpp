@@ -128,8 +128,9 @@ TEST_F(EquipImportTest, LineEndsAndCellsShift) {
     // LF-only lines, a trailing TAB and a 45th cell all still give one record per line.
     std::string text = Row({{0, "1"}}, "\n") + Row({{0, "2"}}, "\t\n") + Row({{0, "3"}}, "\textra\n") + Row({{0, "4"}}, "");
     ASSERT_TRUE(Import(text));
-    for (int i = 1; i <= 4; i++)
+    for (int i = 1; i <= 4; i++) {
         EXPECT_TRUE(gEquipTable[i].equipFlags & EQUIP_DEFINED) << i;
+    }
     // An empty cell moves the later values one column left.
     ASSERT_TRUE(Import(Row({{7, ""}, {0, "2"}, {43, "inf_us_m\tspare"}})));
     EXPECT_EQ(gEquipTable[2].move, 2);   // the spotting value

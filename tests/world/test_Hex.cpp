@@ -252,8 +252,9 @@ TEST(HexGrid, LinesOnSmallMap) {
         count += s->pixels[i] == 0;
     // (0,0) SE edge (15,0)-(0,25); (0,1) NE (0,25)-(15,50) and SE (15,50)-(0,75); (1,1) N (16,50)-(45,50).
     EXPECT_EQ(count, 26 + 25 + 25 + 30);
-    for (auto [x, y] : {std::pair{15, 0}, {0, 25}, {15, 50}, {0, 75}, {16, 50}, {45, 50}, {7, 13}})
+    for (auto [x, y] : {std::pair{15, 0}, {0, 25}, {15, 50}, {0, 75}, {16, 50}, {45, 50}, {7, 13}}) {
         EXPECT_TRUE(black(x, y)) << x << "," << y;
+    }
     EXPECT_FALSE(black(46, 50));
     EXPECT_FALSE(black(30, 25));
     for (int y = 0; y <= 75; y++) { // the steep edges draw one pixel per row

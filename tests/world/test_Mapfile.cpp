@@ -146,8 +146,9 @@ TEST_F(MapfileTest, BadFilesAreRefusedAndLeaveTheMap) {
     EXPECT_NE(gLog.find("error : Bad map index = -1 \n"), std::string::npos);
     // Missing, and names from a scenario that would leave the scenario folder.
     Put(root / "outside.map", good);
-    for (const char* name : {"none", "../outside", "/etc/passwd", "a\\b", ""})
+    for (const char* name : {"none", "../outside", "/etc/passwd", "a\\b", ""}) {
         EXPECT_FALSE(LoadMapFile(name, true)) << name;
+    }
     EXPECT_FALSE(LoadMapFile(nullptr, true));
     EXPECT_EQ(gMap.picture, 2);
 }
@@ -180,8 +181,9 @@ TEST_F(MapfileTest, LookupsOffTheMapGiveDefaults) {
     EXPECT_FALSE(HasRoad(5, 3));
     EXPECT_FALSE(HasRoad(-1, 3));
     EXPECT_EQ(GetTerrainPtr(44, 39), &gMap.cells[39][44].terrain);
-    for (auto [c, r] : {std::pair{45, 0}, {0, 40}, {-1, 0}, {0, -1}, {-100, 500}})
+    for (auto [c, r] : {std::pair{45, 0}, {0, 40}, {-1, 0}, {0, -1}, {-100, 500}}) {
         EXPECT_EQ(GetTerrainPtr(c, r), &gMap.cells[0][0].terrain) << c << "," << r;
+    }
     // A smaller map: terrain past its width reads as Clear, the cell pointer still reaches it.
     gMap.width = 10;
     gMap.cells[0][12].terrain = TERRAIN_HILL;

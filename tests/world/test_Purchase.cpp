@@ -70,8 +70,9 @@ TEST_F(PurchaseTest, PricesFollowGradeFactorAndAttachments) {
         {TANK, 0, 0, 300}, {TANK, 0, 1, 330}, {TANK, 0, 2, 390}, {TANK, 1, 2, 390},
         {TANK, 0, 3, 300}, {TANK, 0, -1, 300}, {0, 0, 0, 0}, {-4, 0, 0, 0}, {MAX_EQUIP, 0, 0, 0},
     };
-    for (const Row& r : rows)
+    for (const Row& r : rows) {
         EXPECT_EQ(GetUnitPrice(r.equipment, r.auxiliary, r.grade), r.price) << r.equipment << " grade " << r.grade;
+    }
     EXPECT_EQ(ApplyGradeMarkup(1, 25), 27); // integer division
     EXPECT_EQ(ApplyGradeMarkup(2, 25), 32);
     EXPECT_EQ(GetAttachmentCost(0, ATTACH_CAV, ATTACH_FIST), 100);
@@ -102,11 +103,13 @@ TEST_F(PurchaseTest, ListLegalityByDateNationClassAndFlags) {
         {14, false, false}, {15, false, true}, {16, true, false}, {17, false, false}, {TANK, false, false},
     };
     ListNationEquipment(CLASS_INFANTRY, 3, 5, 6, false);
-    for (const Row& r : rows)
+    for (const Row& r : rows) {
         EXPECT_EQ(listed(r.index), r.person) << "person " << r.index;
+    }
     ListNationEquipment(CLASS_INFANTRY, 3, 5, 6, true);
-    for (const Row& r : rows)
+    for (const Row& r : rows) {
         EXPECT_EQ(listed(r.index), r.computer) << "computer " << r.index;
+    }
     ListNationEquipment(0, 3, 5, 6, false); // class 0: every class
     EXPECT_TRUE(listed(TANK) && listed(BOMBER) && listed(10));
     EXPECT_FALSE(listed(0));
@@ -122,8 +125,9 @@ TEST_F(PurchaseTest, ListRunsDearestFirstWithTiesInTableOrder) {
     // A shorter list after a longer one leaves no stale entries behind.
     ListNationEquipment(CLASS_INFANTRY, 3, 5, 6, false);
     EXPECT_EQ(BuyList(), (std::vector<int>{RIFLES}));
-    for (int i = gBuyCount; i < BUY_LIST_SIZE; i++)
+    for (int i = gBuyCount; i < BUY_LIST_SIZE; i++) {
         ASSERT_EQ(gBuyList[i], 0) << i;
+    }
 }
 
 TEST_F(PurchaseTest, FullTableStaysWithinTheListAndRepeatsExactly) {
@@ -132,8 +136,9 @@ TEST_F(PurchaseTest, FullTableStaysWithinTheListAndRepeatsExactly) {
     ListNationEquipment(0, 3, 5, 6, false);
     ASSERT_EQ(gBuyCount, MAX_EQUIP - 1);
     std::vector<int> first = BuyList();
-    for (size_t i = 1; i < first.size(); i++)
+    for (size_t i = 1; i < first.size(); i++) {
         ASSERT_GE(gEquipTable[first[i - 1]].value, gEquipTable[first[i]].value) << i;
+    }
     ListBuyableEquipment(0, 3, 5, 6, false, true);
     EXPECT_EQ(BuyList(), first);
 }

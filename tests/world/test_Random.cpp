@@ -52,8 +52,9 @@ TEST_F(RandomTest, RecordThenPlaybackIsIdenticalAndDrawsNothing) {
         rolls[i] = ROLL_DICE(3, 6);
     EXPECT_EQ(gDiceIndex, DICE_RECORD_SIZE);
     // Past the record both sides use count x sides / 2.
-    for (int i = DICE_RECORD_SIZE; i < 250; i++)
+    for (int i = DICE_RECORD_SIZE; i < 250; i++) {
         EXPECT_EQ(rolls[i], 9);
+    }
 
     uint8_t image[DICE_RECORD_IMAGE_SIZE];
     ByteWriter w = MakeWriter(image, sizeof image);
@@ -71,8 +72,9 @@ TEST_F(RandomTest, RecordThenPlaybackIsIdenticalAndDrawsNothing) {
     ByteReader r = MakeReader(image, sizeof image);
     ASSERT_TRUE(ReadDiceRecord(r));
     StartDicePlayback();
-    for (int i = 0; i < 250; i++)
+    for (int i = 0; i < 250; i++) {
         ASSERT_EQ(ROLL_DICE(3, 6), rolls[i]) << i;
+    }
     StopDiceModes();
     EXPECT_EQ(RandomBelow(32768), expectNext);
 

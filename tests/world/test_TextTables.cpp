@@ -54,8 +54,9 @@ TEST_F(TextTablesTest, EntriesAreRunsOfPrintableBytes) {
         {"M\xfcller Stra\xdf" "e\n\x80uro", {"M\xfcller Stra\xdf" "e", "\x80uro"}},
         {"", {}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Parse(c.text), c.entries) << c.text;
+    }
     std::string many;
     for (int i = 0; i < 1005; i++)
         many += "t" + std::to_string(i) + "\n";

@@ -66,11 +66,13 @@ TEST_F(TurnTest, EveryPlayingSlotTakesItsTurnInOrderThenANewTurnBegins) {
                 EXPECT_EQ(gCurrentPlayer, c.slots[k]);
                 EXPECT_EQ(gTurn, 1 + round);
                 EndTurn(false);
-                if (k + 1 < c.slots.size())
+                if (k + 1 < c.slots.size()) {
                     EXPECT_EQ(gPlayerTable[c.slots[k]].done, 1);
+                }
             }
-            for (int s : c.slots)
+            for (int s : c.slots) {
                 EXPECT_EQ(gPlayerTable[s].done, 0) << "a new turn clears every done flag";
+            }
         }
         EXPECT_EQ(gTurn, 3);
     }
@@ -224,8 +226,9 @@ TEST_F(TurnTest, ArrivingUnitsArePlacedOnTheirTurnOrNextToTheirHex) {
     EXPECT_EQ(onMap, 11);
     EXPECT_EQ(later.status, UNIT_OFF_MAP);
     EXPECT_EQ(gArrivals[0].arrived, 1);
-    for (int k = 0; k < MAX_ARRIVALS_RECORDED; k++)
+    for (int k = 0; k < MAX_ARRIVALS_RECORDED; k++) {
         EXPECT_EQ(gArrivals[0].units[k], k);
+    }
 
     // A unit whose hex and all six neighbours are taken waits for a later turn.
     RemoveAllUnits(false);
@@ -253,7 +256,7 @@ TEST_F(TurnTest, ReadyUnitCyclingWrapsAndSkipsSetAsideUnits) {
     EXPECT_EQ(NextReadyUnit(), -1);
     auto ready = [](int ix, bool skip = false) {
         gUnitTable[0][ix].status = UNIT_ON_MAP;
-        gUnitTable[0][ix].flags = UNIT_MAY_MOVE | (skip ? UNIT_SKIP_READY : 0);
+        gUnitTable[0][ix].flags = UNIT_MAY_MOVE | (skip ? uint32_t(UNIT_SKIP_READY) : 0u);
     };
     ready(5);
     gSelectedUnit = 5;
@@ -357,8 +360,9 @@ TEST(ScenarioDriver, PlaysAFixtureToItsTurnLimit) {
     EXPECT_EQ(log.days, (std::vector<int>{31, 31, 1, 1, 2, 2}));
     EXPECT_EQ(log.months, (std::vector<int>{12, 12, 1, 1, 1, 1}));
     EXPECT_EQ(log.years, (std::vector<int>{43, 43, 44, 44, 44, 44}));
-    for (int w : log.weathers)
+    for (int w : log.weathers) {
         EXPECT_TRUE(w >= WEATHER_FAIR && w <= WEATHER_SNOW);
+    }
     RemoveAllUnits(false);
     FreeAllText();
     std::filesystem::remove_all(root);
@@ -373,9 +377,8 @@ TEST(ScenarioDriver, PlaysTheDemoScenarioOfTheBuiltGameFolder) {
     for (const PlayerSlot& s : gPlayerTable)
         players += s.playing == 1;
     ASSERT_GE(players, 2);
-    static int sLastTurn, sLastDay;
+    static int sLastTurn;
     sLastTurn = 0;
-    sLastDay = gScenarioHeader.day;
     int ends = DriverPlayToEnd(
         [](void*) {
             EXPECT_GE(gTurn, sLastTurn);
@@ -443,8 +446,9 @@ TEST(ScenarioDriver, MovesUnitsOfTheDemoScenarioEveryTurn) {
     ASSERT_FALSE(log.turns.empty());
     EXPECT_EQ(log.turns.back(), gScenarioHeader.totalTurns);
     EXPECT_TRUE(std::is_sorted(log.turns.begin(), log.turns.end()));
-    if (gScenarioHeader.totalTurns > 2)
+    if (gScenarioHeader.totalTurns > 2) {
         EXPECT_GT(log.lastDate, log.firstDate);
+    }
     EXPECT_GT(ends, 0);
     RemoveAllUnits(false);
     FreeAllText();

@@ -216,8 +216,9 @@ TEST_F(UnitTest, AmmunitionWithAttachments) {
 }
 
 TEST_F(UnitTest, SlotsAndScreenObjectsRunOut) {
-    for (int i = 0; i < UNITS_PER_PLAYER; i++)
+    for (int i = 0; i < UNITS_PER_PLAYER; i++) {
         ASSERT_EQ(AddNewUnit(Spec(TANK, 2)), i);
+    }
     EXPECT_EQ(AddNewUnit(Spec(TANK, 2)), -1);
     EXPECT_EQ(FindFreeUnitSlot(2), -1);
     EXPECT_EQ(AddNewUnit(Spec(TANK, 4)), -1);

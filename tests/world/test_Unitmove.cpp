@@ -183,8 +183,9 @@ TEST_F(MoveTest, MovedUnitReachesNothing) {
         u->flags = f;
         FillMoveMaps(u, 255, 255);
         for (int r = 0; r < 9; r++)
-            for (int c = 0; c < 9; c++)
+            for (int c = 0; c < 9; c++) {
                 ASSERT_EQ(GetMoveMapMP(c, r), 255) << f << " " << c << "," << r;
+            }
     }
 }
 
