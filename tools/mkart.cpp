@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -475,13 +476,212 @@ static Canvas ListRow(int state) {
     return c;
 }
 
+// Value tile icons: what each tile of the unit panel stands for, by frame of "infoicon.s16" (34..55);
+// frame 36 is shown by no screen and stays blank.
+enum TileIcon {
+    TILE_BLANK, TILE_AIR_TRANSPORT, TILE_SEA_TRANSPORT, TILE_SOFT_TARGET, TILE_HARD_TARGET, TILE_AMMUNITION,
+    TILE_SPOTTING, TILE_PROFILE, TILE_MOVE_GROUND, TILE_MOVE_WATER, TILE_MOVE_AIR, TILE_MOVE_LEG, TILE_RANGE,
+    TILE_SOFT_ATTACK, TILE_CLOSE_COMBAT, TILE_HELI_ATTACK, TILE_HARD_ATTACK, TILE_AIR_ATTACK, TILE_CLOSE_DEFENCE,
+    TILE_GROUND_DEFENCE, TILE_AIR_DEFENCE, TILE_INDIRECT_DEFENCE,
+};
+static const uint8_t TILE_ICONS[22] = {
+    TILE_AIR_TRANSPORT, TILE_SEA_TRANSPORT, TILE_BLANK, TILE_SOFT_TARGET, TILE_HARD_TARGET, TILE_AMMUNITION,
+    TILE_SPOTTING, TILE_PROFILE, TILE_MOVE_GROUND, TILE_MOVE_WATER, TILE_MOVE_AIR, TILE_MOVE_LEG, TILE_RANGE,
+    TILE_SOFT_ATTACK, TILE_CLOSE_COMBAT, TILE_HELI_ATTACK, TILE_HARD_ATTACK, TILE_AIR_ATTACK, TILE_CLOSE_DEFENCE,
+    TILE_GROUND_DEFENCE, TILE_AIR_DEFENCE, TILE_INDIRECT_DEFENCE,
+};
+const uint16_t STRIKE = C(236, 72, 56);   // attacks and aiming
+const uint16_t WATER = C(90, 150, 220);
+const uint16_t EMBLEM = C(40, 46, 60);    // symbols drawn on a shield
+
+// Fills a polygon given as x, y pairs: every pixel whose centre lies inside.
+static void FillPolygon(Canvas& c, std::initializer_list<int> xy, uint16_t col) {
+    std::vector<int> p(xy);
+    size_t n = p.size() / 2;
+    int top = p[1], bottom = p[1], left = p[0], right = p[0];
+    for (size_t i = 0; i < n; i++) {
+        left = std::min(left, p[2 * i]), right = std::max(right, p[2 * i]);
+        top = std::min(top, p[2 * i + 1]), bottom = std::max(bottom, p[2 * i + 1]);
+    }
+    for (int y = top; y <= bottom; y++)
+        for (int x = left; x <= right; x++) {
+            double px = x + 0.5, py = y + 0.5;
+            bool inside = false;
+            for (size_t i = 0, j = n - 1; i < n; j = i++) {
+                double xi = p[2 * i], yi = p[2 * i + 1], xj = p[2 * j], yj = p[2 * j + 1];
+                if ((yi > py) != (yj > py) && px < xi + (py - yi) * (xj - xi) / (yj - yi))
+                    inside = !inside;
+            }
+            if (inside)
+                Put(c, x, y, col);
+        }
+}
+// A line with an arrow head at its end.
+static void Arrow(Canvas& c, int x0, int y0, int x1, int y1, uint16_t col) {
+    Line(c, x0, y0, x1, y1, col, 2);
+    double a = std::atan2(y1 - y0, x1 - x0);
+    for (double side : {-0.7, 0.7})
+        Line(c, x1, y1, x1 - int(std::lround(5 * std::cos(a + side))), y1 - int(std::lround(5 * std::sin(a + side))), col, 2);
+}
+static void Figure(Canvas& c, int cx, int cy, uint16_t col) {   // a soldier standing, about 24 high
+    Disc(c, cx, cy - 9, 3, col);
+    Fill(c, cx - 4, cy - 15, 9, 5, col);   // the helmet
+    FillPolygon(c, {cx - 4, cy - 5, cx + 5, cy - 5, cx + 4, cy + 3, cx - 3, cy + 3}, col);
+    Line(c, cx - 2, cy + 3, cx - 3, cy + 11, col, 2);
+    Line(c, cx + 2, cy + 3, cx + 3, cy + 11, col, 2);
+    Line(c, cx - 4, cy - 4, cx - 6, cy + 3, col, 2);
+    Line(c, cx + 4, cy - 4, cx + 6, cy + 3, col, 2);
+}
+static void Tank(Canvas& c, int cx, int cy, uint16_t col, uint16_t back) {   // side view, about 28 x 15
+    Disc(c, cx - 9, cy + 4, 3, col);
+    Disc(c, cx + 9, cy + 4, 3, col);
+    Fill(c, cx - 9, cy + 1, 19, 7, col);
+    for (int k = -1; k <= 1; k++)
+        Fill(c, cx + k * 6 - 1, cy + 3, 2, 2, back);
+    FillPolygon(c, {cx - 12, cy + 1, cx + 13, cy + 1, cx + 10, cy - 3, cx - 10, cy - 3}, col);
+    FillPolygon(c, {cx - 6, cy - 3, cx + 5, cy - 3, cx + 3, cy - 7, cx - 4, cy - 7}, col);
+    Line(c, cx + 4, cy - 5, cx + 15, cy - 5, col, 2);
+}
+static void PlaneFromAbove(Canvas& c, int cx, int cy, int s, uint16_t col) {   // nose up, span 2 s
+    Line(c, cx, cy - s, cx, cy + s, col, 3);
+    FillPolygon(c, {cx - 1, cy - s / 3, cx + 2, cy - s / 3, cx + s + 1, cy + s / 4, cx + s + 1, cy + s / 2,
+                    cx - s, cy + s / 2, cx - s, cy + s / 4}, col);
+    FillPolygon(c, {cx - 1, cy + s * 2 / 3, cx + 2, cy + s * 2 / 3, cx + s / 2 + 1, cy + s + 1, cx - s / 2, cy + s + 1}, col);
+}
+static void Helicopter(Canvas& c, int cx, int cy, uint16_t col) {   // side view, nose left, about 28 x 18
+    FillPolygon(c, {cx - 10, cy + 1, cx - 7, cy - 4, cx + 2, cy - 4, cx + 4, cy + 4, cx - 8, cy + 4}, col);
+    Line(c, cx + 2, cy - 1, cx + 15, cy - 2, col, 2);
+    Line(c, cx + 15, cy - 6, cx + 15, cy + 1, col, 2);
+    Fill(c, cx - 3, cy - 7, 2, 3, col);
+    Line(c, cx - 14, cy - 8, cx + 10, cy - 8, col, 2);
+    Line(c, cx - 7, cy + 4, cx - 7, cy + 7, col);
+    Line(c, cx + 1, cy + 4, cx + 1, cy + 7, col);
+    Line(c, cx - 11, cy + 8, cx + 4, cy + 8, col, 2);
+}
+static void Ship(Canvas& c, int cx, int cy, uint16_t col, bool cargo) {   // side view, about 30 x 14, waterline at cy + 6
+    FillPolygon(c, {cx - 15, cy, cx + 16, cy, cx + 11, cy + 7, cx - 11, cy + 7}, col);
+    if (cargo) {
+        for (int k = 0; k < 2; k++) Fill(c, cx - 10 + k * 7, cy - 5, 6, 5, TRIM), Box(c, cx - 10 + k * 7, cy - 5, 6, 5, INK);
+        Fill(c, cx + 5, cy - 7, 6, 7, col);
+    } else {
+        Fill(c, cx - 6, cy - 5, 12, 5, col);
+        Fill(c, cx - 2, cy - 9, 4, 4, col);
+        Line(c, cx + 8, cy - 1, cx + 13, cy - 4, col, 2);
+    }
+    for (int x = cx - 16; x <= cx + 14; x += 6) {
+        Line(c, x, cy + 10, x + 3, cy + 8, WATER);
+        Line(c, x + 3, cy + 8, x + 6, cy + 10, WATER);
+    }
+}
+static void Crosshair(Canvas& c, int cx, int cy, int r, uint16_t col) {
+    Ring(c, cx, cy, r, col);
+    Fill(c, cx - r - 3, cy, 7, 1, col), Fill(c, cx + r - 3, cy, 7, 1, col);
+    Fill(c, cx, cy - r - 3, 1, 7, col), Fill(c, cx, cy + r - 3, 1, 7, col);
+}
+static void Blade(Canvas& c, int x0, int y0, int x1, int y1, uint16_t blade, uint16_t grip) {   // handle at x0, y0
+    int gx = x0 + (x1 - x0) / 4, gy = y0 + (y1 - y0) / 4;
+    Line(c, gx, gy, x1, y1, blade, 2);
+    Line(c, x0, y0, gx, gy, grip, 3);
+    Line(c, gx - (y1 - y0) / 6, gy + (x1 - x0) / 6, gx + (y1 - y0) / 6, gy - (x1 - x0) / 6, grip, 2);
+}
+static void Shield(Canvas& c, int cx, int cy) {   // about 23 x 27, the emblem's middle near cx, cy - 2
+    FillPolygon(c, {cx - 12, cy - 14, cx + 13, cy - 14, cx + 13, cy - 1, cx + 7, cy + 8, cx + 1, cy + 13, cx, cy + 13,
+                    cx - 6, cy + 8, cx - 12, cy - 1}, LIGHT);
+    FillPolygon(c, {cx - 10, cy - 12, cx + 11, cy - 12, cx + 11, cy - 1, cx + 6, cy + 7, cx + 1, cy + 11, cx, cy + 11,
+                    cx - 5, cy + 7, cx - 10, cy - 1}, TRIM);
+}
+
+static void DrawTileIcon(Canvas& c, int icon, uint16_t back) {
+    const int cx = 21, cy = 17;
+    switch (icon) {
+    case TILE_AIR_TRANSPORT:
+        PlaneFromAbove(c, cx - 5, cy - 2, 11, LIGHT);
+        Fill(c, cx + 7, cy + 3, 10, 9, TRIM), Box(c, cx + 7, cy + 3, 10, 9, INK), Line(c, cx + 7, cy + 3, cx + 16, cy + 11, INK);
+        break;
+    case TILE_SEA_TRANSPORT: Ship(c, cx, cy + 1, LIGHT, true); break;
+    case TILE_SOFT_TARGET: Figure(c, cx, cy + 1, LIGHT); Crosshair(c, cx, cy - 1, 10, STRIKE); break;
+    case TILE_HARD_TARGET:   // an armour plate in the sights
+        Fill(c, cx - 5, cy - 5, 11, 11, LIGHT);
+        Fill(c, cx - 5, cy + 5, 11, 1, Shade(LIGHT, 65)), Fill(c, cx + 5, cy - 5, 1, 11, Shade(LIGHT, 65));
+        for (int k : {-3, 3}) Put(c, cx + k, cy - 3, back), Put(c, cx + k, cy + 3, back);
+        Crosshair(c, cx, cy, 10, STRIKE);
+        break;
+    case TILE_AMMUNITION:
+        for (int k = -1; k <= 1; k++) {
+            int x = cx + k * 9 - 3;
+            Fill(c, x, cy - 2, 7, 13, TRIM);
+            Fill(c, x - 1, cy + 10, 9, 2, Shade(TRIM, 70));
+            FillPolygon(c, {x, cy - 2, x + 7, cy - 2, x + 7, cy - 6, x + 4, cy - 12, x + 3, cy - 12, x, cy - 6}, LIGHT);
+        }
+        break;
+    case TILE_SPOTTING:
+        for (int x = -14; x <= 14; x++) {
+            int half = int(8 * (1.0 - double(x * x) / 196.0) + 0.5);
+            Fill(c, cx + x, cy - half, 1, 2 * half + 1, LIGHT);
+        }
+        Disc(c, cx, cy, 6, C(70, 120, 190));
+        Disc(c, cx, cy, 3, INK);
+        Put(c, cx - 2, cy - 3, LIGHT), Put(c, cx - 1, cy - 3, LIGHT);
+        break;
+    case TILE_PROFILE:
+        Figure(c, cx + 4, cy + 2, LIGHT);
+        Fill(c, cx - 11, cy - 12, 2, 26, TRIM);
+        for (int y = cy - 12; y <= cy + 13; y += 5) Fill(c, cx - 14, y, 4, 1, TRIM);
+        Fill(c, cx - 14, cy + 13, 29, 1, Shade(LIGHT, 60));
+        break;
+    case TILE_MOVE_GROUND:   // a track round its road wheels
+        Disc(c, cx - 9, cy, 7, LIGHT), Disc(c, cx + 9, cy, 7, LIGHT), Fill(c, cx - 9, cy - 7, 19, 15, LIGHT);
+        Disc(c, cx - 9, cy, 5, back), Disc(c, cx + 9, cy, 5, back), Fill(c, cx - 9, cy - 5, 19, 11, back);
+        for (int k = -1; k <= 1; k++) Disc(c, cx + k * 9, cy, 3, TRIM), Disc(c, cx + k * 9, cy, 1, back);
+        break;
+    case TILE_MOVE_WATER: Ship(c, cx, cy, LIGHT, false); break;
+    case TILE_MOVE_AIR:
+        PlaneFromAbove(c, cx + 4, cy, 11, LIGHT);
+        for (int k = -1; k <= 1; k++) Fill(c, cx - 15, cy + k * 5 + 2, 6 - std::abs(k) * 2, 1, Shade(LIGHT, 70));
+        break;
+    case TILE_MOVE_LEG:   // a boot
+        FillPolygon(c, {cx - 7, cy - 13, cx + 2, cy - 13, cx + 2, cy, cx + 11, cy + 4, cx + 12, cy + 8, cx - 7, cy + 8}, LIGHT);
+        Fill(c, cx - 7, cy + 9, 20, 3, TRIM);
+        Fill(c, cx - 7, cy - 10, 9, 1, back);
+        break;
+    case TILE_RANGE:
+        Fill(c, cx - 16, cy - 8, 2, 17, TRIM), Fill(c, cx + 15, cy - 8, 2, 17, TRIM);
+        Arrow(c, cx - 12, cy, cx + 12, cy, LIGHT);
+        break;
+    case TILE_SOFT_ATTACK: Figure(c, cx + 5, cy + 3, LIGHT); Arrow(c, cx - 15, cy - 12, cx - 5, cy - 4, STRIKE); break;
+    case TILE_CLOSE_COMBAT:
+        Blade(c, cx - 12, cy + 12, cx + 11, cy - 11, LIGHT, TRIM);
+        Blade(c, cx + 12, cy + 12, cx - 11, cy - 11, LIGHT, TRIM);
+        break;
+    case TILE_HELI_ATTACK: Helicopter(c, cx + 3, cy - 3, LIGHT); Arrow(c, cx - 15, cy + 13, cx - 7, cy + 6, STRIKE); break;
+    case TILE_HARD_ATTACK: Tank(c, cx + 3, cy + 4, LIGHT, back); Arrow(c, cx - 15, cy - 12, cx - 6, cy - 4, STRIKE); break;
+    case TILE_AIR_ATTACK: PlaneFromAbove(c, cx + 4, cy - 2, 11, LIGHT); Arrow(c, cx - 15, cy + 13, cx - 6, cy + 5, STRIKE); break;
+    case TILE_CLOSE_DEFENCE:   // a shield with a sword, point up
+        Shield(c, cx, cy + 1);
+        Fill(c, cx, cy - 9, 2, 13, EMBLEM), Put(c, cx, cy - 10, EMBLEM);
+        Fill(c, cx - 4, cy + 3, 10, 2, EMBLEM);
+        Fill(c, cx, cy + 5, 2, 3, EMBLEM), Fill(c, cx - 1, cy + 8, 4, 2, EMBLEM);
+        break;
+    case TILE_GROUND_DEFENCE: Shield(c, cx, cy + 1); Fill(c, cx, cy - 11, 2, 22, Shade(TRIM, 70)); break;
+    case TILE_AIR_DEFENCE: Shield(c, cx, cy + 1); PlaneFromAbove(c, cx, cy - 2, 7, EMBLEM); break;
+    case TILE_INDIRECT_DEFENCE:   // a shield under a falling shell's dashed arc
+        Shield(c, cx, cy + 3);
+        for (int x = -8; x < 6; x += 3)
+            Line(c, cx + x, cy - 6 + x * x / 7, cx + x + 1, cy - 6 + (x + 1) * (x + 1) / 7, EMBLEM, 2);
+        Disc(c, cx + 7, cy + 2, 2, EMBLEM);
+        break;
+    default: break;
+    }
+}
+
 // A value tile of the unit panel: an icon on top, room for the value printed below it.
-static Canvas ValueTile(int kind, bool lit) {
+static Canvas ValueTile(int frame, bool lit) {
     Canvas c = Make(43, 52);   // the lower strip stays clear: the panel prints the value there
-    Fill(c, 0, 0, 43, 36, lit ? Shade(FACE, 120) : Shade(PANEL, 85));
+    uint16_t back = lit ? Shade(FACE, 120) : Shade(PANEL, 85);
+    Fill(c, 0, 0, 43, 36, back);
+    DrawTileIcon(c, TILE_ICONS[frame - 34], back);
     Box(c, 0, 0, 43, 36, INK);
     Box(c, 1, 1, 41, 34, lit ? C(250, 230, 80) : Shade(TRIM, 60));
-    Glyph(c, kind, 21, 17, 7, LIGHT);
     return c;
 }
 

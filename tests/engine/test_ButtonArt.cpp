@@ -4,6 +4,8 @@
 #include "engine/Init.h"
 #include "engine/Shape.h"
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 struct FrameSize {
     const char* set;
@@ -52,12 +54,58 @@ TEST_F(ButtonArt, PictureIdsGetFramesOfTheirEntrySize) {
     }
 }
 
-// Frames the screens draw by number: the row highlight, the location marker, the prestige field, value tiles.
+// Frames the screens draw by number: the row highlight, the location marker, the prestige field, the unit card.
 TEST_F(ButtonArt, ScreenFramesFitWhatTheyCover) {
     const FrameSize frames[] = {
         {"tz_scen.s16", 1, 266, 27}, {"tz_scen.s16", 45, 25, 25}, {"tz_scen.s16", 12, 40, 26},
-        {"infoicon.s16", 39, 43, 52}, {"infoicon.s16", 39 + 23, 43, 52}, {"infoicon.s16", 55, 43, 52},
         {"infoicon.s16", 56, 120, 55},
     };
     ExpectFrameSizes(frames, sizeof frames / sizeof frames[0]);
+}
+
+// The unit panel's value tiles (picture ids 220..241; 222 is shown by no screen).
+static const int VALUE_TILE_IDS[] = {220, 221, 223, 224, 225, 226, 227, 228, 229, 230, 231,
+                                     232, 233, 234, 235, 236, 237, 238, 239, 240, 241};
+enum { TILE_WIDTH = 43, TILE_HEIGHT = 52, TILE_ICON_HEIGHT = 36 };
+
+static uint16_t PixelAt(const ShapeFrame& f, int x, int y) { return f.surface->pixels[y * (f.surface->pitch / 2) + x]; }
+
+// Each tile is 43 x 52 in its normal and pressed look, and leaves the strip below its icon clear for the value.
+TEST_F(ButtonArt, ValueTilesFitTheirBoxesAndLeaveTheValueStripClear) {
+    ShapeSet set = {};
+    ASSERT_TRUE(LoadShapeFromArchive("infoicon.s16", &set));
+    for (int id : VALUE_TILE_IDS) {
+        int frame = id;
+        ASSERT_EQ(ResolveButtonFrame(&frame), &gInfoIconShapes) << id;
+        for (int state : {frame + gNormalOffset, frame + gPressedOffset}) {
+            ASSERT_LT(uint32_t(state), set.count) << id;
+            const ShapeFrame& f = set.frames[state];
+            ASSERT_EQ(f.width, TILE_WIDTH) << id;
+            ASSERT_EQ(f.height, TILE_HEIGHT) << id;
+            ASSERT_NE(f.surface, nullptr) << id;
+            for (int y = TILE_ICON_HEIGHT; y < TILE_HEIGHT; y++)
+                for (int x = 0; x < TILE_WIDTH; x++)
+                    ASSERT_EQ(PixelAt(f, x, y), f.surface->colorKey) << id << " at " << x << "," << y;
+        }
+    }
+    FreeShapeSet(&set);
+}
+
+// No two value tiles share an icon: each says which value it stands for.
+TEST_F(ButtonArt, ValueTilesHaveIconsOfTheirOwn) {
+    ShapeSet set = {};
+    ASSERT_TRUE(LoadShapeFromArchive("infoicon.s16", &set));
+    auto icon = [&](int id) {
+        ResolveButtonFrame(&id);
+        const ShapeFrame& f = set.frames[id + gNormalOffset];
+        std::vector<uint16_t> px;
+        for (int y = 0; y < TILE_ICON_HEIGHT; y++)
+            for (int x = 0; x < TILE_WIDTH; x++)
+                px.push_back(PixelAt(f, x, y));
+        return px;
+    };
+    for (size_t a = 0; a < std::size(VALUE_TILE_IDS); a++)
+        for (size_t b = a + 1; b < std::size(VALUE_TILE_IDS); b++)
+            EXPECT_NE(icon(VALUE_TILE_IDS[a]), icon(VALUE_TILE_IDS[b])) << VALUE_TILE_IDS[a] << " and " << VALUE_TILE_IDS[b];
+    FreeShapeSet(&set);
 }
