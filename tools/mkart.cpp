@@ -675,13 +675,21 @@ static void DrawTileIcon(Canvas& c, int icon, uint16_t back) {
 }
 
 // A value tile of the unit panel: an icon on top, room for the value printed below it.
+// The panel prints a tile's value in its lower strip or across the next tile's upper strip,
+// so the icon lives in the middle band (rows 14..37), drawn at two thirds of its size.
 static Canvas ValueTile(int frame, bool lit) {
-    Canvas c = Make(43, 52);   // the lower strip stays clear: the panel prints the value there
+    const int bandTop = 14, bandH = 24, iconW = 29;
     uint16_t back = lit ? Shade(FACE, 120) : Shade(PANEL, 85);
-    Fill(c, 0, 0, 43, 36, back);
-    DrawTileIcon(c, TILE_ICONS[frame - 34], back);
-    Box(c, 0, 0, 43, 36, INK);
-    Box(c, 1, 1, 41, 34, lit ? C(250, 230, 80) : Shade(TRIM, 60));
+    Canvas icon = Make(43, 36);
+    Fill(icon, 0, 0, 43, 36, back);
+    DrawTileIcon(icon, TILE_ICONS[frame - 34], back);
+    Canvas c = Make(43, 52);
+    Fill(c, 0, bandTop, 43, bandH, back);
+    for (int y = 0; y < bandH; y++)
+        for (int x = 0; x < iconW; x++)
+            Put(c, (43 - iconW) / 2 + x, bandTop + y, icon.px[size_t(y * 36 / bandH) * 43 + size_t(x * 43 / iconW)]);
+    Box(c, 0, bandTop, 43, bandH, INK);
+    Box(c, 1, bandTop + 1, 41, bandH - 2, lit ? C(250, 230, 80) : Shade(TRIM, 60));
     return c;
 }
 

@@ -66,11 +66,12 @@ TEST_F(ButtonArt, ScreenFramesFitWhatTheyCover) {
 // The unit panel's value tiles (picture ids 220..241; 222 is shown by no screen).
 static const int VALUE_TILE_IDS[] = {220, 221, 223, 224, 225, 226, 227, 228, 229, 230, 231,
                                      232, 233, 234, 235, 236, 237, 238, 239, 240, 241};
-enum { TILE_WIDTH = 43, TILE_HEIGHT = 52, TILE_ICON_HEIGHT = 36 };
+enum { TILE_WIDTH = 43, TILE_HEIGHT = 52, TILE_BAND_TOP = 14, TILE_BAND_BOTTOM = 38 };
 
 static uint16_t PixelAt(const ShapeFrame& f, int x, int y) { return f.surface->pixels[y * (f.surface->pitch / 2) + x]; }
 
-// Each tile is 43 x 52 in its normal and pressed look, and leaves the strip below its icon clear for the value.
+// Each tile is 43 x 52 in its normal and pressed look, and leaves the strips above and below its icon
+// band clear: the panel prints values there.
 TEST_F(ButtonArt, ValueTilesFitTheirBoxesAndLeaveTheValueStripClear) {
     ShapeSet set = {};
     ASSERT_TRUE(LoadShapeFromArchive("infoicon.s16", &set));
@@ -83,9 +84,12 @@ TEST_F(ButtonArt, ValueTilesFitTheirBoxesAndLeaveTheValueStripClear) {
             ASSERT_EQ(f.width, TILE_WIDTH) << id;
             ASSERT_EQ(f.height, TILE_HEIGHT) << id;
             ASSERT_NE(f.surface, nullptr) << id;
-            for (int y = TILE_ICON_HEIGHT; y < TILE_HEIGHT; y++)
+            for (int y = 0; y < TILE_HEIGHT; y++) {
+                if (y >= TILE_BAND_TOP && y < TILE_BAND_BOTTOM)
+                    continue;
                 for (int x = 0; x < TILE_WIDTH; x++)
                     ASSERT_EQ(PixelAt(f, x, y), f.surface->colorKey) << id << " at " << x << "," << y;
+            }
         }
     }
     FreeShapeSet(&set);
@@ -99,7 +103,7 @@ TEST_F(ButtonArt, ValueTilesHaveIconsOfTheirOwn) {
         ResolveButtonFrame(&id);
         const ShapeFrame& f = set.frames[id + gNormalOffset];
         std::vector<uint16_t> px;
-        for (int y = 0; y < TILE_ICON_HEIGHT; y++)
+        for (int y = TILE_BAND_TOP; y < TILE_BAND_BOTTOM; y++)
             for (int x = 0; x < TILE_WIDTH; x++)
                 px.push_back(PixelAt(f, x, y));
         return px;
