@@ -2,7 +2,7 @@
 #include "engine/Animate.h"
 #include "world/CombatAttack.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
+#include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Seams.h"

@@ -3,7 +3,7 @@
 #include "engine/Draw.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Cursor.cpp -- the software cursor with its save-under, the pop-up box that rides on it, the combat and busy cursors
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
+#include "engine/MainLoop.h"
 #include "engine/Init.h"
 #include "engine/Shape.h"
 #include "engine/Text.h"

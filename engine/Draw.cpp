@@ -1,6 +1,6 @@
 // Draw.cpp -- display surfaces, screen blits, the flip chain, dirty rectangles and the frame draw
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
+#include "engine/MainLoop.h"
 #include "world/State.h"
 #include "engine/Shape.h"
 #include "platform/Diag.h"

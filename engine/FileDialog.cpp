@@ -1,7 +1,7 @@
 // FileDialog.cpp -- the Open and Save dialogs as a modal of the toolkit: folder list, name entry, OK and Cancel
 #include "engine/FileDialog.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
+#include "engine/MainLoop.h"
 #include "engine/Hotspot.h"
 #include "engine/Text.h"
 #include "engine/TextEntry.h"

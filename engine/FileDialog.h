@@ -1,6 +1,6 @@
 // FileDialog.h -- the in-game Open and Save file dialogs of the editor and the tools
 #pragma once
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 
 enum : int {
     FILE_DIALOG_PATH_SIZE = 260,

@@ -1,6 +1,6 @@
 // Hotspot.cpp -- hotspot lists, the mouse dispatcher scanbuttons and the button state setters
 #include "engine/Hotspot.h"
-#include "engine/Drovik97.h"
+#include "engine/MainLoop.h"
 #include "engine/Seams.h"
 #include "platform/Diag.h"
 #include "platform/sdl/Messages.h"

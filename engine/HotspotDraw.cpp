@@ -1,8 +1,8 @@
 // HotspotDraw.cpp -- hotspot entries in their states, captions, help texts in the pop-up box, unit cards
 #include "engine/HotspotDraw.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/Init.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"

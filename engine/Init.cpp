@@ -1,20 +1,17 @@
 // Init.cpp -- start-up and its failures, release of everything, the settings and language files, picture sets
 #include "engine/Init.h"
-#include "screens/Start.h"
-#include "screens/Mainmenu.h"
 #include "engine/Toolkit.h"
 #include "engine/Archive.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Mapdraw.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
-#include "screens/Deploy.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Messages.h"
 #include "world/Equipment.h"
@@ -242,6 +239,8 @@ static int GameMessageBox(const char* caption, const char* text, bool yesNo) {
 
 static void RedrawFromRules(bool now) { RequestRedraw(now); }
 
+void (*gRegisterScreenModes)();
+
 bool DoInit() {
     PlatformSetWindowProc(WndProcByMode);
     PlatformOptions options = {false, false};
@@ -254,9 +253,8 @@ bool DoInit() {
     InitGameModes(); // first: the map drawing fills mode 1's draw routine
     InstallMapDrawing();
     RegisterToolkitModes();
-    RegisterStartScreens();
-    RegisterDeployScreens();
-    RegisterMainScreen();
+    if (gRegisterScreenModes)
+        gRegisterScreenModes();
     LoadLanguageConfigFile();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);

@@ -37,6 +37,10 @@ extern ShapeSet gButtonShapes, gStartBackgroundShapes, gMouseShapes, gFireShapes
     gDeployShapes, gVictoryFlagShapes, gLeaderShapes, gStrengthShapes, gEditorHeadingShapes, gScenarioDescShapes;
 extern const char* const INTERFACE_SET_NAMES[INTERFACE_SET_COUNT];
 
+// Registers the modes of the screens above the engine; the program's entry sets it before
+// GameMain, so the engine never names a screen. Called by DoInit after the toolkit's modes.
+extern void (*gRegisterScreenModes)();
+
 // Window, archive, display, sound, equipment, pictures, texts, first mode, dice and settings.
 // The data folders must be set first. false when the window or the archive is missing;
 // the failures the game cannot run without end the process through InitFail.

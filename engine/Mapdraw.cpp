@@ -1,12 +1,11 @@
 // Mapdraw.cpp -- the map picture and its two layers, the map window, scrolling, hex flags and the strategic map
 #include "engine/Mapdraw.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
 #include "engine/Mapobj.h"
-#include "screens/Mainmenu.h"
 #include "engine/Animate.h"
 #include "engine/Cursor.h"
 #include "engine/Seams.h"
@@ -15,7 +14,7 @@
 #include <cstring>
 #include "engine/Shape.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/Scenario.h"
@@ -259,7 +258,7 @@ void DrawMapMarkers() {
 
 void DrawStrategicMap() {
     if (gLastGameMode != GAME_MODE_DEPLOY)
-        RefreshScreenFrame();
+        CallSeam(gSeams.refreshScreenFrame);
     DrawTarget window = {gMapWindowLeft, gMapWindowTop, gMapWindowRight + 1, gMapWindowBottom + 2, gBackBuffer};
     FillSurfaceRect(&window, 0);
     AddDirtyRect(int16_t(gMapWindowLeft), int16_t(gMapWindowTop), int16_t(gMapWindowRight), int16_t(gMapWindowBottom));

@@ -30,6 +30,7 @@ struct EngineSeams {
     void (*playMovie)(const char* name);
     void (*loadHighScores)();
     void (*setCursorShape)(int shape);
+    void (*refreshScreenFrame)();                          // the map screen's frame around the strategic map
 
     // Hotspots, help and text boxes.
     void (*redrawHotspot)(int index);

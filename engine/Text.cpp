@@ -1,8 +1,8 @@
 // Text.cpp -- text drawing, colour slots, the fixed text boxes, measuring, carets and the pop-up message box
 #include "engine/Text.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/Init.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"

@@ -1,7 +1,7 @@
 // TextEntry.cpp -- the modal text and number entry: editing keys, character filters, bounds and the click replay
 #include "engine/TextEntry.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/Hotspot.h"
 #include "engine/Toolkit.h"
 #include "platform/sdl/Messages.h"

@@ -1,8 +1,8 @@
 // Toolkit.cpp -- the modal loop and the interactions built on it: waits, pop-up menu, yes/no box, message panel
 #include "engine/Toolkit.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
 #include "engine/Seams.h"

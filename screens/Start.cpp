@@ -1,9 +1,9 @@
 // Start.cpp -- the start screen, the text page, the e-mail game choice with its passwords and the scenario choice
 #include "screens/Start.h"
-#include "screens/Winner.h"
+#include "screens/TurnScreens.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/Hotspot.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
@@ -12,7 +12,7 @@
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/sdl/Clock.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
@@ -822,5 +822,5 @@ void RegisterStartScreens() {
     RegisterGameMode(GAME_MODE_RESET_TO_START, ResetToStartScreen, nullptr, nullptr, nullptr);
     gSeams.pressStartButton = PressStartButton;
     gSeams.scrollScenarioList = ScrollScenarioList;
-    RegisterWinnerScreens();
+    RegisterTurnScreens();
 }

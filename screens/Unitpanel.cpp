@@ -1,8 +1,8 @@
 // Unitpanel.cpp -- the unit panel (mode 31): one unit's card, values and the player's orders for it
 #include "screens/Unitpanel.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/Hotspot.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"

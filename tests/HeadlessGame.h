@@ -3,15 +3,16 @@
 // platform message queue with bounded main-loop passes
 #pragma once
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
+#include "engine/MainLoop.h"
 #include "engine/Init.h"
 #include "engine/Mapdraw.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Messages.h"
+#include "screens/ScreenModes.h"
 #include "world/Hex.h"
 #include "world/State.h"
 #include <csignal>
@@ -96,6 +97,7 @@ inline bool StartHeadlessGame() {
         PlatformUseVirtualClock(true);
         PlatformAdvanceClock(1000);
         gSeams = {};
+        gRegisterScreenModes = RegisterScreenModes;
         started = SetDataFoldersAt(VORDANE_BUILD_DIR "/game/") && DoInit() ? 1 : 0;
     }
     return started == 1;

@@ -2,7 +2,7 @@
 // Usage: mkart <unit-icons.txt> <map description> <game folder>
 #include "engine/Archive.h"
 #include "engine/Shape.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
 #include "DemoMap.h"
 #include <cmath>

@@ -2,7 +2,7 @@
 // Usage: mkequip <equipment.tsv> <game folder>
 #include "world/EquipImport.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "world/TextTables.h"
 #include <cstdio>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "world/TextTables.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "world/TextTables.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
 #include <cstdio>
 #include <cstring>

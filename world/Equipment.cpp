@@ -2,7 +2,7 @@
 #include "world/Equipment.h"
 #include "world/TextTables.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include <cstring>
 
 EquipRecord gEquipTable[MAX_EQUIP];

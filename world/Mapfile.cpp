@@ -1,7 +1,7 @@
 // Mapfile.cpp -- the map record, its .map file codec, load and save, cell look-ups and bridges
 #include "world/Mapfile.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/State.h"

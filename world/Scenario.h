@@ -1,7 +1,7 @@
 // Scenario.h -- the scenario file (header, player setups, hex cells, units), its texts and the scenario catalog
 #pragma once
 #include "platform/Bytes.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "world/TextTables.h"
 #include "world/Mapfile.h"
 #include "world/Turn.h"

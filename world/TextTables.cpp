@@ -1,7 +1,7 @@
 // TextTables.cpp -- the text tables, their text files and entry allocation
 #include "world/TextTables.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // ToolkitFixture.h -- a headless screen with only the toolkit's modes, for the modal loops
 #pragma once
-#include "engine/Gui.h"
+#include "engine/Modes.h"
 #include "engine/Hotspot.h"
 #include "engine/Toolkit.h"
 #include "tests/HeadlessGame.h"

@@ -1,7 +1,7 @@
 // Archive round trips through the writer, handle rules and refusal of damaged directories.
 #include "engine/Archive.h"
 #include "platform/Bytes.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
 #include <gtest/gtest.h>
 #include <cstdlib>

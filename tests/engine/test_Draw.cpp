@@ -1,7 +1,7 @@
 // test_Draw.cpp -- flip-chain semantics, dirty rectangles, screen blits, the frame draw and surface loss
 #include "tests/HeadlessGame.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
+#include "engine/MainLoop.h"
 #include "world/State.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"

@@ -1,8 +1,8 @@
 // test_HotspotDraw.cpp -- button frames by state, the highlight guard, help placement and card stars
 #include "tests/HeadlessGame.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
 #include "engine/Text.h"

@@ -1,13 +1,14 @@
 // test_Init.cpp -- start-up and its failure paths, the settings file and the language file
 #include "engine/Archive.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/Init.h"
 #include "engine/Mapdraw.h"
 #include "engine/Seams.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
+#include "screens/ScreenModes.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Random.h"
@@ -31,6 +32,7 @@ protected:
         fs::create_directories(dir);
         ASSERT_TRUE(SetDataFoldersAt((dir.string() + "/").c_str()));
         gSeams = {};
+        gRegisterScreenModes = RegisterScreenModes;
     }
     void TearDown() override { fs::remove_all(dir); }
     void Write(const char* name, const std::string& bytes) {

@@ -3,7 +3,7 @@
 #include "engine/Animate.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
+#include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "platform/sdl/Clock.h"

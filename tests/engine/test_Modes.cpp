@@ -1,6 +1,6 @@
 // test_Modes.cpp -- hotspot scanning, mode switching, the accelerator table and keyboard commands
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/Hotspot.h"
 #include "platform/sdl/Messages.h"
 #include "world/State.h"

@@ -2,7 +2,7 @@
 #include "engine/Archive.h"
 #include "engine/Shape.h"
 #include "platform/Bytes.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
 #include <gtest/gtest.h>
 #include <algorithm>

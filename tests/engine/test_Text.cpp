@@ -1,7 +1,7 @@
 // test_Text.cpp -- wrapping, alignment, clipping, text boxes, colours and the pop-up box on a fixed-pitch font
 #include "tests/HeadlessGame.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
+#include "engine/MainLoop.h"
 #include "engine/Text.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"

@@ -1,6 +1,6 @@
 // Opens arbitrary bytes as the data archive and reads every name it can find.
 #include "engine/Archive.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Fuzzes the file-name editing and data-path checks with arbitrary names in their stated buffers.
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include <cstdint>
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // PanelFixture.h -- the demo scenario loaded on a headless screen, with the deployment and unit panel modes
 #pragma once
 #include "engine/Archive.h"
-#include "engine/Gui.h"
+#include "engine/Modes.h"
 #include "engine/Hotspot.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Shape.h"

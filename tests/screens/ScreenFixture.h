@@ -1,6 +1,6 @@
 // ScreenFixture.h -- the game started headless once on the built game folder, each test from the start screen
 #pragma once
-#include "engine/Gui.h"
+#include "engine/Modes.h"
 #include "engine/Hotspot.h"
 #include "tests/HeadlessGame.h"
 #include "world/State.h"

@@ -1,7 +1,7 @@
 // test_MapClick.cpp -- the main map screen on a small fixture: click decisions, hover status, the column, END TURN
 #include "ScreenFixture.h"
 #include "tests/world/WorldFixture.h"
-#include "screens/Mainmenu.h"
+#include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
 #include "engine/Mapdraw.h"

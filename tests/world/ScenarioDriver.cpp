@@ -1,6 +1,6 @@
 // ScenarioDriver.cpp -- plays a scenario headless from a game folder: load, start, end turns to the limit
 #include "ScenarioDriver.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "world/Equipment.h"
 #include "world/Hooks.h"
 #include "world/Mapfile.h"

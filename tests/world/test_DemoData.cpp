@@ -4,7 +4,7 @@
 #include "world/Scenario.h"
 #include "world/TextTables.h"
 #include "world/Unit.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <fstream>

@@ -2,7 +2,7 @@
 #include "world/EquipImport.h"
 #include "world/Equipment.h"
 #include "world/TextTables.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <filesystem>

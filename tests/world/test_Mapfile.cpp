@@ -1,7 +1,7 @@
 // The .map image codec, loading and saving map files, cell look-ups and bridges.
 #include "world/Mapfile.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Surface.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"

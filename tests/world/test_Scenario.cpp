@@ -2,7 +2,7 @@
 #include "world/Scenario.h"
 #include "ScenarioDriver.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "world/Hooks.h"
 #include "world/State.h"
 #include "world/TextTables.h"

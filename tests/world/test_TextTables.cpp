@@ -1,6 +1,6 @@
 // Text tables: the text-file format, languages, "FREE" markers, saving and safe look-ups.
 #include "world/TextTables.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Memory.h"
 #include <gtest/gtest.h>
 #include <cstdlib>

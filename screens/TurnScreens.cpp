@@ -1,8 +1,8 @@
-// Winner.cpp -- the turn information screen, the result screen and the final map, with the long date
-#include "screens/Winner.h"
+// TurnScreens.cpp -- the turn information screen, the result screen and the final map, with the long date
+#include "screens/TurnScreens.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/Hotspot.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
@@ -20,7 +20,7 @@
 #include "world/TextTables.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
-#include "screens/Mainmenu.h"
+#include "screens/MapScreen.h"
 #include <cstdio>
 #include <cstring>
 #include <sodium.h>
@@ -325,7 +325,7 @@ void ViewFinalMap() {
     RequestRedraw(true);
 }
 
-void RegisterWinnerScreens() {
+void RegisterTurnScreens() {
     RegisterGameMode(GAME_MODE_SCENARIO_INFO, InitScenarioInfoScreen, DrawScenarioInfoScreen, FullScreenButton,
                      nullptr);
     RegisterGameMode(GAME_MODE_SCENARIO_RESULT, InitResultScreen, DrawResultScreen, FullScreenButton, nullptr);

@@ -1,7 +1,7 @@
-// Gui.cpp -- game modes and their table, mode switching, and the keyboard commands of accelerator table 102
-#include "engine/Gui.h"
+// Modes.cpp -- game modes and their table, mode switching, and the keyboard commands of accelerator table 102
+#include "engine/Modes.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
+#include "engine/MainLoop.h"
 #include "engine/Hotspot.h"
 #include "engine/Init.h"
 #include "engine/Seams.h"
@@ -381,7 +381,7 @@ void HandleCommand(int command) {
         DeployCommand(command);
     }
     if (command == CMD_QUIT)
-        endgame(__LINE__, "Gui");
+        endgame(__LINE__, "Modes");
     bool save = gGameMode >= GAME_MODE_SAVE_GAME && gGameMode <= GAME_MODE_SAVE_SCENARIO;
     bool scenarios = gGameMode == GAME_MODE_CHOOSE_ANY_SCENARIO || gGameMode == GAME_MODE_CHOOSE_SCENARIO;
     if (command == CMD_SCROLL_UP || command == CMD_SCROLL_DOWN) {

@@ -1,13 +1,13 @@
-// Drovik97.cpp -- the program's main loop, window procedures, refresh decision and the exits
-#include "engine/Drovik97.h"
+// MainLoop.cpp -- the program's main loop, window procedures, refresh decision and the exits
+#include "engine/MainLoop.h"
 #include "engine/Capture.h"
 #include "engine/Draw.h"
-#include "engine/Gui.h"
+#include "engine/Modes.h"
 #include "engine/Hotspot.h"
 #include "engine/Init.h"
 #include "engine/Seams.h"
 #include "platform/Diag.h"
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Instance.h"
@@ -143,7 +143,7 @@ int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     gLastWindowMessage = message;
     switch (message) {
     case WM_DESTROY:
-        endgame(__LINE__, "Drovik97");
+        endgame(__LINE__, "MainLoop");
         break;
     case WM_ACTIVATEAPP:
         gAppActive = uint8_t(wParam & 0xFF);
@@ -277,6 +277,6 @@ void endgame(int line, const char* file, int code) {
 void ExitError(const char* text) {
     DebugPrint("ExitError : %s\n", text);
     fprintf(stderr, "vordane: %s\n", text);
-    endgame(__LINE__, "Drovik97", 1);
+    endgame(__LINE__, "MainLoop", 1);
     exit(1);
 }

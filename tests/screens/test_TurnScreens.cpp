@@ -1,7 +1,7 @@
-// test_Winner.cpp -- the long date, the turn information screen's exits and the result screens
+// test_TurnScreens.cpp -- the long date, the turn information screen's exits and the result screens
 #include "ScreenFixture.h"
 #include "screens/Start.h"
-#include "screens/Winner.h"
+#include "screens/TurnScreens.h"
 #include "world/Place.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
@@ -43,7 +43,7 @@ TEST(FormatText, TakesOnlyItsOwnArguments) {
     EXPECT_STREQ(out, "Blue");
 }
 
-class WinnerTest : public ScreenTest {
+class TurnScreensTest : public ScreenTest {
 protected:
     void StartDemo() {
         GoTo(GAME_MODE_CHOOSE_SCENARIO);
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(WinnerTest, InformationFromTheOptionsNeverOpensDeployment) {
+TEST_F(TurnScreensTest, InformationFromTheOptionsNeverOpensDeployment) {
     StartDemo();
     RequestRedraw(true); // the screen draws its boxes over the panel
     ShowScenarioInfo();
@@ -74,7 +74,7 @@ TEST_F(WinnerTest, InformationFromTheOptionsNeverOpensDeployment) {
     EXPECT_EQ(gDeployZoneRule, waiting && gTurn == 1 ? 1 : 0);
 }
 
-TEST_F(WinnerTest, RemoteTurnClosesItselfAfterASecond) {
+TEST_F(TurnScreensTest, RemoteTurnClosesItselfAfterASecond) {
     StartDemo();
     SetGameMode(GAME_MODE_MAP, false);
     gMultiPlayerActive = true;
@@ -86,7 +86,7 @@ TEST_F(WinnerTest, RemoteTurnClosesItselfAfterASecond) {
     gMultiPlayerActive = false;
 }
 
-TEST_F(WinnerTest, EveryResultReturnsToTheStartScreen) {
+TEST_F(TurnScreensTest, EveryResultReturnsToTheStartScreen) {
     struct Case {
         uint8_t result, side;
     } cases[] = {{RESULT_BRILLIANT, 0}, {RESULT_VICTORY, 1}, {RESULT_MINOR, 0}, {RESULT_LOST, 1}, {4, 0}, {RESULT_LOST, 2}};
@@ -114,7 +114,7 @@ TEST_F(WinnerTest, EveryResultReturnsToTheStartScreen) {
         }
 }
 
-TEST_F(WinnerTest, NetworkResultGoesBackToTheSession) {
+TEST_F(TurnScreensTest, NetworkResultGoesBackToTheSession) {
     StartDemo();
     SetGameMode(GAME_MODE_MAP, true);
     gMultiPlayerActive = true;

@@ -1,5 +1,5 @@
-// Gamefile.cpp -- data folders, files, file-name editing and folder lists
-#include "platform/Gamefile.h"
+// Files.cpp -- data folders, files, file-name editing and folder lists
+#include "platform/Files.h"
 #include "platform/Diag.h"
 #include "platform/Memory.h"
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Gui.h -- game modes and their table, mode switching, and the keyboard commands of accelerator table 102
+// Modes.h -- game modes and their table, mode switching, and the keyboard commands of accelerator table 102
 #pragma once
 #include "world/State.h"
 #include <cstdint>

@@ -1,11 +1,11 @@
-// Mainmenu.cpp -- the main map screen: frame, status boxes, button column, panels, volume sliders, chat and END TURN
-#include "screens/Mainmenu.h"
+// MapScreen.cpp -- the main map screen: frame, status boxes, button column, panels, volume sliders, chat and END TURN
+#include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
-#include "engine/Drovik97.h"
-#include "engine/Gui.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "engine/Hotspot.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
@@ -832,6 +832,7 @@ void RegisterMainScreen() {
     RegisterGameMode(GAME_MODE_AIR_MISSION_RUNNING, InitMainScreen, DrawMainScreen, nullptr, nullptr);
     RegisterGameMode(GAME_MODE_AIR_MISSION_TARGET, InitMainScreen, DrawMainScreen, nullptr, nullptr);
     SetChatEntries(gChatWindowOpen);
+    gSeams.refreshScreenFrame = RefreshScreenFrame;
     gSeams.pressMainButton = PressMainButton;
     gSeams.pressOptionsPanelButton = PressOptionsPanelButton;
     gSeams.canUndoMove = CanUndoMove;

@@ -1,5 +1,5 @@
 // Data folders, whole-file reads, file handles, name editing and folder lists.
-#include "platform/Gamefile.h"
+#include "platform/Files.h"
 #include "platform/Diag.h"
 #include "platform/Memory.h"
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-struct GamefileTest : ::testing::Test {
+struct FilesTest : ::testing::Test {
     fs::path root;
     void SetUp() override {
         char tmpl[] = "/tmp/vordane-gamefile-XXXXXX";
@@ -36,7 +36,7 @@ struct GamefileTest : ::testing::Test {
     }
 };
 
-TEST_F(GamefileTest, ReadsByFolderKindWithTrailingZero) {
+TEST_F(FilesTest, ReadsByFolderKindWithTrailingZero) {
     Put(root / "Scenzr1" / "demo.map", "abc");
     size_t size = 99;
     uint8_t* data = ReadWholeFile("demo.map", FOLDER_SCENARIO, &size, nullptr, 0);
@@ -53,7 +53,7 @@ TEST_F(GamefileTest, ReadsByFolderKindWithTrailingZero) {
     }
 }
 
-TEST_F(GamefileTest, RefusesEmptyMissingAndOversizedFiles) {
+TEST_F(FilesTest, RefusesEmptyMissingAndOversizedFiles) {
     Put(root / "empty.txt", "");
     Put(root / "big.bin", "12345");
     size_t size = 7;
@@ -67,7 +67,7 @@ TEST_F(GamefileTest, RefusesEmptyMissingAndOversizedFiles) {
     EXPECT_EQ(size, 5u);
 }
 
-TEST_F(GamefileTest, ReadOnlyFilesAreReadable) {
+TEST_F(FilesTest, ReadOnlyFilesAreReadable) {
     Put(root / "ro.txt", "x");
     fs::permissions(root / "ro.txt", fs::perms::owner_read);
     size_t size;
@@ -76,7 +76,7 @@ TEST_F(GamefileTest, ReadOnlyFilesAreReadable) {
     TrackedFree(data);
 }
 
-TEST_F(GamefileTest, FindsDataNamesIgnoringCase) {
+TEST_F(FilesTest, FindsDataNamesIgnoringCase) {
     Put(root / "Scenzr1" / "Demo.SCN", "s");
     size_t size;
     uint8_t* data = ReadWholeFile("demo.scn", FOLDER_SCENARIO, &size, nullptr, 0);
@@ -88,7 +88,7 @@ TEST_F(GamefileTest, FindsDataNamesIgnoringCase) {
     EXPECT_EQ(std::string(out), (root / "Scenzr1" / "Demo.SCN").string());
 }
 
-TEST_F(GamefileTest, WriteReplacesWholeFileAndLeavesNoTemporary) {
+TEST_F(FilesTest, WriteReplacesWholeFileAndLeavesNoTemporary) {
     std::string path = (root / "out.bin").string();
     Put(path, "old contents");
     ASSERT_TRUE(WriteWholeFile(path.c_str(), "new", 3));
@@ -111,7 +111,7 @@ TEST(IsBareFileName, AcceptsOnlyPlainNames) {
     EXPECT_FALSE(IsBareFileName(nullptr));
 }
 
-TEST_F(GamefileTest, MoviesAndMapPicturesComeFromInstallFolderOrDisc) {
+TEST_F(FilesTest, MoviesAndMapPicturesComeFromInstallFolderOrDisc) {
     fs::path install = root / "game", a = root / "disc a", b = root / "discB";
     fs::create_directories(install);
     fs::create_directories(a);
@@ -225,7 +225,7 @@ TEST(FileNames, EditFinalComponentOnly) {
     EXPECT_EQ(before, full);
 }
 
-TEST_F(GamefileTest, ListFolderSortsSkipsAndStopsAtCapacity) {
+TEST_F(FilesTest, ListFolderSortsSkipsAndStopsAtCapacity) {
     fs::path dir = root / "save";
     fs::create_directories(dir / "Sub.sav");
     Put(dir / "b.SAV", "12345");
@@ -282,7 +282,7 @@ static int RecordBox(const char* caption, const char* text, bool yesNo) {
     return ANSWER_OK;
 }
 
-TEST_F(GamefileTest, NewFileReplacesTargetOnlyOnSuccessfulClose) {
+TEST_F(FilesTest, NewFileReplacesTargetOnlyOnSuccessfulClose) {
     fs::path target = root / "game.sav";
     Put(target, "old");
     // Abandoned half-way: the old file stays, no temporary is left.

@@ -1,4 +1,4 @@
-// Gamefile.h -- data folders, files, file-name editing and folder lists
+// Files.h -- data folders, files, file-name editing and folder lists
 #pragma once
 #include <cstddef>
 #include <cstdint>

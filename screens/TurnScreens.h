@@ -1,4 +1,4 @@
-// Winner.h -- the turn information screen, the result screen and the final map, with the long date
+// TurnScreens.h -- the turn information screen, the result screen and the final map, with the long date
 #pragma once
 #include <cstddef>
 
@@ -20,4 +20,4 @@ void DoDelayedPress();
 void ViewFinalMap();
 
 // Fills the rows of modes 14 and 15 and the world hooks that open them.
-void RegisterWinnerScreens();
+void RegisterTurnScreens();

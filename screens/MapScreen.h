@@ -1,4 +1,4 @@
-// Mainmenu.h -- the main map screen: frame, status boxes, button column, panels, volume sliders, chat and END TURN
+// MapScreen.h -- the main map screen: frame, status boxes, button column, panels, volume sliders, chat and END TURN
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-// Drovik97.h -- the program's main loop, window procedures, refresh decision and the exits
+// MainLoop.h -- the program's main loop, window procedures, refresh decision and the exits
 #pragma once
 #include <cstdint>
 

@@ -1,0 +1,9 @@
+// main.cpp -- the game program's entry point: hands the screens to start-up, then runs the game
+#include "engine/Init.h"
+#include "engine/MainLoop.h"
+#include "screens/ScreenModes.h"
+
+int main(int argc, char** argv) {
+    gRegisterScreenModes = RegisterScreenModes;
+    return GameMain(argc, argv);
+}
