@@ -245,8 +245,6 @@ bool PresentDirtyRects(bool afterFlip) {
     Surface* to = afterFlip ? gBackBuffer : gPrimarySurface;
     if (!gDirtyOverflow && gDirtyRectCount == 0) {
         EraseCursor();
-        if (!afterFlip)
-            PlatformPresentRects(nullptr, 0); // an idle pass: nothing to show, sleep briefly
         return true;
     }
     SurfaceRect shown[MAX_DIRTY_RECTS];

@@ -3,6 +3,7 @@
 #include "platform/Diag.h"
 #include "platform/sdl/Clock.h"
 #include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
 
 int gHeadlessMessageBoxAnswer = 1;
@@ -14,7 +15,9 @@ static Surface* gFront = nullptr;
 static Surface* gBack = nullptr;
 static bool gHeadless = false;
 static bool gVsync = false;
+static bool gKeepsPicture = false; // the software renderer: its output keeps its pixels between presents
 static bool gCursorShown = false;
+static int gClearedW = 0, gClearedH = 0; // output size when the letterbox was last cleared
 static uint32_t gLastPresent = 0;
 static uint32_t gPresentCount = 0;
 
@@ -23,41 +26,83 @@ enum { FRAME_MS = 16 };
 static bool CreateTexture() {
     gTexture = SDL_CreateTexture(gRenderer, gPixelFormat555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565,
                                  SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+    gClearedW = gClearedH = 0;
     return gTexture != nullptr;
+}
+
+int PlatformChosenWindowScale(int stored, const char* environment) {
+    if (environment && *environment) {
+        char* end = nullptr;
+        long n = strtol(environment, &end, 10);
+        if (*end == 0 && n >= 0 && n <= 99)
+            return int(n);
+        fprintf(stderr, "vordane: %s=%s is not a number from 0 to 99; ignored\n", WINDOW_ENV_VARIABLE, environment);
+    }
+    return stored;
+}
+
+int PlatformFittingWindowScale(int wanted, int w, int h) {
+    int scale = wanted < 1 ? 1 : wanted;
+    while (scale > 1 && (scale * SCREEN_WIDTH > w || scale * SCREEN_HEIGHT > h))
+        scale--;
+    return scale;
+}
+
+// Full screen is a borderless window of the desktop's size at its corner, then marked full
+// screen: a window manager makes it full screen, and without one it already covers the screen
+// (the full-screen request alone would leave it at its first size while SDL took it for whole).
+static SDL_Window* OpenWindow(int scale) {
+    const char* title = "Ostrel's Vordane";
+    if (gHeadless)
+        return SDL_CreateWindow(title, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
+    SDL_Rect desk = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, usable;
+    SDL_GetDisplayBounds(0, &desk);
+    if (scale <= 0)
+        return SDL_CreateWindow(title, desk.x, desk.y, desk.w, desk.h,
+                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = desk;
+    scale = PlatformFittingWindowScale(scale, usable.w, usable.h);
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * SCREEN_WIDTH,
+                            scale * SCREEN_HEIGHT, 0);
 }
 
 bool PlatformInit(const PlatformOptions* options) {
     if (gWindow)
         return true;
-    bool windowed = options && options->windowed;
     const char* driver = getenv("SDL_VIDEODRIVER");
     gHeadless = (options && options->headless) || (driver && SDL_strcmp(driver, "dummy") == 0);
+    int scale = PlatformChosenWindowScale(options ? options->windowScale : 0, getenv(WINDOW_ENV_VARIABLE));
     if (gHeadless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        windowed = true;
+        scale = 1;
     }
+    // Software drawing by default: the frame is made in memory anyway, and a GL stack would add
+    // its threads and tens of megabytes. SDL_RENDER_DRIVER in the environment still chooses.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         DebugPrint("ERROR : SDL_Init : %s \n", SDL_GetError());
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    uint32_t flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    gWindow = SDL_CreateWindow("Ostrel's Vordane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
-                               SCREEN_HEIGHT, flags);
+    gWindow = OpenWindow(scale);
     if (gWindow) {
         gRenderer = SDL_CreateRenderer(gWindow, -1, gHeadless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC);
         if (!gRenderer)
             gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
     }
-    if (!gRenderer || !CreateTexture()) {
+    if (!gRenderer || SDL_RenderSetLogicalSize(gRenderer, SCREEN_WIDTH, SCREEN_HEIGHT) != 0 || !CreateTexture()) {
         DebugPrint("ERROR : display set-up : %s \n", SDL_GetError());
         PlatformShutdown();
         return false;
     }
     SDL_RendererInfo info;
-    gVsync = SDL_GetRendererInfo(gRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    if (!windowed)
+    bool known = SDL_GetRendererInfo(gRenderer, &info) == 0;
+    gVsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    gKeepsPicture = known && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (scale <= 0)
         SDL_SetWindowGrab(gWindow, SDL_TRUE);
     PlatformShowSystemCursor(false);
     gLastPresent = PlatformTimeMs();
@@ -118,21 +163,30 @@ static void PaceFrame() {
     gLastPresent = PlatformTimeMs();
 }
 
-static void Show() {
+// Only the given rectangles are copied when the output still holds the last picture at a
+// whole-number scale; otherwise the letterbox is cleared and the whole frame copied.
+static void Show(const SurfaceRect* rects, int count) {
     gPresentCount++;
     if (!gRenderer)
         return;
     int ow, oh;
     if (SDL_GetRendererOutputSize(gRenderer, &ow, &oh) != 0)
         ow = SCREEN_WIDTH, oh = SCREEN_HEIGHT;
-    // Largest 4:3 rectangle that fits, centred; the bars stay black.
-    int w = ow, h = ow * SCREEN_HEIGHT / SCREEN_WIDTH;
-    if (h > oh)
-        h = oh, w = oh * SCREEN_WIDTH / SCREEN_HEIGHT;
-    SDL_Rect dst = {(ow - w) / 2, (oh - h) / 2, w, h};
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
-    SDL_RenderCopy(gRenderer, gTexture, nullptr, &dst);
+    float sx, sy;
+    SDL_RenderGetScale(gRenderer, &sx, &sy);
+    bool partial = gKeepsPicture && rects && ow == gClearedW && oh == gClearedH && sx == float(int(sx)) && sx == sy;
+    if (partial) {
+        for (int i = 0; i < count; i++) {
+            SDL_Rect r = {rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top};
+            SDL_RenderCopy(gRenderer, gTexture, &r, &r);
+        }
+    } else {
+        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(gRenderer);
+        SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
+        gClearedW = ow;
+        gClearedH = oh;
+    }
     PaceFrame();
     SDL_RenderPresent(gRenderer);
 }
@@ -153,7 +207,7 @@ int PlatformFlip() {
         return rc;
     SurfaceRect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     Upload(&all);
-    Show();
+    Show(&all, 1);
     return SURFACE_OK;
 }
 
@@ -162,10 +216,8 @@ int PlatformPresentRects(const SurfaceRect* rects, int count) {
         return SURFACE_INVALID_PARAMS;
     if (gFront->lost)
         return SURFACE_LOST;
-    if (count <= 0) {
-        PlatformSleep(1);
+    if (count <= 0)
         return SURFACE_OK;
-    }
     for (int i = 0; i < count; i++) {
         SurfaceRect r = rects[i];
         if (r.left < 0 || r.top < 0 || r.right > SCREEN_WIDTH || r.bottom > SCREEN_HEIGHT || r.left >= r.right ||
@@ -173,7 +225,7 @@ int PlatformPresentRects(const SurfaceRect* rects, int count) {
             return SURFACE_INVALID_RECT;
         Upload(&r);
     }
-    Show();
+    Show(rects, count);
     return SURFACE_OK;
 }
 
@@ -200,10 +252,11 @@ void PlatformRenderReset(bool device) {
         if (!CreateTexture())
             return;
     }
+    gClearedW = gClearedH = 0;
     if (gFront) {
         SurfaceRect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         Upload(&all);
-        Show();
+        Show(nullptr, 0);
     }
 }
 
@@ -212,24 +265,21 @@ void PlatformShowSystemCursor(bool show) {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void PlatformMapWindowPoint(int wx, int wy, int windowW, int windowH, int* x, int* y) {
-    int w = windowW, h = windowW * SCREEN_HEIGHT / SCREEN_WIDTH;
-    if (h > windowH)
-        h = windowH, w = windowH * SCREEN_WIDTH / SCREEN_HEIGHT;
-    int lx = 0, ly = 0;
-    if (w > 0 && h > 0) {
-        lx = int(int64_t(wx - (windowW - w) / 2) * SCREEN_WIDTH / w);
-        ly = int(int64_t(wy - (windowH - h) / 2) * SCREEN_HEIGHT / h);
-    }
-    *x = lx < 0 ? 0 : lx > SCREEN_WIDTH - 1 ? SCREEN_WIDTH - 1 : lx;
-    *y = ly < 0 ? 0 : ly > SCREEN_HEIGHT - 1 ? SCREEN_HEIGHT - 1 : ly;
+uint32_t PlatformWindowId() {
+    return gWindow ? SDL_GetWindowID(gWindow) : 0;
 }
 
-void PlatformWindowToLogical(int wx, int wy, int* x, int* y) {
-    int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
+void PlatformResizeWindow(int w, int h) {
     if (gWindow)
-        SDL_GetWindowSize(gWindow, &w, &h);
-    PlatformMapWindowPoint(wx, wy, w, h, x, y);
+        SDL_SetWindowSize(gWindow, w, h);
+}
+
+void PlatformRaiseWindow() {
+    if (!gWindow)
+        return;
+    if (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(gWindow);
+    SDL_RaiseWindow(gWindow);
 }
 
 int PlatformMessageBox(const char* caption, const char* text, bool yesNo) {
@@ -253,4 +303,15 @@ int PlatformMessageBox(const char* caption, const char* text, bool yesNo) {
         SDL_SetWindowGrab(gWindow, SDL_TRUE);
     PlatformShowSystemCursor(wasShown);
     return answer;
+}
+
+void PlatformFatalMessage(const char* text) {
+    fprintf(stderr, "vordane: %s\n", text);
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if (gHeadless || (driver && SDL_strcmp(driver, "dummy") == 0))
+        return;
+    PlatformShowSystemCursor(true);
+    if (gWindow)
+        SDL_SetWindowGrab(gWindow, SDL_FALSE);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ostrel's Vordane", text, gWindow);
 }

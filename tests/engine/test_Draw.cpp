@@ -83,10 +83,8 @@ TEST_F(DrawTest, PresentShowsOnlyTheDirtyRectanglesAndIdleShowsNothing) {
     EXPECT_EQ(shown[15 * 800 + 15], 0xF000);
     EXPECT_EQ(shown[550 * 800 + 750], 0x0F00);
     EXPECT_EQ(shown[305 * 800 + 405], 0x0000) << "not dirty, not shown";
-    uint32_t t = PlatformTimeMs();
     EXPECT_TRUE(PresentDirtyRects(false));
     EXPECT_EQ(PlatformPresentCount(), presents + 1) << "an idle pass presents nothing";
-    EXPECT_GE(PlatformTimeMs() - t, 1u) << "and sleeps briefly";
 }
 
 TEST_F(DrawTest, FlipsArePacedToAboutSixtyHertz) {
