@@ -23,9 +23,12 @@ static uint32_t gPresentCount = 0;
 
 enum { FRAME_MS = 16 };
 
+// The texture holds 32-bit pixels, the format of common window surfaces: the renderer then
+// copies and scales without a per-pixel format conversion, and only the changed rectangles
+// are converted, on upload.
 static bool CreateTexture() {
-    gTexture = SDL_CreateTexture(gRenderer, gPixelFormat555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565,
-                                 SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+                                 SCREEN_HEIGHT);
     gClearedW = gClearedH = 0;
     return gTexture != nullptr;
 }
@@ -191,12 +194,34 @@ static void Show(const SurfaceRect* rects, int count) {
     SDL_RenderPresent(gRenderer);
 }
 
+// 16-bit pixels to 8-bit channels, the low bits repeating the high ones, so that reading
+// back as 16 bits gives the same pixels.
+static void ExpandRow(const uint16_t* from, uint32_t* to, int count) {
+    if (gPixelFormat555) {
+        for (int i = 0; i < count; i++) {
+            uint32_t p = from[i], r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
+            to[i] = (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
+        }
+        return;
+    }
+    for (int i = 0; i < count; i++) {
+        uint32_t p = from[i], r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+        to[i] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+    }
+}
+
 static void Upload(const SurfaceRect* r) {
     if (!gTexture || !gFront)
         return;
     SDL_Rect rect = {r->left, r->top, r->right - r->left, r->bottom - r->top};
-    const uint16_t* p = gFront->pixels + size_t(r->top) * (gFront->pitch / 2) + r->left;
-    SDL_UpdateTexture(gTexture, &rect, p, gFront->pitch);
+    void* locked;
+    int pitch;
+    if (SDL_LockTexture(gTexture, &rect, &locked, &pitch) != 0)
+        return;
+    for (int y = 0; y < rect.h; y++)
+        ExpandRow(gFront->pixels + size_t(r->top + y) * (gFront->pitch / 2) + r->left,
+                  reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * pitch), rect.w);
+    SDL_UnlockTexture(gTexture);
 }
 
 int PlatformFlip() {

@@ -173,6 +173,9 @@ static void Translate(const SDL_Event& e) {
             SetActive(true);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
             SetActive(false);
+        // Uncovered or resized: the window shows the last frame again, at its new scale.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            PlatformRenderReset(false);
         break;
     case SDL_RENDER_TARGETS_RESET:
         PlatformRenderReset(false);
