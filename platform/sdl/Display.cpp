@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int gHeadlessMessageBoxAnswer = 1;
 
@@ -25,9 +26,13 @@ enum { FRAME_MS = 16 };
 
 // The texture holds 32-bit pixels, the format of common window surfaces: the renderer then
 // copies and scales without a per-pixel format conversion, and only the changed rectangles
-// are converted, on upload.
+// are converted, on upload. One spare column keeps its rows off 16-byte alignment, so the
+// software renderer copies rectangles with plain stores: its uncached ones cost several times
+// more for small rectangles.
+static const SDL_Rect PICTURE = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+
 static bool CreateTexture() {
-    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
+    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH + 1,
                                  SCREEN_HEIGHT);
     gClearedW = gClearedH = 0;
     return gTexture != nullptr;
@@ -167,7 +172,8 @@ static void PaceFrame() {
 }
 
 // Only the given rectangles are copied when the output still holds the last picture at a
-// whole-number scale; otherwise the letterbox is cleared and the whole frame copied.
+// whole-number scale, and nothing when none is given; otherwise the whole frame is copied
+// (rects nullptr: always).
 static void Show(const SurfaceRect* rects, int count) {
     gPresentCount++;
     if (!gRenderer)
@@ -177,16 +183,23 @@ static void Show(const SurfaceRect* rects, int count) {
         ow = SCREEN_WIDTH, oh = SCREEN_HEIGHT;
     float sx, sy;
     SDL_RenderGetScale(gRenderer, &sx, &sy);
-    bool partial = gKeepsPicture && rects && ow == gClearedW && oh == gClearedH && sx == float(int(sx)) && sx == sy;
-    if (partial) {
+    bool kept = gKeepsPicture && rects && ow == gClearedW && oh == gClearedH;
+    if (kept && count == 0) {
+        PaceFrame();
+        return;
+    }
+    if (kept && sx == float(int(sx)) && sx == sy) {
         for (int i = 0; i < count; i++) {
             SDL_Rect r = {rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top};
             SDL_RenderCopy(gRenderer, gTexture, &r, &r);
         }
     } else {
-        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(gRenderer);
-        SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
+        // The bars beside the picture stay black in a renderer that keeps its picture.
+        if (!gKeepsPicture || ow != gClearedW || oh != gClearedH) {
+            SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(gRenderer);
+        }
+        SDL_RenderCopy(gRenderer, gTexture, &PICTURE, nullptr);
         gClearedW = ow;
         gClearedH = oh;
     }
@@ -195,19 +208,28 @@ static void Show(const SurfaceRect* rects, int count) {
 }
 
 // 16-bit pixels to 8-bit channels, the low bits repeating the high ones, so that reading
-// back as 16 bits gives the same pixels.
-static void ExpandRow(const uint16_t* from, uint32_t* to, int count) {
-    if (gPixelFormat555) {
-        for (int i = 0; i < count; i++) {
-            uint32_t p = from[i], r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
-            to[i] = (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
-        }
-        return;
+// back as 16 bits gives the same pixels. T is one pixel or a vector of them.
+template <bool FIVE55, typename T> static inline T ExpandChannels(T p) {
+    T r = FIVE55 ? (p >> 10) & 31 : p >> 11;
+    T g = FIVE55 ? (p >> 5) & 31 : (p >> 5) & 63;
+    T b = p & 31;
+    T g8 = FIVE55 ? (g << 3 | g >> 2) : (g << 2 | g >> 4);
+    return (r << 3 | r >> 2) << 16 | g8 << 8 | (b << 3 | b >> 2);
+}
+
+// Four pixels at a time: the conversion is most of a full present's cost.
+template <bool FIVE55> static void ExpandRow(const uint16_t* from, uint32_t* to, int count) {
+    typedef uint16_t Narrow __attribute__((vector_size(8)));
+    typedef uint32_t Wide __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Narrow n;
+        memcpy(&n, from + i, sizeof n);
+        Wide w = ExpandChannels<FIVE55>(__builtin_convertvector(n, Wide));
+        memcpy(to + i, &w, sizeof w);
     }
-    for (int i = 0; i < count; i++) {
-        uint32_t p = from[i], r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-        to[i] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
-    }
+    for (; i < count; i++)
+        to[i] = ExpandChannels<FIVE55>(uint32_t(from[i]));
 }
 
 static void Upload(const SurfaceRect* r) {
@@ -218,21 +240,45 @@ static void Upload(const SurfaceRect* r) {
     int pitch;
     if (SDL_LockTexture(gTexture, &rect, &locked, &pitch) != 0)
         return;
-    for (int y = 0; y < rect.h; y++)
-        ExpandRow(gFront->pixels + size_t(r->top + y) * (gFront->pitch / 2) + r->left,
-                  reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * pitch), rect.w);
+    for (int y = 0; y < rect.h; y++) {
+        const uint16_t* from = gFront->pixels + size_t(r->top + y) * (gFront->pitch / 2) + r->left;
+        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * pitch);
+        if (gPixelFormat555)
+            ExpandRow<true>(from, to, rect.w);
+        else
+            ExpandRow<false>(from, to, rect.w);
+    }
     SDL_UnlockTexture(gTexture);
 }
 
 int PlatformFlip() {
     if (!gFront || !gBack)
         return SURFACE_INVALID_PARAMS;
+    // A full redraw mostly draws what is shown already: only the bands of rows that differ
+    // from the shown page are converted and copied.
+    enum { MAX_BANDS = 16 };
+    SurfaceRect bands[MAX_BANDS];
+    int count = 0;
+    if (!gBack->lost && !gFront->lost) {
+        int rowPixels = gFront->pitch / 2;
+        for (int y = 0; y < SCREEN_HEIGHT; y++) {
+            if (memcmp(gBack->pixels + size_t(y) * rowPixels, gFront->pixels + size_t(y) * rowPixels,
+                       SCREEN_WIDTH * 2) == 0)
+                continue;
+            if (count > 0 && bands[count - 1].bottom == y)
+                bands[count - 1].bottom = y + 1;
+            else if (count < MAX_BANDS)
+                bands[count++] = {0, y, SCREEN_WIDTH, y + 1};
+            else
+                bands[count - 1].bottom = y + 1; // the last band takes in the rest
+        }
+    }
     int rc = SwapSurfacePages(gFront, gBack);
     if (rc != SURFACE_OK)
         return rc;
-    SurfaceRect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    Upload(&all);
-    Show(&all, 1);
+    for (int i = 0; i < count; i++)
+        Upload(&bands[i]);
+    Show(bands, count);
     return SURFACE_OK;
 }
 
@@ -262,7 +308,7 @@ bool PlatformReadScreen(uint16_t* pixels) {
     if (!gRenderer || !pixels)
         return false;
     SDL_Rect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    SDL_RenderCopy(gRenderer, gTexture, nullptr, &all);
+    SDL_RenderCopy(gRenderer, gTexture, &PICTURE, &all);
     return SDL_RenderReadPixels(gRenderer, &all, gPixelFormat555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565,
                                 pixels, SCREEN_WIDTH * 2) == 0;
 }
