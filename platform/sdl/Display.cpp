@@ -384,5 +384,6 @@ void PlatformFatalMessage(const char* text) {
     PlatformShowSystemCursor(true);
     if (gWindow)
         SDL_SetWindowGrab(gWindow, SDL_FALSE);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ostrel's Vordane", text, gWindow);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ostrel's Vordane", text, gWindow) != 0)
+        fprintf(stderr, "vordane: no error box could be shown: %s\n", SDL_GetError());
 }
