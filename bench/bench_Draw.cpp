@@ -46,7 +46,8 @@ static void BM_FullRedrawAndFlipAllChanged(benchmark::State& state) {
     uint16_t color = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FillSurface(gMapSurface, nullptr, color += 0x0841);
+        SurfaceRect shown = {0, 0, 800, 550};
+        FillSurface(gMapSurface, &shown, color += 0x0841);
         state.ResumeTiming();
         gDirtyOverflow = 1;
         DrawFrame();

@@ -82,6 +82,17 @@ static bool ClipToSurface(const Surface* s, SurfaceRect& r) {
     return r.left < r.right && r.top < r.bottom;
 }
 
+// Eight pixels at a time: screens fill large panels.
+static void FillRow(uint16_t* t, int w, uint16_t color) {
+    typedef uint16_t Pixels __attribute__((vector_size(16)));
+    Pixels eight = {color, color, color, color, color, color, color, color};
+    int i = 0;
+    for (; i + 8 <= w; i += 8)
+        memcpy(t + i, &eight, sizeof eight);
+    for (; i < w; i++)
+        t[i] = color;
+}
+
 int FillSurface(Surface* s, const SurfaceRect* rect, uint16_t color) {
     if (!s)
         return SURFACE_INVALID_PARAMS;
@@ -92,11 +103,8 @@ int FillSurface(Surface* s, const SurfaceRect* rect, uint16_t color) {
         return SURFACE_INVALID_RECT;
     if (!ClipToSurface(s, r))
         return SURFACE_OK;
-    for (int y = r.top; y < r.bottom; y++) {
-        uint16_t* row = s->pixels + size_t(y) * (s->pitch / 2);
-        for (int x = r.left; x < r.right; x++)
-            row[x] = color;
-    }
+    for (int y = r.top; y < r.bottom; y++)
+        FillRow(s->pixels + size_t(y) * (s->pitch / 2) + r.left, r.right - r.left, color);
     return SURFACE_OK;
 }
 
