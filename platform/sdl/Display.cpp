@@ -140,6 +140,8 @@ uint16_t PlatformGreenMask() {
     return gPixelFormat555 ? 0x03E0 : 0x07E0;
 }
 
+static void Upload(const SurfaceRect* r);
+
 int PlatformCreateFlipChain(Surface** front, Surface** back) {
     if (!front || !back)
         return SURFACE_INVALID_PARAMS;
@@ -152,6 +154,10 @@ int PlatformCreateFlipChain(Surface** front, Surface** back) {
     }
     *front = gFront;
     *back = gBack;
+    // Later flips show only rows that differ from the front page: the texture must hold it.
+    SurfaceRect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    Upload(&all);
+    gClearedW = gClearedH = 0;
     return SURFACE_OK;
 }
 
