@@ -155,6 +155,7 @@ static void GridButton() {
     ToggleHexGrid();
     SetFlag(ENTRY_GRID, HOTSPOT_CHECKED, gHexGridOn);
     RedrawHotspot(ENTRY_GRID);
+    RequestRedraw(true); // the grid is drawn on the work map
 }
 
 static bool HexInView(int col, int row) {

@@ -14,6 +14,7 @@
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "platform/sdl/Clock.h"
+#include "world/Dossier.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/State.h"
@@ -729,8 +730,6 @@ bool StartSelectedScenario() {
         memset(gScenarioDescription, 0, sizeof gScenarioDescription);
         strncpy(gScenarioDescription, e->description, SCENARIO_DESCRIPTION_SIZE - 1);
     }
-    PlayerSetup records[MAX_PLAYERS];
-    memcpy(records, e->players, sizeof records);
     FreeScenarioCatalog();
     gNumCatalogScenarios = 0;
     if (!LoadScenarioFile(path, false, true)) {
@@ -742,11 +741,14 @@ bool StartSelectedScenario() {
         RequestRedraw(false);
         return false;
     }
-    // Later: clear the four Dossiers, PlayScenarioMusic
+    ClearDossiers();
+    // Later: PlayScenarioMusic
+    // The slots come from the loaded file, whose values were checked and repaired: the catalog's
+    // copy of the player records was read unchecked.
     int humans = 0;
     gMySlot = -1;
     for (int i = 0; i < MAX_PLAYERS; i++) {
-        const PlayerSetup& r = records[i];
+        const PlayerSetup& r = gScenarioHeader.players[i];
         if (!r.nations[0]) {
             gPlayerTable[i].playing = 0;
             continue;
@@ -767,6 +769,7 @@ bool StartSelectedScenario() {
         return true;
     }
     gRedrawNeeded = 1;
+    gFogOfWar = 1; // the viewed side decides what is seen; a game without persons switches it off
     StartFirstRound(true, false);
     return true;
 }
