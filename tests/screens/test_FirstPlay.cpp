@@ -283,3 +283,21 @@ TEST_F(FirstPlayTest, StatusLinesLeaveNothingOfTheTextBefore) {
     EXPECT_EQ(Strip(0, 21), top);
     EXPECT_EQ(Strip(572, 599), bottom);
 }
+
+TEST_F(FirstPlayTest, TheScenarioChoiceNamesBothSidesBeforeAndAfterAPick) {
+    auto lit = [](int top) {
+        int n = 0;
+        for (int y = top; y < top + 13; y++)
+            for (int x = 120; x < 300; x++)
+                n += Pixel(x, y) != Pixel(119, top);
+        return n;
+    };
+    GoTo(GAME_MODE_CHOOSE_SCENARIO);
+    Pump();
+    EXPECT_GT(lit(458), 30);
+    EXPECT_GT(lit(527), 30);
+    ClickAndPump(166, 50);
+    ASSERT_EQ(gCatalogSelection, 0);
+    EXPECT_GT(lit(458), 30);
+    EXPECT_GT(lit(527), 30);
+}
