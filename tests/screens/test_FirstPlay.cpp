@@ -39,24 +39,11 @@ protected:
         if (gCurrentPlayer >= 0 && gArrivals[gCurrentPlayer].arrived)
             ClickAndPump(400, 300);
     }
-    static void ClickHex(int col, int row, bool right = false) {
-        int x, y;
-        HexScreen(col, row, &x, &y);
-        if (x < gMapWindowLeft + 20 || x > gMapWindowRight - 60 || y < gMapWindowTop + 20 ||
-            y > gMapWindowBottom - 20) {
-            CentreViewOnHex(col, row);
-            Pump();
-            HexScreen(col, row, &x, &y);
-        }
-        ClickAndPump(x, y, right);
-        for (int i = 0; i < 1000 && gAnimating; i++)
-            Pump(1);
-    }
     // The demo up to its map screen, its waiting units placed.
     void StartDemoOnTheMap() {
         StartDemo();
         if (gGameMode == GAME_MODE_DEPLOY) {
-            PlaceAll();
+            PlaceAllWaiting();
             ClickAndPump(DEPLOY_OK_X, DEPLOY_OK_Y);
         }
         ASSERT_EQ(gGameMode, GAME_MODE_MAP);
@@ -80,29 +67,13 @@ protected:
         HexScreen(col, row, &x, &y);
         Hover(x, y);
     }
-    // Every waiting unit placed on the first legal hex.
-    static void PlaceAll() {
-        ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
-        for (int n = 0; n < 10 && gPlaceCount > 0; n++) {
-            Unit* u = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
-            ASSERT_NE(u, nullptr);
-            int col = -1, row = -1;
-            for (int r = 1; r < gMap.height - 1 && col < 0; r++)
-                for (int c = 1; c < gMap.width - 1 && col < 0; c++)
-                    if (CanPlaceUnit(c, r, u))
-                        col = c, row = r;
-            ASSERT_GE(col, 0);
-            ClickHex(col, row);
-            ASSERT_EQ(u->status, UNIT_ON_MAP);
-        }
-    }
 };
 
 } // namespace
 
 TEST_F(FirstPlayTest, TheLastPlacedUnitMovesOnTheFirstClickAfterDeployment) {
     StartDemo();
-    PlaceAll();
+    PlaceAllWaiting();
     int placed = gLastPlacedUnit;
     ASSERT_GE(placed, 0);
     ClickAndPump(DEPLOY_OK_X, DEPLOY_OK_Y);
