@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/sdl/Clock.h"
 #include "world/Dossier.h"
+#include "world/Leader.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/State.h"
@@ -777,7 +778,7 @@ bool StartSelectedScenario() {
         gPlayerTable[i].computer = computer ? 1 : 0;
         if (computer)
             continue;
-        // Later: the Dossier's commander name := GetLeaderName(main nation of record i)
+        snprintf(gDossierTable[i].commander, DOSSIER_NAME_SIZE, "%s", GetLeaderName(r.nations[0]));
         if (humans++ == 0)
             gMySlot = i;
     }

@@ -8,7 +8,6 @@ enum {
     DOSSIER_RESULT_KINDS = 4,   // brilliant, victory, minor victory, loss
     DOSSIER_CAMPAIGN_RESULTS = 20,
     DOSSIER_CITATION_SIZE = 50,
-    DOSSIER_SIZE = 1184,        // stored size of one record in save files and high.scr
 };
 
 struct Dossier {
@@ -23,7 +22,7 @@ struct Dossier {
     char citations[DOSSIER_CAMPAIGN_RESULTS][DOSSIER_CITATION_SIZE];
 };
 
-extern Dossier gDossierTable[4];
+extern Dossier gDossierTable[4]; // one per player slot
 
 enum { DOSSIER_CAPTURE_ADD = 0, DOSSIER_CAPTURE_TAKE_BACK = 1 };
 

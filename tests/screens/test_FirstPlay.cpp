@@ -138,7 +138,7 @@ TEST_F(FirstPlayTest, FogIsOnAndHidesWhatTheViewedSideHasNotSpotted) {
     EXPECT_TRUE(GetMapObject(far->mapObject)->flags & OBJ_DRAWN);
 }
 
-TEST_F(FirstPlayTest, SlotsTakeTheSidesOfTheLoadedFileNotOfTheCatalog) {
+TEST_F(FirstPlayTest, SlotsTakeTheSidesOfTheLoadedFileAndTheDossiersStartAfresh) {
     // A copy of the game folder whose demo gives slot 1 the side byte 7.
     char dir[] = "/tmp/vordane-sides-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -155,6 +155,7 @@ TEST_F(FirstPlayTest, SlotsTakeTheSidesOfTheLoadedFileNotOfTheCatalog) {
     gCatalogSelection = 0;
     ASSERT_GT(gNumCatalogScenarios, 0);
     EXPECT_EQ(gScenarioCatalog[0].players[1].side, 7) << "the catalog reads the byte as it is";
+    gDossierTable[0].captures = 5; // from a game before
     bool started = StartSelectedScenario();
     SetDataFoldersAt(VORDANE_BUILD_DIR "/game/");
     fs::remove_all(folder);
@@ -164,6 +165,10 @@ TEST_F(FirstPlayTest, SlotsTakeTheSidesOfTheLoadedFileNotOfTheCatalog) {
             continue;
         EXPECT_LE(gPlayerTable[s].side, 1) << s;
         EXPECT_EQ(gPlayerTable[s].side, gScenarioHeader.players[s].side) << s;
+        EXPECT_EQ(gDossierTable[s].captures, 0) << s;
+        if (!gPlayerTable[s].computer) {
+            EXPECT_STRNE(gDossierTable[s].commander, "") << "a person's commander is named";
+        }
     }
     EXPECT_LE(gViewSide, 1);
 }
@@ -271,4 +276,30 @@ TEST_F(FirstPlayTest, TheScenarioChoiceNamesBothSidesBeforeAndAfterAPick) {
     ASSERT_EQ(gCatalogSelection, 0);
     EXPECT_GT(lit(458), 30);
     EXPECT_GT(lit(527), 30);
+}
+
+TEST_F(FirstPlayTest, TheNextPersonSeesWithTheEyesOfTheirOwnSide) {
+    StartDemoOnTheMap();
+    ClickAndPump(774, 450); // END TURN
+    ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+    ASSERT_EQ(gCurrentPlayer, 1);
+    ClickAndPump(100, 100);
+    if (gGameMode == GAME_MODE_DEPLOY) {
+        PlaceAllWaiting();
+        ClickAndPump(DEPLOY_OK_X, DEPLOY_OK_Y);
+    }
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    EXPECT_EQ(gViewSide, 1);
+    EXPECT_EQ(gFogOfWar, 1);
+    int hidden = 0;
+    for (int p = 0; p < 2; p++)
+        for (const Unit& u : gUnitTable[p]) {
+            const MapObject* o = u.status == UNIT_ON_MAP ? GetMapObject(u.mapObject) : nullptr;
+            if (!o)
+                continue;
+            bool seen = p == 1 || (u.spotted & 0x0F) >= 2;
+            EXPECT_EQ((o->flags & OBJ_DRAWN) != 0, seen) << GetUnitName(&u);
+            hidden += !seen;
+        }
+    EXPECT_GT(hidden, 0) << "the first side's far units are out of sight";
 }
