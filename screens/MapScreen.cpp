@@ -424,11 +424,18 @@ void ToggleHideUnits() {
     if (gHideUnits) {
         RebuildUnitGrid();
         RestoreObjectBackgrounds();
+        // The backgrounds are back on the map: putting them back again later would lay the old
+        // shading over the new.
+        for (MapObject& o : gMapObjects)
+            o.flags &= ~uint32_t(OBJ_BACK_SAVED);
         if (gShadingHook)
             gShadingHook();
         gFullRedraw = 1;
         gRedrawNeeded = 1;
     } else {
+        // The grid rebuilt on hiding dropped the selected unit's range; it is still selected.
+        if (Unit* s = GetUnitPtr(gCurrentPlayer, gSelectedUnit))
+            FillMoveMaps(s, 255, 255);
         RedrawMapObjects(false, true);
     }
 }

@@ -231,7 +231,12 @@ TEST_F(FirstPlayTest, NextSelectsWithItsOutlineAndTheTogglesShowAtOnce) {
         std::vector<uint16_t> on = Strip(100, 500);
         EXPECT_NE(on, off) << "entry " << entry;
         ClickAndPump(774, 324 - 54 * (4 - entry));
-        EXPECT_NE(Strip(100, 500), on) << "entry " << entry << " back";
+        // Hidden and shown again, the map is as it was; the grid switched off leaves no lines.
+        if (entry == 3) {
+            EXPECT_EQ(Strip(100, 500), off) << "shown again";
+        } else {
+            EXPECT_NE(Strip(100, 500), on) << "grid off";
+        }
     }
     ClickAndPump(774, 540);
 }
