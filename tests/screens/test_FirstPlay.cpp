@@ -67,6 +67,17 @@ protected:
         HexScreen(col, row, &x, &y);
         Hover(x, y);
     }
+    // The lines after hovering a then b are the lines of b alone: nothing of a's longer text stays.
+    static void ExpectCleanLinesAfter(int colA, int rowA, int colB, int rowB, const char* where) {
+        HoverHex(colA, rowA);
+        HoverHex(colB, rowB);
+        std::vector<uint16_t> top = Strip(0, 21), bottom = Strip(572, 599);
+        RequestRedraw(true);
+        Hover(gMapWindowLeft + 5, 300);
+        HoverHex(colB, rowB);
+        EXPECT_EQ(Strip(0, 21), top) << where;
+        EXPECT_EQ(Strip(572, 599), bottom) << where;
+    }
 };
 
 } // namespace
@@ -242,8 +253,17 @@ TEST_F(FirstPlayTest, NextSelectsWithItsOutlineAndTheTogglesShowAtOnce) {
 }
 
 TEST_F(FirstPlayTest, StatusLinesLeaveNothingOfTheTextBefore) {
-    StartDemoOnTheMap();
-    Unit* units[2] = {nullptr, nullptr}; // two own units with names of different widths
+    // In deployment: a named town, then a plain hex.
+    StartDemo();
+    ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
+    CentreViewOnHex(5, 4);
+    Pump();
+    ExpectCleanLinesAfter(5, 4, 6, 2, "deployment");
+    // On the map: two own units with names of different widths.
+    PlaceAllWaiting();
+    ClickAndPump(DEPLOY_OK_X, DEPLOY_OK_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    Unit* units[2] = {nullptr, nullptr};
     for (Unit& u : gUnitTable[gCurrentPlayer])
         if (u.status == UNIT_ON_MAP && u.equipment && u.equipment->medium != MEDIUM_AIR) {
             if (!units[0] || strlen(GetEquipmentName(&u)) > strlen(GetEquipmentName(units[0])))
@@ -254,15 +274,7 @@ TEST_F(FirstPlayTest, StatusLinesLeaveNothingOfTheTextBefore) {
     ASSERT_TRUE(units[0] && units[1] && units[0] != units[1]);
     CentreViewOnHex(units[0]->col, units[0]->row);
     Pump();
-    // The lines after the long then the short name are the lines of the short name alone.
-    HoverHex(units[0]->col, units[0]->row);
-    HoverHex(units[1]->col, units[1]->row);
-    std::vector<uint16_t> top = Strip(0, 21), bottom = Strip(572, 599);
-    RequestRedraw(true);
-    Hover(5, 300);
-    HoverHex(units[1]->col, units[1]->row);
-    EXPECT_EQ(Strip(0, 21), top);
-    EXPECT_EQ(Strip(572, 599), bottom);
+    ExpectCleanLinesAfter(units[0]->col, units[0]->row, units[1]->col, units[1]->row, "map");
 }
 
 TEST_F(FirstPlayTest, TheScenarioChoiceNamesBothSidesBeforeAndAfterAPick) {
