@@ -100,6 +100,7 @@ TEST_F(FirstPlayTest, TheLastPlacedUnitMovesOnTheFirstClickAfterDeployment) {
                 col = c, row = r;
         }
     ASSERT_GE(col, 0);
+    HoverHex(col, row); // the pointer rests on the hex first, as a person's does
     ClickHex(col, row);
     EXPECT_EQ(u->col, col);
     EXPECT_EQ(u->row, row);
