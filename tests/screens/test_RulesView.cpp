@@ -1,0 +1,267 @@
+// test_RulesView.cpp -- what the rules change, the map shows: counters on their units' hexes and flags of their
+// hexes' owners after every kind of move on the demo scenario
+#include "ScreenFixture.h"
+#include "engine/Mapobj.h"
+#include "engine/Shape.h"
+#include "engine/Init.h"
+#include "engine/Mapdraw.h"
+#include "world/Combat.h"
+#include "world/CombatAttack.h"
+#include "world/Equipment.h"
+#include "world/Hex.h"
+#include "world/Hooks.h"
+#include "world/Mapfile.h"
+#include "world/Mount.h"
+#include "world/Place.h"
+#include "world/Undo.h"
+#include "world/Unit.h"
+#include "world/Values.h"
+#include <string>
+
+namespace {
+
+class RulesViewTest : public ScreenTest {
+protected:
+    static bool Shaded(int x, int y) {
+        int bit = y * MAP_PICTURE_SIZE + x;
+        for (const auto& plane : gShadePlanes)
+            if (plane[bit / 8] & (1 << (bit % 8)))
+                return true;
+        return false;
+    }
+
+    // Whether the hex's victory or supply mark, drawn over its flag, covers the map pixel.
+    static bool UnderMark(int col, int row, int mx, int my) {
+        uint32_t flags = GetHexCell(col, row).flags;
+        int mark = (flags & HEX_VICTORY) && (flags & HEX_SUPPLY) ? 2 : (flags & HEX_VICTORY) ? 1 : (flags & HEX_SUPPLY) ? 0 : -1;
+        if (mark < 0 || uint32_t(mark) >= gVictoryFlagShapes.count)
+            return false;
+        const ShapeFrame& f = gVictoryFlagShapes.frames[mark];
+        int cx, cy;
+        HexToMapPixel(col, row, &cx, &cy);
+        int x = mx - (cx - f.width / 2), y = my - (cy - f.height + 29);
+        return x >= 0 && y >= 0 && x < f.width && y < f.height &&
+               f.surface->pixels[y * (f.surface->pitch / 2) + x] != f.surface->colorKey;
+    }
+
+    // The flag of the set that best matches the work map where a hex's flag is drawn: 1 + frame, 0 none,
+    // -1 when shading leaves too little to tell the flags apart (shaded pixels are left out).
+    static int FlagShownAt(int col, int row) {
+        int cx, cy;
+        HexToMapPixel(col, row, &cx, &cy);
+        const Surface* map = gMapTarget.surface;
+        int best = 0;
+        double bestShare = 0;
+        bool measured = false, tied = false;
+        for (uint32_t n = 0; n < gFlagShapes.count && n < uint32_t(NATION_COUNT - 1); n++) {
+            const ShapeFrame& f = gFlagShapes.frames[n];
+            int left = cx - f.width / 2, top = cy - f.height + 25, opaque = 0, same = 0;
+            for (int y = 0; y < f.height; y++)
+                for (int x = 0; x < f.width; x++) {
+                    uint16_t p = f.surface->pixels[y * (f.surface->pitch / 2) + x];
+                    int mx = left + x, my = top + y;
+                    if (p == f.surface->colorKey || mx < 0 || my < 0 || mx >= map->width || my >= map->height ||
+                        mx >= MAP_PICTURE_SIZE || my >= MAP_PICTURE_SIZE || Shaded(mx, my) || UnderMark(col, row, mx, my))
+                        continue;
+                    opaque++;
+                    same += map->pixels[my * (map->pitch / 2) + mx] == p;
+                }
+            if (opaque < 10)
+                continue;
+            measured = true;
+            double share = double(same) / opaque;
+            if (share == bestShare)
+                tied = true;
+            if (share > bestShare) {
+                tied = false;
+                bestShare = share;
+                best = int(n) + 1;
+            }
+        }
+        if (!measured || tied)
+            return -1;
+        return bestShare > 0.5 ? best : 0;
+    }
+
+    // Every counter on its unit's hex (none drawn for a unit off the map), every flag its hex's nation.
+    static void ExpectMapShowsWorld(const std::string& step) {
+        SCOPED_TRACE(step);
+        for (auto& units : gUnitTable)
+            for (Unit& u : units) {
+                if (u.status == UNIT_FREE || !u.equipment)
+                    continue;
+                const MapObject* o = GetMapObject(u.mapObject);
+                if (u.status != UNIT_ON_MAP) {
+                    EXPECT_TRUE(!o || !(o->flags & OBJ_DRAWN)) << GetUnitName(&u) << " is drawn off the map";
+                    continue;
+                }
+                ASSERT_NE(o, nullptr) << GetUnitName(&u);
+                int x, y;
+                HexToMapPixel(u.col, u.row, &x, &y);
+                EXPECT_TRUE(o->x == x && o->y == y) << GetUnitName(&u) << " stands on " << u.col << "," << u.row
+                                                    << " but its counter at (" << o->x << "," << o->y << ")";
+            }
+        // The flags are read with the counters taken off the map picture, then the counters go back.
+        RestoreObjectBackgrounds();
+        for (int r = 0; r < gMap.height; r++)
+            for (int c = 0; c < gMap.width; c++) {
+                int nation = int(GetHexCell(c, r).flags & HEX_NATION_MASK), shown = nation ? FlagShownAt(c, r) : 0;
+                if (shown >= 0) {
+                    EXPECT_EQ(shown, nation) << "the flag of " << c << "," << r;
+                }
+            }
+        RedrawMapObjects(true, true);
+    }
+
+    // An empty hex next to the unit that its base equipment may enter and that lies off the map's edge.
+    static bool EmptyNeighbour(const Unit* u, int* col, int* row, int terrain = -1) {
+        for (int d : HEX_NEIGHBOUR_DIRS) {
+            int c = u->col, r = u->row, p, i;
+            if (!GetAdjacentHex(d, &c, &r) || c <= 0 || r <= 0 || c >= gMap.width - 1 || r >= gMap.height - 1)
+                continue;
+            if (GetUnitAtHex(c, r, false, true, &p, &i) || !BaseMayEnter(u, c, r))
+                continue;
+            if (terrain >= 0 && GetTerrainType(c, r) != terrain)
+                continue;
+            *col = c;
+            *row = r;
+            return true;
+        }
+        return false;
+    }
+
+    // Puts a unit on a hex at once, as a set-up for the next step.
+    static void SetUnitOnHex(Unit* u, int col, int row) {
+        u->col = int16_t(col);
+        u->row = int16_t(row);
+        RebuildUnitGrid();
+        HookPlaceObjectAtHex(u->mapObject, col, row);
+    }
+
+    // The hex turned over to the other side, its flag drawn.
+    static void GiveHexTo(int col, int row, int player) {
+        HexCell* cell = GetHexCellPtr(col, row);
+        int nation = gScenarioHeader.players[player].nations[0];
+        cell->flags = (cell->flags & ~(HEX_OWNER_MASK | HEX_NATION_MASK | HEX_CURRENT_SIDE)) |
+                      (uint32_t(player + 1) << HEX_OWNER_SHIFT) | uint32_t(nation) |
+                      (GetPlayerSide(player) ? uint32_t(HEX_CURRENT_SIDE) : 0u);
+        HookDrawHexFlag(col, row);
+    }
+
+    static void Undo() {
+        Key('X');
+        Pump();
+        Settle();
+    }
+};
+
+TEST_F(RulesViewTest, CountersAndFlagsFollowEveryMoveUndoRetreatAdvanceLandingCapturePlacementAndPickup) {
+    StartDemoToDeployment();
+    ExpectMapShowsWorld("deployment opens");
+
+    // Placement, pickup and placement again.
+    Unit* waiting = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
+    ASSERT_NE(waiting, nullptr);
+    int col = -1, row = -1;
+    for (int r = 1; r < gMap.height - 1 && col < 0; r++)
+        for (int c = 1; c < gMap.width - 1 && col < 0; c++)
+            if (CanPlaceUnit(c, r, waiting))
+                col = c, row = r;
+    ASSERT_GE(col, 0);
+    ClickHex(col, row);
+    ASSERT_EQ(waiting->status, UNIT_ON_MAP);
+    ExpectMapShowsWorld("placed");
+    ClickHex(col, row);
+    ASSERT_EQ(waiting->status, UNIT_OFF_MAP) << "a click on the placed unit takes it back";
+    ExpectMapShowsWorld("picked up");
+    ClickHex(col, row);
+    ASSERT_EQ(waiting->status, UNIT_ON_MAP);
+    ClickToMap(774, 539);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    ExpectMapShowsWorld("deployment ended");
+
+    // A move, and its undo.
+    Unit* tank = &gUnitTable[0][1];
+    ASSERT_STREQ(GetEquipmentName(tank), "Halvard Main Battle Tank");
+    int homeCol = tank->col, homeRow = tank->row;
+    ClickHex(tank->col, tank->row);
+    ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+    int toCol, toRow;
+    ASSERT_TRUE(EmptyNeighbour(tank, &toCol, &toRow));
+    ClickHex(toCol, toRow);
+    ASSERT_TRUE(tank->col == toCol && tank->row == toRow);
+    ExpectMapShowsWorld("moved");
+    Undo();
+    ASSERT_EQ(tank->col, homeCol);
+    ASSERT_EQ(tank->row, homeRow);
+    ExpectMapShowsWorld("move undone");
+
+    // A capture of an enemy hex (a capture cannot be undone).
+    ASSERT_TRUE(EmptyNeighbour(tank, &toCol, &toRow));
+    GiveHexTo(toCol, toRow, 1);
+    ExpectMapShowsWorld("hex handed to the enemy");
+    ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank) << "the undone unit stays selected";
+    ClickHex(toCol, toRow);
+    ASSERT_TRUE(tank->col == toCol && tank->row == toRow);
+    ASSERT_EQ(int(GetHexCell(toCol, toRow).flags & HEX_NATION_MASK), int(tank->nation)) << "the hex was captured";
+    ExpectMapShowsWorld("hex captured");
+
+    // A beaten enemy retreats one hex.
+    Unit* recon = &gUnitTable[1][2];
+    ASSERT_STREQ(GetEquipmentName(recon), "Jackal Recon Buggy");
+    ASSERT_TRUE(EmptyNeighbour(tank, &toCol, &toRow));
+    SetUnitOnHex(recon, toCol, toRow);
+    ExpectMapShowsWorld("enemy set beside the tank");
+    ASSERT_TRUE(FillCombatSlot(SLOT_ATTACKER, tank));
+    ASSERT_TRUE(FillCombatSlot(SLOT_DEFENDER, recon));
+    ASSERT_EQ(RetreatDefender(SLOT_ATTACKER, SLOT_DEFENDER, false, true, false), RETREAT_DONE);
+    *recon = gCombatSlots[SLOT_DEFENDER].unit;
+    ASSERT_FALSE(recon->col == toCol && recon->row == toRow);
+    ExpectMapShowsWorld("retreated");
+
+    // The attacker advances into an empty City, capturing it.
+    int cityCol = -1, cityRow = -1;
+    for (int r = 1; r < gMap.height - 1 && cityCol < 0; r++)
+        for (int c = 1; c < gMap.width - 1 && cityCol < 0; c++) {
+            int p, i;
+            if (GetTerrainType(c, r) == TERRAIN_CITY && !GetUnitAtHex(c, r, false, true, &p, &i))
+                cityCol = c, cityRow = r;
+        }
+    ASSERT_GE(cityCol, 0) << "the demo map has an empty City";
+    GiveHexTo(cityCol, cityRow, 1);
+    int besideCol = -1, besideRow = -1;
+    for (int d : HEX_NEIGHBOUR_DIRS) {
+        int c = cityCol, r = cityRow, p, i;
+        if (besideCol < 0 && GetAdjacentHex(d, &c, &r) && !GetUnitAtHex(c, r, false, true, &p, &i) &&
+            BaseMayEnter(tank, c, r))
+            besideCol = c, besideRow = r;
+    }
+    ASSERT_GE(besideCol, 0);
+    SetUnitOnHex(tank, besideCol, besideRow);
+    ASSERT_TRUE(FillCombatSlot(SLOT_ATTACKER, tank));
+    AdvanceAfterCombat(cityCol, cityRow, false);
+    *tank = gCombatSlots[SLOT_ATTACKER].unit;
+    ASSERT_EQ(tank->col, cityCol);
+    ASSERT_EQ(int(GetHexCell(cityCol, cityRow).flags & HEX_NATION_MASK), int(tank->nation));
+    ExpectMapShowsWorld("advanced into the City");
+
+    // A landing from a sea transport in a port.
+    Unit* rifles = &gUnitTable[0][0];
+    int portCol = 3, portRow = 8;
+    ASSERT_EQ(GetTerrainType(portCol, portRow), TERRAIN_PORT);
+    SetUnitOnHex(rifles, portCol, portRow);
+    gScenarioHeader.players[0].seaTransports = 1;
+    rifles->flags &= ~uint32_t(UNIT_MOVED | UNIT_ACTED);
+    ASSERT_TRUE(EmbarkUnit(rifles, false));
+    ASSERT_TRUE(ListDisembarkHexes(rifles));
+    int landCol = -1, landRow = -1;
+    for (int i = 0; i < gHexListCount; i++)
+        if (gHexList[i].col != portCol || gHexList[i].row != portRow)
+            landCol = gHexList[i].col, landRow = gHexList[i].row;
+    ASSERT_GE(landCol, 0);
+    ASSERT_TRUE(DisembarkUnit(rifles, landCol, landRow, true, false));
+    ASSERT_EQ(rifles->col, landCol);
+    ExpectMapShowsWorld("landed");
+}
+
+} // namespace
