@@ -1,7 +1,11 @@
 // test_RulesView.cpp -- what the rules change, the map shows: counters on their units' hexes and flags of their
 // hexes' owners after every kind of move on the demo scenario
 #include "ScreenFixture.h"
+#include "engine/Cursor.h"
 #include "engine/Mapobj.h"
+#include "engine/RulesView.h"
+#include "screens/Mapclick.h"
+#include "engine/Text.h"
 #include "engine/Shape.h"
 #include "engine/Init.h"
 #include "engine/Mapdraw.h"
@@ -12,11 +16,13 @@
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
 #include "world/Mount.h"
+#include "world/TextTables.h"
 #include "world/Place.h"
 #include "world/Undo.h"
 #include "world/Unit.h"
 #include "world/Values.h"
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -262,6 +268,149 @@ TEST_F(RulesViewTest, CountersAndFlagsFollowEveryMoveUndoRetreatAdvanceLandingCa
     ASSERT_TRUE(DisembarkUnit(rifles, landCol, landRow, true, false));
     ASSERT_EQ(rifles->col, landCol);
     ExpectMapShowsWorld("landed");
+}
+
+// What the rules showed during an attack, in order, each call passed on to the real routine.
+std::vector<std::string> sShown;
+WorldHooks sReal;
+int sWaits = 0;
+std::vector<uint32_t> sWaitMs;
+
+void RecordCombatHooks() {
+    sReal = gHooks;
+    sShown.clear();
+    sWaitMs.clear();
+    sWaits = 0;
+    gHooks.printTextBox = [](int box, const char* text) {
+        sShown.push_back("print " + std::to_string(box) + " " + text);
+        sReal.printTextBox(box, text);
+    };
+    gHooks.clearTextBox = [](int box) {
+        sShown.push_back("clear " + std::to_string(box));
+        sReal.clearTextBox(box);
+    };
+    gHooks.drawVolleyFlag = [](int box, int nation, int left) {
+        sShown.push_back("flag " + std::to_string(box));
+        sReal.drawVolleyFlag(box, nation, left);
+    };
+    gHooks.rotateUnitToward = [](int object, int col, int row) {
+        sShown.push_back("turn " + std::to_string(object));
+        sReal.rotateUnitToward(object, col, row);
+    };
+    gHooks.animateFiring = [](int object, int sound) {
+        sShown.push_back("fire " + std::to_string(object));
+        sReal.animateFiring(object, sound);
+    };
+    gHooks.centreViewOnPair = [](int c1, int r1, int c2, int r2) {
+        sShown.push_back("centre");
+        sReal.centreViewOnPair(c1, r1, c2, r2);
+    };
+    // Every second wait is cut short by a click.
+    gHooks.timedWaitSeconds = [](int seconds) {
+        sShown.push_back("wait " + std::to_string(seconds));
+        if (sWaits++ % 2)
+            PlatformPostMessage(WM_LBUTTONUP, 0, MouseLParam(400, 300));
+        uint32_t start = PlatformTimeMs();
+        sReal.timedWaitSeconds(seconds);
+        sWaitMs.push_back(PlatformTimeMs() - start);
+    };
+}
+
+int IndexOf(const std::string& entry, size_t from = 0) {
+    for (size_t i = from; i < sShown.size(); i++)
+        if (sShown[i].rfind(entry, 0) == 0)
+            return int(i);
+    return -1;
+}
+
+TEST_F(RulesViewTest, AnAttackShowsItsPreviewTurnFiringTextsAndWaits) {
+    StartDemoToDeployment();
+    Unit* waiting = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
+    ASSERT_NE(waiting, nullptr);
+    for (int r = 1; r < gMap.height - 1 && waiting->status != UNIT_ON_MAP; r++)
+        for (int c = 1; c < gMap.width - 1 && waiting->status != UNIT_ON_MAP; c++)
+            if (CanPlaceUnit(c, r, waiting))
+                ClickHex(c, r);
+    ClickToMap(774, 539);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+
+    Unit* tank = &gUnitTable[0][1];
+    Unit* recon = &gUnitTable[1][2];
+    int col, row;
+    ASSERT_TRUE(EmptyNeighbour(tank, &col, &row));
+    SetUnitOnHex(recon, col, row);
+    recon->spotted = 0x44;
+    ClickHex(tank->col, tank->row);
+    ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+
+    // Hovering the enemy: the expected losses in the status line and the preview box beside its hex.
+    int x, y;
+    HexScreen(recon->col, recon->row, &x, &y);
+    gHoverCol = -1;
+    Post(WM_MOUSEMOVE, 0, MouseLParam(x, y));
+    PlatformAdvanceClock(150); // the hover waits for the pointer to rest
+    Pump(3);
+    ASSERT_TRUE(gPreviewShown);
+    ASSERT_TRUE(gCombatPreview.shown);
+    EXPECT_EQ(gCursorShape, 1) << "the attack cross";
+    int left, top, right, bottom;
+    ASSERT_TRUE(CombatPreviewRect(&left, &top, &right, &bottom));
+    EXPECT_TRUE(left >= gMapWindowLeft && right <= gMapWindowRight && top >= gMapWindowTop && bottom <= gMapWindowBottom);
+    int defenderDigitRight = 41 + gMouseShapes.frames[13].width;
+    EXPECT_GE(right - left + 1, defenderDigitRight) << "the defender's loss digit fits whole";
+    // Drawn after the counters: with the cursor taken off, the box is on screen as composed, where it
+    // overlaps the enemy's counter.
+    gRedrawNeeded = 1;
+    Pump(1);
+    EraseCursor();
+    int differ = 0;
+    for (int py = top; py <= bottom; py++)
+        for (int px = left; px <= right; px++)
+            differ += gBackBuffer->pixels[py * (gBackBuffer->pitch / 2) + px] !=
+                      gCombatCursorSurface->pixels[(py - top) * (gCombatCursorSurface->pitch / 2) + px - left];
+    EXPECT_EQ(differ, 0);
+    const MapObject* o = GetMapObject(recon->mapObject);
+    ASSERT_NE(o, nullptr);
+    int ox = o->x - gMapScrollX + gMapWindowLeft, oy = o->y - gMapScrollY + gMapWindowTop;
+    EXPECT_TRUE(left < ox + o->halfWidth && right > ox - o->halfWidth && top < oy + o->halfHeight &&
+                bottom > oy - o->halfHeight)
+        << "the box overlaps the counter it belongs to";
+
+    // The attack: texts, the turn to face, the firing, the results with flags, the waits.
+    RecordCombatHooks();
+    int reconStrength = recon->strength, tankStrength = tank->strength;
+    ClickAndPump(x, y);
+    Settle();
+    gHooks = sReal;
+    ASSERT_TRUE(tank->flags & UNIT_FIRED) << "the attack was made";
+    EXPECT_FALSE(gCombatPreview.shown) << "the preview goes when the attack starts";
+    int announced = IndexOf("print 2 ");
+    ASSERT_GE(announced, 0);
+    EXPECT_TRUE(sShown[size_t(announced)] == std::string("print 2 ") + GetText(TEXT_GUI, 207) ||
+                sShown[size_t(announced)] == std::string("print 2 ") + GetText(TEXT_GUI, 206));
+    EXPECT_EQ(sShown[size_t(announced) + 1], std::string("print 3 ") + GetUnitName(recon));
+    EXPECT_EQ(sShown[size_t(announced) + 2], std::string("print 1 ") + GetUnitName(tank));
+    EXPECT_EQ(sShown[size_t(announced) + 3], "wait 1");
+    int fired = IndexOf("fire ", size_t(announced));
+    ASSERT_GT(fired, announced) << "the firing shows after the announcement";
+    EXPECT_EQ(sShown[size_t(fired) - 1].substr(0, 5), "turn ") << "the firer turns to face first";
+    std::string result = std::string(GetText(TEXT_GUI, 222)) + "=";
+    int shownResult = -1;
+    for (size_t i = size_t(fired); i < sShown.size() && shownResult < 0; i++)
+        if (sShown[i].find(result) != std::string::npos)
+            shownResult = int(i);
+    ASSERT_GT(shownResult, fired) << "a volley result is printed";
+    EXPECT_EQ(sShown[size_t(shownResult) + 1].substr(0, 5), "flag ") << "with its nation flag";
+    EXPECT_GE(IndexOf("wait 1", size_t(shownResult)), 0) << "and a second to read it";
+    int last = int(sShown.size());
+    EXPECT_GE(IndexOf("clear 1", size_t(last - 3)), 0);
+    EXPECT_GE(IndexOf("clear 3", size_t(last - 3)), 0);
+    EXPECT_GE(IndexOf("clear 2", size_t(last - 3)), 0);
+    EXPECT_TRUE(recon->strength < reconStrength || tank->strength < tankStrength || recon->status != UNIT_ON_MAP);
+    // An untouched wait lasts its second; a click ends the next at once.
+    ASSERT_GE(sWaitMs.size(), 2u);
+    EXPECT_GE(sWaitMs[0], 1000u);
+    EXPECT_LT(sWaitMs[1], 500u);
 }
 
 } // namespace
