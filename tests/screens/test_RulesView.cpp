@@ -177,11 +177,22 @@ TEST_F(RulesViewTest, CountersAndFlagsFollowEveryMoveUndoRetreatAdvanceLandingCa
     ClickHex(col, row);
     ASSERT_EQ(waiting->status, UNIT_ON_MAP);
     ExpectMapShowsWorld("placed");
+    ClickHex(col, row, true);
+    ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW) << "a right click on a placed unit opens its panel";
+    ClickAndPump(20, 300, true);
+    ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
+    ASSERT_EQ(waiting->status, UNIT_ON_MAP);
     ClickHex(col, row);
     ASSERT_EQ(waiting->status, UNIT_OFF_MAP) << "a click on the placed unit takes it back";
     ExpectMapShowsWorld("picked up");
     ClickHex(col, row);
     ASSERT_EQ(waiting->status, UNIT_ON_MAP);
+    // The grid key marks the panel's grid button as the grid is (entry 6 of the panel).
+    for (int i = 0; i < 2; i++) {
+        Key('7');
+        Pump();
+        EXPECT_EQ((gHotspotList[6].flags & HOTSPOT_CHECKED) != 0, gHexGridOn);
+    }
     ClickToMap(774, 539);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     ExpectMapShowsWorld("deployment ended");
