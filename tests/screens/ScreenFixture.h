@@ -6,6 +6,7 @@
 #include "world/State.h"
 #include "world/Scenario.h"
 #include "world/CombatAttack.h"
+#include "world/Place.h"
 #include "world/Unitmove.h"
 #include "world/Turn.h"
 
@@ -54,6 +55,17 @@ protected:
         if (gCurrentPlayer >= 0 && gArrivals[gCurrentPlayer].arrived)
             Click(400, 300);
         Pump();
+    }
+    // The first hex, row by row, where the unit may be placed; false when there is none.
+    static bool FirstPlaceHex(const Unit* u, int* col, int* row) {
+        for (int r = 1; r < gMap.height - 1; r++)
+            for (int c = 1; c < gMap.width - 1; c++)
+                if (CanPlaceUnit(c, r, u)) {
+                    *col = c;
+                    *row = r;
+                    return true;
+                }
+        return false;
     }
     // From the start screen into the demo scenario with two persons, up to its deployment.
     static void StartDemoToDeployment() {

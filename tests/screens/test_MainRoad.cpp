@@ -55,12 +55,8 @@ protected:
         for (int n = 0; n < 10 && gPlaceCount > 0; n++) {
             Unit* u = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
             ASSERT_NE(u, nullptr);
-            int col = -1, row = -1;
-            for (int r = 1; r < gMap.height - 1 && col < 0; r++)
-                for (int c = 1; c < gMap.width - 1 && col < 0; c++)
-                    if (CanPlaceUnit(c, r, u))
-                        col = c, row = r;
-            ASSERT_GE(col, 0) << "no legal hex for " << GetUnitName(u);
+            int col, row;
+            ASSERT_TRUE(FirstPlaceHex(u, &col, &row)) << "no legal hex for " << GetUnitName(u);
             ClickHex(col, row);
             EXPECT_EQ(u->status, UNIT_ON_MAP);
             EXPECT_EQ(u->col, col);

@@ -168,12 +168,8 @@ TEST_F(RulesViewTest, CountersAndFlagsFollowEveryMoveUndoRetreatAdvanceLandingCa
     // Placement, pickup and placement again.
     Unit* waiting = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
     ASSERT_NE(waiting, nullptr);
-    int col = -1, row = -1;
-    for (int r = 1; r < gMap.height - 1 && col < 0; r++)
-        for (int c = 1; c < gMap.width - 1 && col < 0; c++)
-            if (CanPlaceUnit(c, r, waiting))
-                col = c, row = r;
-    ASSERT_GE(col, 0);
+    int col, row;
+    ASSERT_TRUE(FirstPlaceHex(waiting, &col, &row));
     ClickHex(col, row);
     ASSERT_EQ(waiting->status, UNIT_ON_MAP);
     ExpectMapShowsWorld("placed");
@@ -338,16 +334,14 @@ TEST_F(RulesViewTest, AnAttackShowsItsPreviewTurnFiringTextsAndWaits) {
     StartDemoToDeployment();
     Unit* waiting = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
     ASSERT_NE(waiting, nullptr);
-    for (int r = 1; r < gMap.height - 1 && waiting->status != UNIT_ON_MAP; r++)
-        for (int c = 1; c < gMap.width - 1 && waiting->status != UNIT_ON_MAP; c++)
-            if (CanPlaceUnit(c, r, waiting))
-                ClickHex(c, r);
+    int col, row;
+    ASSERT_TRUE(FirstPlaceHex(waiting, &col, &row));
+    ClickHex(col, row);
     ClickToMap(774, 539);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
 
     Unit* tank = &gUnitTable[0][1];
     Unit* recon = &gUnitTable[1][2];
-    int col, row;
     ASSERT_TRUE(EmptyNeighbour(tank, &col, &row));
     SetUnitOnHex(recon, col, row);
     recon->spotted = 0x44;
