@@ -16,6 +16,9 @@
 #include "world/Turn.h"
 #include "world/Unit.h"
 
+// The status line under the map where the attack preview's expected losses go.
+constexpr int PREVIEW_TEXT_BOX = 6;
+
 static void CentreOnPairHook(int col1, int row1, int col2, int row2) {
     if (CentreViewOnHexPair(col1, row1, col2, row2))
         RequestRedraw(true);
@@ -79,14 +82,6 @@ static void PlaceObjectAtHexHook(int object, int col, int row) {
     MoveObject(object, x, y, -1);
 }
 
-// A flag changes under the sprites: they come off first, so their saved backgrounds hold the new flag.
-static void DrawHexFlagHook(int col, int row) {
-    RestoreObjectBackgrounds();
-    DrawHexFlag(col, row);
-    RedrawMapObjects(true, true);
-    RequestRedraw(false);
-}
-
 static void ShowUnitStatusHook(int player, int unitIx) { ShowUnitStatus(GetUnitPtr(player, unitIx), false); }
 
 static void LoadUnitPicturesHook() { LoadUnitPictures(); }
@@ -106,7 +101,7 @@ void InstallRulesView() {
     gHooks.getObjectState = GetObjectStateHook;
     gHooks.setObjectState = SetObjectStateHook;
     gHooks.placeObjectAtHex = PlaceObjectAtHexHook;
-    gHooks.drawHexFlag = DrawHexFlagHook;
+    gHooks.drawHexFlag = DrawHexFlag;
     gHooks.showUnitStatus = ShowUnitStatusHook;
     gHooks.loadUnitPictures = LoadUnitPicturesHook;
     gHooks.clearMouseButtons = ClearMouseButtonsHook;

@@ -1,8 +1,5 @@
 // RulesView.h -- the rules' hooks of combat, moves, undo, capture and placement reach the map, the text boxes and the waits
 #pragma once
 
-// The text box of the attack preview's expected losses (the status line under the map).
-constexpr int PREVIEW_TEXT_BOX = 6;
-
 // Fills the world hooks whose routines live in the engine but take other arguments, and the turn seams.
 void InstallRulesView();

@@ -151,7 +151,9 @@ protected:
         cell->flags = (cell->flags & ~(HEX_OWNER_MASK | HEX_NATION_MASK | HEX_CURRENT_SIDE)) |
                       (uint32_t(player + 1) << HEX_OWNER_SHIFT) | uint32_t(nation) |
                       (GetPlayerSide(player) ? uint32_t(HEX_CURRENT_SIDE) : 0u);
+        RestoreObjectBackgrounds();
         HookDrawHexFlag(col, row);
+        RedrawMapObjects(true, true);
     }
 
     static void Undo() {
