@@ -349,7 +349,6 @@ static void DeployCommand(int command) {
         if (!gStrategicMap) {
             gActiveButton = 6;
             ToggleHexGrid();
-            RequestRedraw(true);
         }
         break;
     case CMD_SCROLL_FASTER: TurnLastPlacedUnit(1); break;

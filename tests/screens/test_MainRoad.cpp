@@ -49,13 +49,6 @@ protected:
                 seen.insert(Pixel(x, y));
         return seen.size();
     }
-    // A click that leads onto the map screen, and one more for the arrival notice it may show.
-    static void ClickToMap(int x, int y) {
-        Click(x, y);
-        if (gCurrentPlayer >= 0 && gArrivals[gCurrentPlayer].arrived)
-            Click(400, 300);
-        Pump();
-    }
     // Places every waiting unit on the first legal hex, then OK.
     static void DeployAll() {
         PlaceAllWaiting();
