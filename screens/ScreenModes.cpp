@@ -1,6 +1,7 @@
 // ScreenModes.cpp -- registers every game screen's modes at start-up
 #include "screens/ScreenModes.h"
 #include "screens/Deploy.h"
+#include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
 #include "screens/Start.h"
 
@@ -8,4 +9,5 @@ void RegisterScreenModes() {
     RegisterStartScreens();
     RegisterDeployScreens();
     RegisterMainScreen();
+    RegisterLoadSaveScreens();
 }
