@@ -49,7 +49,7 @@ enum : int {
     MENU_OK_ENTRY = 4,
     MENU_CANCEL_ENTRY = 5,
     DOUBLE_CLICK_MS = 500,
-    START_PICTURE_FRAME = 0,
+    START_PICTURE_FRAME = 1, // the start screen's own picture
     FILE_PANEL_FRAME = 0,
     MENU_PANEL_FRAME = 0,
     ROW_HIGHLIGHT_FRAME = 1,
@@ -580,7 +580,10 @@ static void MoveHighlight(const Hotspot* list, int rows, int buttonFirst, int bu
     if (old >= 0 && (old < rows || (old >= buttonFirst && old <= buttonLast)))
         RedrawHotspot(old);
     if (now >= 0 && now < rows && (list[now].flags & HOTSPOT_VISIBLE)) {
-        DrawShape(&gScreenTarget, &gGameFunctionShapes, ROW_HIGHLIGHT_FRAME, list[now].left, list[now].top);
+        // Kept inside the entry, so redrawing the entry takes it away again.
+        const Hotspot& h = list[now];
+        DrawTarget row = {h.left, h.top, h.right, h.bottom, gBackBuffer};
+        DrawShape(&row, &gGameFunctionShapes, ROW_HIGHLIGHT_FRAME, 0, 0);
         if (list[now].drawAfter)
             list[now].drawAfter(now);
     } else if (now >= buttonFirst && now <= buttonLast) {
