@@ -2,11 +2,13 @@
 // with mouse and keyboard input only
 #include "ScreenFixture.h"
 #include "engine/Capture.h"
+#include "screens/LoadSave.h"
 #include "screens/Start.h"
 #include "world/CombatAttack.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/Place.h"
+#include "world/SaveGame.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/Unit.h"
@@ -197,6 +199,20 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     ClickAndPump(493, 508);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
 
+    // Saved on the save screen in the middle of the game, to be loaded once it is over.
+    Command(CMD_SAVE_GAME);
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
+    Click(300, 249);
+    Type("road");
+    Key(VK_RETURN);
+    Type("the second turn");
+    Key(VK_RETURN);
+    Click(400, 300);
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    const int savedTurn = gTurn, savedCol = tank->col, savedRow = tank->row, savedStrength = recon->strength;
+
     // Ends of turn, both players, until the last turn is over.
     int expect = 1;
     for (int n = 0; n < 40 && gGameMode != GAME_MODE_SCENARIO_RESULT; n++, expect = 1 - expect) {
@@ -213,6 +229,26 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
 
     ClickAndPump(400, 100);
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+
+    // The start screen's load button brings the second turn back as it was saved.
+    ClickAndPump(610, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    int entry = -1;
+    for (int i = 0; i < gSaveListCount; i++)
+        if (gSaveFileList[i].name && strcmp(gSaveFileList[i].name, "road.sav") == 0)
+            entry = i;
+    ASSERT_GE(entry, 0);
+    ASSERT_LT(entry, 8);
+    ClickAndPump(300, 249 + 27 * entry);
+    EXPECT_STREQ(gSaveDescription, "the second turn");
+    ClickAndPump(526, 483);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    EXPECT_EQ(gTurn, savedTurn);
+    EXPECT_EQ(gGameResult, 255);
+    EXPECT_EQ(tank->col, savedCol);
+    EXPECT_EQ(tank->row, savedRow);
+    EXPECT_EQ(recon->strength, savedStrength);
+    EXPECT_STREQ(GetUnitName(tank), "Iron Wake");
 }
 
 } // namespace
