@@ -215,6 +215,14 @@ TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
     ClickAndPump(300, RowY(0));
     EXPECT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     EXPECT_EQ(gSaveListSelection, 0);
+    Key(VK_ESCAPE);
+    Pump();
+
+    // Files beyond the list's 500 entries are not listed.
+    for (int i = 0; i < 501; i++)
+        std::ofstream(Save(("many" + std::to_string(i) + ".sav").c_str())) << "x";
+    ClickAndPump(370 + 38 * 6 + 12, 555);
+    EXPECT_EQ(gSaveListCount, SAVE_LIST_SIZE);
 }
 
 TEST_F(LoadSaveTest, MenuGreysWhatTheGameKindForbids) {
