@@ -340,7 +340,6 @@ static bool SaveFileKindIsEmail() { return gSaveFileKind == SAVE_KIND_EMAIL; }
 
 static bool WriteEditedScenario(const char* name) {
     char path[PATH_SIZE];
-    snprintf(gScenarioHeader.descName, sizeof gScenarioHeader.descName, "%s", name);
     return MakeUserScenarioPath(name, path) && SaveScenarioFile(path, true);
 }
 
