@@ -14,8 +14,6 @@
 #include "engine/Text.h"
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
-#include "platform/Diag.h"
-#include "platform/Memory.h"
 #include "platform/sdl/Clock.h"
 #include "world/SaveGame.h"
 #include "world/Scenario.h"
@@ -40,9 +38,7 @@ int32_t gLoadSaveReturnMode = GAME_MODE_START_SCREEN;
 int16_t gGameMenuChoice = -1;
 
 enum : int {
-    PAGE_UP_ENTRY = 8,
-    PAGE_DOWN_ENTRY = 9,
-    DESCRIPTION_ENTRY = 10,
+    DESCRIPTION_ENTRY = 10, // after the rows and the two page buttons
     OK_ENTRY = 11,
     CANCEL_ENTRY = 12,
     MENU_ITEMS = 4,
