@@ -4,6 +4,7 @@
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
+#include "world/Dossier.h"
 #include "world/Leader.h"
 #include "world/Mapfile.h"
 #include "world/Scenario.h"
@@ -34,6 +35,7 @@ static_assert(SAVE_OFF_PLAYERS + MAX_PLAYERS * PLAYER_SLOT_SIZE == SAVE_OFF_HEAD
 static_assert(SAVE_OFF_HEADER + SCENARIO_HEADER_SIZE == SAVE_OFF_SCROLL_X);
 static_assert(SAVE_OFF_MARKERS + BRIDGE_ENTRIES == SAVE_OFF_LEADERS);
 static_assert(SAVE_OFF_LEADERS + MAX_PLAYERS * LEADERS_PER_PLAYER * LEADER_IMAGE_SIZE == SAVE_OFF_DOSSIERS);
+static_assert(MAX_PLAYERS * DOSSIER_IMAGE_SIZE == SAVE_DOSSIERS_SIZE);
 static_assert(SAVE_PASSWORD_TAIL_SIZE == 4 * PASSWORD_STORE_SIZE);
 // One byte more than the largest save file tells an oversized one.
 static uint8_t sFileBuffer[SAVE_FILE_CAPACITY + 1];
@@ -91,8 +93,8 @@ size_t WriteSaveGame(uint8_t* out, size_t capacity, bool campaign, bool email) {
     for (const auto& player : gLeaderTable)
         for (const Leader& l : player)
             WriteLeaderImage(w, l);
-    // Later: the dossiers of the four slots
-    WriteZeros(w, SAVE_DOSSIERS_SIZE);
+    for (const Dossier& d : gDossierTable)
+        WriteDossier(w, d);
     WriteU8(w, gCampaignPurchasePhase);
     WriteZeros(w, SAVE_RESERVED_SIZE);
     for (int table : SAVED_TEXT_TABLES)
@@ -176,6 +178,7 @@ struct SaveImage {
     int32_t prestigePercent[MAX_PLAYERS];
     uint8_t markers[BRIDGE_ENTRIES];
     Leader leaders[MAX_PLAYERS][LEADERS_PER_PLAYER];
+    Dossier dossiers[MAX_PLAYERS];
     uint8_t purchasePhase;
     char* texts[3][TEXT_TABLE_SIZE]; // owned here until committed
     int unitCount;
@@ -231,7 +234,8 @@ static bool ReadFixedBlocks(ByteReader& r, SaveImage& s) {
     for (auto& player : s.leaders)
         for (Leader& l : player)
             ReadLeaderImage(r, l);
-    SkipBytes(r, SAVE_DOSSIERS_SIZE);
+    for (Dossier& d : s.dossiers)
+        ReadDossier(r, d);
     s.purchasePhase = ReadU8(r);
     SkipBytes(r, SAVE_RESERVED_SIZE);
     if (r.failed)
@@ -427,6 +431,7 @@ static void CommitSaveImage(bool email) {
     memcpy(gPrestigePercent, s.prestigePercent, sizeof gPrestigePercent);
     memcpy(gScenarioMarkers, s.markers, sizeof gScenarioMarkers);
     memcpy(gLeaderTable, s.leaders, sizeof gLeaderTable);
+    memcpy(gDossierTable, s.dossiers, sizeof gDossierTable);
     gCampaignPurchasePhase = s.purchasePhase;
 
     for (int k = 0; k < s.unitCount; k++) {

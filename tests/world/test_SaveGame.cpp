@@ -4,6 +4,7 @@
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
+#include "world/Dossier.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Leader.h"
@@ -73,6 +74,7 @@ void ClearWorld() {
         t = nullptr;
     }
     ClearPlayerTable();
+    ClearDossiers();
     gScenarioHeader = ScenarioHeader{};
     memset(gSpotMap, 0, sizeof gSpotMap);
     memset(gLeaderTable, 0, sizeof gLeaderTable);
@@ -119,6 +121,12 @@ protected:
         u.nameIndex = uint16_t(ix);
         u.flags |= UNIT_RENAMED;
         snprintf(gSaveDescription, sizeof gSaveDescription, "%s", "turn three, the ridge holds");
+        ClearDossiers();
+        snprintf(gDossierTable[1].commander, DOSSIER_NAME_SIZE, "%s", "Marit Holloway");
+        gDossierTable[1].captures = 3;
+        gDossierTable[1].kills[5] = 2;
+        gDossierTable[1].results[1] = 1;
+        snprintf(gDossierTable[1].citations[0], DOSSIER_CITATION_SIZE, "%s", "held the crossing");
     }
 };
 
@@ -178,6 +186,11 @@ TEST_F(SaveGameTest, SaveLoadSaveGivesTheSameBytesOnTheFixtureAndTheDemo) {
         if (world == 1) {
             EXPECT_STREQ(GetUnitName(&gUnitTable[0][1]), "Iron Wake");
             EXPECT_STREQ(gSaveDescription, "turn three, the ridge holds");
+            EXPECT_STREQ(gDossierTable[1].commander, "Marit Holloway");
+            EXPECT_EQ(gDossierTable[1].captures, 3);
+            EXPECT_EQ(gDossierTable[1].kills[5], 2);
+            EXPECT_EQ(gDossierTable[1].results[1], 1);
+            EXPECT_STREQ(gDossierTable[1].citations[0], "held the crossing");
         }
         int p, ix;
         const Unit& u = gUnitTable[1][0];
@@ -192,6 +205,8 @@ TEST_F(SaveGameTest, BlocksSitAtTheirOffsets) {
     ASSERT_TRUE(DriverLoadScenario(root, "fix.scn"));
     snprintf(gSaveDescription, sizeof gSaveDescription, "%s", "golden");
     gCurrentPlayer = 1;
+    snprintf(gDossierTable[1].commander, DOSSIER_NAME_SIZE, "%s", "Ansel Dray");
+    gDossierTable[1].captures = 7;
     int empty = AllocTextEntry(TEXT_SCENARIO_UNIT_NAMES, 1); // an entry holding an empty text
     ASSERT_GE(empty, 0);
     std::vector<uint8_t> b = Image();
@@ -206,6 +221,8 @@ TEST_F(SaveGameTest, BlocksSitAtTheirOffsets) {
     WriteScenarioHeader(w, gScenarioHeader);
     EXPECT_TRUE(std::equal(header.begin(), header.end(), b.begin() + 530));
     EXPECT_EQ(b[SAVE_OFF_TURN] | b[SAVE_OFF_TURN + 1] << 8, gTurn);
+    EXPECT_EQ(b[SAVE_OFF_DOSSIERS + DOSSIER_IMAGE_SIZE + DOSSIER_OFF_CAPTURES], 7) << "slot 1's first captures";
+    EXPECT_STREQ(reinterpret_cast<const char*>(&b[SAVE_OFF_DOSSIERS + DOSSIER_IMAGE_SIZE]), "Ansel Dray");
     for (size_t i = SAVE_OFF_RESERVED; i < SAVE_OFF_TEXTS; i++)
         ASSERT_EQ(b[i], 0) << i;
     EXPECT_EQ(b[27422] | b[27423] << 8, CountTextEntries(TEXT_SCENARIO));
