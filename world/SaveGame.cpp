@@ -194,10 +194,11 @@ static SaveImage sStaged;
 
 static void FreeStagedTexts() {
     for (auto& table : sStaged.texts)
-        for (char*& t : table) {
-            TrackedFree(t);
-            t = nullptr;
-        }
+        for (char*& t : table)
+            if (t) {
+                TrackedFree(t);
+                t = nullptr;
+            }
 }
 
 static bool Refuse(int step, const char* why) {
@@ -410,7 +411,8 @@ static void CommitSaveImage(bool email) {
     for (int b = 0; b < 3; b++) {
         char** table = gTextTables[SAVED_TEXT_TABLES[b]];
         for (int i = 0; i < TEXT_TABLE_SIZE; i++) {
-            TrackedFree(table[i]);
+            if (table[i])
+                TrackedFree(table[i]);
             table[i] = s.texts[b][i];
             s.texts[b][i] = nullptr;
         }
