@@ -12,6 +12,7 @@
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/LoadReport.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Messages.h"
 #include "world/Equipment.h"
@@ -98,7 +99,7 @@ bool LoadSettings() {
     gSettings.musicOn = 1;
     gSettings.effectsOn = 1;
     char path[PATH_SIZE];
-    GameFile* f = MakeInstallPath("ostrels.int", path) ? OpenExistingFile(path) : nullptr;
+    GameFile* f = MakeInstallPath("ostrels.int", path) ? OpenFileForReading(path) : nullptr;
     if (!f)
         return false;
     uint8_t image[SETTINGS_FILE_SIZE];
@@ -133,7 +134,7 @@ bool LoadLanguageConfigFile() {
     if (!MakeInstallPath("lang.cfg", path))
         return false;
     DebugPrint("LoadLanguageConfigFile = %s \n", path);
-    GameFile* f = OpenExistingFile(path);
+    GameFile* f = OpenFileForReading(path);
     if (!f) {
         DebugPrint("Failed to open file LoadLanguageConfigFile \n");
         return false;
@@ -297,7 +298,9 @@ bool DoInit() {
         InitFail(INIT_FAIL_FONT);
     if (gSeams.initMovies && !gSeams.initMovies())
         DebugPrint("ERROR : Quick Init Failed \n");
-    InitGlobalText();
+    // The game starts without a missing text file; the player is told at the start screen.
+    if (!InitGlobalText())
+        DebugPrint("ERROR : some text files are missing: %s\n", gLoadNotice);
 
     memset(gPlayerTable, 0, sizeof gPlayerTable);
     memset(gUnitTable, 0, sizeof gUnitTable);
@@ -317,5 +320,7 @@ bool DoInit() {
         gStayInSession = 0;
         CallSeam(gSeams.playMovie, "intro.avi");
     }
+    if (gLoadNotice[0])
+        ShowMessage(gLoadNotice);
     return true;
 }

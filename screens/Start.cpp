@@ -13,6 +13,7 @@
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/LoadReport.h"
 #include "platform/sdl/Clock.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
@@ -596,7 +597,8 @@ static void InitScenarioChoiceScreen() {
     gMultiPlayerActive = false;
     SetHotspotList(gScenarioList);
     gLastHover = -1;
-    if (ReturningFromModal(false))
+    // Back from a box (a refused scenario's message among them) the list stays as it was.
+    if (ReturningFromModal(true))
         return;
     gCatalogScroll = 0;
     gDescriptionScroll = 0;
@@ -731,17 +733,19 @@ bool StartSelectedScenario() {
     }
     PlayerSetup records[MAX_PLAYERS];
     memcpy(records, e->players, sizeof records);
-    FreeScenarioCatalog();
-    gNumCatalogScenarios = 0;
+    // The catalog is kept until the load succeeds, so a refused file leaves the list as it was.
     if (!LoadScenarioFile(path, false, true)) {
         DebugPrint("ERROR : the scenario %s could not be loaded \n", path);
-        BuildScenarioCatalog(RequiredPlayers());
-        gCatalogSelection = -1;
-        gCatalogScroll = 0;
-        SetButtonActive(START_ENTRY, false);
-        RequestRedraw(false);
+        char text[PANEL_TEXT_SIZE];
+        snprintf(text, sizeof text, "The scenario \"%s\" could not be loaded.\n\n%s", e->title ? e->title : "",
+                 gLoadRefusal[0] ? gLoadRefusal : "The file could not be read.");
+        ShowMessage(text);
         return false;
     }
+    FreeScenarioCatalog();
+    gNumCatalogScenarios = 0;
+    if (gLoadNotice[0])
+        ShowMessageUntilClick(gLoadNotice);
     // Later: clear the four Dossiers, PlayScenarioMusic
     int humans = 0;
     gMySlot = -1;

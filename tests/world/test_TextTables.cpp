@@ -1,5 +1,6 @@
 // Text tables: the text-file format, languages, "FREE" markers, saving and safe look-ups.
 #include "world/TextTables.h"
+#include "platform/LoadReport.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include <gtest/gtest.h>
@@ -144,14 +145,20 @@ TEST_F(TextTablesTest, AllocationPrefersFreeMarkersAndCountsIncludeThem) {
     EXPECT_STREQ(GetText(TEXT_SCENARIO_UNIT_NAMES, 0), "dummy");
 }
 
-TEST_F(TextTablesTest, StartUpStopsAtTheFirstMissingFile) {
+TEST_F(TextTablesTest, StartUpLoadsEachTableOnItsOwnAndNotesWhatIsMissing) {
     Put(root / "zr1-eqp.txt", "none\r\nRifles\r\n");
     Put(root / "zr1gui.txt", "gui0\r\n");
     Put(root / "zr2misc.txt", "misc0\r\n");
+    ClearLoadReport();
     EXPECT_FALSE(InitGlobalText());
     EXPECT_EQ(gEquipNameCount, 2);
     EXPECT_STREQ(GetText(TEXT_GUI, 0), "gui0");
-    EXPECT_EQ(CountTextEntries(TEXT_MISC), 0);   // after the missing zr2name.txt
+    EXPECT_EQ(CountTextEntries(TEXT_LEADER_NAMES), 0);
+    EXPECT_STREQ(GetText(TEXT_MISC, 0), "misc0");   // after the missing zr2name.txt
+    std::string notice = gLoadNotice;
+    EXPECT_NE(notice.find("zr2name.txt is missing"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("zr2tips.txt is missing"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("zr1gui"), std::string::npos) << notice;
     Put(root / "zr2name.deu", "Name\r\n");
     Put(root / "zr1-eqp.deu", "keine\r\n");
     Put(root / "zr1gui.deu", "g\r\n");
