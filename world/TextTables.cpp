@@ -137,7 +137,7 @@ static bool LoadTableFile(int table, const char* name, uint8_t kind, int* outCou
     if (damaged >= 0) {
         char shown[PATH_SIZE];
         GetFileNamePart(name, shown);
-        NoteLoad("The text file %s is damaged at byte %ld: the texts after text %d may be out of place.", shown,
+        NoteLoad("The text file %s is damaged at byte %ld: its texts from text %d on may be out of place.", shown,
                  damaged, EntriesBefore(data, size_t(damaged)));
     }
     TrackedFree(data);

@@ -170,6 +170,25 @@ TEST_F(TextTablesTest, StartUpLoadsEachTableOnItsOwnAndNotesWhatIsMissing) {
     EXPECT_STREQ(GetText(TEXT_EQUIP_NAMES, 0), "keine");
 }
 
+TEST_F(TextTablesTest, ADamagedByteStillSplitsButIsNoted) {
+    // Entries carry no numbers: a byte damaged into a separator adds an entry, and no reader can
+    // tell where it was meant to be. What a reader can tell is that no writer put it there.
+    for (const char* name : {"zr1-eqp.txt", "zr2name.txt", "zr2misc.txt", "zr2tips.txt"})
+        Put(root / name, "x\r\n");
+    Put(root / "zr1gui.txt", std::string("Alpha\r\nBr\x01" "avo\r\nCharlie\tDelta\n\nEcho\r\n"));
+    ClearLoadReport();
+    ASSERT_TRUE(InitGlobalText());
+    EXPECT_STREQ(GetText(TEXT_GUI, 1), "Br");
+    EXPECT_STREQ(GetText(TEXT_GUI, 2), "avo");
+    EXPECT_STREQ(GetText(TEXT_GUI, 4), "Delta");   // a tab and an empty line are the format's own separators
+    EXPECT_STREQ(gLoadNotice, "The text file zr1gui.txt is damaged at byte 9: its texts from text 2 on may be out of place.");
+    // A lone carriage return inside a line is damage too; line ends of either kind are not.
+    Put(root / "zr1gui.txt", "One\nTwo\rThree\r\n");
+    ClearLoadReport();
+    ASSERT_TRUE(InitGlobalText());
+    EXPECT_NE(std::string(gLoadNotice).find("damaged at byte 7"), std::string::npos) << gLoadNotice;
+}
+
 TEST_F(TextTablesTest, CampaignTextSplitsTitleFromAnUnchangedDescription) {
     Put(root / "war.txt", "The Long Winter\r\nSecond line\r\n");
     ASSERT_TRUE(LoadCampaignText(P("war.cam").c_str()));
