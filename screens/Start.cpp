@@ -742,10 +742,11 @@ bool StartSelectedScenario() {
         ShowMessage(text);
         return false;
     }
-    FreeScenarioCatalog();
-    gNumCatalogScenarios = 0;
+    // What the game goes on without is said over the list it was chosen from.
     if (gLoadNotice[0])
         ShowMessageUntilClick(gLoadNotice);
+    FreeScenarioCatalog();
+    gNumCatalogScenarios = 0;
     // Later: clear the four Dossiers, PlayScenarioMusic
     int humans = 0;
     gMySlot = -1;
