@@ -260,22 +260,17 @@ TEST_F(ScenarioFileTest, RefusedFilesLeaveTheRunningTablesAsTheyWere) {
     ASSERT_TRUE(LoadScenarioFile(scn.c_str(), false, true));
     static ScenarioHeader before;
     before = gScenarioHeader;
-    auto patch = [&](size_t at, std::initializer_list<uint8_t> bytes) {
-        std::vector<uint8_t> v = good;
+    auto patchOf = [](const std::vector<uint8_t>& from, size_t at, std::initializer_list<uint8_t> bytes) {
+        std::vector<uint8_t> v = from;
         size_t i = at;
         for (uint8_t b : bytes)
             v[i++] = b;
         return v;
     };
+    auto patch = [&](size_t at, std::initializer_list<uint8_t> bytes) { return patchOf(good, at, bytes); };
     size_t firstUnit = SCENARIO_HEADER_SIZE;
     std::vector<uint8_t> map = ReadBytesOf(root + "Scenzr1/drvmap.map");
-    auto mapWith = [&](size_t at, std::initializer_list<uint8_t> bytes) {
-        std::vector<uint8_t> v = map;
-        size_t i = at;
-        for (uint8_t b : bytes)
-            v[i++] = b;
-        return v;
-    };
+    auto mapWith = [&](size_t at, std::initializer_list<uint8_t> bytes) { return patchOf(map, at, bytes); };
     size_t cell43 = MAP_OFS_CELLS + 3 * MAP_COLUMNS * TERRAIN_CELL_SIZE + 4 * TERRAIN_CELL_SIZE + CELL_OFS_TERRAIN;
     struct Case {
         const char* what;
