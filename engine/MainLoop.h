@@ -19,6 +19,8 @@ extern uint8_t gStrategicMap;
 extern uint8_t gDisplayOpen;       // the display and its surfaces exist (endgame's guard)
 
 constexpr uint16_t MAIN_PANEL_SOUND = 0x0002;
+// The longest sleep of an idle loop pass.
+constexpr uint32_t IDLE_WAIT_MS = 100;
 
 // The program: single-instance check, start-up, main loop. Returns the exit code.
 int GameMain(int argc, char** argv);

@@ -116,6 +116,21 @@ TEST_F(InitTest, SettingsDefaultsShortFilesAndRoundTrip) {
     EXPECT_EQ(back, full) << "every byte, reserved ones too, is written back as read";
 }
 
+TEST_F(InitTest, WindowScaleIsTheSettingsByteAtOffsetTwelve) {
+    EXPECT_EQ(StoredWindowScale(), 0) << "no file: the whole screen";
+    std::string image(40, '\0');
+    image[12] = 2;
+    Write("ostrels.int", image);
+    EXPECT_EQ(StoredWindowScale(), 2);
+    Write("ostrels.int", image.substr(0, 12));
+    EXPECT_EQ(StoredWindowScale(), 0) << "a file too short to hold it";
+    Write("ostrels.int", image);
+    EXPECT_TRUE(LoadSettings());
+    EXPECT_EQ(gSettings.windowScale, 2);
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(StoredWindowScale(), 2) << "kept at exit";
+}
+
 TEST_F(InitTest, StartUpReachesTheStartScreen) {
     PrepareGame();
     Write("ostrels.int", std::string("\x32\x00\x32\x00\x7f\x00\x7f\x00\x01\x01\x00\x00", 12));
@@ -189,7 +204,11 @@ TEST_F(InitTest, FailurePaths) {
     EXPECT_EXIT(exit(DoInit() ? 0 : 2), testing::ExitedWithCode(2), "zr2vor.dat");
     fs::remove(dir / "zr1-eqp.eqp");
     PrepareGame(true, false);
-    EXPECT_EXIT(DoInit(), testing::ExitedWithCode(15), "zr1-eqp.eqp");
+    EXPECT_EXIT(DoInit(), testing::ExitedWithCode(15), "zr1-eqp.eqp: the file is missing");
+    // A damaged one is named with its fault.
+    std::ofstream(dir / "zr1-eqp.eqp", std::ios::binary).write("\x05\x00\x01", 3);
+    EXPECT_EXIT(DoInit(), testing::ExitedWithCode(15), "zr1-eqp.eqp: the file ends inside record 0 of the 5");
+    fs::remove(dir / "zr1-eqp.eqp");
 
     // An archive that lacks a late interface set.
     PrepareGame(false, true);
