@@ -157,7 +157,20 @@ int main(int argc, char** argv) {
         Copy("fuzz_text_table", game / t);
     for (const char* t : {"demo_m.txt", "demo_u.txt", "demo_d.txt"})
         Copy("fuzz_text_table", scen / t);
-    Copy("fuzz_interface_text", game / "zr1gui.txt");
+    // The interface texts whole, and in runs of 40 lines that format many times faster.
+    Bytes gui = Read(game / "zr1gui.txt");
+    Write("fuzz_interface_text", "zr1gui.txt", gui);
+    int lines = 0, run = 0;
+    Bytes chunk;
+    for (uint8_t b : gui) {
+        chunk.push_back(b);
+        if (b == '\n' && ++lines % 40 == 0) {
+            Write("fuzz_interface_text", "zr1gui-" + std::to_string(run++), chunk);
+            chunk.clear();
+        }
+    }
+    if (!chunk.empty())
+        Write("fuzz_interface_text", "zr1gui-" + std::to_string(run), chunk);
     Copy("fuzz_description", scen / "demo_d.txt");
     // A campaign file: its title line, then the description.
     Bytes campaign = titles;
