@@ -112,10 +112,13 @@ int main(int argc, char** argv) {
     Write("fuzz_scenario", "demo.scn", scn);
     Bytes titles = Read(scen / "demo_m.txt"), names = Read(scen / "demo_u.txt"), description = Read(scen / "demo_d.txt");
     Write("fuzz_scenario_file", "demo", Join({&eqp, &scn, &titles, &names, &description, &map}));
-    // The same scenario with its description as a .ply file of the user folder.
-    Bytes ply = scn;
+    // The same scenario with its description as a .ply file of the user folder, loaded in
+    // campaign mode (an odd input size).
+    Bytes ply = scn, plyDescription = description;
     ply[SCN_OFF_PLY_FLAG] = 1;
-    Write("fuzz_scenario_file", "demo-ply", Join({&eqp, &ply, &titles, &names, &description, &map}));
+    if ((Join({&eqp, &ply, &titles, &names, &plyDescription, &map}).size() & 1) == 0)
+        plyDescription.push_back('\n');
+    Write("fuzz_scenario_file", "demo-ply-campaign", Join({&eqp, &ply, &titles, &names, &plyDescription, &map}));
 
     int units = 0;
     for (size_t at = SCENARIO_HEADER_SIZE; at + UNIT_IMAGE_SIZE <= scn.size(); at += UNIT_IMAGE_SIZE) {
