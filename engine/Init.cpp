@@ -1,5 +1,6 @@
 // Init.cpp -- start-up and its failures, release of everything, the settings and language files, picture sets
 #include "engine/Init.h"
+#include "engine/RulesView.h"
 #include "engine/Toolkit.h"
 #include "engine/Archive.h"
 #include "engine/Draw.h"
@@ -252,6 +253,7 @@ bool DoInit() {
     gHooks.requestRedraw = RedrawFromRules;
     InitGameModes(); // first: the map drawing fills mode 1's draw routine
     InstallMapDrawing();
+    InstallRulesView();
     RegisterToolkitModes();
     if (gRegisterScreenModes)
         gRegisterScreenModes();
