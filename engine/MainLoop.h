@@ -46,5 +46,3 @@ void RebuildAfterSurfacesRestored();
 void endgame(int line, const char* file, int code = 0);
 [[noreturn]] void ExitError(const char* text);
 
-// How the process ends; tests may replace it (it must not return to the caller's caller).
-extern void (*gExitProcess)(int code);
