@@ -22,27 +22,19 @@ constexpr int MENU_OK_X = 513, MENU_OK_Y = 304;
 
 int RowY(int row) { return 249 + 27 * row; }
 
-class LoadSaveTest : public ScreenTest {
+class LoadSaveTest : public CopiedGameTest {
 protected:
-    std::string folder;
     void SetUp() override {
-        char dir[] = "/tmp/vordane-saves-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        folder = dir;
-        fs::copy(VORDANE_BUILD_DIR "/game", folder, fs::copy_options::recursive);
+        CopiedGameTest::SetUp();
         fs::remove_all(folder + "/save");
         fs::create_directories(folder + "/save");
-        ASSERT_TRUE(SetDataFoldersAt((folder + "/").c_str()));
-        ScreenTest::SetUp();
         gEmailGame = 0;
         ClearSidePasswords();
     }
     void TearDown() override {
-        ScreenTest::TearDown();
         gEmailGame = 0;
         ClearSidePasswords();
-        SetDataFoldersAt(VORDANE_BUILD_DIR "/game/");
-        fs::remove_all(folder);
+        CopiedGameTest::TearDown();
     }
     std::string Save(const char* name) { return folder + "/save/" + name; }
     // The demo from the scenario choice with both slots played by persons, then the map screen.

@@ -25,23 +25,8 @@ namespace {
 constexpr int END_TURN_X = 774, END_TURN_Y = 450; // column button 11
 constexpr int DEPLOY_OK_X = 774, DEPLOY_OK_Y = 539;
 
-// The game runs on a copy of its folder, so what it writes (captures) stays out of the build.
-class MainRoadTest : public ScreenTest {
+class MainRoadTest : public CopiedGameTest {
 protected:
-    std::string folder;
-    void SetUp() override {
-        char dir[] = "/tmp/vordane-road-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        folder = dir;
-        fs::copy(VORDANE_BUILD_DIR "/game", folder, fs::copy_options::recursive);
-        ASSERT_TRUE(SetDataFoldersAt((folder + "/").c_str()));
-        ScreenTest::SetUp();
-    }
-    void TearDown() override {
-        ScreenTest::TearDown();
-        SetDataFoldersAt(VORDANE_BUILD_DIR "/game/");
-        fs::remove_all(folder);
-    }
     static uint16_t Pixel(int x, int y) { return gBackBuffer->pixels[y * (gBackBuffer->pitch / 2) + x]; }
     // Distinct colours on a grid of points in the rectangle: 1 means blank.
     static size_t Colours(int left, int top, int right, int bottom) {
