@@ -193,6 +193,10 @@ static void CopyRow(const uint16_t* s, uint16_t* t, int w, bool sameSurface) {
     int i = 0;
     for (; i + 8 <= w; i += 8)
         memcpy(t + i, s + i, 16);
+    if (i < w && w >= 8) {
+        memcpy(t + w - 8, s + w - 8, 16); // the last eight again: the rows do not overlap
+        return;
+    }
     for (; i < w; i++)
         t[i] = s[i];
 }
@@ -253,7 +257,8 @@ int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* src
     for (int row = 0; row < clipped.bottom - clipped.top; row++) {
         const uint16_t* s = Row(src, sy + row);
         uint16_t* t = Row(dst, clipped.top + row) + clipped.left;
-        if (runs)
+        // Many short runs copy slower than a masked pass over the row.
+        if (runs && (runs->first[sy + row + 1] - runs->first[sy + row]) * 16 <= uint32_t(w))
             RunsRow(runs, sy + row, s, t, sx, w);
         else if (keyed)
             KeyedRow(s + sx, t, w, src->colorKey);
