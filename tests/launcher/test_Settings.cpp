@@ -60,6 +60,14 @@ TEST_F(LauncherTest, TheSettingsFileIsFoundIgnoringCaseAndRefusedWhenHuge) {
     EXPECT_EQ(ReadIniFileIn((root / "none").string()), "");
 }
 
+// The values read from the file, in the order of the settings table.
+static std::string Values() {
+    const LauncherSettings& s = gLauncherSettings;
+    return s.cdName + "|" + s.name + "|" + s.cd + "|" + s.exec + "|" + std::to_string(s.useAssociation) + "|" +
+           std::to_string(s.setWorkingDirectory) + "|" + std::to_string(s.tryNativeBitness) + "|" +
+           std::to_string(s.useDllPath) + "|" + s.application + "|" + s.dllPath + "|" + s.windowTitle;
+}
+
 TEST_F(LauncherTest, DefaultsFillEverythingTheFileLeavesOut) {
     Settings("");
     ASSERT_TRUE(ReadLauncherSettings(Folder(), {"  DEMO  ", "a b", "", "-x"}));
@@ -67,18 +75,8 @@ TEST_F(LauncherTest, DefaultsFillEverythingTheFileLeavesOut) {
     EXPECT_EQ(s.folder, Folder());
     EXPECT_EQ(s.key, "DEMO");
     EXPECT_EQ(s.skipAutoRunAtom, "");
-    EXPECT_EQ(s.cdName, "the Arbeck CD");
-    EXPECT_EQ(s.name, "game");
-    EXPECT_EQ(s.cd, "the Arbeck CD");
-    EXPECT_EQ(s.exec, "%N");
     EXPECT_EQ(s.tail, (std::vector<std::string>{"a b", "", "-x"}));
-    EXPECT_EQ(s.useAssociation, 0);
-    EXPECT_EQ(s.setWorkingDirectory, 1);
-    EXPECT_EQ(s.tryNativeBitness, 1);
-    EXPECT_EQ(s.useDllPath, 1);
-    EXPECT_EQ(s.application, "Test Game");
-    EXPECT_EQ(s.dllPath, "ARREG");
-    EXPECT_EQ(s.windowTitle, "");
+    EXPECT_EQ(Values(), "the Arbeck CD|game|the Arbeck CD|%N|0|1|1|1|Test Game|ARREG|");
 }
 
 TEST_F(LauncherTest, EveryValueIsReadAndDllPathLosesItsSeparators) {
@@ -86,17 +84,8 @@ TEST_F(LauncherTest, EveryValueIsReadAndDllPathLosesItsSeparators) {
              "UseDLLPath=0\nWindowTitle=Demo\n",
              "CDName=our disc\nDllPath=\\\\ARREG\\\\\nSkipAutoRunAtom=\n");
     ASSERT_TRUE(ReadLauncherSettings(Folder(), {"Demo"}));
-    const LauncherSettings& s = gLauncherSettings;
-    EXPECT_EQ(s.cdName, "our disc");
-    EXPECT_EQ(s.cd, "the demo disc");
-    EXPECT_EQ(s.exec, "%N -x");
-    EXPECT_EQ(s.useAssociation, 1);
-    EXPECT_EQ(s.setWorkingDirectory, 0);
-    EXPECT_EQ(s.tryNativeBitness, 0);
-    EXPECT_EQ(s.useDllPath, 0);
-    EXPECT_EQ(s.dllPath, "ARREG");
-    EXPECT_EQ(s.windowTitle, "Demo");
-    EXPECT_TRUE(s.tail.empty());
+    EXPECT_EQ(Values(), "our disc|game|the demo disc|%N -x|1|0|0|0|Test Game|ARREG|Demo");
+    EXPECT_TRUE(gLauncherSettings.tail.empty());
 
     // The CD falls back to CDName; a sub-folder path keeps its inner separators.
     Settings("", "CDName=our disc\nDllPath=/data\\ARREG/\n");
