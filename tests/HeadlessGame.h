@@ -12,6 +12,7 @@
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Messages.h"
+#include "multiplayer/Install.h"
 #include "screens/ScreenModes.h"
 #include "world/Hex.h"
 #include "world/State.h"
@@ -98,6 +99,7 @@ inline bool StartHeadlessGame() {
         PlatformAdvanceClock(1000);
         gSeams = {};
         gRegisterScreenModes = RegisterScreenModes;
+        gRegisterNetworkPlay = InstallNetworkPlay;
         started = SetDataFoldersAt(VORDANE_BUILD_DIR "/game/") && DoInit() ? 1 : 0;
     }
     return started == 1;

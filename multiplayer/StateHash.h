@@ -1,0 +1,12 @@
+// StateHash.h -- a hash of the shared game state, so machines can prove they stayed in step
+#pragma once
+#include <cstdint>
+
+constexpr int STATE_HASH_HISTORY = 64;
+
+// Units, hex cells, player slots, prestige, the current player and turn, and the dice position.
+uint64_t ComputeStateHash();
+// Computes and logs the hash at the end of a turn, and keeps the latest ones (the oldest drop out).
+void NoteTurnStateHash();
+extern uint64_t gStateHashes[STATE_HASH_HISTORY];
+extern int gStateHashCount;
