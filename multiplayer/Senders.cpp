@@ -27,7 +27,7 @@ void WriteUnitRef(Payload& p, int player, int unitIx) {
 
 // A fixed text field, always terminated.
 void WriteText(Payload& p, const char* text, size_t field) {
-    char buf[CHAT_TEXT_SIZE] = {};
+    char buf[CHAT_MESSAGE_TEXT_SIZE] = {};
     if (text)
         strncpy(buf, text, field - 1);
     WriteBytes(p.w, buf, field);
@@ -207,7 +207,7 @@ void MessageSetScenario(const char* fileName) {
 
 void MessageChat(const char* text, int kind) {
     Payload p;
-    WriteText(p, text, CHAT_TEXT_SIZE);
+    WriteText(p, text, CHAT_MESSAGE_TEXT_SIZE);
     WriteU8(p.w, uint8_t(kind));
     WriteU8(p.w, uint8_t(gMySlot));
     SendToAll(MSG_CHAT, p);

@@ -37,4 +37,4 @@ void MessageGoodTrigger(int col, int row, int player, int unitIx, bool hasDice);
 
 constexpr int CHAT_KIND_MAP = 5;
 constexpr int CHAT_KIND_SETUP = 19;
-constexpr int CHAT_TEXT_SIZE = 100;
+constexpr int CHAT_MESSAGE_TEXT_SIZE = 100;
