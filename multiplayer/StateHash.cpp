@@ -24,7 +24,10 @@ uint64_t ComputeStateHash() {
     for (int p = 0; p < MAX_PLAYERS; p++)
         for (int i = 0; i < UNITS_PER_PLAYER; i++) {
             Unit u = gUnitTable[p][i];
-            u.mapObject = -1; // screen objects are each machine's own
+            // Screen objects, what this machine's side sees and the deployment marks are each machine's own.
+            u.mapObject = -1;
+            u.spotted = 0;
+            u.flags &= ~uint32_t(UNIT_DEPLOY_MARK);
             ByteWriter w = MakeWriter(buf, sizeof buf);
             WriteUnitImage(w, u);
             Mix(h, buf, w.pos);
