@@ -225,7 +225,7 @@ bool PlayPlaceUnit(ByteReader& r, int slot) {
 bool PlayReplacements(ByteReader& r, int slot) {
     int p = ReadU8(r), added = ReadU8(r), experience = ReadU16(r), i = ReadI16(r), cost = ReadI16(r);
     Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
-    if (!u || added < 1 || u->strength + added > GetReplacementLimit(u) || cost < 0 || cost > gPrestige[p])
+    if (!u || added < 1 || added > GetReplacementLimit(u) || cost < 0 || cost > gPrestige[p])
         return false;
     ApplyReplacements(u, added, experience, cost);
     SupplyUnit(u, true);

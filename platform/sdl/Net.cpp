@@ -489,7 +489,7 @@ bool NetJoinSession(const NetSessionInfo& session, const char* playerName, uint3
             continue;
         if (ev.type == ENET_EVENT_TYPE_CONNECT && !connected) {
             connected = true;
-            uint8_t hello[64];
+            uint8_t hello[1 + 2 + 16 + 16 + NET_PLAYER_NAME_SIZE];
             ByteWriter w = MakeWriter(hello, sizeof hello);
             WriteU8(w, KIND_HELLO);
             WriteU16(w, NET_VERSION);

@@ -274,3 +274,18 @@ TEST_F(AppliersTest, AQuitDuringTheScenarioGivesTheOtherSideTheResult) {
     EXPECT_EQ(gMem.machines[1].sessionClosed, 0); // not a lost connection: the session stays open
     EXPECT_TRUE(gMem.machines[1].transport.send != nullptr);
 }
+
+TEST_F(AppliersTest, SupplyAndReplacementsRepeatTheSame) {
+    Unit* u = GetUnitPtr(0, mine);
+    u->ammo = 0;
+    int ix = mine;
+    ExpectRepeatsTheSame([ix] {
+        Unit* v = GetUnitPtr(0, ix);
+        SupplyUnit(v, false);
+        MessageSupply(0, ix);
+    }, MSG_SUPPLY);
+    u = GetUnitPtr(0, mine);
+    u->strength = 3;
+    gPrestige[0] = 2000;
+    ExpectRepeatsTheSame([ix] { TakeReplacements(GetUnitPtr(0, ix), false); }, MSG_REPLACEMENTS);
+}
