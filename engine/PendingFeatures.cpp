@@ -31,8 +31,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "sendSupply", "network play"},
     {"gSeams", "sendChat", "network play"},
     {"gSeams", "loadHighScores", "campaigns"},
-    {"gSeams", "quickSaveGame", "saved games"},
-    {"gSeams", "pageSaveList", "saved games"},
     {"gSeams", "canFlyAirMission", "air missions"},
     {"gSeams", "airMissionPossible", "air missions"},
     {"gSeams", "cancelAirMission", "air missions"},

@@ -109,7 +109,7 @@ TEST_F(TextTablesTest, FreedEntriesKeepTheNumbersOfLaterOnesThroughSaveAndReload
     gTextTables[TEXT_SCENARIO_UNIT_NAMES][2] = static_cast<char*>(TrackedCalloc(1, 1, __LINE__, __FILE__));
     int third = AllocTextEntry(TEXT_SCENARIO_UNIT_NAMES, 8);
     ASSERT_EQ(third, 1);
-    int fourth = AllocTextEntry(TEXT_SCENARIO_UNIT_NAMES, 8);
+    int fourth = AllocTextEntry(TEXT_SCENARIO_UNIT_NAMES, sizeof "Vanguard");
     ASSERT_EQ(fourth, 3);
     strcpy(gTextTables[TEXT_SCENARIO_UNIT_NAMES][3], "Vanguard");
     TrackedFree(gTextTables[TEXT_SCENARIO_UNIT_NAMES][1]);
