@@ -48,6 +48,12 @@ SurfaceRect MovieBox(int w, int h) {
 
 void InitMovieScreen() { SetHotspotList(sMovieList); }
 
+// A frame drawn while a movie runs shows black, never another screen.
+static void DrawMovieScreen() {
+    FillSurface(gBackBuffer, nullptr, 0);
+    gDirtyOverflow = 1;
+}
+
 int32_t MovieWindowProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     switch (message) {
     case WM_LBUTTONDOWN:
@@ -91,7 +97,7 @@ void PlayMovieFile(const char* path) {
     uint32_t start = PlatformTimeMs();
     while (gMoviePlaying) {
         int quit;
-        if (PumpMessagesUntilIdle(&quit) || !gMoviePlaying)
+        if (PumpAllMessages(&quit) || !gMoviePlaying)
             break;
         uint32_t elapsed = PlatformTimeMs() - start, next = elapsed;
         int rc = PlatformMoviePoll(elapsed, gPrimarySurface, box.left, box.top, box.right - box.left,
@@ -128,6 +134,6 @@ void InstallMovieSeams() {
 }
 
 void RegisterMovieModes() {
-    RegisterGameMode(GAME_MODE_MOVIE, InitMovieScreen, nullptr, nullptr, MovieWindowProc);
-    RegisterGameMode(GAME_MODE_MOVIE_STREAM, InitMovieScreen, nullptr, nullptr, MovieWindowProc);
+    RegisterGameMode(GAME_MODE_MOVIE, InitMovieScreen, DrawMovieScreen, nullptr, MovieWindowProc);
+    RegisterGameMode(GAME_MODE_MOVIE_STREAM, InitMovieScreen, DrawMovieScreen, nullptr, MovieWindowProc);
 }
