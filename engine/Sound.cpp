@@ -118,21 +118,27 @@ bool LoadSFX(int id, int index) {
         CloseFile(f);
         return false;
     }
+    // A file the empty pool could not hold costs no cached effect.
+    if (length > SOUND_POOL_SIZE - POOL_HEADER_SIZE - 1) {
+        DebugPrint("ERROR : Chunk is too big %lld \n", length);
+        CloseFile(f);
+        return false;
+    }
     EffectCacheEntry& e = gEffectCache[index];
     if (e.data)
         EmptyEntry(index);
-    int size = length > SOUND_POOL_SIZE ? SOUND_POOL_SIZE : int(length);
+    int size = int(length);
     uint8_t* data = SoundPoolAlloc(size);
     if (!data) {
         EvictEffects(size);
         data = SoundPoolAlloc(size);
     }
     if (!data) {
-        DebugPrint("ERROR : Chunk is too big %lld \n", length);
+        DebugPrint("ERROR : Chunk is too big %d \n", size);
         CloseFile(f);
         return false;
     }
-    bool read = length == size && ReadFromFile(f, data, size_t(size));
+    bool read = ReadFromFile(f, data, size_t(size));
     CloseFile(f);
     AudioChunk* chunk = read && ParseWaveImage(data, size_t(size), nullptr) ? PlatformAudioDecode(data, size_t(size)) : nullptr;
     if (!chunk) {

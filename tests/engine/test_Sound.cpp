@@ -193,14 +193,18 @@ TEST_F(SoundTest, MissingDamagedAndOversizedEffectsPlayNothing) {
     EXPECT_EQ(PlaySoundEffect(404, false), -1);
     Write("405.wav", {'R', 'I', 'F', 'F', 1, 2, 3});
     EXPECT_EQ(PlaySoundEffect(405, false), -1);
-    Write("406.wav", Tone(19000)); // more than the pool holds
-    EXPECT_GT(fs::file_size(dir / "406.wav"), size_t(SOUND_POOL_SIZE));
-    EXPECT_EQ(PlaySoundEffect(406, false), -1);
     int freeBytes, used;
     PoolTotals(&freeBytes, &used);
     EXPECT_EQ(freeBytes, SOUND_POOL_SIZE) << "nothing kept of a refused file";
     for (const EffectCacheEntry& e : gEffectCache)
         EXPECT_EQ(e.id, -1);
+
+    Write("10.wav", Tone(20));
+    EXPECT_GE(PlaySoundEffect(10, false), 0);
+    Write("406.wav", Tone(19000)); // more than the pool holds
+    EXPECT_GT(fs::file_size(dir / "406.wav"), size_t(SOUND_POOL_SIZE));
+    EXPECT_EQ(PlaySoundEffect(406, false), -1);
+    EXPECT_GE(FindCachedEffect(10), 0) << "a file that can never fit evicts nothing";
 }
 
 TEST_F(SoundTest, VolumesAreKeptAsPercentAndAppliedOnTheGameScale) {
