@@ -6,6 +6,8 @@
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "platform/sdl/Audio.h"
+#include "world/Purchase.h"
+#include "world/Scenario.h"
 
 uint8_t gMusicTrack = MUSIC_TRACK_NONE;
 uint8_t gCustomMusic = 0;
@@ -74,7 +76,13 @@ void SetMusicVolume(int percent) {
     PlatformMusicVolume(gMusicVolume);
 }
 
+void PlayScenarioMusic() {
+    PlayMusicTrack(FindNationSide(gScenarioHeader.players[0].nations[0]) == 0 ? 0 : 1);
+    gCustomMusic = 0;
+}
+
 void InstallMusicSeams() {
+    gHooks.playScenarioMusic = PlayScenarioMusic;
     gSeams.playMusicTrack = PlayMusicTrack;
     gSeams.alternateMusicTrack = AlternateMusicTrack;
     gSeams.setMusicVolume = SetMusicVolume;

@@ -20,4 +20,6 @@ void AlternateMusicTrack();
 void StopMusic();
 void CloseMusic();
 void SetMusicVolume(int percent);
+// A scenario's music: track 0 when the first player's main nation is on side 0, else track 1.
+void PlayScenarioMusic();
 void InstallMusicSeams();

@@ -3,6 +3,7 @@
 #include "engine/Music.h"
 #include "engine/Sound.h"
 #include "screens/MapScreen.h"
+#include "world/Purchase.h"
 #include "tests/screens/ScreenFixture.h"
 #include <chrono>
 #include <thread>
@@ -44,5 +45,17 @@ TEST_F(ScreenTest, ClicksSoundAndTheSwitchesHoldMusicAndEffects) {
     EXPECT_EQ(gEffectsVolume, step * 6 * 127 / 100);
     SetMusicVolume(100);
     SetEffectsVolume(100);
+    StopMusic();
+}
+
+TEST_F(ScreenTest, AScenarioPlaysTheGameTrackOfTheFirstPlayersSide) {
+    gSettings.musicOn = 1;
+    gMusicTrack = MUSIC_TRACK_NONE;
+    gCustomMusic = 1;
+    StartDemoToDeployment();
+    int side = FindNationSide(gScenarioHeader.players[0].nations[0]);
+    EXPECT_EQ(gMusicTrack, side == 0 ? 0 : 1);
+    EXPECT_EQ(gCustomMusic, 0);
+    EXPECT_TRUE(IsMusicPlaying());
     StopMusic();
 }
