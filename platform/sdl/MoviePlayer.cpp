@@ -106,7 +106,12 @@ bool PlatformMovieOpen(const char* path, int* width, int* height) {
     PlatformMovieClose();
     MovieState& m = sMovie;
     av_log_set_level(AV_LOG_QUIET);
-    if (avformat_open_input(&m.format, path, nullptr, nullptr) < 0)
+    // Only local files: a movie file that is a playlist may not make the player reach elsewhere.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int opened = avformat_open_input(&m.format, path, nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
         return false;
     if (avformat_find_stream_info(m.format, nullptr) < 0) {
         PlatformMovieClose();
