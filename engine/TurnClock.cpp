@@ -22,6 +22,7 @@ std::atomic<int16_t> gRepeatHeld{-1};
 std::atomic<uint8_t> gClockShowDue{0};
 std::atomic<uint8_t> gChatBlinkDue{0};
 int16_t gTimeLimitMinutes = 0;
+int16_t gClockSawShape = -1;
 
 constexpr int CHAT_BUTTON = 8;
 
@@ -76,6 +77,7 @@ static void Wake() {
 
 void PublishClockView() {
     sView->active = gAppActive != 0;
+    gClockSawShape = gCursorShape;
     sView->busy = gCursorShape >= 3 && gCursorShape <= 10;
     sView->myNetworkTurn = gMultiPlayerActive && gMySlot == gCurrentPlayer;
     sView->mode = gGameMode;

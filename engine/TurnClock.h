@@ -14,6 +14,8 @@ extern std::atomic<uint8_t> gClockShowDue;
 extern std::atomic<uint8_t> gChatBlinkDue;
 // The turn time limit of a network game in minutes, 0 none.
 extern int16_t gTimeLimitMinutes;
+// The cursor shape of the last PublishClockView (main thread only).
+extern int16_t gClockSawShape;
 
 constexpr uint32_t CLOCK_SLEEP_MS = 1000;
 constexpr uint32_t REPEAT_FIRST_MS = 400;

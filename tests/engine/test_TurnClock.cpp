@@ -229,3 +229,22 @@ TEST_F(TurnClockTest, TheThreadRepeatsAHeldButtonAndOutlivesADeactivation) {
     gActiveButton = -1;
     PublishClockView();
 }
+
+TEST_F(TurnClockTest, TheBusyCursorStopsTheClockWithoutARefreshStep) {
+    ASSERT_TRUE(StartHeadlessGame());
+    SetUp(); // start-up left the start screen's state
+    gCursorShape = -1;
+    SetCursorShape(0);
+    SetTurnTimeLimit(2);
+    uint32_t now = 1000;
+    ClockPass(now);
+    ClockPass(now += 1001);
+    ASSERT_EQ(gClockSeconds, 59);
+    StartBusyCursor(); // the main thread now loads and serves nothing
+    ClockPass(now += 20000);
+    EXPECT_EQ(gClockSeconds, 59);
+    SetCursorShape(0);
+    ClockPass(now += 300);
+    ClockPass(now += 1001);
+    EXPECT_EQ(gClockSeconds, 58);
+}
