@@ -1,8 +1,11 @@
 // ScreenModes.cpp -- registers every game screen's modes at start-up
 #include "screens/ScreenModes.h"
+#include "screens/Army.h"
 #include "screens/Deploy.h"
+#include "screens/InspectUnit.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
+#include "screens/Purchase.h"
 #include "screens/Start.h"
 #include "world/Hooks.h"
 
@@ -20,6 +23,9 @@ void RegisterScreenModes() {
     RegisterStartScreens();
     RegisterDeployScreens();
     RegisterMainScreen();
+    RegisterPurchaseScreens();
+    RegisterArmyScreen();
+    RegisterInspectUnitScreen();
     gHooks.setAirLayerButton = AirLayerButtonHook;
     gHooks.toggleHexGridButton = ShowToggleStates;
     gHooks.handleMapRightClick = MapRightClickHook;
