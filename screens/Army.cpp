@@ -336,6 +336,8 @@ void InitArmyScreen() {
 void DrawArmyScreen() {
     CallSeam(gSeams.clearScreenBars);
     RestoreScreen();
+    gFullRedraw = 0;
+    gDirtyOverflow = 1;
     gSuppressHotspotDraw = 1;
     RefreshDetail();
     RefreshRows();

@@ -107,6 +107,8 @@ void DrawInspectUnitScreen() {
     }
     CallSeam(gSeams.clearScreenBars);
     RestoreScreen();
+    gFullRedraw = 0;
+    gDirtyOverflow = 1;
     if (const ShapeFrame* f = BigFlag(u))
         DrawShape(&gScreenTarget, &gFlagShapes, u->nation + BIG_FLAGS, FLAG_CENTRE_X - f->width / 2, FLAG_TOP);
     SelectTextColor(9);

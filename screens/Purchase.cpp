@@ -94,9 +94,9 @@ constexpr uint16_t CARD = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_A
 #define P_UNIT(k) P_ENTRY(CARD, 633, 68 + 72 * (k), 750, 123 + 72 * (k), -1, -1, DrawBehind, DrawListCard, ClickUnit)
 
 static Hotspot gPurchaseList[E_COUNT + 1] = {
-    P_HELP(40, 79, 32, 26),
-    P_ARROW(48, 110, 109, ClickPrevNation),
-    P_ARROW(48, 66, 110, ClickNextNation),
+    P_HELP(60, 79, 32, 26),
+    P_ARROW(68, 110, 109, ClickPrevNation),
+    P_ARROW(68, 66, 110, ClickNextNation),
     P_BUTTON(29, 50, 136, 571, ClickGrade),
     P_BUTTON(29, 80, 137, 570, ClickGrade),
     P_BUTTON(29, 110, 138, 569, ClickGrade),
@@ -127,6 +127,12 @@ static Hotspot gPurchaseList[E_COUNT + 1] = {
     P_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, 452, nullptr, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+
+// Record 0 and unused records are no equipment.
+static EquipRecord* DefinedEquipment(int index) {
+    EquipRecord* e = index >= 1 ? GetEquipRecord(index) : nullptr;
+    return e && (e->equipFlags & EQUIP_DEFINED) ? e : nullptr;
+}
 
 static bool InPurchaseModes() {
     return gGameMode == GAME_MODE_PURCHASE || gGameMode == GAME_MODE_UPGRADE || gGameMode == GAME_MODE_EDITOR_PURCHASE;
@@ -167,7 +173,7 @@ static bool InSideListOne(int nation) {
 }
 static int CardGrade(int equipment) {
     int g = gPurchaseGrade < 0 ? 0 : gPurchaseGrade;
-    const EquipRecord* e = GetEquipRecord(equipment);
+    const EquipRecord* e = DefinedEquipment(equipment);
     return e && !InSideListOne(e->nation) && g > 1 ? 1 : g;
 }
 
@@ -181,7 +187,7 @@ static void DrawBehind(int entry) {
 
 static void DrawBuyCard(int entry) {
     int card = entry - E_BUY_CARD, equip = BuyCardEquipment(card);
-    const EquipRecord* e = GetEquipRecord(equip);
+    const EquipRecord* e = DefinedEquipment(equip);
     if (!e || gHotspotList != gPurchaseList)
         return;
     const Hotspot& h = gPurchaseList[entry];
@@ -295,7 +301,7 @@ static void RefreshDetailCard() {
 
 // The detail card shows a new unit of the equipment.
 static void ShowNewUnit(int equipment) {
-    const EquipRecord* e = GetEquipRecord(equipment);
+    const EquipRecord* e = DefinedEquipment(equipment);
     if (!e) {
         gPanelShown = false;
         return;
@@ -307,7 +313,7 @@ static void ShowNewUnit(int equipment) {
     if (!gPanelShown)
         a1 = a2 = 0;
     gPanelUnit = Unit{};
-    gPanelUnit.equipment = GetEquipRecord(equipment);
+    gPanelUnit.equipment = DefinedEquipment(equipment);
     gPanelUnit.baseEquip = gPanelUnit.currentEquip = uint16_t(equipment);
     gPanelUnit.nameIndex = uint16_t(equipment);
     gPanelUnit.strength = gPanelUnit.maxStrength = FULL_STRENGTH;
@@ -337,7 +343,7 @@ static void ShowListedUnit(const Unit* u) {
 static void RefreshBuyCards() {
     for (int c = 0; c < BUY_CARDS; c++) {
         int equip = BuyCardEquipment(c);
-        const EquipRecord* e = GetEquipRecord(equip);
+        const EquipRecord* e = DefinedEquipment(equip);
         SetUsable(E_BUY_CARD + c, e != nullptr);
         if (!e)
             SetFlag(E_BUY_CARD + c, HOTSPOT_VISIBLE, false);
@@ -419,7 +425,7 @@ static void RefreshClassButtons() {
 static void RefreshGradeButtons() {
     if (Upgrading())
         return;
-    const EquipRecord* e = GetEquipRecord(gPurchaseEquipment);
+    const EquipRecord* e = DefinedEquipment(gPurchaseEquipment);
     bool eliteAllowed = !e || InSideListOne(e->nation);
     if (!eliteAllowed && gPurchaseGrade > 1)
         gPurchaseGrade = 1;
@@ -544,6 +550,8 @@ void InitPurchaseScreen() {
 void DrawPurchaseScreen() {
     CallSeam(gSeams.clearScreenBars);
     RestoreScreen();
+    gFullRedraw = 0;
+    gDirtyOverflow = 1;
     gSuppressHotspotDraw = 1;
     RefreshBuyCards();
     RefreshUnitRows();
@@ -591,12 +599,12 @@ bool UpgradeUnit(int newEquipment) {
     ChangePrestige(d > 0 ? d : -d, u->player, d > 0);
     u->attachment1 = gPanelUnit.attachment1;
     u->attachment2 = gPanelUnit.attachment2;
-    if (newEquipment < 1 || newEquipment >= MAX_EQUIP || newEquipment == u->baseEquip || !GetEquipRecord(newEquipment)) {
+    if (newEquipment < 1 || newEquipment >= MAX_EQUIP || newEquipment == u->baseEquip || !DefinedEquipment(newEquipment)) {
         u->ammo = uint8_t(2 * GetUnitMaxAmmo(u));
         return true;
     }
     u->baseEquip = u->currentEquip = uint16_t(newEquipment);
-    u->equipment = GetEquipRecord(newEquipment);
+    u->equipment = DefinedEquipment(newEquipment);
     u->ammo = uint8_t(2 * GetUnitMaxAmmo(u));
     if (!(u->flags & (UNIT_RENAMED | UNIT_SCENARIO_NAME)))
         u->nameIndex = uint16_t(newEquipment);
@@ -718,7 +726,7 @@ static void ClickGrade() {
     int g = gActiveButton - E_GRADE;
     if (g < 0 || g > 2 || Upgrading() || !gPanelShown || gPanelShowsUnit)
         return;
-    const EquipRecord* e = GetEquipRecord(gPurchaseEquipment);
+    const EquipRecord* e = DefinedEquipment(gPurchaseEquipment);
     if (g == 2 && e && !InSideListOne(e->nation))
         return;
     gPurchaseGrade = g;
