@@ -254,6 +254,9 @@ static void RefreshDetail() {
     const Unit* shown = u ? &gPanelUnit : nullptr;
     FillStatGrid(gArmyHotspots, E_CELLS, E_ABILITY, shown, ICON);
     gArmyHotspots[E_NATION].text = shown && shown->nation ? int16_t(shown->nation - 1) : int16_t(-1);
+    for (int e = E_DETAIL; e < E_COUNT - 1; e++)
+        if (e < E_CARD || e >= E_CARD + CARDS)
+            Redraw(e);
     for (int b = BOX_VALUES; b < BOX_VALUES + 14; b++)
         ClearTextBox(b);
     PrintStatGridValues(BOX_VALUES, shown);
@@ -266,12 +269,15 @@ static void RefreshDetail() {
     ClearTextBox(81);
     if (shown && shown->nation && shown->nation <= gFlagShapes.count)
         DrawShape(&gScreenTarget, &gFlagShapes, shown->nation - 1, 121, 66);
-    for (int e = E_DETAIL; e < E_COUNT - 1; e++)
-        if (e < E_CARD || e >= E_CARD + CARDS)
-            Redraw(e);
 }
 
 static void RefreshRows() {
+    // A long name runs past its box: the strip under each row of cards is cleared first.
+    for (int r = 0; r < CARDS / 2; r++) {
+        gTextBoxes[BOX_BEHIND] = {320, gTextBoxes[BOX_NAMES + 2 * r].top, 620, gTextBoxes[BOX_EQUIPMENT + 2 * r].bottom,
+                                  TEXT_BG_SAVED_SCREEN, 0, 0};
+        ClearTextBox(BOX_BEHIND);
+    }
     for (int k = 0; k < CARDS; k++) {
         const Unit* u = ListedUnit(gArmyFirst + k);
         SetUsable(E_CARD + k, u != nullptr);
@@ -338,13 +344,10 @@ void DrawArmyScreen() {
     RestoreScreen();
     gFullRedraw = 0;
     gDirtyOverflow = 1;
-    gSuppressHotspotDraw = 1;
+    // The entries first: a cell's background would cover the value printed in it.
+    DrawHotspotList(gArmyHotspots);
     RefreshDetail();
     RefreshRows();
-    gSuppressHotspotDraw = 0;
-    DrawHotspotList(gArmyHotspots);
-    if (const Unit* u = PanelUnit(); u && u->nation && u->nation <= gFlagShapes.count)
-        DrawShape(&gScreenTarget, &gFlagShapes, u->nation - 1, 121, 66);
     PrintPrestige();
 }
 

@@ -340,7 +340,16 @@ static void ShowListedUnit(const Unit* u) {
         gPanelUnit = *u;
 }
 
+// A long name runs past its box: the whole strip under the cards is cleared before they print.
+static void ClearBeside(int firstBox, int lastBox, int left, int right) {
+    gTextBoxes[BOX_BEHIND] = {int16_t(left), gTextBoxes[firstBox].top, int16_t(right), gTextBoxes[lastBox].bottom,
+                              TEXT_BG_SAVED_SCREEN, 0, 0};
+    ClearTextBox(BOX_BEHIND);
+}
+
 static void RefreshBuyCards() {
+    for (int r = 0; r < BUY_CARDS / 2; r++)
+        ClearBeside(BOX_NAMES + 2 * r, BOX_PRICES + 2 * r, 124, 447);
     for (int c = 0; c < BUY_CARDS; c++) {
         int equip = BuyCardEquipment(c);
         const EquipRecord* e = DefinedEquipment(equip);
@@ -371,6 +380,7 @@ static void ListChosenClass() {
 
 static void RefreshUnitRows() {
     for (int k = 0; k < UNIT_ROWS; k++) {
+        ClearBeside(BOX_UNIT_NAMES + k, BOX_UNIT_NAMES + k, 633, 799);
         const Unit* u = ListUnit(gUnitListTop + k);
         SetUsable(E_UNIT + k, u != nullptr);
         if (!u)
@@ -552,13 +562,12 @@ void DrawPurchaseScreen() {
     RestoreScreen();
     gFullRedraw = 0;
     gDirtyOverflow = 1;
-    gSuppressHotspotDraw = 1;
+    // The entries first: a cell's background would cover the value printed in it.
+    DrawHotspotList(gPurchaseList);
     RefreshBuyCards();
     RefreshUnitRows();
     RefreshDetailCard();
     PrintPrestige();
-    gSuppressHotspotDraw = 0;
-    DrawHotspotList(gPurchaseList);
     DrawFlag();
 }
 
