@@ -3,6 +3,7 @@
 #include "screens/Army.h"
 #include "screens/Deploy.h"
 #include "screens/InspectUnit.h"
+#include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
 #include "screens/Purchase.h"
@@ -26,6 +27,7 @@ void RegisterScreenModes() {
     RegisterPurchaseScreens();
     RegisterArmyScreen();
     RegisterInspectUnitScreen();
+    RegisterLoadSaveScreens();
     gHooks.setAirLayerButton = AirLayerButtonHook;
     gHooks.toggleHexGridButton = ShowToggleStates;
     gHooks.handleMapRightClick = MapRightClickHook;
