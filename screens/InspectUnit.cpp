@@ -60,13 +60,7 @@ static const ShapeFrame* BigFlag(const Unit* u) {
                                                                              : nullptr;
 }
 
-static void DrawBehind(int entry) {
-    if (gHotspotList != gInspectList || entry < 0 || entry >= E_COUNT)
-        return;
-    const Hotspot& h = gInspectList[entry];
-    gTextBoxes[BOX_BEHIND] = {h.left, h.top, int16_t(h.right + 1), int16_t(h.bottom + 1), TEXT_BG_SAVED_SCREEN, 0, 0};
-    ClearTextBox(BOX_BEHIND);
-}
+static void DrawBehind(int entry) { ClearBehindEntry(gInspectList, E_COUNT, entry, BOX_BEHIND); }
 
 static void DrawCard(int entry) {
     if (gHotspotList == gInspectList)
@@ -76,10 +70,7 @@ static void DrawCard(int entry) {
 void InitInspectUnitScreen() {
     SetHotspotList(gInspectList);
     RequestRedraw(true);
-    DrawMapView(gMapScrollX, gMapScrollY, false);
-    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
-    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
-    DrawMovingObjects();
+    DrawMapUnderPanels();
     DrawShapeBlended(&gScreenTarget, &gAirSetShapes, 0, PANEL_LEFT, PANEL_TOP);
     SaveScreen();
     const Unit* u = gInspectUnitPtr;
@@ -105,10 +96,7 @@ void DrawInspectUnitScreen() {
         DebugPrint("ERROR : gInspectUnitPtr is null \n");
         return;
     }
-    CallSeam(gSeams.clearScreenBars);
-    RestoreScreen();
-    gFullRedraw = 0;
-    gDirtyOverflow = 1;
+    BeginPanelRedraw();
     if (const ShapeFrame* f = BigFlag(u))
         DrawShape(&gScreenTarget, &gFlagShapes, u->nation + BIG_FLAGS, FLAG_CENTRE_X - f->width / 2, FLAG_TOP);
     SelectTextColor(9);
