@@ -1,5 +1,6 @@
 // InspectUnit.cpp -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters
 #include "screens/InspectUnit.h"
+#include "screens/NewEquipment.h"
 #include "screens/UnitDetail.h"
 #include "screens/Unitpanel.h"
 #include "engine/Draw.h"
@@ -166,7 +167,15 @@ static void HoverInspect() {
     gHelpHotspot = int16_t(now);
 }
 
-void ListNewEquipmentAndStartTurn(int, int, int, int, int) {
+void ListNewEquipmentAndStartTurn(int nation, int fromYear, int fromMonth, int toYear, int toMonth) {
+    if (ListNewEquipment(nation, fromYear, fromMonth, toYear, toMonth)) {
+        SetGameMode(GAME_MODE_NEW_EQUIPMENT, true);
+        return;
+    }
+    StartCampaignScenario();
+}
+
+void StartCampaignScenario() {
     if (!gMultiPlayerActive)
         gPlayerTable[1].computer = 1;
     RequestRedraw(true);

@@ -5,6 +5,7 @@
 #include "screens/InspectUnit.h"
 #include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
+#include "screens/NewEquipment.h"
 #include "screens/Mapclick.h"
 #include "screens/Purchase.h"
 #include "screens/Start.h"
@@ -27,6 +28,7 @@ void RegisterScreenModes() {
     RegisterPurchaseScreens();
     RegisterArmyScreen();
     RegisterInspectUnitScreen();
+    RegisterNewEquipmentScreen();
     RegisterLoadSaveScreens();
     gHooks.setAirLayerButton = AirLayerButtonHook;
     gHooks.toggleHexGridButton = ShowToggleStates;
