@@ -226,3 +226,33 @@ TEST_F(ArmyTest, TheNextCampaignScenarioShowsTheNationsNewEquipmentFirst) {
     // Nothing new in the range: the scenario starts at once.
     EXPECT_FALSE(ListNewEquipment(1, 140, 1, 141, 1));
 }
+
+TEST_F(ArmyTest, TheUnitPanelsInspectOrderOpensTheInspectionAndItsCloseGoesBackPastThePanel) {
+    Unit* u = nullptr;
+    for (Unit& v : gUnitTable[0])
+        if (!u && v.status == UNIT_ON_MAP)
+            u = &v;
+    ASSERT_NE(u, nullptr);
+    OpenUnitPanel(u);
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
+    ClickAndPump(451, 508);
+    ASSERT_EQ(gGameMode, GAME_MODE_INSPECT_UNIT);
+    EXPECT_EQ(gInspectUnitPtr, u);
+    EXPECT_EQ(gHotspotList[0].text, u->nation - 1) << "the big flag's help names the nation";
+    ClickAndPump(493, 508);
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+
+    // A unit without a nation: no flag and no help over where it would be.
+    uint8_t nation = u->nation;
+    u->nation = 0;
+    gInspectUnitPtr = u;
+    SetGameMode(GAME_MODE_INSPECT_UNIT, true);
+    Pump();
+    EXPECT_EQ(gHotspotList[0].text, -1);
+    EXPECT_EQ(gHotspotList[0].flags, 0);
+    u->nation = nation;
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+}
