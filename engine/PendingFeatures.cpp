@@ -15,11 +15,11 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gHooks", "sendEmbark", "network play"},
     {"gHooks", "sendDisembark", "network play"},
     {"gHooks", "sendPurchase", "network play"},
+    {"gHooks", "sendSellUnit", "network play"},
     {"gHooks", "sendAttackUnit", "network play"},
     {"gHooks", "sendTrigger", "network play"},
     {"gHooks", "sendFireHiddenAda", "network play"},
     {"gHooks", "turnStarted", "e-mail games"},
-    {"gHooks", "sortPlaceTable", "army screen"},
     {"gHooks", "setEntrenchEditButton", "editor"},
 
     {"gSeams", "playComputerTurn", "computer opponent"},
