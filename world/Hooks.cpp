@@ -1,5 +1,9 @@
 // Hooks.cpp -- the one seam through which the rules reach the screen, sound, timing and network
 #include "world/Hooks.h"
+#include "world/CombatAttack.h"
+#include "world/Random.h"
+#include "world/Undo.h"
+#include "world/Unitmove.h"
 
 WorldHooks gHooks = {};
 
@@ -333,4 +337,32 @@ void HookSendTrigger(int col, int row, int player, int unitIx, bool startedRecor
 void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission) {
     if (gHooks.sendFireHiddenAda)
         gHooks.sendFireHiddenAda(player, unitIx, fromAirMission);
+}
+
+// Computer opponent
+
+bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage) {
+    if (gHooks.moveUnitComplete)
+        return gHooks.moveUnitComplete(unit, col, row, send, fromMessage);
+    if (!fromMessage)
+        gDiceRecording = gDicePlayback = 0;
+    if (!unit)
+        return false;
+    if (unit->col == col && unit->row == row)
+        return true;
+    gSelectedUnit = unit->unitIx;
+    SaveUndoState(unit);
+    gUndoAllowed = 1;
+    if (!MoveUnit(unit->player, unit->unitIx, col, row, false, true, fromMessage))
+        return false;
+    if (!EndUnitAction(unit, true, fromMessage) || unit->status != UNIT_ON_MAP)
+        return false;
+    if (!fromMessage)
+        FireOpportunityAttacks(unit);
+    return true;
+}
+
+void HookCloseMainPanels() {
+    if (gHooks.closeMainPanels)
+        gHooks.closeMainPanels();
 }
