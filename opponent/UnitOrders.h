@@ -22,6 +22,15 @@ struct AttackRating {
     uint8_t victoryHex;
 };
 
+// What a preview left of both sides, for grading.
+struct AttackOutcome {
+    int attackerBefore, attackerLeft;
+    int defenderBefore, defenderLeft;
+    uint32_t attackerValue, defenderValue; // the combat slots' unit values
+    bool defenderEntrenched;               // the preview found the defender dug in, and it is
+    int defenderBaseClass;
+};
+
 extern const uint8_t gAiOddsTable[AI_GRADES][AI_MODES];
 extern const uint8_t gAiLayerByClass[CLASS_COUNT];
 extern const uint8_t gAiClassPasses[CLASS_COUNT];
@@ -30,6 +39,15 @@ extern const uint8_t gAiClassPasses[CLASS_COUNT];
 // counts in gAiCounters.refusedActions and does nothing.
 bool ComputerMoveUnit(Unit* unit, int col, int row);
 bool ComputerAttack(Unit* attacker, Unit* defender);
+// Fire first: a unit with ammunition that has not fired attacks from its hex (1 budget step);
+// true when it is gone afterwards.
+bool FireFirst(Unit* unit);
+// A move order's move: true when there already or moved; a completed move costs a budget step
+// unless the unit has fired.
+bool MoveOrder(Unit* unit, int col, int row);
+// The open-objective sweep keeps each unit's move map until some unit moves (false: recompute
+// for every hex, for comparison).
+extern bool gAiReuseMoveMaps;
 // FillMoveMaps(unit, skip...) counted for the benchmark.
 void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit);
 
@@ -51,6 +69,8 @@ void ComputerClassAttackPhase(int player);
 Unit* FindAttackTarget(Unit* unit, bool holding, int mode, int* attackerGrade, int* defenderGrade);
 Unit* MoveToAttack(Unit* unit, int mode);
 bool RateAttack(AttackRating& rating);
+// The grades of an outcome and whether the odds table admits the attack.
+bool GradeAttack(const AttackOutcome& outcome, AttackRating& rating);
 
 bool MoveTowardTaskHex(Unit* unit, bool halfMP);
 bool MoveNearTaskHex(Unit* unit, bool wide, bool halfMP);

@@ -123,10 +123,13 @@ static bool ReadLine(char* line, ScenarioHeader& h) {
     if (!strcmp(word, "offense") && sscanf(rest, "%d %d", &a, &b) == 2) return h.offense[0] = uint8_t(a), h.offense[1] = uint8_t(b), true;
     if (!strcmp(word, "map")) return CopyName(h.mapName, rest), true;
     if (!strcmp(word, "description")) return CopyName(h.descName, rest), true;
-    if (!strcmp(word, "player") && sscanf(rest, "%d %d %d %d %d %d", &a, &b, &c, &d, &e, &f) == 6) {
-        if (a < 0 || a >= MAX_PLAYERS || b < 0 || b > 1 || c < 1 || c >= NATION_COUNT || !SetPlayerSlot(a, b, 0))
+    int stance = 0;
+    if (!strcmp(word, "player") && sscanf(rest, "%d %d %d %d %d %d %d", &a, &b, &c, &d, &e, &f, &stance) >= 6) {
+        if (a < 0 || a >= MAX_PLAYERS || b < 0 || b > 1 || c < 1 || c >= NATION_COUNT || stance < 0 || stance > 255 ||
+            !SetPlayerSlot(a, b, stance))
             return false;
         PlayerSetup& p = h.players[a];
+        p.aiStance = uint8_t(stance);
         p.nations[0] = uint8_t(c);
         p.side = uint8_t(b);
         p.startPrestige = d;
