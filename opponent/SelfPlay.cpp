@@ -69,6 +69,8 @@ bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out) {
         if (options.keepFog)
             KeepFogOn();
         gAiCounters = {};
+        if (gFogOfWar)
+            out->foggedTurns++;
         PlayComputerTurn(gCurrentPlayer);
         AddCounters(out);
         out->playerTurns++;

@@ -13,6 +13,7 @@ struct SelfPlayResult {
     uint8_t winningSide;
     int playerTurns;       // computer turns played
     int gameTurns;         // gTurn at the end
+    int foggedTurns;       // computer turns played under fog of war
     uint32_t moves, attacks, moveMapFills, attackPreviews;
     uint32_t refusedActions; // actions the rule checks refused: 0 for a sound opponent
 };
