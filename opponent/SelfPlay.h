@@ -21,6 +21,8 @@ struct SelfPlayResult {
 // Loads the install folder's equipment and the named scenario of its scenario folder (with its
 // map) as the scenario-choice screen does; false when a file is missing or refused.
 bool LoadSelfPlayScenario(const char* scenarioName);
-// Makes every slot of the loaded scenario a computer player, seeds the dice and plays turn after
-// turn until the result is decided. Hooks stay as they are: call it with the null presentation.
+// Makes every slot of the loaded scenario a computer player, seeds the dice and starts the first
+// round; false when no slot is in use.
+bool StartComputerGame(int32_t seed);
+// StartComputerGame, then turn after turn until the result is decided. Hooks stay as they are: call it with the null presentation.
 bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out);
