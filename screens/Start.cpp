@@ -13,6 +13,7 @@
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "opponent/TurnDriver.h"
 #include "platform/sdl/Clock.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
@@ -767,6 +768,7 @@ bool StartSelectedScenario() {
         return true;
     }
     gRedrawNeeded = 1;
+    ResetComputerOpponent();
     StartFirstRound(true, false);
     return true;
 }
