@@ -172,6 +172,27 @@ TEST_F(UnitOrders, OpenObjectivesTakeAnEligibleUnitThatReachesThem) {
     EXPECT_EQ(gAiActionBudget, AI_ACTION_BUDGET - 1);
 }
 
+TEST_F(UnitOrders, ATankThatOverranMayActAgainInTheLaterPhases) {
+    for (int mp : {6, 0}) {
+        SCOPED_TRACE(mp);
+        SetUp();
+        Unit* tank = Put(0, AI_EQ_TANK, 6, 6);
+        tank->movePoints = uint8_t(mp);
+        Unit* art = Put(1, AI_EQ_ART, 7, 6);
+        art->strength = 1;
+        Put(1, AI_EQ_INF, 13, 13);
+        gAiActionBudget = AI_ACTION_BUDGET;
+        ComputerStrongAttackPhase(0);
+        ASSERT_TRUE(Attacked(art));
+        ASSERT_NE(art->status, UNIT_ON_MAP);
+        EXPECT_EQ(tank->flags & (UNIT_ACTED | UNIT_FIRED | UNIT_OVERRUN), 0u);
+        EXPECT_TRUE(tank->flags & UNIT_MAY_ATTACK);
+        EXPECT_EQ(bool(tank->flags & UNIT_MAY_MOVE), mp > 0);
+        EXPECT_EQ(tank->movePoints, mp); // a tank on its own equipment keeps what it had
+        EXPECT_EQ(bool(tank->flags & UNIT_MOVED), mp == 0);
+    }
+}
+
 TEST_F(UnitOrders, CheckedActionsRefuseWhatAClickCouldNotDo) {
     Terrain(10, 7, TERRAIN_OCEAN);
     Unit* u = Put(0, AI_EQ_INF, 7, 7);
