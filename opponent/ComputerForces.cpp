@@ -221,7 +221,9 @@ bool SendAirtransToAirfield(Unit* unit) {
 }
 
 bool DismountForCombat(Unit* unit, int slot, bool send) {
-    if (!unit || (unit->transportEquip && unit->currentEquip == unit->transportEquip))
+    // Already on the mount asked for: changing to it again would refill the movement points.
+    if (!unit || (unit->transportEquip && unit->currentEquip == unit->transportEquip) ||
+        unit->currentEquip == (slot ? unit->transportEquip : unit->baseEquip))
         return false;
     return CanChangeMount(unit, slot) && ChangeMount(unit, slot, send);
 }

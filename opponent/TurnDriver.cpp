@@ -765,6 +765,7 @@ void PlayComputerTurn(int player) {
     if (!UsedSlot(player))
         return;
     HookCloseMainPanels();
+    ForgetComputerMoveMaps();
     if (gAiPlanning) {
         DeployArrivedUnits(player);
         LandMountedUnits(player);

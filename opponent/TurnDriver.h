@@ -72,6 +72,7 @@ extern const uint8_t gAiSupportPrefs[AI_PREF_CLASSES];
 // What one computer turn cost: for the benchmark and the tests.
 struct AiTurnCounters {
     uint32_t moveMapFills;  // FillMoveMaps calls made by the computer's orders
+    uint32_t moveMapsReused; // asks served by a kept move map
     uint32_t attackPreviews;
     uint32_t moves;
     uint32_t attacks;

@@ -17,6 +17,8 @@
 #include "world/Undo.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
+#include <cstring>
+#include <initializer_list>
 
 const uint8_t gAiOddsTable[AI_GRADES][AI_MODES] = {
     {2, 2, 2, 2, 2}, {4, 4, 2, 4, 4}, {5, 4, 4, 5, 4}, {5, 4, 4, 5, 4},
@@ -88,10 +90,112 @@ static Box BoxAround(int col, int row, int rc, int rr) {
     return b;
 }
 
+// Move maps of the current player's units, kept while nothing they depend on changes: the
+// unit itself, the units around the hexes it reaches (the rings whose zones and blocks reach into
+// them) and the rule globals. A kept map is put back whole, with the occupants of now, so the
+// tables look exactly as a fresh FillMoveMaps leaves them.
+struct KeptMoveMap {
+    MoveCell map[MOVE_MAP_SIZE][MOVE_MAP_SIZE];
+    uint16_t unmovedMP;
+    uint64_t key;
+    int c0, c1, r0, r1;  // the hexes whose units count: the reached ones and two rings around,
+    int reach;           // no farther than the points allow and two
+    int skipPlayer, skipUnit;
+    bool valid;
+};
+static KeptMoveMap sKept[UNITS_PER_PLAYER][2]; // [unit][0 none left out, 1 one left out]
+
+static void Mix(uint64_t* h, uint64_t v) { *h = (*h ^ v) * 1099511628211ull; }
+
+static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
+    uint64_t h = 14695981039346656037ull;
+    // Of the unit's own flags only those FillMoveMaps reads.
+    uint32_t flags = unit->flags & (UNIT_MOVED | UNIT_ACTED | UNIT_MAY_MOVE | UNIT_OVERRUN | UNIT_FULL_MOVE_MAP);
+    for (uint64_t v : {uint64_t(unit->col), uint64_t(unit->row), uint64_t(flags), uint64_t(unit->movePoints),
+                       uint64_t(unit->currentEquip), uint64_t(unit->baseEquip), uint64_t(unit->transportEquip),
+                       uint64_t(unit->airMission), uint64_t(unit->leaderPower), uint64_t(unit->attachment1),
+                       uint64_t(unit->attachment2), uint64_t(unit->side), uint64_t(gFogOfWar),
+                       uint64_t(gGroundCondition), uint64_t(gCurrentPlayer), uint64_t(k.skipPlayer),
+                       uint64_t(k.skipUnit)})
+        Mix(&h, v);
+    for (int p = 0; p < MAX_PLAYERS; p++) {
+        Mix(&h, uint64_t(gPlayerTable[p].playing));
+        if (!gPlayerTable[p].playing)
+            continue;
+        for (const Unit& u : gUnitTable[p]) {
+            if (u.status != UNIT_ON_MAP || &u == unit || u.col < k.c0 || u.col > k.c1 || u.row < k.r0 ||
+                u.row > k.r1 || HexDistance(unit->col, unit->row, u.col, u.row) > k.reach)
+                continue;
+            // Spotting marks hidden enemies only under fog.
+            for (uint64_t v : {uint64_t(p), uint64_t(u.unitIx), uint64_t(u.col), uint64_t(u.row), uint64_t(u.side),
+                               uint64_t(gFogOfWar ? u.spotted : 0), uint64_t(u.currentEquip), uint64_t(u.ammo)})
+                Mix(&h, v);
+        }
+    }
+    return h;
+}
+
+static void ForgetMoveMaps() {
+    for (auto& unit : sKept)
+        for (KeptMoveMap& k : unit)
+            k.valid = false;
+}
+
 void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
+    int ix = unit ? unit->unitIx : -1;
+    bool keep = gAiReuseMoveMaps && unit && unit->player == gCurrentPlayer && ix >= 0 && ix < UNITS_PER_PLAYER &&
+                unit->status == UNIT_ON_MAP && unit->equipment && IsHexOnMap(unit->col, unit->row);
+    KeptMoveMap* k = keep ? &sKept[ix][skipPlayer == 255 && skipUnit == 255 ? 0 : 1] : nullptr;
+    if (k && k->valid && k->skipPlayer == skipPlayer && k->skipUnit == skipUnit && k->key == MoveMapKey(unit, *k)) {
+        // The occupants as a fill records them (all but the one left out), then the kept cells.
+        RebuildUnitGrid();
+        const Unit* left = GetUnitPtr(skipPlayer, skipUnit);
+        if (MoveCell* cell = left && left->status == UNIT_ON_MAP ? GetMoveCell(left->col, left->row) : nullptr) {
+            if (left->equipment && left->equipment->medium == MEDIUM_AIR)
+                cell->airPlayer = cell->airUnit = NO_OCCUPANT;
+            else
+                cell->groundPlayer = cell->groundUnit = NO_OCCUPANT;
+        }
+        for (int r = 0; r < MOVE_MAP_SIZE; r++)
+            for (int c = 0; c < MOVE_MAP_SIZE; c++) {
+                const MoveCell& from = k->map[r][c];
+                MoveCell& m = gMoveMap[r][c];
+                m.flags = from.flags;
+                m.unused = from.unused;
+                m.dir = from.dir;
+            }
+        gUnmovedMP = k->unmovedMP;
+        gAiCounters.moveMapsReused++;
+        return;
+    }
     gAiCounters.moveMapFills++;
     FillMoveMaps(unit, skipPlayer, skipUnit);
+    if (!k)
+        return;
+    memcpy(k->map, gMoveMap, sizeof gMoveMap);
+    k->unmovedMP = gUnmovedMP;
+    k->skipPlayer = skipPlayer;
+    k->skipUnit = skipUnit;
+    k->c0 = k->r0 = MOVE_MAP_SIZE;
+    k->c1 = k->r1 = -1;
+    for (int r = 0; r < MAP_ROWS; r++)
+        for (int c = 0; c < MAP_COLUMNS; c++)
+            if (GetMoveMapMP(c, r) != 255 || (c == unit->col && r == unit->row)) {
+                k->c0 = c < k->c0 ? c : k->c0;
+                k->c1 = c > k->c1 ? c : k->c1;
+                k->r0 = r < k->r0 ? r : k->r0;
+                k->r1 = r > k->r1 ? r : k->r1;
+            }
+    k->c0 -= 2;
+    k->r0 -= 2;
+    k->c1 += 2;
+    k->r1 += 2;
+    k->reach = GetUnmovedMP(unit) + 2;
+    k->key = MoveMapKey(unit, *k); // after the fill, which may have put the unit on its base equipment
+    k->valid = true;
 }
+
+void ForgetComputerMoveMaps() { ForgetMoveMaps(); }
 
 // The checks of a person's move click: the current player's unit on the map, and the hex on a
 // fresh move map.
@@ -233,37 +337,9 @@ bool MoveOrder(Unit* unit, int col, int row) {
     return true;
 }
 
-// Move maps of the open-objective sweep, kept until some unit moves or changes equipment.
-static uint8_t sReach[UNITS_PER_PLAYER][MAP_ROWS][MAP_COLUMNS];
-static bool sReachValid[UNITS_PER_PLAYER];
-
-static void ForgetMoveMaps() {
-    for (bool& v : sReachValid)
-        v = false;
-}
-
-static int CachedMoveMP(Unit* unit, int col, int row) {
-    if (!gAiReuseMoveMaps) {
-        AiFillMoveMaps(unit, 255, 255);
-        return GetMoveMapMP(col, row);
-    }
-    int ix = unit->unitIx;
-    if (ix < 0 || ix >= UNITS_PER_PLAYER)
-        return 255;
-    if (!sReachValid[ix]) {
-        AiFillMoveMaps(unit, 255, 255);
-        for (int r = 0; r < MAP_ROWS; r++)
-            for (int c = 0; c < MAP_COLUMNS; c++)
-                sReach[ix][r][c] = uint8_t(GetMoveMapMP(c, r));
-        sReachValid[ix] = true;
-    }
-    return sReach[ix][row][col];
-}
-
 void OccupyOpenObjectives(int player, int value) {
     if (player < 0 || player >= MAX_PLAYERS)
         return;
-    ForgetMoveMaps();
     RefreshOccupants();
     int width = gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS;
     int height = gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS;
@@ -284,19 +360,14 @@ void OccupyOpenObjectives(int player, int value) {
                     int cls = GetUnitBaseClass(u);
                     if (cls < CLASS_INFANTRY || cls > CLASS_ANTITANK)
                         continue;
-                    uint16_t equipBefore = u->currentEquip;
                     DismountForCombat(u, 0, true);
-                    if (u->currentEquip != equipBefore)
-                        sReachValid[u->unitIx] = false;
-                    if (CachedMoveMP(u, col, row) == 255)
+                    AiFillMoveMaps(u, 255, 255);
+                    if (GetMoveMapMP(col, row) == 255)
                         continue;
-                    // Any move, even one cut short, changes what every unit can reach.
                     uint32_t movesBefore = gAiCounters.moves;
                     MoveUnitTo(u, col, row);
-                    if (gAiCounters.moves != movesBefore) {
-                        ForgetMoveMaps();
+                    if (gAiCounters.moves != movesBefore)
                         RefreshOccupants();
-                    }
                     if (u->status == UNIT_ON_MAP && u->col == col && u->row == row)
                         taken = true;
                 }

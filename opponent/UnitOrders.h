@@ -45,11 +45,13 @@ bool FireFirst(Unit* unit);
 // A move order's move: true when there already or moved; a completed move costs a budget step
 // unless the unit has fired.
 bool MoveOrder(Unit* unit, int col, int row);
-// The open-objective sweep keeps each unit's move map until some unit moves (false: recompute
-// for every hex, for comparison).
+// The computer keeps each of its units' move maps until something the map depends on changes
+// (false: FillMoveMaps at every ask, for comparison; the decisions are the same).
 extern bool gAiReuseMoveMaps;
-// FillMoveMaps(unit, skip...) counted for the benchmark.
+// FillMoveMaps(unit, skip...), or the kept map put back when it still holds; counted.
 void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit);
+// At a turn's start: the kept maps belong to another turn.
+void ForgetComputerMoveMaps();
 
 // Terrain cover of a hex, and as the unit's class takes it.
 int TerrainCoverValue(int col, int row);

@@ -1,10 +1,10 @@
 // Computer opponent turn driver: whole turns on small tactical fixtures, the planning lists, whole games.
 #include "AiWorld.h"
-#include "ScenarioDriver.h"
+#include "opponent/SelfPlay.h"
+#include "platform/Files.h"
 #include "platform/Bytes.h"
 #include "world/TextTables.h"
 #include <functional>
-#include <string>
 
 namespace {
 
@@ -280,27 +280,7 @@ TEST_F(TurnDriver, HoldersAreTheMostPreferredUnitsNearTheObjective) {
     EXPECT_EQ(gAiCounters.refusedActions, 0u);
 }
 
-// Whole games: every slot played by the computer on the demo scenario, through the headless
-// turn sequence. The observer plays each turn when it starts.
-struct Game {
-    int turns = 0;
-    uint32_t moves = 0, attacks = 0, refused = 0, fills = 0, previews = 0;
-};
-
-void PlayCurrentSlot(void* context) {
-    Game& g = *static_cast<Game*>(context);
-    if (gCurrentPlayer < 0 || gGameResult != RESULT_UNDECIDED)
-        return;
-    gAiCounters = {};
-    PlayComputerTurn(gCurrentPlayer);
-    g.turns++;
-    g.moves += gAiCounters.moves;
-    g.attacks += gAiCounters.attacks;
-    g.refused += gAiCounters.refusedActions;
-    g.fills += gAiCounters.moveMapFills;
-    g.previews += gAiCounters.attackPreviews;
-}
-
+// Whole games: every slot played by the computer on the demo scenario, headless.
 std::vector<uint8_t> UnitTableImage() {
     std::vector<uint8_t> image(MAX_PLAYERS * UNITS_PER_PLAYER * UNIT_IMAGE_SIZE);
     ByteWriter w = MakeWriter(image.data(), image.size());
@@ -310,24 +290,17 @@ std::vector<uint8_t> UnitTableImage() {
     return image;
 }
 
-Game PlayDemo(int seed, bool reuseMoveMaps, std::vector<uint8_t>* image) {
+SelfPlayResult PlayDemo(int seed, bool reuseMoveMaps, std::vector<uint8_t>* image) {
     ResetWorldHooks();
-    EXPECT_TRUE(DriverLoadScenario(std::string(VORDANE_BUILD_DIR) + "/game/", "demo.scn"));
-    for (PlayerSlot& s : gPlayerTable)
-        s.computer = s.playing == 1;
-    ResetComputerOpponent();
+    SelfPlayResult r{};
+    EXPECT_TRUE(SetDataFoldersAt(VORDANE_BUILD_DIR "/game/"));
+    EXPECT_TRUE(LoadSelfPlayScenario("demo.scn"));
     gAiReuseMoveMaps = reuseMoveMaps;
-    StopDiceModes();
-    // A seed equal to the last one is ignored: go through another one so each game starts afresh.
-    SetRandomSeed(seed + 1, __LINE__, __FILE__);
-    SetRandomSeed(seed, __LINE__, __FILE__);
-    Game g;
-    DriverPlayToEnd(PlayCurrentSlot, &g, 200);
-    CheckVictory();
+    EXPECT_TRUE(PlayComputerGame(SelfPlayOptions{seed, false, 0}, &r));
     if (image)
         *image = UnitTableImage();
     gAiReuseMoveMaps = true;
-    return g;
+    return r;
 }
 
 void FreeGame() {
@@ -336,10 +309,10 @@ void FreeGame() {
 }
 
 TEST(ComputerGame, TheDemoPlaysToAResultWithOnlyLegalActions) {
-    Game g = PlayDemo(7, true, nullptr);
-    EXPECT_TRUE(DriverScenarioEnded());
-    EXPECT_NE(gGameResult, RESULT_UNDECIDED);
-    EXPECT_EQ(g.refused, 0u);
+    SelfPlayResult g = PlayDemo(7, true, nullptr);
+    EXPECT_NE(g.result, RESULT_UNDECIDED);
+    EXPECT_GT(g.playerTurns, 2);
+    EXPECT_EQ(g.refusedActions, 0u);
     EXPECT_GT(g.moves, 0u);
     EXPECT_GT(g.attacks, 0u);
     EXPECT_EQ(gAttackInProgress, 0);
@@ -348,17 +321,16 @@ TEST(ComputerGame, TheDemoPlaysToAResultWithOnlyLegalActions) {
 
 TEST(ComputerGame, KeepingMoveMapsGivesTheSameGameWithFewerFills) {
     std::vector<uint8_t> kept, fresh;
-    Game a = PlayDemo(11, true, &kept);
-    uint8_t resultKept = gGameResult;
+    SelfPlayResult a = PlayDemo(11, true, &kept);
     FreeGame();
-    Game b = PlayDemo(11, false, &fresh);
-    EXPECT_EQ(gGameResult, resultKept);
+    SelfPlayResult b = PlayDemo(11, false, &fresh);
     FreeGame();
+    EXPECT_EQ(a.result, b.result);
     EXPECT_EQ(kept, fresh);
     EXPECT_EQ(a.moves, b.moves);
     EXPECT_EQ(a.attacks, b.attacks);
-    EXPECT_EQ(a.previews, b.previews);
-    EXPECT_LT(a.fills, b.fills);
+    EXPECT_EQ(a.attackPreviews, b.attackPreviews);
+    EXPECT_LT(a.moveMapFills, b.moveMapFills);
 }
 
 } // namespace
