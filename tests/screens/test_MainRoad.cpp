@@ -1,6 +1,7 @@
 // test_MainRoad.cpp -- two persons play the demo scenario from the start screen to the result and back,
 // with mouse and keyboard input only
 #include "ScreenFixture.h"
+#include "opponent/TurnDriver.h"
 #include "engine/Capture.h"
 #include "screens/Start.h"
 #include "world/CombatAttack.h"
@@ -211,6 +212,55 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     ASSERT_TRUE(CaptureScreen());
     EXPECT_TRUE(fs::exists(folder + "/screen1.bmp"));
 
+    ClickAndPump(400, 100);
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+}
+
+TEST_F(MainRoadTest, APersonPlaysTheDemoAgainstTheComputerToItsEnd) {
+    // Scenario choice as it opens: slot 1 is the computer.
+    Pump();
+    ClickAndPump(382, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
+    ClickAndPump(166, 50);
+    ClickAndPump(253, 556);
+    ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+    EXPECT_EQ(gPlayerTable[0].computer, 0);
+    EXPECT_EQ(gPlayerTable[1].computer, 1);
+    EXPECT_EQ(gMySlot, 0);
+    ClickToMap(100, 100);
+    DeployAll();
+
+    uint32_t computerMoves = 0, refused = 0;
+    for (int n = 0; n < 20 && gGameMode != GAME_MODE_SCENARIO_RESULT; n++) {
+        SCOPED_TRACE(n);
+        int turn = gTurn;
+        // The person ends the turn; the computer's turn opens with its information screen.
+        ClickAndPump(END_TURN_X, END_TURN_Y);
+        if (gGameMode == GAME_MODE_SCENARIO_RESULT)
+            break;
+        ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        ASSERT_EQ(gCurrentPlayer, 1);
+        // Closed, the computer plays on the map, and the person's next turn opens.
+        gAiCounters = {};
+        ClickAndPump(100, 100);
+        Pump(1); // the pass after the click hands the turn to the computer
+        computerMoves += gAiCounters.moves;
+        refused += gAiCounters.refusedActions;
+        EXPECT_EQ(gAnimating, 0);
+        if (gGameMode == GAME_MODE_SCENARIO_RESULT)
+            break;
+        ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        ASSERT_EQ(gCurrentPlayer, 0);
+        EXPECT_EQ(int(gTurn), turn + 1);
+        ClickToMap(100, 100);
+        if (gGameMode == GAME_MODE_DEPLOY)
+            DeployAll();
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    }
+    EXPECT_GT(computerMoves, 0u);
+    EXPECT_EQ(refused, 0u);
+    ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_RESULT);
+    EXPECT_NE(gGameResult, 255);
     ClickAndPump(400, 100);
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
 }
