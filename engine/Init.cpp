@@ -1,6 +1,6 @@
 // Init.cpp -- start-up and its failures, release of everything, the settings and language files, picture sets
 #include "engine/Init.h"
-#include "engine/Animate.h"
+#include "engine/RulesView.h"
 #include "engine/Toolkit.h"
 #include "engine/Archive.h"
 #include "engine/Draw.h"
@@ -10,7 +10,6 @@
 #include "engine/Mapdraw.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
-#include "opponent/TurnDriver.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
@@ -252,13 +251,9 @@ bool DoInit() {
     }
     gMessageBox = GameMessageBox;
     gHooks.requestRedraw = RedrawFromRules;
-    gHooks.moveUnitComplete = MoveUnitComplete;
-    // The main loop hands the turn of a computer slot to the opponent, then starts the next player.
-    gSeams.playComputerTurn = PlayComputerTurn;
-    gSeams.startNextPlayerTurn = StartNextPlayerTurn;
-    gSeams.startNewRound = StartNewRound;
     InitGameModes(); // first: the map drawing fills mode 1's draw routine
     InstallMapDrawing();
+    InstallRulesView();
     RegisterToolkitModes();
     if (gRegisterScreenModes)
         gRegisterScreenModes();

@@ -1,5 +1,6 @@
 // Deploy.cpp -- the deployment panel (modes 26, 47, 50): the waiting units beside the map, placing and taking back
 #include "screens/Deploy.h"
+#include "screens/MapScreen.h"
 #include "screens/Unitpanel.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
@@ -145,16 +146,23 @@ static void EntrenchButton() {
     RedrawHotspot(ENTRY_ENTRENCH);
 }
 
+void RefreshDeployToggles() {
+    if (gHotspotList != gDeployList)
+        return;
+    SetFlag(ENTRY_AIR, HOTSPOT_CHECKED, gAirLayer != 0);
+    SetFlag(ENTRY_GRID, HOTSPOT_CHECKED, gHexGridOn);
+    RedrawHotspot(ENTRY_AIR);
+    RedrawHotspot(ENTRY_GRID);
+}
+
 static void AirLayerButton() {
     ToggleAirLayer();
-    SetFlag(ENTRY_AIR, HOTSPOT_CHECKED, gAirLayer != 0);
-    RedrawHotspot(ENTRY_AIR);
+    RefreshDeployToggles();
 }
 
 static void GridButton() {
     ToggleHexGrid();
-    SetFlag(ENTRY_GRID, HOTSPOT_CHECKED, gHexGridOn);
-    RedrawHotspot(ENTRY_GRID);
+    RefreshDeployToggles();
 }
 
 static bool HexInView(int col, int row) {
@@ -494,7 +502,9 @@ static void DrawDeployScreen() {
     DrawMapBackdrop();
     if (gDeployPanelOpen)
         DrawShape(&gScreenTarget, &gDeployShapes, 0, PANEL_X, PANEL_Y);
-    DrawHotspotList(gDeployList);
+    // The map screen's frame: a full redraw clears the status bars (and ends, so the status boxes
+    // clear their old text again), then the list.
+    RefreshScreenFrame();
 }
 
 static void DeployAirLayerKey() {

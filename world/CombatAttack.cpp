@@ -1,5 +1,6 @@
 // CombatAttack.cpp -- the attack sequence, retreat, advance, hex capture, trigger rewards and hidden air defence
 #include "world/CombatAttack.h"
+#include "world/Dossier.h"
 #include "world/Combat.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
@@ -182,11 +183,13 @@ bool CaptureHex(Unit* unit, bool fromMessage) {
                   (side ? uint32_t(HEX_CURRENT_SIDE) : 0u);
     if (GetTerrainType(unit->col, unit->row) == TERRAIN_PORT)
         cell->flags |= HEX_SUPPLY;
+    // The counters come off first, so what they keep of the picture under them holds the new flag.
+    HookRestoreObjectBackgrounds();
     HookDrawHexFlag(unit->col, unit->row);
-    HookRedrawMapObjects(false, true);
+    HookRedrawMapObjects(true, true);
 
     if (!(cell->flags & HEX_CAPTURE_PAID)) {
-        // Later: the player's dossier counts a first capture
+        UpdateDossierCaptures(DOSSIER_CAPTURE_ADD, unit->player);
         cell->flags |= HEX_CAPTURE_PAID;
         int pay = (cell->flags & HEX_SUPPLY) ? 25 + ((cell->flags & HEX_VICTORY) ? 25 : 0) : 10;
         if (HasLeaderPower(unit, 43))
