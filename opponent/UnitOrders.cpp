@@ -113,7 +113,8 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
     uint32_t flags = unit->flags & (UNIT_MOVED | UNIT_ACTED | UNIT_MAY_MOVE | UNIT_OVERRUN | UNIT_FULL_MOVE_MAP);
     for (uint64_t v : {uint64_t(unit->col), uint64_t(unit->row), uint64_t(flags), uint64_t(unit->movePoints),
                        uint64_t(unit->currentEquip), uint64_t(unit->baseEquip), uint64_t(unit->transportEquip),
-                       uint64_t(unit->airMission), uint64_t(unit->leaderPower), uint64_t(unit->attachment1),
+                       uint64_t(unit->airMission), uint64_t(unit->leaderPower), uint64_t(unit->leaderSlot),
+                       uint64_t(unit->attachment1),
                        uint64_t(unit->attachment2), uint64_t(unit->side), uint64_t(gFogOfWar),
                        uint64_t(gGroundCondition), uint64_t(gCurrentPlayer), uint64_t(k.skipPlayer),
                        uint64_t(k.skipUnit)})
@@ -147,23 +148,26 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
                 unit->status == UNIT_ON_MAP && unit->equipment && IsHexOnMap(unit->col, unit->row);
     KeptMoveMap* k = keep ? &sKept[ix][skipPlayer == 255 && skipUnit == 255 ? 0 : 1] : nullptr;
     if (k && k->valid && k->skipPlayer == skipPlayer && k->skipUnit == skipUnit && k->key == MoveMapKey(unit, *k)) {
-        // The occupants as a fill records them (all but the one left out), then the kept cells.
-        RebuildUnitGrid();
-        const Unit* left = GetUnitPtr(skipPlayer, skipUnit);
-        if (MoveCell* cell = left && left->status == UNIT_ON_MAP ? GetMoveCell(left->col, left->row) : nullptr) {
-            if (left->equipment && left->equipment->medium == MEDIUM_AIR)
-                cell->airPlayer = cell->airUnit = NO_OCCUPANT;
-            else
-                cell->groundPlayer = cell->groundUnit = NO_OCCUPANT;
-        }
-        for (int r = 0; r < MOVE_MAP_SIZE; r++)
-            for (int c = 0; c < MOVE_MAP_SIZE; c++) {
-                const MoveCell& from = k->map[r][c];
+        // The kept cells, then the occupants as a fill records them (all but the one left out).
+        memcpy(gMoveMap, k->map, sizeof gMoveMap);
+        for (int r = 0; r < MAP_ROWS; r++)
+            for (int c = 0; c < MAP_COLUMNS; c++) {
                 MoveCell& m = gMoveMap[r][c];
-                m.flags = from.flags;
-                m.unused = from.unused;
-                m.dir = from.dir;
+                m.groundPlayer = m.groundUnit = m.airPlayer = m.airUnit = NO_OCCUPANT;
             }
+        for (int p = 0; p < MAX_PLAYERS; p++) {
+            if (!gPlayerTable[p].playing)
+                continue;
+            for (const Unit& u : gUnitTable[p]) {
+                if (u.status != UNIT_ON_MAP || !u.equipment || (p == skipPlayer && u.unitIx == skipUnit))
+                    continue;
+                if (MoveCell* m = GetMoveCell(u.col, u.row)) {
+                    bool air = u.equipment->medium == MEDIUM_AIR;
+                    (air ? m->airPlayer : m->groundPlayer) = u.player;
+                    (air ? m->airUnit : m->groundUnit) = uint8_t(u.unitIx);
+                }
+            }
+        }
         gUnmovedMP = k->unmovedMP;
         gAiCounters.moveMapsReused++;
         return;
@@ -178,9 +182,10 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     k->skipUnit = skipUnit;
     k->c0 = k->r0 = MOVE_MAP_SIZE;
     k->c1 = k->r1 = -1;
-    for (int r = 0; r < MAP_ROWS; r++)
-        for (int c = 0; c < MAP_COLUMNS; c++)
-            if (GetMoveMapMP(c, r) != 255 || (c == unit->col && r == unit->row)) {
+    int w = gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS, h = gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS;
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++)
+            if (!(gMoveMap[r][c].flags & MOVE_UNREACHED) || (c == unit->col && r == unit->row)) {
                 k->c0 = c < k->c0 ? c : k->c0;
                 k->c1 = c > k->c1 ? c : k->c1;
                 k->r0 = r < k->r0 ? r : k->r0;
