@@ -448,20 +448,9 @@ static void MoveThenAttack(Unit* unit, int mode) {
         ComputerAttack(unit, target);
 }
 
-// A unit that overran may act again in the later phases.
-static void RearmAfterOverrun(Unit* unit) {
-    if (!(unit->flags & UNIT_OVERRUN))
-        return;
-    if (unit->movePoints) {
-        unit->flags &= ~UNIT_MOVED;
-        unit->flags |= UNIT_MAY_MOVE;
-    } else {
-        unit->flags |= UNIT_MOVED;
-        unit->flags &= ~UNIT_MAY_MOVE;
-    }
-    unit->flags &= ~(UNIT_ACTED | UNIT_FIRED | UNIT_OVERRUN);
-    unit->flags |= UNIT_MAY_ATTACK;
-}
+// A unit that overran may act again in the later phases: the follow-up of its attack
+// (EndUnitAction) has already freed it, unless it has moved since; the mark goes.
+static void RearmAfterOverrun(Unit* unit) { unit->flags &= ~UNIT_OVERRUN; }
 
 void ComputerStrongAttackPhase(int player) {
     if (player < 0 || player >= MAX_PLAYERS)
