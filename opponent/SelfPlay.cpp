@@ -40,10 +40,14 @@ static void AddCounters(SelfPlayResult* out) {
     out->refusedActions += gAiCounters.refusedActions;
 }
 
-bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out) {
-    *out = SelfPlayResult{};
-    out->result = RESULT_UNDECIDED;
+static int SlotsInUse() {
     int slots = 0;
+    for (const PlayerSlot& s : gPlayerTable)
+        slots += s.playing == 1;
+    return slots;
+}
+
+bool StartComputerGame(int32_t seed) {
     for (int i = 0; i < MAX_PLAYERS; i++) {
         const PlayerSetup& s = gScenarioHeader.players[i];
         if (!s.nations[0]) {
@@ -52,23 +56,33 @@ bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out) {
         }
         SetPlayerSlot(i, s.side, s.aiStance);
         gPlayerTable[i].computer = 1;
-        slots++;
     }
-    if (slots == 0)
+    if (SlotsInUse() == 0)
         return false;
     gMultiPlayerActive = false;
     gEditorActive = false;
     gMySlot = -1;
     // The dice ignore a seed equal to the last one: step off it first so the run repeats.
-    SetRandomSeed(options.seed + 1, __LINE__, __FILE__);
-    SetRandomSeed(options.seed, __LINE__, __FILE__);
+    SetRandomSeed(seed + 1, __LINE__, __FILE__);
+    SetRandomSeed(seed, __LINE__, __FILE__);
     ResetComputerOpponent();
     StartFirstRound(true, false);
+    return true;
+}
+
+bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out) {
+    *out = SelfPlayResult{};
+    out->result = RESULT_UNDECIDED;
+    if (!StartComputerGame(options.seed))
+        return false;
+    int slots = SlotsInUse();
     int cap = options.maxPlayerTurns > 0 ? options.maxPlayerTurns : 4 * slots * (gScenarioHeader.totalTurns + 2);
     while (gGameResult == RESULT_UNDECIDED && out->playerTurns < cap) {
         if (options.keepFog)
             KeepFogOn();
         gAiCounters = {};
+        if (gFogOfWar)
+            out->foggedTurns++;
         PlayComputerTurn(gCurrentPlayer);
         AddCounters(out);
         out->playerTurns++;

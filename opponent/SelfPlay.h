@@ -13,6 +13,7 @@ struct SelfPlayResult {
     uint8_t winningSide;
     int playerTurns;       // computer turns played
     int gameTurns;         // gTurn at the end
+    int foggedTurns;       // computer turns played under fog of war
     uint32_t moves, attacks, moveMapFills, attackPreviews;
     uint32_t refusedActions; // actions the rule checks refused: 0 for a sound opponent
 };
@@ -20,6 +21,8 @@ struct SelfPlayResult {
 // Loads the install folder's equipment and the named scenario of its scenario folder (with its
 // map) as the scenario-choice screen does; false when a file is missing or refused.
 bool LoadSelfPlayScenario(const char* scenarioName);
-// Makes every slot of the loaded scenario a computer player, seeds the dice and plays turn after
-// turn until the result is decided. Hooks stay as they are: call it with the null presentation.
+// Makes every slot of the loaded scenario a computer player, seeds the dice and starts the first
+// round; false when no slot is in use.
+bool StartComputerGame(int32_t seed);
+// StartComputerGame, then turn after turn until the result is decided. Hooks stay as they are: call it with the null presentation.
 bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out);
