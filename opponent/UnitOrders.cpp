@@ -119,6 +119,7 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
                        uint64_t(gGroundCondition), uint64_t(gCurrentPlayer), uint64_t(k.skipPlayer),
                        uint64_t(k.skipUnit)})
         Mix(&h, v);
+    bool flies = unit->equipment && unit->equipment->moveMode == MOVE_MODE_AIR;
     for (int p = 0; p < MAX_PLAYERS; p++) {
         Mix(&h, uint64_t(gPlayerTable[p].playing));
         if (!gPlayerTable[p].playing)
@@ -127,9 +128,11 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
             if (u.status != UNIT_ON_MAP || &u == unit || u.col < k.c0 || u.col > k.c1 || u.row < k.r0 ||
                 u.row > k.r1 || HexDistance(unit->col, unit->row, u.col, u.row) > k.reach)
                 continue;
-            // Spotting marks hidden enemies only under fog.
+            // Spotting marks hidden enemies only under fog; ammunition makes air defence a zone only
+            // for what flies.
             for (uint64_t v : {uint64_t(p), uint64_t(u.unitIx), uint64_t(u.col), uint64_t(u.row), uint64_t(u.side),
-                               uint64_t(gFogOfWar ? u.spotted : 0), uint64_t(u.currentEquip), uint64_t(u.ammo)})
+                               uint64_t(gFogOfWar ? u.spotted : 0), uint64_t(u.currentEquip),
+                               uint64_t(flies && u.ammo > 0)})
                 Mix(&h, v);
         }
     }
