@@ -326,7 +326,8 @@ bool IsOnObjective(const Unit* unit) {
            unit->row == unit->aiTaskRow;
 }
 
-bool FireFirst(Unit* unit) {
+// Fire first: true when the unit is gone afterwards, which ends the order with success.
+static bool FireFirst(Unit* unit) {
     if (unit->ammo > 1 && !(unit->flags & UNIT_FIRED)) {
         AttackFromPlace(unit);
         SpendAiBudget();
@@ -335,7 +336,8 @@ bool FireFirst(Unit* unit) {
     return false;
 }
 
-bool MoveOrder(Unit* unit, int col, int row) {
+// The move of an order: success when already there.
+static bool MoveOrder(Unit* unit, int col, int row) {
     if (unit->col == col && unit->row == row)
         return true;
     if (!ComputerMoveUnit(unit, col, row))
@@ -343,6 +345,21 @@ bool MoveOrder(Unit* unit, int col, int row) {
     if (!(unit->flags & UNIT_FIRED))
         SpendAiBudget();
     return true;
+}
+
+bool FireThenMove(Unit* unit, int col, int row) {
+    uint32_t attacks = gAiCounters.attacks;
+    if (FireFirst(unit))
+        return true;
+    // The attack may have changed what the unit can reach (a retreat, an enemy now seen): the
+    // hex chosen before it is looked at again, and one out of reach ends the order as a
+    // refused move does.
+    if (gAiCounters.attacks != attacks && !(unit->col == col && unit->row == row)) {
+        AiFillMoveMaps(unit, 255, 255);
+        if (GetMoveMapMP(col, row) == 255)
+            return false;
+    }
+    return MoveOrder(unit, col, row);
 }
 
 void OccupyOpenObjectives(int player, int value) {
@@ -715,9 +732,7 @@ bool MoveTowardTaskHex(Unit* unit, bool halfMP) {
     int col, row;
     if (!FindStepToward(unit, unit->aiTaskCol, unit->aiTaskRow, &col, &row, false, minMP))
         return false;
-    if (FireFirst(unit))
-        return true;
-    return MoveOrder(unit, col, row);
+    return FireThenMove(unit, col, row);
 }
 
 bool MoveNearTaskHex(Unit* unit, bool wide, bool halfMP) {
@@ -755,7 +770,5 @@ bool MoveNearTaskHex(Unit* unit, bool wide, bool halfMP) {
     }
     if (destC < 0)
         return false;
-    if (FireFirst(unit))
-        return true;
-    return MoveOrder(unit, destC, destR);
+    return FireThenMove(unit, destC, destR);
 }
