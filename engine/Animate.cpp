@@ -294,16 +294,20 @@ void StopMovingObject(int object) {
     RedrawMapObjects(false, false);
 }
 
+static int FacingTowardHex(int col, int row, int targetCol, int targetRow) {
+    int x1, y1, x2, y2;
+    HexToMapPixel(col, row, &x1, &y1);
+    HexToMapPixel(targetCol, targetRow, &x2, &y2);
+    int angle = FacingFromVector(x1, y1, x2, y2);
+    return angle >= FACING_COUNT ? 0 : DirectionToFacing(angle);
+}
+
 int RotToTarget(const Unit* unit, const Unit* target) {
     if (!unit || !target)
         return 0;
-    int x1, y1, x2, y2;
-    HexToMapPixel(unit->col, unit->row, &x1, &y1);
-    HexToMapPixel(target->col, target->row, &x2, &y2);
-    int angle = FacingFromVector(x1, y1, x2, y2);
-    int rot = angle >= FACING_COUNT ? 0 : DirectionToFacing(angle);
-    DebugPrint("RotToTarget(%s) towards (%s) \nangle = %d rot = %d\natt = (%d,%d) def = (%d,%d) \n", GetUnitName(unit),
-               GetUnitName(target), angle, rot, unit->col, unit->row, target->col, target->row);
+    int rot = FacingTowardHex(unit->col, unit->row, target->col, target->row);
+    DebugPrint("RotToTarget(%s) towards (%s) \nrot = %d\natt = (%d,%d) def = (%d,%d) \n", GetUnitName(unit),
+               GetUnitName(target), rot, unit->col, unit->row, target->col, target->row);
     return rot;
 }
 
@@ -353,23 +357,30 @@ void RotateToFaceEachOther(Unit* attacker, Unit* defender) {
 }
 
 void RotateUnitToward(Unit* unit, const Unit* target) {
-    if (!unit || !target)
+    if (unit && target)
+        RotateObjectTowardHex(unit->mapObject, target->col, target->row);
+}
+
+void RotateObjectTowardHex(int object, int col, int row) {
+    MapObject* o = GetMapObject(object);
+    const Unit* unit = o && o->kind == OBJECT_UNIT ? GetUnitPtr(o->player, o->unit) : nullptr;
+    if (!unit)
         return;
-    if (CentreViewOnObject(unit->mapObject, false))
+    if (CentreViewOnObject(object, false))
         RequestRedraw(true);
-    if (unit->col == target->col && unit->row == target->row)
+    if (unit->col == col && unit->row == row)
         return;
-    bool joined = JoinMoving(unit->mapObject);
-    int want = RotToTarget(unit, target);
+    bool joined = JoinMoving(object);
+    int want = FacingTowardHex(unit->col, unit->row, col, row);
     for (int guard = 0; guard < 16; guard++) {
-        MapObject* o = GetMapObject(unit->mapObject);
+        o = GetMapObject(object);
         if (!o || o->facing == want)
             break;
         if (PumpQuit())
             break;
-        StepObjectFacing(unit->mapObject, want, nullptr);
+        StepObjectFacing(object, want, nullptr);
     }
-    LeaveMoving(unit->mapObject, joined);
+    LeaveMoving(object, joined);
 }
 
 static void PutObjectOnHex(Unit* unit) {

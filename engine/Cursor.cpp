@@ -7,6 +7,8 @@
 #include "engine/Text.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
+#include "world/Hex.h"
+#include "world/State.h"
 #include "world/Unit.h"
 
 int16_t gCursorShape = -1;
@@ -25,6 +27,8 @@ constexpr int CURSOR_SAVE_W = 80, CURSOR_SAVE_H = 60, POPUP_W = 300, POPUP_H = 6
 static bool IsBusyShape(int shape) { return shape >= 3 && shape <= 10; }
 
 void SetCursorShape(int shape) {
+    if (shape != 1)
+        HideCombatPreview();
     if (shape == gCursorShape)
         return;
     if (!IsBusyShape(shape))
@@ -100,27 +104,90 @@ void EraseCursor() {
     }
 }
 
-void SetCombatCursor(const Unit* attacker, const Unit* defender, int attackerLoss, int defenderLoss) {
-    if (!attacker || !defender || !gMouseShapes.frames || !gCombatCursorSurface || gMouseShapes.count < 2)
+CombatPreview gCombatPreview = {0, 0, 0, 0, 0};
+
+void HideCombatPreview() {
+    if (!gCombatPreview.shown)
         return;
-    sCursorImage = gCombatCursorSurface;
+    gCombatPreview.shown = 0;
+    gRedrawNeeded = 1;
+}
+
+// Widens the preview's extent to a frame drawn at (x, y).
+static void DrawPreviewFrame(const ShapeSet* set, int frame, int x, int y, int* right, int* bottom) {
+    int w, h;
+    if (!GetShapeSize(set, frame, &w, &h) || !DrawShapeClipped(&gCursorImageTarget, set, frame, x, y, SHAPE_BLIT_KEYED))
+        return;
+    *right = x + w > *right ? x + w : *right;
+    *bottom = y + h > *bottom ? y + h : *bottom;
+}
+
+// The flags and predicted losses go into a box of their own, drawn by the map screen over its
+// counters; the cursor itself is the attack cross.
+void SetCombatCursor(const Unit* attacker, const Unit* defender, int attackerLoss, int defenderLoss) {
+    if (!attacker || !defender || !gMouseShapes.frames || gMouseShapes.count < 2)
+        return;
+    SetCursorShape(1);
+    HideCombatPreview();
+    if ((defender->spotted & 0x0F) != 4 || !gCombatCursorSurface)
+        return;
     FillSurfaceRect(&gCursorImageTarget, gColourKey);
-    if ((defender->spotted & 0x0F) == 4) {
-        if (attacker->nation)
-            DrawShapeClipped(&gCursorImageTarget, &gFlagShapes, attacker->nation - 1, 4, 9, SHAPE_BLIT_KEYED);
-        if (defender->nation)
-            DrawShapeClipped(&gCursorImageTarget, &gFlagShapes, defender->nation - 1, 34, 9, SHAPE_BLIT_KEYED);
-        if (attackerLoss >= 0 && attackerLoss <= 15)
-            DrawShapeClipped(&gCursorImageTarget, &gMouseShapes, 13 + attackerLoss, 10, 27, SHAPE_BLIT_KEYED);
-        if (defenderLoss >= 0 && defenderLoss <= 15)
-            DrawShapeClipped(&gCursorImageTarget, &gMouseShapes, 13 + defenderLoss, 41, 27, SHAPE_BLIT_KEYED);
+    int right = 0, bottom = 0;
+    if (attacker->nation)
+        DrawPreviewFrame(&gFlagShapes, attacker->nation - 1, 4, 9, &right, &bottom);
+    if (defender->nation)
+        DrawPreviewFrame(&gFlagShapes, defender->nation - 1, 34, 9, &right, &bottom);
+    if (attackerLoss >= 0 && attackerLoss <= 15)
+        DrawPreviewFrame(&gMouseShapes, 13 + attackerLoss, 10, 27, &right, &bottom);
+    if (defenderLoss >= 0 && defenderLoss <= 15)
+        DrawPreviewFrame(&gMouseShapes, 13 + defenderLoss, 41, 27, &right, &bottom);
+    if (right == 0)
+        return;
+    int w = right + 4 < gCombatCursorSurface->width ? right + 4 : gCombatCursorSurface->width;
+    int h = bottom + 4 < gCombatCursorSurface->height ? bottom + 4 : gCombatCursorSurface->height;
+    // Keyed pixels take the box colour and the box gets a black edge, so the preview reads on any map.
+    uint16_t fill = ColorToPixel(8);
+    for (int y = 0; y < h; y++) {
+        uint16_t* line = gCombatCursorSurface->pixels + y * (gCombatCursorSurface->pitch / 2);
+        for (int x = 0; x < w; x++) {
+            bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            if (edge)
+                line[x] = 0;
+            else if (line[x] == gColourKey)
+                line[x] = fill;
+        }
     }
-    const ShapeFrame& cross = gMouseShapes.frames[1];
-    DrawShapeClipped(&gCursorImageTarget, &gMouseShapes, 1, cross.x, cross.y, SHAPE_BLIT_KEYED);
-    sCursorSource = {0, 0, 60, 50};
-    gCursorHotX = int16_t(cross.width / 2);
-    gCursorHotY = int16_t(cross.height / 2);
-    gCursorShape = 1;
+    gCombatPreview = {1, defender->col, defender->row, int16_t(w), int16_t(h)};
+    gRedrawNeeded = 1;
+}
+
+bool CombatPreviewRect(int* left, int* top, int* right, int* bottom) {
+    if (!gCombatPreview.shown)
+        return false;
+    int x, y;
+    HexToMapPixel(gCombatPreview.col, gCombatPreview.row, &x, &y);
+    x = x - gMapScrollX + gMapWindowLeft + 12;
+    y = y - gMapScrollY + gMapWindowTop - gCombatPreview.height - 6;
+    // Kept whole inside the map window, whatever hex it belongs to.
+    int w = gCombatPreview.width, h = gCombatPreview.height;
+    x = x + w - 1 > gMapWindowRight ? gMapWindowRight - w + 1 : x;
+    y = y + h - 1 > gMapWindowBottom ? gMapWindowBottom - h + 1 : y;
+    x = x < gMapWindowLeft ? gMapWindowLeft : x;
+    y = y < gMapWindowTop ? gMapWindowTop : y;
+    *left = x;
+    *top = y;
+    *right = x + w - 1;
+    *bottom = y + h - 1;
+    return true;
+}
+
+void DrawCombatPreview() {
+    int left, top, right, bottom;
+    if (!gBackBuffer || !gCombatCursorSurface || !CombatPreviewRect(&left, &top, &right, &bottom))
+        return;
+    SurfaceRect source = {0, 0, right - left + 1, bottom - top + 1};
+    if (BlitSurface(gBackBuffer, left, top, gCombatCursorSurface, &source, false) == SURFACE_OK)
+        AddDirtyRect(int16_t(left), int16_t(top), int16_t(right), int16_t(bottom));
 }
 
 void StartBusyCursor() {

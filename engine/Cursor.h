@@ -15,7 +15,21 @@ void SetCursorShape(int shape);
 void DrawCursor();
 // Puts back what the cursor and the pop-up covered and marks both dirty.
 void EraseCursor();
+// The attack cross, and the preview of both nations' flags and predicted losses.
 void SetCombatCursor(const Unit* attacker, const Unit* defender, int attackerLoss, int defenderLoss);
+
+// The attack preview of the hovered hex: composed in gCombatCursorSurface, drawn beside its hex.
+struct CombatPreview {
+    uint8_t shown;
+    int16_t col, row;       // the defender's hex
+    int16_t width, height;
+};
+extern CombatPreview gCombatPreview;
+void HideCombatPreview();   // any other cursor hides it too
+// The preview's screen rectangle (inclusive), always whole inside the map window; false when none is shown.
+bool CombatPreviewRect(int* left, int* top, int* right, int* bottom);
+// Draws the preview onto the back buffer; the map screen calls it after its counters.
+void DrawCombatPreview();
 void StartBusyCursor();
 void StartCursorTimer();
 void StopCursorTimer();

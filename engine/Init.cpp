@@ -1,6 +1,7 @@
 // Init.cpp -- start-up and its failures, release of everything, the settings and language files, picture sets
 #include "engine/Init.h"
 #include "engine/Animate.h"
+#include "engine/RulesView.h"
 #include "engine/Toolkit.h"
 #include "engine/Archive.h"
 #include "engine/Draw.h"
@@ -259,6 +260,7 @@ bool DoInit() {
     gSeams.startNewRound = StartNewRound;
     InitGameModes(); // first: the map drawing fills mode 1's draw routine
     InstallMapDrawing();
+    InstallRulesView();
     RegisterToolkitModes();
     if (gRegisterScreenModes)
         gRegisterScreenModes();

@@ -377,6 +377,15 @@ bool CentreViewOnObject(int object, bool force) {
     return true;
 }
 
+// Centres on the midpoint of two map points unless both lie well inside the view; true when it scrolled.
+static bool CentreViewOnPoints(int ax, int ay, int cx, int cy) {
+    int box[4] = {ax < cx ? ax : cx, ay < cy ? ay : cy, ax > cx ? ax : cx, ay > cy ? ay : cy};
+    if (BoxInView(box))
+        return false;
+    CentreViewOnPoint((ax + cx) / 2, (ay + cy) / 2);
+    return true;
+}
+
 bool CentreViewOnPair(int objectA, int objectB) {
     MapObject* a = GetMapObject(objectA);
     MapObject* c = GetMapObject(objectB);
@@ -385,12 +394,14 @@ bool CentreViewOnPair(int objectA, int objectB) {
     int ba[4], bb[4];
     ObjectBox(a, ba);
     ObjectBox(c, bb);
-    int ax = (ba[0] + ba[2]) / 2, ay = (ba[1] + ba[3]) / 2, cx = (bb[0] + bb[2]) / 2, cy = (bb[1] + bb[3]) / 2;
-    int box[4] = {ax < cx ? ax : cx, ay < cy ? ay : cy, ax > cx ? ax : cx, ay > cy ? ay : cy};
-    if (BoxInView(box))
-        return false;
-    CentreViewOnPoint((ax + cx) / 2, (ay + cy) / 2);
-    return true;
+    return CentreViewOnPoints((ba[0] + ba[2]) / 2, (ba[1] + ba[3]) / 2, (bb[0] + bb[2]) / 2, (bb[1] + bb[3]) / 2);
+}
+
+bool CentreViewOnHexPair(int col1, int row1, int col2, int row2) {
+    int ax, ay, cx, cy;
+    HexToMapPixel(col1, row1, &ax, &ay);
+    HexToMapPixel(col2, row2, &cx, &cy);
+    return CentreViewOnPoints(ax, ay, cx, cy);
 }
 
 void SetObjectSpotted(int object, int level) {

@@ -64,6 +64,7 @@ void DrawMovingObjects();
 void DrawStrategicUnitFlags(int left, int top, int width, int height);
 bool CentreViewOnObject(int object, bool force);
 bool CentreViewOnPair(int objectA, int objectB);
+bool CentreViewOnHexPair(int col1, int row1, int col2, int row2); // the two hexes' centres
 void SetObjectSpotted(int object, int level);
 // First frame and frame count of the firing effect for an equipment class and facing.
 void FiringFrames(int equipClass, uint32_t equipFlags, int facing, int* first, int* count, bool* mirrored);

@@ -1,6 +1,7 @@
 // Seams.h -- calls from the engine core into subsystems and screens that fill them at start-up
 #pragma once
 #include <cstdint>
+#include "world/Hooks.h"
 
 struct Unit;
 
@@ -77,6 +78,8 @@ struct EngineSeams {
 };
 
 extern EngineSeams gSeams;
+extern const MemberName ENGINE_SEAM_NAMES[];
+extern const int ENGINE_SEAM_COUNT;
 
 // Calls a seam when it is filled.
 template <typename F, typename... A> inline void CallSeam(F f, A... args) {

@@ -145,16 +145,23 @@ static void EntrenchButton() {
     RedrawHotspot(ENTRY_ENTRENCH);
 }
 
+void RefreshDeployToggles() {
+    if (gHotspotList != gDeployList)
+        return;
+    SetFlag(ENTRY_AIR, HOTSPOT_CHECKED, gAirLayer != 0);
+    SetFlag(ENTRY_GRID, HOTSPOT_CHECKED, gHexGridOn);
+    RedrawHotspot(ENTRY_AIR);
+    RedrawHotspot(ENTRY_GRID);
+}
+
 static void AirLayerButton() {
     ToggleAirLayer();
-    SetFlag(ENTRY_AIR, HOTSPOT_CHECKED, gAirLayer != 0);
-    RedrawHotspot(ENTRY_AIR);
+    RefreshDeployToggles();
 }
 
 static void GridButton() {
     ToggleHexGrid();
-    SetFlag(ENTRY_GRID, HOTSPOT_CHECKED, gHexGridOn);
-    RedrawHotspot(ENTRY_GRID);
+    RefreshDeployToggles();
 }
 
 static bool HexInView(int col, int row) {

@@ -16,6 +16,8 @@ void RightClickDeployListRow();
 void HandleDeployMapClick();
 void OpenPurchaseFromDeploy();
 void ToggleDeployStrategicMap();
+// The air-layer and grid buttons show the current states while the panel's list is in front.
+void RefreshDeployToggles();
 // OK and Escape: back to the screen the deployment came from.
 void EndDeployment();
 

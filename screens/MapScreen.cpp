@@ -649,6 +649,7 @@ void DrawMainScreen() {
         DrawShape(&gScreenTarget, &gAudioShapes, 0, 770, 332);
     }
     DrawMovingObjects();
+    DrawCombatPreview();
     RefreshScreenFrame();
 }
 

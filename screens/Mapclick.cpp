@@ -109,6 +109,7 @@ static bool TryAttack(Unit* s, Unit* t) {
     int range = HexDistance(s->col, s->row, t->col, t->row);
     if (!CanFire(s, t, range, true, false, false))
         return false;
+    HideCombatPreview();
     if (Layer(s) == Layer(t))
         RotateToFaceEachOther(s, t);
     if (!PerformAttack(s, t, range, false, false, true, true, false))

@@ -2,10 +2,25 @@
 #include "screens/ScreenModes.h"
 #include "screens/Deploy.h"
 #include "screens/MapScreen.h"
+#include "screens/Mapclick.h"
 #include "screens/Start.h"
+#include "world/Hooks.h"
+
+// A layer or grid change made by a key or by the rules shows on the toggle buttons of the screen in front.
+static void ShowToggleStates() {
+    RefreshDeployToggles();
+    UpdateMainButtons();
+}
+static void AirLayerButtonHook(bool) { ShowToggleStates(); }
+
+// Deployment hands its right click on a unit to the map screen's (the pointer is on that hex).
+static void MapRightClickHook(int, int) { HandleMapRightClick(); }
 
 void RegisterScreenModes() {
     RegisterStartScreens();
     RegisterDeployScreens();
     RegisterMainScreen();
+    gHooks.setAirLayerButton = AirLayerButtonHook;
+    gHooks.toggleHexGridButton = ShowToggleStates;
+    gHooks.handleMapRightClick = MapRightClickHook;
 }

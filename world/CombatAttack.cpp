@@ -182,8 +182,10 @@ bool CaptureHex(Unit* unit, bool fromMessage) {
                   (side ? uint32_t(HEX_CURRENT_SIDE) : 0u);
     if (GetTerrainType(unit->col, unit->row) == TERRAIN_PORT)
         cell->flags |= HEX_SUPPLY;
+    // The counters come off first, so what they keep of the picture under them holds the new flag.
+    HookRestoreObjectBackgrounds();
     HookDrawHexFlag(unit->col, unit->row);
-    HookRedrawMapObjects(false, true);
+    HookRedrawMapObjects(true, true);
 
     if (!(cell->flags & HEX_CAPTURE_PAID)) {
         // Later: the player's dossier counts a first capture

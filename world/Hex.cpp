@@ -338,8 +338,8 @@ void ToggleHexGridNoButton() {
 }
 
 void ToggleHexGrid() {
-    HookToggleHexGridButton();
     ToggleHexGridNoButton();
+    HookToggleHexGridButton();
 }
 
 int FacingFromVector(int x1, int y1, int x2, int y2) {

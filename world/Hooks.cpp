@@ -3,10 +3,92 @@
 #include "world/CombatAttack.h"
 #include "world/Random.h"
 #include "world/Undo.h"
+#include <cstddef>
+#include <cstring>
 
 WorldHooks gHooks = {};
 
 void ResetWorldHooks() { gHooks = WorldHooks{}; }
+
+#define HOOK(m) {#m, uint16_t(offsetof(WorldHooks, m))}
+const MemberName WORLD_HOOK_NAMES[] = {
+    HOOK(requestRedraw),
+    HOOK(pictureFrameSize),
+    HOOK(createMapObject),
+    HOOK(setUnitObject),
+    HOOK(freeMapObject),
+    HOOK(explodeMapObject),
+    HOOK(sendDestroyUnit),
+    HOOK(setAirLayerButton),
+    HOOK(loadMapPicture),
+    HOOK(resetMapObjectsForMap),
+    HOOK(loadBridgeShapes),
+    HOOK(restoreObjectBackgrounds),
+    HOOK(redrawMapObjects),
+    HOOK(toggleHexGridButton),
+    HOOK(clearMouseButtons),
+    HOOK(showTurnInfo),
+    HOOK(showScenarioResult),
+    HOOK(refreshMainButtons),
+    HOOK(armTurnClock),
+    HOOK(playSoundEffect),
+    HOOK(sendEndOfTurn),
+    HOOK(sendSetActiveUnit),
+    HOOK(centreViewOnObject),
+    HOOK(turnStarted),
+    HOOK(busyCursor),
+    HOOK(loadUnitPictures),
+    HOOK(setObjectHidden),
+    HOOK(findFreeTrack),
+    HOOK(buildMoveTrack),
+    HOOK(placeUnitObject),
+    HOOK(dropObjectBackground),
+    HOOK(sendPlaceUnit),
+    HOOK(sendPickUpUnit),
+    HOOK(sortPlaceTable),
+    HOOK(selectDeployListRow),
+    HOOK(refreshDeployListRows),
+    HOOK(setEntrenchEditButton),
+    HOOK(showUnitStatus),
+    HOOK(handleMapRightClick),
+    HOOK(setObjectFacing),
+    HOOK(animationRunning),
+    HOOK(getObjectState),
+    HOOK(setObjectState),
+    HOOK(placeObjectAtHex),
+    HOOK(refreshHoverStatus),
+    HOOK(drawHexFlag),
+    HOOK(sendReplacements),
+    HOOK(sendAbortMove),
+    HOOK(sendChangeMount),
+    HOOK(sendEmbark),
+    HOOK(sendDisembark),
+    HOOK(sendPurchase),
+    HOOK(centreViewOnPair),
+    HOOK(rotateUnitToward),
+    HOOK(animateFiring),
+    HOOK(printTextBox),
+    HOOK(clearTextBox),
+    HOOK(drawVolleyFlag),
+    HOOK(timedWaitSeconds),
+    HOOK(formatCombatPreview),
+    HOOK(showTimedMessage),
+    HOOK(sendAttackUnit),
+    HOOK(sendTrigger),
+    HOOK(sendFireHiddenAda),
+    HOOK(moveUnitComplete),
+    HOOK(closeMainPanels),
+};
+#undef HOOK
+const int WORLD_HOOK_COUNT = int(sizeof WORLD_HOOK_NAMES / sizeof WORLD_HOOK_NAMES[0]);
+// A member added to the struct must be named here too.
+static_assert(sizeof WORLD_HOOK_NAMES / sizeof WORLD_HOOK_NAMES[0] * sizeof(void (*)()) == sizeof(WorldHooks));
+
+bool IsMemberFilled(const void* table, uint16_t offset) {
+    void (*routine)();
+    memcpy(&routine, static_cast<const char*>(table) + offset, sizeof routine);
+    return routine != nullptr;
+}
 
 void HookRequestRedraw(bool now) {
     if (gHooks.requestRedraw)

@@ -25,7 +25,7 @@ struct WorldHooks {
     int (*loadBridgeShapes)(const char* name, int16_t* widths, int16_t* heights, int capacity); // frames, -1 failed
     void (*restoreObjectBackgrounds)();                     // takes the unit sprites off the map picture
     void (*redrawMapObjects)(bool keepBackgrounds, bool runShadingHook);
-    void (*toggleHexGridButton)();                          // flips the pressed grid button's checked mark
+    void (*toggleHexGridButton)();                          // the grid button's checked mark follows gHexGridOn
     void (*clearMouseButtons)();
 
     // Turn
@@ -101,6 +101,16 @@ struct WorldHooks {
 };
 
 extern WorldHooks gHooks;
+
+// Every member of a table of routines by name and place, so start-up can list the empty ones.
+struct MemberName {
+    const char* name;
+    uint16_t offset;
+};
+extern const MemberName WORLD_HOOK_NAMES[];
+extern const int WORLD_HOOK_COUNT;
+// Whether the routine at offset of a table of routines (gHooks, gSeams) is filled.
+bool IsMemberFilled(const void* table, uint16_t offset);
 
 // Back to the defaults: every member null.
 void ResetWorldHooks();

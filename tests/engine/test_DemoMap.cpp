@@ -154,8 +154,9 @@ TEST_F(DemoMapTest, MoveAnimationEndsOnTheHexAndLeavesTheRestOfTheScreen) {
         Box from = SpriteBox(o);
         sRefreshSteps = 0;
         gSeams.serveClockRequests = [] { sRefreshSteps++; };
-        if (quit)
+        if (quit) {
             ASSERT_TRUE(PlatformPostMessage(WM_QUIT, 0, 0)); // code 0, as a closed window posts
+        }
         ASSERT_TRUE(MoveUnitComplete(u, destCol, destRow, false, false));
         if (quit) {
             EXPECT_EQ(sRefreshSteps, 0) << "no pumping after the quit";

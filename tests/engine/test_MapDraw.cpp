@@ -6,6 +6,7 @@
 #include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
+#include "world/Hex.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "world/State.h"
@@ -125,6 +126,20 @@ TEST_F(MapDrawTest, CentreViewOnObjectKeepsAnObjectWellInside) {
     gMapObjects[o].x = 400 + 80 - 40; // right edge exactly 80 px right of the view's left edge
     EXPECT_TRUE(CentreViewOnObject(o, false));
     EXPECT_EQ(gMapScrollX, 400 + 40 - 400);
+}
+
+TEST_F(MapDrawTest, CentreViewOnHexPairCentresOnTheMidpointOnlyWhenEitherHexIsNearTheEdge) {
+    gMapPixelWidth = gMapPixelHeight = 1920;
+    gMapScrollX = gMapScrollY = 0;
+    EXPECT_FALSE(CentreViewOnHexPair(5, 5, 6, 5)) << "both well inside";
+    EXPECT_EQ(gMapScrollX, 0);
+    int ax, ay, bx, by;
+    HexToMapPixel(20, 20, &ax, &ay);
+    HexToMapPixel(21, 21, &bx, &by);
+    EXPECT_TRUE(CentreViewOnHexPair(20, 20, 21, 21));
+    EXPECT_EQ(gMapScrollX, (ax + bx) / 2 - (gMapWindowRight - gMapWindowLeft + 1) / 2);
+    EXPECT_EQ(gMapScrollY, (ay + by) / 2 - (gMapWindowBottom - gMapWindowTop + 1) / 2);
+    EXPECT_FALSE(CentreViewOnHexPair(20, 20, 21, 21)) << "now in the middle";
 }
 
 static std::string Steps(int track) {

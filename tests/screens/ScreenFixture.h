@@ -4,6 +4,10 @@
 #include "engine/Hotspot.h"
 #include "tests/HeadlessGame.h"
 #include "world/State.h"
+#include "world/Scenario.h"
+#include "world/CombatAttack.h"
+#include "world/Place.h"
+#include "world/Unitmove.h"
 #include "world/Turn.h"
 
 class ScreenTest : public testing::Test {
@@ -26,5 +30,52 @@ protected:
         gGameMode = GAME_MODE_MAP_BACKDROP;
         gLastGameMode = GAME_MODE_MAP_BACKDROP;
         SetGameMode(mode, true);
+    }
+    // Waits, on the virtual clock, for a move or combat to finish.
+    static void Settle() {
+        for (int i = 0; i < 1000 && (gAnimating || gAttackInProgress); i++)
+            Pump(1);
+    }
+    // A click on a hex; the view is centred on it first when it lies near the window's edge.
+    static void ClickHex(int col, int row, bool right = false) {
+        int x, y;
+        HexScreen(col, row, &x, &y);
+        if (x < gMapWindowLeft + 20 || x > gMapWindowRight - 60 || y < gMapWindowTop + 20 ||
+            y > gMapWindowBottom - 20) {
+            CentreViewOnHex(col, row);
+            Pump();
+            HexScreen(col, row, &x, &y);
+        }
+        ClickAndPump(x, y, right);
+        Settle();
+    }
+    // A click that leads onto the map screen, and one more for the arrival notice it may show.
+    static void ClickToMap(int x, int y) {
+        Click(x, y);
+        if (gCurrentPlayer >= 0 && gArrivals[gCurrentPlayer].arrived)
+            Click(400, 300);
+        Pump();
+    }
+    // The first hex, row by row, where the unit may be placed; false when there is none.
+    static bool FirstPlaceHex(const Unit* u, int* col, int* row) {
+        for (int r = 1; r < gMap.height - 1; r++)
+            for (int c = 1; c < gMap.width - 1; c++)
+                if (CanPlaceUnit(c, r, u)) {
+                    *col = c;
+                    *row = r;
+                    return true;
+                }
+        return false;
+    }
+    // From the start screen into the demo scenario with two persons, up to its deployment.
+    static void StartDemoToDeployment() {
+        Pump();
+        ClickAndPump(382, 555);
+        ClickAndPump(179, 556);
+        ClickAndPump(166, 50);
+        ClickAndPump(253, 556);
+        ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        ClickToMap(100, 100);
+        ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
     }
 };

@@ -49,43 +49,14 @@ protected:
                 seen.insert(Pixel(x, y));
         return seen.size();
     }
-    // Waits, on the virtual clock, for a move or combat to finish.
-    static void Settle() {
-        for (int i = 0; i < 1000 && (gAnimating || gAttackInProgress); i++)
-            Pump(1);
-    }
-    // A click on a hex; the view is centred on it first when it lies near the window's edge.
-    static void ClickHex(int col, int row, bool right = false) {
-        int x, y;
-        HexScreen(col, row, &x, &y);
-        if (x < gMapWindowLeft + 20 || x > gMapWindowRight - 60 || y < gMapWindowTop + 20 ||
-            y > gMapWindowBottom - 20) {
-            CentreViewOnHex(col, row);
-            Pump();
-            HexScreen(col, row, &x, &y);
-        }
-        ClickAndPump(x, y, right);
-        Settle();
-    }
-    // A click that leads onto the map screen, and one more for the arrival notice it may show.
-    static void ClickToMap(int x, int y) {
-        Click(x, y);
-        if (gCurrentPlayer >= 0 && gArrivals[gCurrentPlayer].arrived)
-            Click(400, 300);
-        Pump();
-    }
     // Places every waiting unit on the first legal hex, then OK.
     static void DeployAll() {
         ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
         for (int n = 0; n < 10 && gPlaceCount > 0; n++) {
             Unit* u = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
             ASSERT_NE(u, nullptr);
-            int col = -1, row = -1;
-            for (int r = 1; r < gMap.height - 1 && col < 0; r++)
-                for (int c = 1; c < gMap.width - 1 && col < 0; c++)
-                    if (CanPlaceUnit(c, r, u))
-                        col = c, row = r;
-            ASSERT_GE(col, 0) << "no legal hex for " << GetUnitName(u);
+            int col, row;
+            ASSERT_TRUE(FirstPlaceHex(u, &col, &row)) << "no legal hex for " << GetUnitName(u);
             ClickHex(col, row);
             EXPECT_EQ(u->status, UNIT_ON_MAP);
             EXPECT_EQ(u->col, col);

@@ -1,0 +1,62 @@
+// PendingFeatures.cpp -- the members of gHooks and gSeams that stay empty until the feature they wait for is built
+#include "engine/PendingFeatures.h"
+#include <cstring>
+
+// Take an entry out when its feature lands and fills the member; start-up is checked against this list.
+const PendingMember PENDING_MEMBERS[] = {
+    {"gHooks", "sendDestroyUnit", "network play"},
+    {"gHooks", "sendEndOfTurn", "network play"},
+    {"gHooks", "sendSetActiveUnit", "network play"},
+    {"gHooks", "sendPlaceUnit", "network play"},
+    {"gHooks", "sendPickUpUnit", "network play"},
+    {"gHooks", "sendReplacements", "network play"},
+    {"gHooks", "sendAbortMove", "network play"},
+    {"gHooks", "sendChangeMount", "network play"},
+    {"gHooks", "sendEmbark", "network play"},
+    {"gHooks", "sendDisembark", "network play"},
+    {"gHooks", "sendPurchase", "network play"},
+    {"gHooks", "sendAttackUnit", "network play"},
+    {"gHooks", "sendTrigger", "network play"},
+    {"gHooks", "sendFireHiddenAda", "network play"},
+    {"gHooks", "armTurnClock", "turn clock"},
+    {"gHooks", "playSoundEffect", "sound"},
+    {"gHooks", "turnStarted", "e-mail games"},
+    {"gHooks", "sortPlaceTable", "army screen"},
+    {"gHooks", "setEntrenchEditButton", "editor"},
+
+    {"gSeams", "startClockThread", "turn clock"},
+    {"gSeams", "serveClockRequests", "turn clock"},
+    {"gSeams", "playMusicTrack", "sound"},
+    {"gSeams", "alternateMusicTrack", "sound"},
+    {"gSeams", "startSound", "sound"},
+    {"gSeams", "stopSound", "sound"},
+    {"gSeams", "setMusicVolume", "sound"},
+    {"gSeams", "setEffectsVolume", "sound"},
+    {"gSeams", "playSoundEffect", "sound"},
+    {"gSeams", "refreshSessionList", "network play"},
+    {"gSeams", "receiveGameMessages", "network play"},
+    {"gSeams", "blitChatWindow", "network play"},
+    {"gSeams", "closeSession", "network play"},
+    {"gSeams", "connectFromLobby", "network play"},
+    {"gSeams", "sendSupply", "network play"},
+    {"gSeams", "sendChat", "network play"},
+    {"gSeams", "initMovies", "movies"},
+    {"gSeams", "playMovie", "movies"},
+    {"gSeams", "loadHighScores", "campaigns"},
+    {"gSeams", "quickSaveGame", "saved games"},
+    {"gSeams", "pageSaveList", "saved games"},
+    {"gSeams", "canFlyAirMission", "air missions"},
+    {"gSeams", "airMissionPossible", "air missions"},
+    {"gSeams", "cancelAirMission", "air missions"},
+    {"gSeams", "doTheAirMission", "air missions"},
+    {"gSeams", "openEditorPlacement", "editor"},
+    {"gSeams", "pageLoadMapList", "editor"},
+};
+const int PENDING_MEMBER_COUNT = int(sizeof PENDING_MEMBERS / sizeof PENDING_MEMBERS[0]);
+
+const char* PendingFeatureOf(const char* table, const char* member) {
+    for (const PendingMember& p : PENDING_MEMBERS)
+        if (strcmp(p.table, table) == 0 && strcmp(p.member, member) == 0)
+            return p.feature;
+    return nullptr;
+}

@@ -1,0 +1,423 @@
+// test_RulesView.cpp -- what the rules change, the map shows: counters on their units' hexes and flags of their
+// hexes' owners after every kind of move on the demo scenario
+#include "ScreenFixture.h"
+#include "engine/Cursor.h"
+#include "engine/Mapobj.h"
+#include "engine/RulesView.h"
+#include "screens/Mapclick.h"
+#include "engine/Text.h"
+#include "engine/Shape.h"
+#include "engine/Init.h"
+#include "engine/Mapdraw.h"
+#include "world/Combat.h"
+#include "world/CombatAttack.h"
+#include "world/Equipment.h"
+#include "world/Hex.h"
+#include "world/Hooks.h"
+#include "world/Mapfile.h"
+#include "world/Mount.h"
+#include "world/TextTables.h"
+#include "world/Place.h"
+#include "world/Undo.h"
+#include "world/Unit.h"
+#include "world/Values.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+class RulesViewTest : public ScreenTest {
+protected:
+    static bool Shaded(int x, int y) {
+        int bit = y * MAP_PICTURE_SIZE + x;
+        for (const auto& plane : gShadePlanes)
+            if (plane[bit / 8] & (1 << (bit % 8)))
+                return true;
+        return false;
+    }
+
+    // Whether the hex's victory or supply mark, drawn over its flag, covers the map pixel.
+    static bool UnderMark(int col, int row, int mx, int my) {
+        uint32_t flags = GetHexCell(col, row).flags;
+        int mark = (flags & HEX_VICTORY) && (flags & HEX_SUPPLY) ? 2 : (flags & HEX_VICTORY) ? 1 : (flags & HEX_SUPPLY) ? 0 : -1;
+        if (mark < 0 || uint32_t(mark) >= gVictoryFlagShapes.count)
+            return false;
+        const ShapeFrame& f = gVictoryFlagShapes.frames[mark];
+        int cx, cy;
+        HexToMapPixel(col, row, &cx, &cy);
+        int x = mx - (cx - f.width / 2), y = my - (cy - f.height + 29);
+        return x >= 0 && y >= 0 && x < f.width && y < f.height &&
+               f.surface->pixels[y * (f.surface->pitch / 2) + x] != f.surface->colorKey;
+    }
+
+    // The flag of the set that best matches the work map where a hex's flag is drawn: 1 + frame, 0 none,
+    // -1 when shading leaves too little to tell the flags apart (shaded pixels are left out).
+    static int FlagShownAt(int col, int row) {
+        int cx, cy;
+        HexToMapPixel(col, row, &cx, &cy);
+        const Surface* map = gMapTarget.surface;
+        int best = 0;
+        double bestShare = 0;
+        bool measured = false, tied = false;
+        for (uint32_t n = 0; n < gFlagShapes.count && n < uint32_t(NATION_COUNT - 1); n++) {
+            const ShapeFrame& f = gFlagShapes.frames[n];
+            int left = cx - f.width / 2, top = cy - f.height + 25, opaque = 0, same = 0;
+            for (int y = 0; y < f.height; y++)
+                for (int x = 0; x < f.width; x++) {
+                    uint16_t p = f.surface->pixels[y * (f.surface->pitch / 2) + x];
+                    int mx = left + x, my = top + y;
+                    if (p == f.surface->colorKey || mx < 0 || my < 0 || mx >= map->width || my >= map->height ||
+                        mx >= MAP_PICTURE_SIZE || my >= MAP_PICTURE_SIZE || Shaded(mx, my) || UnderMark(col, row, mx, my))
+                        continue;
+                    opaque++;
+                    same += map->pixels[my * (map->pitch / 2) + mx] == p;
+                }
+            if (opaque < 10)
+                continue;
+            measured = true;
+            double share = double(same) / opaque;
+            if (share == bestShare)
+                tied = true;
+            if (share > bestShare) {
+                tied = false;
+                bestShare = share;
+                best = int(n) + 1;
+            }
+        }
+        if (!measured || tied)
+            return -1;
+        return bestShare > 0.5 ? best : 0;
+    }
+
+    // Every counter on its unit's hex (none drawn for a unit off the map), every flag its hex's nation.
+    static void ExpectMapShowsWorld(const std::string& step) {
+        SCOPED_TRACE(step);
+        for (auto& units : gUnitTable)
+            for (Unit& u : units) {
+                if (u.status == UNIT_FREE || !u.equipment)
+                    continue;
+                const MapObject* o = GetMapObject(u.mapObject);
+                if (u.status != UNIT_ON_MAP) {
+                    EXPECT_TRUE(!o || !(o->flags & OBJ_DRAWN)) << GetUnitName(&u) << " is drawn off the map";
+                    continue;
+                }
+                ASSERT_NE(o, nullptr) << GetUnitName(&u);
+                int x, y;
+                HexToMapPixel(u.col, u.row, &x, &y);
+                EXPECT_TRUE(o->x == x && o->y == y) << GetUnitName(&u) << " stands on " << u.col << "," << u.row
+                                                    << " but its counter at (" << o->x << "," << o->y << ")";
+            }
+        // The flags are read with the counters taken off the map picture, then the counters go back.
+        RestoreObjectBackgrounds();
+        for (int r = 0; r < gMap.height; r++)
+            for (int c = 0; c < gMap.width; c++) {
+                int nation = int(GetHexCell(c, r).flags & HEX_NATION_MASK), shown = nation ? FlagShownAt(c, r) : 0;
+                if (shown >= 0) {
+                    EXPECT_EQ(shown, nation) << "the flag of " << c << "," << r;
+                }
+            }
+        RedrawMapObjects(true, true);
+    }
+
+    // An empty hex next to the unit that its base equipment may enter and that lies off the map's edge.
+    static bool EmptyNeighbour(const Unit* u, int* col, int* row, int terrain = -1) {
+        for (int d : HEX_NEIGHBOUR_DIRS) {
+            int c = u->col, r = u->row, p, i;
+            if (!GetAdjacentHex(d, &c, &r) || c <= 0 || r <= 0 || c >= gMap.width - 1 || r >= gMap.height - 1)
+                continue;
+            if (GetUnitAtHex(c, r, false, true, &p, &i) || !BaseMayEnter(u, c, r))
+                continue;
+            if (terrain >= 0 && GetTerrainType(c, r) != terrain)
+                continue;
+            *col = c;
+            *row = r;
+            return true;
+        }
+        return false;
+    }
+
+    // Puts a unit on a hex at once, as a set-up for the next step.
+    static void SetUnitOnHex(Unit* u, int col, int row) {
+        u->col = int16_t(col);
+        u->row = int16_t(row);
+        RebuildUnitGrid();
+        HookPlaceObjectAtHex(u->mapObject, col, row);
+    }
+
+    // The hex turned over to the other side, its flag drawn.
+    static void GiveHexTo(int col, int row, int player) {
+        HexCell* cell = GetHexCellPtr(col, row);
+        int nation = gScenarioHeader.players[player].nations[0];
+        cell->flags = (cell->flags & ~(HEX_OWNER_MASK | HEX_NATION_MASK | HEX_CURRENT_SIDE)) |
+                      (uint32_t(player + 1) << HEX_OWNER_SHIFT) | uint32_t(nation) |
+                      (GetPlayerSide(player) ? uint32_t(HEX_CURRENT_SIDE) : 0u);
+        RestoreObjectBackgrounds();
+        HookDrawHexFlag(col, row);
+        RedrawMapObjects(true, true);
+    }
+
+    static void Undo() {
+        Key('X');
+        Pump();
+        Settle();
+    }
+};
+
+TEST_F(RulesViewTest, CountersAndFlagsFollowEveryMoveUndoRetreatAdvanceLandingCapturePlacementAndPickup) {
+    StartDemoToDeployment();
+    ExpectMapShowsWorld("deployment opens");
+
+    // Placement, pickup and placement again.
+    Unit* waiting = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
+    ASSERT_NE(waiting, nullptr);
+    int col, row;
+    ASSERT_TRUE(FirstPlaceHex(waiting, &col, &row));
+    ClickHex(col, row);
+    ASSERT_EQ(waiting->status, UNIT_ON_MAP);
+    ExpectMapShowsWorld("placed");
+    ClickHex(col, row, true);
+    ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW) << "a right click on a placed unit opens its panel";
+    ClickAndPump(20, 300, true);
+    ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
+    ASSERT_EQ(waiting->status, UNIT_ON_MAP);
+    ClickHex(col, row);
+    ASSERT_EQ(waiting->status, UNIT_OFF_MAP) << "a click on the placed unit takes it back";
+    ExpectMapShowsWorld("picked up");
+    ClickHex(col, row);
+    ASSERT_EQ(waiting->status, UNIT_ON_MAP);
+    // The grid key marks the panel's grid button as the grid is (entry 6 of the panel).
+    for (int i = 0; i < 2; i++) {
+        Key('7');
+        Pump();
+        EXPECT_EQ((gHotspotList[6].flags & HOTSPOT_CHECKED) != 0, gHexGridOn);
+    }
+    ClickToMap(774, 539);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    ExpectMapShowsWorld("deployment ended");
+
+    // A move, and its undo.
+    Unit* tank = &gUnitTable[0][1];
+    ASSERT_STREQ(GetEquipmentName(tank), "Halvard Main Battle Tank");
+    int homeCol = tank->col, homeRow = tank->row;
+    ClickHex(tank->col, tank->row);
+    ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+    int toCol, toRow;
+    ASSERT_TRUE(EmptyNeighbour(tank, &toCol, &toRow));
+    ClickHex(toCol, toRow);
+    ASSERT_TRUE(tank->col == toCol && tank->row == toRow);
+    ExpectMapShowsWorld("moved");
+    Undo();
+    ASSERT_EQ(tank->col, homeCol);
+    ASSERT_EQ(tank->row, homeRow);
+    ExpectMapShowsWorld("move undone");
+
+    // A capture of an enemy hex (a capture cannot be undone).
+    ASSERT_TRUE(EmptyNeighbour(tank, &toCol, &toRow));
+    GiveHexTo(toCol, toRow, 1);
+    ExpectMapShowsWorld("hex handed to the enemy");
+    ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank) << "the undone unit stays selected";
+    ClickHex(toCol, toRow);
+    ASSERT_TRUE(tank->col == toCol && tank->row == toRow);
+    ASSERT_EQ(int(GetHexCell(toCol, toRow).flags & HEX_NATION_MASK), int(tank->nation)) << "the hex was captured";
+    ExpectMapShowsWorld("hex captured");
+
+    // A beaten enemy retreats one hex.
+    Unit* recon = &gUnitTable[1][2];
+    ASSERT_STREQ(GetEquipmentName(recon), "Jackal Recon Buggy");
+    ASSERT_TRUE(EmptyNeighbour(tank, &toCol, &toRow));
+    SetUnitOnHex(recon, toCol, toRow);
+    ExpectMapShowsWorld("enemy set beside the tank");
+    ASSERT_TRUE(FillCombatSlot(SLOT_ATTACKER, tank));
+    ASSERT_TRUE(FillCombatSlot(SLOT_DEFENDER, recon));
+    ASSERT_EQ(RetreatDefender(SLOT_ATTACKER, SLOT_DEFENDER, false, true, false), RETREAT_DONE);
+    *recon = gCombatSlots[SLOT_DEFENDER].unit;
+    ASSERT_FALSE(recon->col == toCol && recon->row == toRow);
+    ExpectMapShowsWorld("retreated");
+
+    // The attacker advances into an empty City, capturing it.
+    int cityCol = -1, cityRow = -1;
+    for (int r = 1; r < gMap.height - 1 && cityCol < 0; r++)
+        for (int c = 1; c < gMap.width - 1 && cityCol < 0; c++) {
+            int p, i;
+            if (GetTerrainType(c, r) == TERRAIN_CITY && !GetUnitAtHex(c, r, false, true, &p, &i))
+                cityCol = c, cityRow = r;
+        }
+    ASSERT_GE(cityCol, 0) << "the demo map has an empty City";
+    GiveHexTo(cityCol, cityRow, 1);
+    int besideCol = -1, besideRow = -1;
+    for (int d : HEX_NEIGHBOUR_DIRS) {
+        int c = cityCol, r = cityRow, p, i;
+        if (besideCol < 0 && GetAdjacentHex(d, &c, &r) && !GetUnitAtHex(c, r, false, true, &p, &i) &&
+            BaseMayEnter(tank, c, r))
+            besideCol = c, besideRow = r;
+    }
+    ASSERT_GE(besideCol, 0);
+    SetUnitOnHex(tank, besideCol, besideRow);
+    ASSERT_TRUE(FillCombatSlot(SLOT_ATTACKER, tank));
+    AdvanceAfterCombat(cityCol, cityRow, false);
+    *tank = gCombatSlots[SLOT_ATTACKER].unit;
+    ASSERT_EQ(tank->col, cityCol);
+    ASSERT_EQ(int(GetHexCell(cityCol, cityRow).flags & HEX_NATION_MASK), int(tank->nation));
+    ExpectMapShowsWorld("advanced into the City");
+
+    // A landing from a sea transport in a port.
+    Unit* rifles = &gUnitTable[0][0];
+    int portCol = 3, portRow = 8;
+    ASSERT_EQ(GetTerrainType(portCol, portRow), TERRAIN_PORT);
+    SetUnitOnHex(rifles, portCol, portRow);
+    gScenarioHeader.players[0].seaTransports = 1;
+    rifles->flags &= ~uint32_t(UNIT_MOVED | UNIT_ACTED);
+    ASSERT_TRUE(EmbarkUnit(rifles, false));
+    ASSERT_TRUE(ListDisembarkHexes(rifles));
+    int landCol = -1, landRow = -1;
+    for (int i = 0; i < gHexListCount; i++)
+        if (gHexList[i].col != portCol || gHexList[i].row != portRow)
+            landCol = gHexList[i].col, landRow = gHexList[i].row;
+    ASSERT_GE(landCol, 0);
+    ASSERT_TRUE(DisembarkUnit(rifles, landCol, landRow, true, false));
+    ASSERT_EQ(rifles->col, landCol);
+    ExpectMapShowsWorld("landed");
+}
+
+// What the rules showed during an attack, in order, each call passed on to the real routine.
+std::vector<std::string> sShown;
+WorldHooks sReal;
+int sWaits = 0;
+std::vector<uint32_t> sWaitMs;
+
+void RecordCombatHooks() {
+    sReal = gHooks;
+    sShown.clear();
+    sWaitMs.clear();
+    sWaits = 0;
+    gHooks.printTextBox = [](int box, const char* text) {
+        sShown.push_back("print " + std::to_string(box) + " " + text);
+        sReal.printTextBox(box, text);
+    };
+    gHooks.clearTextBox = [](int box) {
+        sShown.push_back("clear " + std::to_string(box));
+        sReal.clearTextBox(box);
+    };
+    gHooks.drawVolleyFlag = [](int box, int nation, int left) {
+        sShown.push_back("flag " + std::to_string(box));
+        sReal.drawVolleyFlag(box, nation, left);
+    };
+    gHooks.rotateUnitToward = [](int object, int col, int row) {
+        sShown.push_back("turn " + std::to_string(object));
+        sReal.rotateUnitToward(object, col, row);
+    };
+    gHooks.animateFiring = [](int object, int sound) {
+        sShown.push_back("fire " + std::to_string(object));
+        sReal.animateFiring(object, sound);
+    };
+    gHooks.centreViewOnPair = [](int c1, int r1, int c2, int r2) {
+        sShown.push_back("centre");
+        sReal.centreViewOnPair(c1, r1, c2, r2);
+    };
+    // Every second wait is cut short by a click.
+    gHooks.timedWaitSeconds = [](int seconds) {
+        sShown.push_back("wait " + std::to_string(seconds));
+        if (sWaits++ % 2)
+            PlatformPostMessage(WM_LBUTTONUP, 0, MouseLParam(400, 300));
+        uint32_t start = PlatformTimeMs();
+        sReal.timedWaitSeconds(seconds);
+        sWaitMs.push_back(PlatformTimeMs() - start);
+    };
+}
+
+int IndexOf(const std::string& entry, size_t from = 0) {
+    for (size_t i = from; i < sShown.size(); i++)
+        if (sShown[i].rfind(entry, 0) == 0)
+            return int(i);
+    return -1;
+}
+
+TEST_F(RulesViewTest, AnAttackShowsItsPreviewTurnFiringTextsAndWaits) {
+    StartDemoToDeployment();
+    Unit* waiting = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
+    ASSERT_NE(waiting, nullptr);
+    int col, row;
+    ASSERT_TRUE(FirstPlaceHex(waiting, &col, &row));
+    ClickHex(col, row);
+    ClickToMap(774, 539);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+
+    Unit* tank = &gUnitTable[0][1];
+    Unit* recon = &gUnitTable[1][2];
+    ASSERT_TRUE(EmptyNeighbour(tank, &col, &row));
+    SetUnitOnHex(recon, col, row);
+    recon->spotted = 0x44;
+    ClickHex(tank->col, tank->row);
+    ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+
+    // Hovering the enemy: the expected losses in the status line and the preview box beside its hex.
+    int x, y;
+    HexScreen(recon->col, recon->row, &x, &y);
+    gHoverCol = -1;
+    Post(WM_MOUSEMOVE, 0, MouseLParam(x, y));
+    PlatformAdvanceClock(150); // the hover waits for the pointer to rest
+    Pump(3);
+    ASSERT_TRUE(gPreviewShown);
+    ASSERT_TRUE(gCombatPreview.shown);
+    EXPECT_EQ(gCursorShape, 1) << "the attack cross";
+    int left, top, right, bottom;
+    ASSERT_TRUE(CombatPreviewRect(&left, &top, &right, &bottom));
+    EXPECT_TRUE(left >= gMapWindowLeft && right <= gMapWindowRight && top >= gMapWindowTop && bottom <= gMapWindowBottom);
+    int defenderDigitRight = 41 + gMouseShapes.frames[13].width;
+    EXPECT_GE(right - left + 1, defenderDigitRight) << "the defender's loss digit fits whole";
+    // Drawn after the counters: with the cursor taken off, the box is on screen as composed, where it
+    // overlaps the enemy's counter.
+    gRedrawNeeded = 1;
+    Pump(1);
+    EraseCursor();
+    int differ = 0;
+    for (int py = top; py <= bottom; py++)
+        for (int px = left; px <= right; px++)
+            differ += gBackBuffer->pixels[py * (gBackBuffer->pitch / 2) + px] !=
+                      gCombatCursorSurface->pixels[(py - top) * (gCombatCursorSurface->pitch / 2) + px - left];
+    EXPECT_EQ(differ, 0);
+    const MapObject* o = GetMapObject(recon->mapObject);
+    ASSERT_NE(o, nullptr);
+    int ox = o->x - gMapScrollX + gMapWindowLeft, oy = o->y - gMapScrollY + gMapWindowTop;
+    EXPECT_TRUE(left < ox + o->halfWidth && right > ox - o->halfWidth && top < oy + o->halfHeight &&
+                bottom > oy - o->halfHeight)
+        << "the box overlaps the counter it belongs to";
+
+    // The attack: texts, the turn to face, the firing, the results with flags, the waits.
+    RecordCombatHooks();
+    int reconStrength = recon->strength, tankStrength = tank->strength;
+    ClickAndPump(x, y);
+    Settle();
+    gHooks = sReal;
+    ASSERT_TRUE(tank->flags & UNIT_FIRED) << "the attack was made";
+    EXPECT_FALSE(gCombatPreview.shown) << "the preview goes when the attack starts";
+    int announced = IndexOf("print 2 ");
+    ASSERT_GE(announced, 0);
+    EXPECT_TRUE(sShown[size_t(announced)] == std::string("print 2 ") + GetText(TEXT_GUI, 207) ||
+                sShown[size_t(announced)] == std::string("print 2 ") + GetText(TEXT_GUI, 206));
+    EXPECT_EQ(sShown[size_t(announced) + 1], std::string("print 3 ") + GetUnitName(recon));
+    EXPECT_EQ(sShown[size_t(announced) + 2], std::string("print 1 ") + GetUnitName(tank));
+    EXPECT_EQ(sShown[size_t(announced) + 3], "wait 1");
+    int fired = IndexOf("fire ", size_t(announced));
+    ASSERT_GT(fired, announced) << "the firing shows after the announcement";
+    EXPECT_EQ(sShown[size_t(fired) - 1].substr(0, 5), "turn ") << "the firer turns to face first";
+    std::string result = std::string(GetText(TEXT_GUI, 222)) + "=";
+    int shownResult = -1;
+    for (size_t i = size_t(fired); i < sShown.size() && shownResult < 0; i++)
+        if (sShown[i].find(result) != std::string::npos)
+            shownResult = int(i);
+    ASSERT_GT(shownResult, fired) << "a volley result is printed";
+    EXPECT_EQ(sShown[size_t(shownResult) + 1].substr(0, 5), "flag ") << "with its nation flag";
+    EXPECT_GE(IndexOf("wait 1", size_t(shownResult)), 0) << "and a second to read it";
+    int last = int(sShown.size());
+    EXPECT_GE(IndexOf("clear 1", size_t(last - 3)), 0);
+    EXPECT_GE(IndexOf("clear 3", size_t(last - 3)), 0);
+    EXPECT_GE(IndexOf("clear 2", size_t(last - 3)), 0);
+    EXPECT_TRUE(recon->strength < reconStrength || tank->strength < tankStrength || recon->status != UNIT_ON_MAP);
+    // An untouched wait lasts its second; a click ends the next at once.
+    ASSERT_GE(sWaitMs.size(), 2u);
+    EXPECT_GE(sWaitMs[0], 1000u);
+    EXPECT_LT(sWaitMs[1], 500u);
+}
+
+} // namespace
