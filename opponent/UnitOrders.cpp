@@ -362,6 +362,28 @@ bool FireThenMove(Unit* unit, int col, int row) {
     return MoveOrder(unit, col, row);
 }
 
+// One unit of the box around an open hex: an eligible one that reaches it moves there. True
+// when it stands on the hex afterwards.
+static bool TakeOpenHex(Unit* u, int player, int value, int col, int row) {
+    if (!u || u->player != player || u->status != UNIT_ON_MAP || RidesTransport(u) ||
+        (u->flags & (UNIT_MOVED | UNIT_ACTED)))
+        return false;
+    if (IsOnObjective(u) && GetObjectiveValue(u->aiTaskCol, u->aiTaskRow, player, true) > value)
+        return false;
+    int cls = GetUnitBaseClass(u);
+    if (cls < CLASS_INFANTRY || cls > CLASS_ANTITANK)
+        return false;
+    DismountForCombat(u, 0, true);
+    AiFillMoveMaps(u, 255, 255);
+    if (GetMoveMapMP(col, row) == 255)
+        return false;
+    uint32_t movesBefore = gAiCounters.moves;
+    MoveUnitTo(u, col, row);
+    if (gAiCounters.moves != movesBefore)
+        RefreshOccupants();
+    return u->status == UNIT_ON_MAP && u->col == col && u->row == row;
+}
+
 void OccupyOpenObjectives(int player, int value) {
     if (player < 0 || player >= MAX_PLAYERS)
         return;
@@ -374,31 +396,12 @@ void OccupyOpenObjectives(int player, int value) {
                 continue;
             Box b = BoxAround(col, row, 5, 5);
             bool taken = false;
-            for (int c = b.c0; c <= b.c1 && !taken && gAiActionBudget > 0; c++) {
+            for (int c = b.c0; c <= b.c1 && !taken && gAiActionBudget > 0; c++)
                 for (int r = b.r0; r <= b.r1 && !taken && gAiActionBudget > 0; r++) {
-                    Unit* u = OccupantAt(c, r, 0);
-                    if (!u || u->player != player || u->status != UNIT_ON_MAP || RidesTransport(u) ||
-                        (u->flags & (UNIT_MOVED | UNIT_ACTED)))
-                        continue;
-                    if (IsOnObjective(u) && GetObjectiveValue(u->aiTaskCol, u->aiTaskRow, player, true) > value)
-                        continue;
-                    int cls = GetUnitBaseClass(u);
-                    if (cls < CLASS_INFANTRY || cls > CLASS_ANTITANK)
-                        continue;
-                    DismountForCombat(u, 0, true);
-                    AiFillMoveMaps(u, 255, 255);
-                    if (GetMoveMapMP(col, row) == 255)
-                        continue;
-                    uint32_t movesBefore = gAiCounters.moves;
-                    MoveUnitTo(u, col, row);
-                    if (gAiCounters.moves != movesBefore)
-                        RefreshOccupants();
-                    if (u->status == UNIT_ON_MAP && u->col == col && u->row == row)
-                        taken = true;
+                    taken = TakeOpenHex(OccupantAt(c, r, 0), player, value, col, row);
+                    if (AiResultDecided())
+                        return;
                 }
-                if (AiResultDecided())
-                    return;
-            }
         }
     }
 }
