@@ -48,7 +48,7 @@ static void BM_ComputerTurn(benchmark::State& state) {
     }
     double fillNs = FillMoveMapsNs();
     double turnNs = 0;
-    uint64_t fills = 0, previews = 0, computerUnits = 0;
+    uint64_t fills = 0, previews = 0, moves = 0, computerUnits = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Prepare(file.c_str());
@@ -61,6 +61,7 @@ static void BM_ComputerTurn(benchmark::State& state) {
         turnNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
         fills += gAiCounters.moveMapFills;
         previews += gAiCounters.attackPreviews;
+        moves += gAiCounters.moves;
     }
     double turns = double(state.iterations());
     state.counters["fill_us"] = fillNs / 1000.0;
@@ -69,5 +70,6 @@ static void BM_ComputerTurn(benchmark::State& state) {
     state.counters["fills_per_turn"] = double(fills) / turns;
     state.counters["fills_per_unit"] = computerUnits ? double(fills) / double(computerUnits) : 0;
     state.counters["previews_per_turn"] = double(previews) / turns;
+    state.counters["moves_per_turn"] = double(moves) / turns;
 }
 BENCHMARK(BM_ComputerTurn)->Args({15, 15, 10})->Args({30, 30, 50})->Args({45, 40, 100})->Unit(benchmark::kMillisecond);

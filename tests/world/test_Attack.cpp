@@ -478,6 +478,11 @@ TEST_F(VictoryWorld, FreePlayOffenceNeedsEveryHexAndTheResultFollowsTheHuman) {
     gPlayerTable[0].computer = 1;
     EXPECT_EQ(CheckVictory(), RESULT_LOST);
     EXPECT_EQ(gWinningSide, 1);
+    // No person at all (the computer plays both): a victory for the side that holds the hexes.
+    gGameResult = RESULT_UNDECIDED;
+    gPlayerTable[1].computer = 1;
+    EXPECT_EQ(CheckVictory(), RESULT_VICTORY);
+    EXPECT_EQ(gWinningSide, 0);
 }
 
 TEST_F(VictoryWorld, ADefendingSideWinsWithOneHexAndAnEmptyListNeverWins) {
