@@ -661,9 +661,7 @@ bool StepAside(Unit* unit) {
     int col, row;
     if (!unit || !FindSafeHex(unit, &col, &row, false))
         return false;
-    if (FireFirst(unit))
-        return true;
-    return MoveOrder(unit, col, row);
+    return FireThenMove(unit, col, row);
 }
 
 // Execution phases

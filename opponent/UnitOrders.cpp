@@ -113,11 +113,13 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
     uint32_t flags = unit->flags & (UNIT_MOVED | UNIT_ACTED | UNIT_MAY_MOVE | UNIT_OVERRUN | UNIT_FULL_MOVE_MAP);
     for (uint64_t v : {uint64_t(unit->col), uint64_t(unit->row), uint64_t(flags), uint64_t(unit->movePoints),
                        uint64_t(unit->currentEquip), uint64_t(unit->baseEquip), uint64_t(unit->transportEquip),
-                       uint64_t(unit->airMission), uint64_t(unit->leaderPower), uint64_t(unit->attachment1),
+                       uint64_t(unit->airMission), uint64_t(unit->leaderPower), uint64_t(unit->leaderSlot),
+                       uint64_t(unit->attachment1),
                        uint64_t(unit->attachment2), uint64_t(unit->side), uint64_t(gFogOfWar),
                        uint64_t(gGroundCondition), uint64_t(gCurrentPlayer), uint64_t(k.skipPlayer),
                        uint64_t(k.skipUnit)})
         Mix(&h, v);
+    bool flies = unit->equipment && unit->equipment->moveMode == MOVE_MODE_AIR;
     for (int p = 0; p < MAX_PLAYERS; p++) {
         Mix(&h, uint64_t(gPlayerTable[p].playing));
         if (!gPlayerTable[p].playing)
@@ -126,9 +128,11 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
             if (u.status != UNIT_ON_MAP || &u == unit || u.col < k.c0 || u.col > k.c1 || u.row < k.r0 ||
                 u.row > k.r1 || HexDistance(unit->col, unit->row, u.col, u.row) > k.reach)
                 continue;
-            // Spotting marks hidden enemies only under fog.
+            // Spotting marks hidden enemies only under fog; ammunition makes air defence a zone only
+            // for what flies.
             for (uint64_t v : {uint64_t(p), uint64_t(u.unitIx), uint64_t(u.col), uint64_t(u.row), uint64_t(u.side),
-                               uint64_t(gFogOfWar ? u.spotted : 0), uint64_t(u.currentEquip), uint64_t(u.ammo)})
+                               uint64_t(gFogOfWar ? u.spotted : 0), uint64_t(u.currentEquip),
+                               uint64_t(flies && u.ammo > 0)})
                 Mix(&h, v);
         }
     }
@@ -147,23 +151,26 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
                 unit->status == UNIT_ON_MAP && unit->equipment && IsHexOnMap(unit->col, unit->row);
     KeptMoveMap* k = keep ? &sKept[ix][skipPlayer == 255 && skipUnit == 255 ? 0 : 1] : nullptr;
     if (k && k->valid && k->skipPlayer == skipPlayer && k->skipUnit == skipUnit && k->key == MoveMapKey(unit, *k)) {
-        // The occupants as a fill records them (all but the one left out), then the kept cells.
-        RebuildUnitGrid();
-        const Unit* left = GetUnitPtr(skipPlayer, skipUnit);
-        if (MoveCell* cell = left && left->status == UNIT_ON_MAP ? GetMoveCell(left->col, left->row) : nullptr) {
-            if (left->equipment && left->equipment->medium == MEDIUM_AIR)
-                cell->airPlayer = cell->airUnit = NO_OCCUPANT;
-            else
-                cell->groundPlayer = cell->groundUnit = NO_OCCUPANT;
-        }
-        for (int r = 0; r < MOVE_MAP_SIZE; r++)
-            for (int c = 0; c < MOVE_MAP_SIZE; c++) {
-                const MoveCell& from = k->map[r][c];
+        // The kept cells, then the occupants as a fill records them (all but the one left out).
+        memcpy(gMoveMap, k->map, sizeof gMoveMap);
+        for (int r = 0; r < MAP_ROWS; r++)
+            for (int c = 0; c < MAP_COLUMNS; c++) {
                 MoveCell& m = gMoveMap[r][c];
-                m.flags = from.flags;
-                m.unused = from.unused;
-                m.dir = from.dir;
+                m.groundPlayer = m.groundUnit = m.airPlayer = m.airUnit = NO_OCCUPANT;
             }
+        for (int p = 0; p < MAX_PLAYERS; p++) {
+            if (!gPlayerTable[p].playing)
+                continue;
+            for (const Unit& u : gUnitTable[p]) {
+                if (u.status != UNIT_ON_MAP || !u.equipment || (p == skipPlayer && u.unitIx == skipUnit))
+                    continue;
+                if (MoveCell* m = GetMoveCell(u.col, u.row)) {
+                    bool air = u.equipment->medium == MEDIUM_AIR;
+                    (air ? m->airPlayer : m->groundPlayer) = u.player;
+                    (air ? m->airUnit : m->groundUnit) = uint8_t(u.unitIx);
+                }
+            }
+        }
         gUnmovedMP = k->unmovedMP;
         gAiCounters.moveMapsReused++;
         return;
@@ -178,9 +185,10 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     k->skipUnit = skipUnit;
     k->c0 = k->r0 = MOVE_MAP_SIZE;
     k->c1 = k->r1 = -1;
-    for (int r = 0; r < MAP_ROWS; r++)
-        for (int c = 0; c < MAP_COLUMNS; c++)
-            if (GetMoveMapMP(c, r) != 255 || (c == unit->col && r == unit->row)) {
+    int w = gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS, h = gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS;
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++)
+            if (!(gMoveMap[r][c].flags & MOVE_UNREACHED) || (c == unit->col && r == unit->row)) {
                 k->c0 = c < k->c0 ? c : k->c0;
                 k->c1 = c > k->c1 ? c : k->c1;
                 k->r0 = r < k->r0 ? r : k->r0;
@@ -318,7 +326,8 @@ bool IsOnObjective(const Unit* unit) {
            unit->row == unit->aiTaskRow;
 }
 
-bool FireFirst(Unit* unit) {
+// Fire first: true when the unit is gone afterwards, which ends the order with success.
+static bool FireFirst(Unit* unit) {
     if (unit->ammo > 1 && !(unit->flags & UNIT_FIRED)) {
         AttackFromPlace(unit);
         SpendAiBudget();
@@ -327,7 +336,8 @@ bool FireFirst(Unit* unit) {
     return false;
 }
 
-bool MoveOrder(Unit* unit, int col, int row) {
+// The move of an order: success when already there.
+static bool MoveOrder(Unit* unit, int col, int row) {
     if (unit->col == col && unit->row == row)
         return true;
     if (!ComputerMoveUnit(unit, col, row))
@@ -335,6 +345,43 @@ bool MoveOrder(Unit* unit, int col, int row) {
     if (!(unit->flags & UNIT_FIRED))
         SpendAiBudget();
     return true;
+}
+
+bool FireThenMove(Unit* unit, int col, int row) {
+    uint32_t attacks = gAiCounters.attacks;
+    if (FireFirst(unit))
+        return true;
+    // The attack may have changed what the unit can reach (a retreat, an enemy now seen): the
+    // hex chosen before it is looked at again, and one out of reach ends the order as a
+    // refused move does.
+    if (gAiCounters.attacks != attacks && !(unit->col == col && unit->row == row)) {
+        AiFillMoveMaps(unit, 255, 255);
+        if (GetMoveMapMP(col, row) == 255)
+            return false;
+    }
+    return MoveOrder(unit, col, row);
+}
+
+// One unit of the box around an open hex: an eligible one that reaches it moves there. True
+// when it stands on the hex afterwards.
+static bool TakeOpenHex(Unit* u, int player, int value, int col, int row) {
+    if (!u || u->player != player || u->status != UNIT_ON_MAP || RidesTransport(u) ||
+        (u->flags & (UNIT_MOVED | UNIT_ACTED)))
+        return false;
+    if (IsOnObjective(u) && GetObjectiveValue(u->aiTaskCol, u->aiTaskRow, player, true) > value)
+        return false;
+    int cls = GetUnitBaseClass(u);
+    if (cls < CLASS_INFANTRY || cls > CLASS_ANTITANK)
+        return false;
+    DismountForCombat(u, 0, true);
+    AiFillMoveMaps(u, 255, 255);
+    if (GetMoveMapMP(col, row) == 255)
+        return false;
+    uint32_t movesBefore = gAiCounters.moves;
+    MoveUnitTo(u, col, row);
+    if (gAiCounters.moves != movesBefore)
+        RefreshOccupants();
+    return u->status == UNIT_ON_MAP && u->col == col && u->row == row;
 }
 
 void OccupyOpenObjectives(int player, int value) {
@@ -349,31 +396,12 @@ void OccupyOpenObjectives(int player, int value) {
                 continue;
             Box b = BoxAround(col, row, 5, 5);
             bool taken = false;
-            for (int c = b.c0; c <= b.c1 && !taken && gAiActionBudget > 0; c++) {
+            for (int c = b.c0; c <= b.c1 && !taken && gAiActionBudget > 0; c++)
                 for (int r = b.r0; r <= b.r1 && !taken && gAiActionBudget > 0; r++) {
-                    Unit* u = OccupantAt(c, r, 0);
-                    if (!u || u->player != player || u->status != UNIT_ON_MAP || RidesTransport(u) ||
-                        (u->flags & (UNIT_MOVED | UNIT_ACTED)))
-                        continue;
-                    if (IsOnObjective(u) && GetObjectiveValue(u->aiTaskCol, u->aiTaskRow, player, true) > value)
-                        continue;
-                    int cls = GetUnitBaseClass(u);
-                    if (cls < CLASS_INFANTRY || cls > CLASS_ANTITANK)
-                        continue;
-                    DismountForCombat(u, 0, true);
-                    AiFillMoveMaps(u, 255, 255);
-                    if (GetMoveMapMP(col, row) == 255)
-                        continue;
-                    uint32_t movesBefore = gAiCounters.moves;
-                    MoveUnitTo(u, col, row);
-                    if (gAiCounters.moves != movesBefore)
-                        RefreshOccupants();
-                    if (u->status == UNIT_ON_MAP && u->col == col && u->row == row)
-                        taken = true;
+                    taken = TakeOpenHex(OccupantAt(c, r, 0), player, value, col, row);
+                    if (AiResultDecided())
+                        return;
                 }
-                if (AiResultDecided())
-                    return;
-            }
         }
     }
 }
@@ -443,20 +471,9 @@ static void MoveThenAttack(Unit* unit, int mode) {
         ComputerAttack(unit, target);
 }
 
-// A unit that overran may act again in the later phases.
-static void RearmAfterOverrun(Unit* unit) {
-    if (!(unit->flags & UNIT_OVERRUN))
-        return;
-    if (unit->movePoints) {
-        unit->flags &= ~UNIT_MOVED;
-        unit->flags |= UNIT_MAY_MOVE;
-    } else {
-        unit->flags |= UNIT_MOVED;
-        unit->flags &= ~UNIT_MAY_MOVE;
-    }
-    unit->flags &= ~(UNIT_ACTED | UNIT_FIRED | UNIT_OVERRUN);
-    unit->flags |= UNIT_MAY_ATTACK;
-}
+// A unit that overran may act again in the later phases: the follow-up of its attack
+// (EndUnitAction) has already freed it, unless it has moved since; the mark goes.
+static void RearmAfterOverrun(Unit* unit) { unit->flags &= ~UNIT_OVERRUN; }
 
 void ComputerStrongAttackPhase(int player) {
     if (player < 0 || player >= MAX_PLAYERS)
@@ -718,9 +735,7 @@ bool MoveTowardTaskHex(Unit* unit, bool halfMP) {
     int col, row;
     if (!FindStepToward(unit, unit->aiTaskCol, unit->aiTaskRow, &col, &row, false, minMP))
         return false;
-    if (FireFirst(unit))
-        return true;
-    return MoveOrder(unit, col, row);
+    return FireThenMove(unit, col, row);
 }
 
 bool MoveNearTaskHex(Unit* unit, bool wide, bool halfMP) {
@@ -758,7 +773,5 @@ bool MoveNearTaskHex(Unit* unit, bool wide, bool halfMP) {
     }
     if (destC < 0)
         return false;
-    if (FireFirst(unit))
-        return true;
-    return MoveOrder(unit, destC, destR);
+    return FireThenMove(unit, destC, destR);
 }

@@ -39,12 +39,11 @@ extern const uint8_t gAiClassPasses[CLASS_COUNT];
 // counts in gAiCounters.refusedActions and does nothing.
 bool ComputerMoveUnit(Unit* unit, int col, int row);
 bool ComputerAttack(Unit* attacker, Unit* defender);
-// Fire first: a unit with ammunition that has not fired attacks from its hex (1 budget step);
-// true when it is gone afterwards.
-bool FireFirst(Unit* unit);
-// A move order's move: true when there already or moved; a completed move costs a budget step
-// unless the unit has fired.
-bool MoveOrder(Unit* unit, int col, int row);
+// Fire first (a unit with ammunition that has not fired attacks from its hex, 1 budget step),
+// then the move order (a completed move costs a step unless the unit has fired). True when the
+// unit is gone after firing, already there or moved; false when the move is refused or the hex
+// is out of reach after the attack.
+bool FireThenMove(Unit* unit, int col, int row);
 // The computer keeps each of its units' move maps until something the map depends on changes
 // (false: FillMoveMaps at every ask, for comparison; the decisions are the same).
 extern bool gAiReuseMoveMaps;

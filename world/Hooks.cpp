@@ -3,7 +3,6 @@
 #include "world/CombatAttack.h"
 #include "world/Random.h"
 #include "world/Undo.h"
-#include "world/Unitmove.h"
 #include <cstddef>
 #include <cstring>
 
@@ -432,10 +431,7 @@ bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMess
         return false;
     if (unit->col == col && unit->row == row)
         return true;
-    gSelectedUnit = unit->unitIx;
-    SaveUndoState(unit);
-    gUndoAllowed = 1;
-    if (!MoveUnit(unit->player, unit->unitIx, col, row, false, true, fromMessage))
+    if (!BeginUnitMove(unit, col, row, fromMessage))
         return false;
     if (!EndUnitAction(unit, true, fromMessage) || unit->status != UNIT_ON_MAP)
         return false;

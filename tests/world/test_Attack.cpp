@@ -41,25 +41,7 @@ struct AttackWorld : ::testing::Test {
         gEquipTable[EQ_FIGHTER].targetType = TARGET_AIR;
         gEquipTable[EQ_FIGHTER].medium = MEDIUM_AIR;
         gEquipTable[EQ_FIGHTER].moveMode = MOVE_MODE_AIR;
-        gCurrentPlayer = 0;
-        gSelectedUnit = -1;
-        gTurn = 1;
-        gWeather = WEATHER_FAIR;
-        gAmmoRule = 1;
-        gFogOfWar = 0;
-        gCampaignRunning = 0;
-        gMultiPlayerActive = false;
-        gForcedResult = 255;
-        gAttackInProgress = 0;
-        gUndo = UndoRecord{};
-        memset(gPrestige, 0, sizeof gPrestige);
-        for (int32_t& p : gPrestigePercent)
-            p = 100;
-        gScenarioHeader.totalTurns = 20;
-        gScenarioHeader.players[0].nations[0] = 1;
-        gScenarioHeader.players[1].nations[0] = 3;
-        gScenarioHeader.players[1].side = 1;
-        StopDiceModes();
+        ResetRuleState();
         SetRandomSeed(1234, __LINE__, __FILE__);
     }
     void TearDown() override { ResetWorldHooks(); }

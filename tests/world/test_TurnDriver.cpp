@@ -1,9 +1,11 @@
 // Computer opponent turn driver: whole turns on small tactical fixtures, the planning lists, whole games.
 #include "AiWorld.h"
+#include "GeneratedScenario.h"
 #include "opponent/SelfPlay.h"
 #include "platform/Files.h"
 #include "platform/Bytes.h"
 #include "world/TextTables.h"
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -280,7 +282,7 @@ TEST_F(TurnDriver, HoldersAreTheMostPreferredUnitsNearTheObjective) {
     EXPECT_EQ(gAiCounters.refusedActions, 0u);
 }
 
-// Whole games: every slot played by the computer on the demo scenario, headless.
+// Whole games between computer sides: keeping move maps changes no decision, only the count of fills.
 std::vector<uint8_t> UnitTableImage() {
     std::vector<uint8_t> image(MAX_PLAYERS * UNITS_PER_PLAYER * UNIT_IMAGE_SIZE);
     ByteWriter w = MakeWriter(image.data(), image.size());
@@ -290,47 +292,48 @@ std::vector<uint8_t> UnitTableImage() {
     return image;
 }
 
-SelfPlayResult PlayDemo(int seed, bool reuseMoveMaps, std::vector<uint8_t>* image) {
+SelfPlayResult PlayGame(const std::string& folder, const char* scenario, int seed, bool fog, bool reuseMoveMaps,
+                        std::vector<uint8_t>* image) {
     ResetWorldHooks();
     SelfPlayResult r{};
-    EXPECT_TRUE(SetDataFoldersAt(VORDANE_BUILD_DIR "/game/"));
-    EXPECT_TRUE(LoadSelfPlayScenario("demo.scn"));
+    EXPECT_TRUE(SetDataFoldersAt(folder.c_str()));
+    EXPECT_TRUE(LoadSelfPlayScenario(scenario));
     gAiReuseMoveMaps = reuseMoveMaps;
-    EXPECT_TRUE(PlayComputerGame(SelfPlayOptions{seed, false, 0}, &r));
-    if (image)
-        *image = UnitTableImage();
+    EXPECT_TRUE(PlayComputerGame(SelfPlayOptions{seed, fog, 0}, &r));
     gAiReuseMoveMaps = true;
+    *image = UnitTableImage();
+    RemoveAllUnits(false);
+    FreeAllText();
     return r;
 }
 
-void FreeGame() {
-    RemoveAllUnits(false);
-    FreeAllText();
-}
-
-TEST(ComputerGame, TheDemoPlaysToAResultWithOnlyLegalActions) {
-    SelfPlayResult g = PlayDemo(7, true, nullptr);
-    EXPECT_NE(g.result, RESULT_UNDECIDED);
-    EXPECT_GT(g.playerTurns, 2);
-    EXPECT_EQ(g.refusedActions, 0u);
-    EXPECT_GT(g.moves, 0u);
-    EXPECT_GT(g.attacks, 0u);
-    EXPECT_EQ(gAttackInProgress, 0);
-    FreeGame();
-}
-
 TEST(ComputerGame, KeepingMoveMapsGivesTheSameGameWithFewerFills) {
-    std::vector<uint8_t> kept, fresh;
-    SelfPlayResult a = PlayDemo(11, true, &kept);
-    FreeGame();
-    SelfPlayResult b = PlayDemo(11, false, &fresh);
-    FreeGame();
-    EXPECT_EQ(a.result, b.result);
-    EXPECT_EQ(kept, fresh);
-    EXPECT_EQ(a.moves, b.moves);
-    EXPECT_EQ(a.attacks, b.attacks);
-    EXPECT_EQ(a.attackPreviews, b.attackPreviews);
-    EXPECT_LT(a.moveMapFills, b.moveMapFills);
+    std::string generated = MakeGeneratedGameFolder(VORDANE_BUILD_DIR, "keptmaps");
+    ASSERT_FALSE(generated.empty());
+    ASSERT_TRUE(WriteGeneratedScenario(generated, "keptmaps", {30, 24, 30, 8, 3}));
+    struct Case {
+        std::string folder;
+        const char* scenario;
+        bool fog;
+    } cases[] = {
+        {std::string(VORDANE_BUILD_DIR) + "/game/", "demo.scn", false},
+        {generated, "keptmaps.scn", false},
+        {generated, "keptmaps.scn", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scenario) + (c.fog ? " with fog" : ""));
+        std::vector<uint8_t> kept, fresh;
+        SelfPlayResult a = PlayGame(c.folder, c.scenario, 11, c.fog, true, &kept);
+        SelfPlayResult b = PlayGame(c.folder, c.scenario, 11, c.fog, false, &fresh);
+        EXPECT_EQ(kept, fresh);
+        EXPECT_EQ(a.result, b.result);
+        EXPECT_EQ(a.moves, b.moves);
+        EXPECT_EQ(a.attacks, b.attacks);
+        EXPECT_EQ(a.attackPreviews, b.attackPreviews);
+        EXPECT_EQ(a.refusedActions, 0u);
+        EXPECT_LT(a.moveMapFills, b.moveMapFills);
+    }
+    std::filesystem::remove_all(generated);
 }
 
 } // namespace

@@ -55,6 +55,20 @@ TEST_F(UnitOrders, TransportsFindNoTargetAndFightersLookAtTheGroundOnlyBelowThem
     EXPECT_NE(t, beside);
 }
 
+TEST_F(UnitOrders, UnderFogOnlyEnemiesInSightAreTargets) {
+    int ag, dg;
+    Unit* tank = Put(0, AI_EQ_TANK, 6, 6);
+    Unit* art = Put(1, AI_EQ_ART, 7, 6);
+    art->strength = 1;
+    gFogOfWar = 1;
+    art->spotted = 1;
+    EXPECT_EQ(FindAttackTarget(tank, false, AI_MODE_OFFENSIVE, &ag, &dg), nullptr);
+    EXPECT_FALSE(ComputerAttack(tank, art));
+    EXPECT_EQ(gAiCounters.refusedActions, 1u);
+    art->spotted = 2;
+    EXPECT_EQ(FindAttackTarget(tank, false, AI_MODE_OFFENSIVE, &ag, &dg), art);
+}
+
 TEST_F(UnitOrders, SafeHexScanOrderFollowsTheDie) {
     Unit* u = Put(0, AI_EQ_INF, 7, 7);
     u->movePoints = 2;
