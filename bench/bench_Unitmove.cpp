@@ -1,4 +1,4 @@
-// bench_Unitmove.cpp -- move-map fill on a full map beside a plain flood of it, and a whole turn of moves
+// bench_Unitmove.cpp -- a whole-map move-map fill beside a plain flood of the same map, and a whole turn of moves
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/State.h"
@@ -43,7 +43,8 @@ static void SetUpWorld() {
         }
 }
 
-// A plain breadth-first flood over the same passable hexes, for scale.
+// A plain breadth-first flood over the same passable hexes, for scale; like the move rules it
+// leaves out the map's outer ring.
 static int PlainFlood(int startCol, int startRow) {
     static uint8_t seen[MAP_ROWS][MAP_COLUMNS];
     static uint8_t queue[MAP_ROWS * MAP_COLUMNS][2];
@@ -57,7 +58,7 @@ static int PlainFlood(int startCol, int startRow) {
         n++;
         for (int d : HEX_NEIGHBOUR_DIRS) {
             int c = c0, r = r0;
-            if (!GetAdjacentHex(d, &c, &r) || seen[r][c] ||
+            if (!GetAdjacentHex(d, &c, &r) || seen[r][c] || c == 0 || r == 0 || c == MAP_COLUMNS - 1 || r == MAP_ROWS - 1 ||
                 GetMoveCost(GetTerrainType(c, r), MOVE_MODE_TRACK, 0) == COST_IMPASSABLE)
                 continue;
             seen[r][c] = 1;
@@ -68,25 +69,46 @@ static int PlainFlood(int startCol, int startRow) {
     return n;
 }
 
-static void BM_FillMoveMapsVsFlood(benchmark::State& state) {
+// Like for like: one unit alone on open ground, with the points to reach every hex the flood
+// reaches, so both visit the same hexes; the counters show that they do.
+static void BM_FillMoveMapsWholeMapVsFlood(benchmark::State& state) {
     SetUpWorld();
+    for (int r = 0; r < MAP_ROWS; r++)
+        for (int c = 0; c < MAP_COLUMNS; c++)
+            gMap.cells[r][c].terrain = TERRAIN_CLEAR;
+    for (int p = 0; p < 2; p++)
+        for (int i = 0; i < 100; i++)
+            gUnitTable[p][i].status = (p == 0 && i == 0) ? UNIT_ON_MAP : 0;
+    Unit* u = &gUnitTable[0][0];
+    u->col = MAP_COLUMNS / 2;
+    u->row = MAP_ROWS / 2;
+    u->movePoints = MAX_MOVE_POINTS;
+    gEquipTable[1].move = MAX_MOVE_POINTS;
+    RebuildUnitGrid();
     double fillNs = 0, floodNs = 0;
-    int i = 0;
+    int flooded = 0;
     for (auto _ : state) {
-        Unit* u = &gUnitTable[0][i++ % 100];
         auto t0 = std::chrono::steady_clock::now();
         FillMoveMaps(u, 255, 255);
         auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(PlainFlood(u->col, u->row));
+        flooded = PlainFlood(u->col, u->row);
+        benchmark::DoNotOptimize(flooded);
         auto t2 = std::chrono::steady_clock::now();
         fillNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
         floodNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
     }
+    int reached = 0;
+    for (int r = 0; r < MAP_ROWS; r++)
+        for (int c = 0; c < MAP_COLUMNS; c++)
+            reached += GetMoveMapMP(c, r) != 255 ? 1 : 0;
+    gEquipTable[1].move = 8;
+    state.counters["reached"] = reached;
+    state.counters["flooded"] = flooded;
     state.counters["fill_us"] = fillNs / 1000.0 / double(state.iterations());
     state.counters["flood_us"] = floodNs / 1000.0 / double(state.iterations());
     state.counters["fill_per_flood"] = floodNs > 0 ? fillNs / floodNs : 0;
 }
-BENCHMARK(BM_FillMoveMapsVsFlood);
+BENCHMARK(BM_FillMoveMapsWholeMapVsFlood);
 
 // Every unit of side 0 fills its map and moves three columns east once.
 static void BM_WholeTurnOfMoves(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "engine/Shape.h"
 #include "platform/Diag.h"
 #include "platform/sdl/Display.h"
+#include <cstring>
 
 Surface* gPrimarySurface = nullptr;
 Surface* gBackBuffer = nullptr;
@@ -242,13 +243,22 @@ static void EraseCursor() {
         gEraseCursorHook();
 }
 
+static bool SamePixels(const Surface* a, const Surface* b, const SurfaceRect& r) {
+    if (a->lost || b->lost || r.left < 0 || r.top < 0 || r.right > a->width || r.right > b->width ||
+        r.bottom > a->height || r.bottom > b->height || r.left >= r.right)
+        return false;
+    for (int y = r.top; y < r.bottom; y++)
+        if (memcmp(a->pixels + size_t(y) * (a->pitch / 2) + r.left, b->pixels + size_t(y) * (b->pitch / 2) + r.left,
+                   size_t(r.right - r.left) * 2) != 0)
+            return false;
+    return true;
+}
+
 bool PresentDirtyRects(bool afterFlip) {
     Surface* from = afterFlip ? gPrimarySurface : gBackBuffer;
     Surface* to = afterFlip ? gBackBuffer : gPrimarySurface;
     if (!gDirtyOverflow && gDirtyRectCount == 0) {
         EraseCursor();
-        if (!afterFlip)
-            PlatformPresentRects(nullptr, 0); // an idle pass: nothing to show, sleep briefly
         return true;
     }
     SurfaceRect shown[MAX_DIRTY_RECTS];
@@ -269,6 +279,9 @@ bool PresentDirtyRects(bool afterFlip) {
         for (int i = 0; i < gDirtyRectCount; i++) {
             const DirtyRect& d = gDirtyRects[i];
             SurfaceRect r = {d.left, d.top, d.right, d.bottom};
+            // The visible page shows it already (a cursor put back where it was): nothing to show.
+            if (!afterFlip && SamePixels(to, from, r))
+                continue;
             int rc = BltFastSurface(to, r.left, r.top, from, &r, false);
             if (rc == SURFACE_OK) {
                 shown[count++] = r;

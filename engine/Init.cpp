@@ -30,7 +30,7 @@
 
 constexpr const char* BUILD_BANNER = "Ostrel's Vordane 1.0 (Linux)";
 
-Settings gSettings = {100, 100, 127, 127, 1, 1, 0, 1, {}};
+Settings gSettings = {100, 100, 127, 127, 1, 1, 0, 1, 0, {}};
 uint8_t gTipsOn = 1;
 uint8_t gStayInSession = 0;
 char gSaveBanner[52];
@@ -70,6 +70,7 @@ void EncodeSettings(const Settings& s, uint8_t* image) {
     WriteU8(w, s.effectsOn);
     WriteU8(w, s.hexGrid);
     WriteU8(w, s.tips);
+    WriteU8(w, s.windowScale);
     WriteBytes(w, s.unused, sizeof s.unused);
 }
 
@@ -86,20 +87,17 @@ void DecodeSettings(const uint8_t* image, size_t size, Settings& s) {
     s.effectsOn = ReadU8(r);
     s.hexGrid = ReadU8(r);
     s.tips = ReadU8(r);
+    s.windowScale = ReadU8(r);
     ReadBytes(r, s.unused, sizeof s.unused);
 }
 
 static int Percent(int16_t v) { return v < 0 ? 0 : v > 100 ? 100 : v; }
 
-bool LoadSettings() {
-    gSettings.musicVolume = 100;
-    gSettings.effectsVolume = 100;
-    gSettings.reserved4 = 127;
-    gSettings.reserved6 = 127;
-    gSettings.musicOn = 1;
-    gSettings.effectsOn = 1;
+// Reads ostrels.int over s; false when it is missing or cannot be read.
+static bool ReadSettingsFile(Settings& s, bool* found) {
     char path[PATH_SIZE];
     GameFile* f = MakeInstallPath("ostrels.int", path) ? OpenExistingFile(path) : nullptr;
+    *found = f != nullptr;
     if (!f)
         return false;
     uint8_t image[SETTINGS_FILE_SIZE];
@@ -108,7 +106,28 @@ bool LoadSettings() {
     bool ok = length >= 0 && ReadFromFile(f, image, size);
     CloseFile(f);
     if (ok)
-        DecodeSettings(image, size, gSettings);
+        DecodeSettings(image, size, s);
+    return ok;
+}
+
+int StoredWindowScale() {
+    Settings s = gSettings;
+    s.windowScale = 0;
+    bool found;
+    return ReadSettingsFile(s, &found) ? s.windowScale : 0;
+}
+
+bool LoadSettings() {
+    gSettings.musicVolume = 100;
+    gSettings.effectsVolume = 100;
+    gSettings.reserved4 = 127;
+    gSettings.reserved6 = 127;
+    gSettings.musicOn = 1;
+    gSettings.effectsOn = 1;
+    bool found;
+    bool ok = ReadSettingsFile(gSettings, &found);
+    if (!found)
+        return false;
     gTipsOn = gSettings.tips;
     gHexGridOn = gSettings.hexGrid != 0;
     // The stored bytes stay as read; the sound only ever gets a valid percentage.
@@ -187,11 +206,13 @@ bool LoadUnitPictures() {
     return true;
 }
 
+static const char* sMissingSet = "";
+
 bool LoadInterfaceShapes() {
     for (int i = 0; i < INTERFACE_SET_COUNT; i++) {
         if (!LoadShapeFromArchive(INTERFACE_SET_NAMES[i], INTERFACE_SETS[i])) {
             DebugPrint("ERROR : Loading Shape %d %s \n", i, INTERFACE_SET_NAMES[i]);
-            fprintf(stderr, "vordane: the picture set %s is missing or damaged\n", INTERFACE_SET_NAMES[i]);
+            sMissingSet = INTERFACE_SET_NAMES[i];
             return false;
         }
         if (INTERFACE_SETS[i] == &gMouseShapes)
@@ -222,10 +243,12 @@ void ReleaseAll() {
     CloseArchive();
 }
 
-void InitFail(int code) {
+void InitFail(int code, const char* reason) {
     DebugPrint("ERROR : InitFail \n");
     OutputError(code, __LINE__, "Init");
-    fprintf(stderr, "vordane: start-up failed (code %d)\n", code);
+    char text[300];
+    snprintf(text, sizeof text, "%s (start-up failed, code %d)", reason ? reason : "The game cannot start", code);
+    PlatformFatalMessage(text);
     CallSeam(gSeams.stopSound);
     ReleaseAll();
     PlatformDestroyWindow();
@@ -244,9 +267,9 @@ void (*gRegisterScreenModes)();
 
 bool DoInit() {
     PlatformSetWindowProc(WndProcByMode);
-    PlatformOptions options = {false, false};
+    PlatformOptions options = {StoredWindowScale(), false};
     if (!PlatformInit(&options)) {
-        fprintf(stderr, "vordane: the window could not be opened\n");
+        PlatformFatalMessage("The game's window could not be opened.");
         return false;
     }
     gMessageBox = GameMessageBox;
@@ -268,7 +291,7 @@ bool DoInit() {
     char path[PATH_SIZE];
     if (!MakeInstallPath("zr2vor.dat", path) || !OpenArchive(path, ARCHIVE_GAME_HANDLES)) {
         DebugPrint("DoInit : unable to init fast file \n");
-        fprintf(stderr, "vordane: the data archive zr2vor.dat is missing or damaged\n");
+        PlatformFatalMessage("The data archive zr2vor.dat is missing or damaged.");
         PlatformShutdown();
         return false;
     }
@@ -276,27 +299,28 @@ bool DoInit() {
 
     int rc = CreateDisplaySurfaces();
     if (rc != SURFACE_OK)
-        InitFail(rc);
+        InitFail(rc, "The display surfaces could not be made.");
     gDisplayOpen = 1;
     gAfterSurfacesRestored = RebuildAfterSurfacesRestored;
 
     if (gSeams.startSound && !gSeams.startSound()) {
         DebugPrint("ERROR : Could not init audio systems \n");
-        InitFail(INIT_FAIL_SOUND);
+        InitFail(INIT_FAIL_SOUND, "The sound could not be started.");
     }
-    if (!MakeInstallPath("zr1-eqp.eqp", path) || !LoadEquipmentFile(path)) {
-        fprintf(stderr, "vordane: the equipment file zr1-eqp.eqp is missing or damaged\n");
-        InitFail(INIT_FAIL_EQUIPMENT);
-    }
+    if (!MakeInstallPath("zr1-eqp.eqp", path) || !LoadEquipmentFile(path))
+        InitFail(INIT_FAIL_EQUIPMENT, "The equipment file zr1-eqp.eqp is missing or damaged.");
     if (!InitDrawTargets() || !InitShapeLibrary(gIs555 != 0, gColourKey))
-        InitFail(INIT_FAIL_DRAW_TARGETS);
+        InitFail(INIT_FAIL_DRAW_TARGETS, "The drawing targets could not be set up.");
     FillSurface(gChatSurface, nullptr, gColourKey);
-    if (!LoadInterfaceShapes())
-        InitFail(INIT_FAIL_INTERFACE);
+    if (!LoadInterfaceShapes()) {
+        char text[120];
+        snprintf(text, sizeof text, "The picture set %s is missing from the data archive or damaged.", sMissingSet);
+        InitFail(INIT_FAIL_INTERFACE, text);
+    }
     InitTextSeams();
     InitHotspotDrawSeams();
     if (!CreateGameFont())
-        InitFail(INIT_FAIL_FONT);
+        InitFail(INIT_FAIL_FONT, "The game's font could not be loaded.");
     if (gSeams.initMovies && !gSeams.initMovies())
         DebugPrint("ERROR : Quick Init Failed \n");
     InitGlobalText();

@@ -14,10 +14,11 @@ struct Settings {
     uint8_t effectsOn;
     uint8_t hexGrid;
     uint8_t tips;
-    uint8_t unused[28];    // kept as read
+    uint8_t windowScale;   // offset 12: 0 the whole screen, n a window of n x 800 x 600
+    uint8_t unused[27];    // kept as read
 };
 constexpr size_t SETTINGS_FILE_SIZE = 40;
-static_assert(4 * 2 + 4 + sizeof(Settings::unused) == SETTINGS_FILE_SIZE);
+static_assert(4 * 2 + 5 + sizeof(Settings::unused) == SETTINGS_FILE_SIZE);
 
 extern Settings gSettings;
 extern uint8_t gTipsOn;        // the options panel's tip-of-the-day switch
@@ -45,11 +46,15 @@ extern void (*gRegisterScreenModes)();
 // The data folders must be set first. false when the window or the archive is missing;
 // the failures the game cannot run without end the process through InitFail.
 bool DoInit();
-[[noreturn]] void InitFail(int code);
+// Ends start-up: the reason (or the code alone) goes to stderr and an error box, everything is
+// released, and the process exits with a non-zero code.
+[[noreturn]] void InitFail(int code, const char* reason = nullptr);
 void ReleaseAll();
 bool LoadInterfaceShapes();
 bool LoadUnitPictures();
 void FreeAllShapes();
 bool LoadSettings();
+// The window scale stored in the settings file (0 when there is none), read before the window opens.
+int StoredWindowScale();
 bool SaveSettings();
 bool LoadLanguageConfigFile();

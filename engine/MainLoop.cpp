@@ -16,8 +16,10 @@
 #include "world/Hooks.h"
 #include "world/State.h"
 #include "world/Turn.h"
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 uint8_t gAppActive = 1;
 int16_t gMouseX = 0, gMouseY = 0;
@@ -40,17 +42,29 @@ static uint32_t sLastMoveTime = 0;
 
 int GameMain(int argc, char** argv) {
     if (!SetDataFolders()) {
-        fprintf(stderr, "vordane: cannot find its own folder\n");
+        PlatformFatalMessage("The game cannot find its own folder.");
         return 1;
     }
     char lock[PATH_SIZE];
     if (!MakeInstallPath("vordane.lock", lock)) {
-        fprintf(stderr, "vordane: the game folder's path is too long\n");
+        PlatformFatalMessage("The game folder's path is too long.");
         return 1;
     }
-    if (!PlatformAcquireInstanceLock(lock)) {
-        DebugPrint("another copy is running \n");
+    switch (PlatformAcquireInstanceLock(lock)) {
+    case INSTANCE_OWNED:
+        break;
+    case INSTANCE_RUNNING:
+        if (PlatformAskRunningInstanceToRaise(lock))
+            fprintf(stderr, "vordane: the game is running already; its window was brought to the front\n");
+        else
+            fprintf(stderr, "vordane: the game is running already (lock file %s)\n", lock);
         return 0;
+    default: {
+        char text[PATH_SIZE + 80];
+        snprintf(text, sizeof text, "The lock file %s cannot be opened or locked: %s.", lock, strerror(errno));
+        PlatformFatalMessage(text);
+        return 1;
+    }
     }
     sLastMoveTime = 0;
     if (!DoInit())
@@ -91,7 +105,8 @@ bool MainLoopPass(int* exitCode) {
         CallSeam(gSeams.refreshSessionList);
 
     PlatformMessage msg;
-    if (PlatformPeekMessage(&msg, false)) {
+    bool handled = PlatformPeekMessage(&msg, false);
+    if (handled) {
         if (!PlatformGetMessage(&msg)) {
             *exitCode = int(msg.wParam);
             return false;
@@ -111,9 +126,22 @@ bool MainLoopPass(int* exitCode) {
     if (gRepeatPressDue) {
         gRepeatPressDue = 0;
         scanbuttons(SCAN_REPEAT, gMouseX, gMouseY);
+        handled = true;
     }
 
+    uint32_t presents = PlatformPresentCount();
     RefreshStep();
+    // A pass that took no message and showed nothing sleeps until input, a timer, the held-back
+    // pointer move or the idle limit (flags that other threads raise are seen by then).
+    if (!handled && PlatformPresentCount() == presents && !gAnimating && !gTurnTimeUp && !gRepeatPressDue) {
+        uint32_t wait = IDLE_WAIT_MS;
+        if (gLastWindowMessage == WM_MOUSEMOVE) {
+            int32_t left = int32_t(sLastMoveTime + MOVE_INTERVAL_MS + 1 - PlatformTimeMs());
+            wait = left <= 0 ? 0 : uint32_t(left);
+        }
+        if (wait)
+            PlatformWaitMessage(wait);
+    }
     return true;
 }
 

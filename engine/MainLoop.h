@@ -19,6 +19,8 @@ extern uint8_t gStrategicMap;
 extern uint8_t gDisplayOpen;       // the display and its surfaces exist (endgame's guard)
 
 constexpr uint16_t MAIN_PANEL_SOUND = 0x0002;
+// The longest sleep of an idle loop pass.
+constexpr uint32_t IDLE_WAIT_MS = 100;
 
 // The program: single-instance check, start-up, main loop. Returns the exit code.
 int GameMain(int argc, char** argv);
@@ -44,5 +46,3 @@ void RebuildAfterSurfacesRestored();
 void endgame(int line, const char* file, int code = 0);
 [[noreturn]] void ExitError(const char* text);
 
-// How the process ends; tests may replace it (it must not return to the caller's caller).
-extern void (*gExitProcess)(int code);

@@ -11,6 +11,7 @@
 #include "engine/TextEntry.h"
 #include "platform/Memory.h"
 #include "platform/sdl/Clock.h"
+#include "platform/sdl/Display.h"
 #include "platform/sdl/Messages.h"
 #include "world/State.h"
 #include <cstdio>
@@ -65,6 +66,7 @@ bool RunModalLoop(const ModalLoop* loop, int* quitCode) {
             loop->whenIdle(loop->text);
         if (loop->network)
             CallSeam(gSeams.receiveGameMessages);
+        uint32_t presents = PlatformPresentCount();
         if (loop->fullRefresh) {
             RefreshStep();
         } else {
@@ -73,6 +75,8 @@ bool RunModalLoop(const ModalLoop* loop, int* quitCode) {
                 gDrawCursorHook();
             PresentDirtyRects(false);
         }
+        if (PlatformPresentCount() == presents && !gAnimating)
+            PlatformWaitMessage(IDLE_WAIT_MS);
     }
     return false;
 }
@@ -109,7 +113,12 @@ bool PumpMessagesUntilIdle(int* quitCode) {
         PlatformTranslateMessage(&msg);
         PlatformDispatchMessage(&msg);
     }
+    // Animations and timed texts pump in a loop of their own: a step that showed nothing
+    // naps a millisecond, or until input comes.
+    uint32_t presents = PlatformPresentCount();
     RefreshStep();
+    if (PlatformPresentCount() == presents)
+        PlatformWaitMessage(1);
     *quitCode = 0;
     return false;
 }

@@ -82,6 +82,17 @@ static bool ClipToSurface(const Surface* s, SurfaceRect& r) {
     return r.left < r.right && r.top < r.bottom;
 }
 
+// Eight pixels at a time: screens fill large panels.
+static void FillRow(uint16_t* t, int w, uint16_t color) {
+    typedef uint16_t Pixels __attribute__((vector_size(16)));
+    Pixels eight = {color, color, color, color, color, color, color, color};
+    int i = 0;
+    for (; i + 8 <= w; i += 8)
+        memcpy(t + i, &eight, sizeof eight);
+    for (; i < w; i++)
+        t[i] = color;
+}
+
 int FillSurface(Surface* s, const SurfaceRect* rect, uint16_t color) {
     if (!s)
         return SURFACE_INVALID_PARAMS;
@@ -92,12 +103,40 @@ int FillSurface(Surface* s, const SurfaceRect* rect, uint16_t color) {
         return SURFACE_INVALID_RECT;
     if (!ClipToSurface(s, r))
         return SURFACE_OK;
-    for (int y = r.top; y < r.bottom; y++) {
-        uint16_t* row = s->pixels + size_t(y) * (s->pitch / 2);
-        for (int x = r.left; x < r.right; x++)
-            row[x] = color;
-    }
+    for (int y = r.top; y < r.bottom; y++)
+        FillRow(s->pixels + size_t(y) * (s->pitch / 2) + r.left, r.right - r.left, color);
     return SURFACE_OK;
+}
+
+// A sprite-sized row is copied inline, sixteen bytes at a time: a call per row of a save-under
+// cost more than the copy. Rows of one surface may overlap.
+static void CopyRow(const uint16_t* s, uint16_t* t, int w, bool sameSurface) {
+    if (sameSurface || w > 128) {
+        memmove(t, s, size_t(w) * 2);
+        return;
+    }
+    int i = 0;
+    for (; i + 8 <= w; i += 8)
+        memcpy(t + i, s + i, 16);
+    for (; i < w; i++)
+        t[i] = s[i];
+}
+
+// Copies the pixels of a row that are not the key; eight at a time, as sprites are most of a frame.
+static void KeyedRow(const uint16_t* s, uint16_t* t, int w, uint16_t key) {
+    typedef uint16_t Pixels __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 8 <= w; i += 8) {
+        Pixels from, to;
+        memcpy(&from, s + i, sizeof from);
+        memcpy(&to, t + i, sizeof to);
+        Pixels keep = from == key; // all ones where the key leaves the old pixel
+        to = (to & keep) | (from & ~keep);
+        memcpy(t + i, &to, sizeof to);
+    }
+    for (; i < w; i++)
+        if (s[i] != key)
+            t[i] = s[i];
 }
 
 int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect, bool useKey) {
@@ -122,12 +161,10 @@ int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* src
         const uint16_t* s = src->pixels + size_t(sy + row) * (src->pitch / 2) + sx;
         uint16_t* t = dst->pixels + size_t(clipped.top + row) * (dst->pitch / 2) + clipped.left;
         if (!keyed) {
-            memmove(t, s, size_t(w) * 2);
+            CopyRow(s, t, w, src == dst);
             continue;
         }
-        for (int i = 0; i < w; i++)
-            if (s[i] != src->colorKey)
-                t[i] = s[i];
+        KeyedRow(s, t, w, src->colorKey);
     }
     return SURFACE_OK;
 }

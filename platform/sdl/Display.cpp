@@ -3,7 +3,9 @@
 #include "platform/Diag.h"
 #include "platform/sdl/Clock.h"
 #include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int gHeadlessMessageBoxAnswer = 1;
 
@@ -14,50 +16,101 @@ static Surface* gFront = nullptr;
 static Surface* gBack = nullptr;
 static bool gHeadless = false;
 static bool gVsync = false;
+static bool gKeepsPicture = false; // the software renderer: its output keeps its pixels between presents
 static bool gCursorShown = false;
+static int gClearedW = 0, gClearedH = 0; // output size when the letterbox was last cleared
 static uint32_t gLastPresent = 0;
 static uint32_t gPresentCount = 0;
 
 enum { FRAME_MS = 16 };
 
+// The texture holds 32-bit pixels, the format of common window surfaces: the renderer then
+// copies and scales without a per-pixel format conversion, and only the changed rectangles
+// are converted, on upload. One spare column keeps its rows off 16-byte alignment, so the
+// software renderer copies rectangles with plain stores: its uncached ones cost several times
+// more for small rectangles.
+static const SDL_Rect PICTURE = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+
 static bool CreateTexture() {
-    gTexture = SDL_CreateTexture(gRenderer, gPixelFormat555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565,
-                                 SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH + 1,
+                                 SCREEN_HEIGHT);
+    gClearedW = gClearedH = 0;
     return gTexture != nullptr;
+}
+
+int PlatformChosenWindowScale(int stored, const char* environment) {
+    if (environment && *environment) {
+        char* end = nullptr;
+        long n = strtol(environment, &end, 10);
+        if (*end == 0 && n >= 0 && n <= 99)
+            return int(n);
+        fprintf(stderr, "vordane: %s=%s is not a number from 0 to 99; ignored\n", WINDOW_ENV_VARIABLE, environment);
+    }
+    return stored;
+}
+
+int PlatformFittingWindowScale(int wanted, int w, int h) {
+    int scale = wanted < 1 ? 1 : wanted;
+    while (scale > 1 && (scale * SCREEN_WIDTH > w || scale * SCREEN_HEIGHT > h))
+        scale--;
+    return scale;
+}
+
+// Full screen is a borderless window of the desktop's size at its corner, then marked full
+// screen: a window manager makes it full screen, and without one it already covers the screen
+// (the full-screen request alone would leave it at its first size while SDL took it for whole).
+static SDL_Window* OpenWindow(int scale) {
+    const char* title = "Ostrel's Vordane";
+    if (gHeadless)
+        return SDL_CreateWindow(title, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
+    SDL_Rect desk = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, usable;
+    SDL_GetDisplayBounds(0, &desk);
+    if (scale <= 0)
+        return SDL_CreateWindow(title, desk.x, desk.y, desk.w, desk.h,
+                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = desk;
+    scale = PlatformFittingWindowScale(scale, usable.w, usable.h);
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * SCREEN_WIDTH,
+                            scale * SCREEN_HEIGHT, 0);
 }
 
 bool PlatformInit(const PlatformOptions* options) {
     if (gWindow)
         return true;
-    bool windowed = options && options->windowed;
     const char* driver = getenv("SDL_VIDEODRIVER");
     gHeadless = (options && options->headless) || (driver && SDL_strcmp(driver, "dummy") == 0);
+    int scale = PlatformChosenWindowScale(options ? options->windowScale : 0, getenv(WINDOW_ENV_VARIABLE));
     if (gHeadless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        windowed = true;
+        scale = 1;
     }
+    // Software drawing by default: the frame is made in memory anyway, and a GL stack would add
+    // its threads and tens of megabytes. SDL_RENDER_DRIVER in the environment still chooses.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         DebugPrint("ERROR : SDL_Init : %s \n", SDL_GetError());
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    uint32_t flags = windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    gWindow = SDL_CreateWindow("Ostrel's Vordane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
-                               SCREEN_HEIGHT, flags);
+    gWindow = OpenWindow(scale);
     if (gWindow) {
         gRenderer = SDL_CreateRenderer(gWindow, -1, gHeadless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC);
         if (!gRenderer)
             gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
     }
-    if (!gRenderer || !CreateTexture()) {
+    if (!gRenderer || SDL_RenderSetLogicalSize(gRenderer, SCREEN_WIDTH, SCREEN_HEIGHT) != 0 || !CreateTexture()) {
         DebugPrint("ERROR : display set-up : %s \n", SDL_GetError());
         PlatformShutdown();
         return false;
     }
     SDL_RendererInfo info;
-    gVsync = SDL_GetRendererInfo(gRenderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    if (!windowed)
+    bool known = SDL_GetRendererInfo(gRenderer, &info) == 0;
+    gVsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    gKeepsPicture = known && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (scale <= 0)
         SDL_SetWindowGrab(gWindow, SDL_TRUE);
     PlatformShowSystemCursor(false);
     gLastPresent = PlatformTimeMs();
@@ -87,6 +140,8 @@ uint16_t PlatformGreenMask() {
     return gPixelFormat555 ? 0x03E0 : 0x07E0;
 }
 
+static void Upload(const SurfaceRect* r);
+
 int PlatformCreateFlipChain(Surface** front, Surface** back) {
     if (!front || !back)
         return SURFACE_INVALID_PARAMS;
@@ -99,6 +154,10 @@ int PlatformCreateFlipChain(Surface** front, Surface** back) {
     }
     *front = gFront;
     *back = gBack;
+    // Later flips show only rows that differ from the front page: the texture must hold it.
+    SurfaceRect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    Upload(&all);
+    gClearedW = gClearedH = 0;
     return SURFACE_OK;
 }
 
@@ -118,42 +177,114 @@ static void PaceFrame() {
     gLastPresent = PlatformTimeMs();
 }
 
-static void Show() {
+// Only the given rectangles are copied when the output still holds the last picture at a
+// whole-number scale, and nothing when none is given; otherwise the whole frame is copied
+// (rects nullptr: always).
+static void Show(const SurfaceRect* rects, int count) {
     gPresentCount++;
     if (!gRenderer)
         return;
     int ow, oh;
     if (SDL_GetRendererOutputSize(gRenderer, &ow, &oh) != 0)
         ow = SCREEN_WIDTH, oh = SCREEN_HEIGHT;
-    // Largest 4:3 rectangle that fits, centred; the bars stay black.
-    int w = ow, h = ow * SCREEN_HEIGHT / SCREEN_WIDTH;
-    if (h > oh)
-        h = oh, w = oh * SCREEN_WIDTH / SCREEN_HEIGHT;
-    SDL_Rect dst = {(ow - w) / 2, (oh - h) / 2, w, h};
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
-    SDL_RenderCopy(gRenderer, gTexture, nullptr, &dst);
+    float sx, sy;
+    SDL_RenderGetScale(gRenderer, &sx, &sy);
+    bool kept = gKeepsPicture && rects && ow == gClearedW && oh == gClearedH;
+    if (kept && count == 0) {
+        PaceFrame();
+        return;
+    }
+    if (kept && sx == float(int(sx)) && sx == sy) {
+        for (int i = 0; i < count; i++) {
+            SDL_Rect r = {rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top};
+            SDL_RenderCopy(gRenderer, gTexture, &r, &r);
+        }
+    } else {
+        // The bars beside the picture stay black in a renderer that keeps its picture.
+        if (!gKeepsPicture || ow != gClearedW || oh != gClearedH) {
+            SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(gRenderer);
+        }
+        SDL_RenderCopy(gRenderer, gTexture, &PICTURE, nullptr);
+        gClearedW = ow;
+        gClearedH = oh;
+    }
     PaceFrame();
     SDL_RenderPresent(gRenderer);
+}
+
+// 16-bit pixels to 8-bit channels, the low bits repeating the high ones, so that reading
+// back as 16 bits gives the same pixels. T is one pixel or a vector of them.
+template <bool FIVE55, typename T> static inline T ExpandChannels(T p) {
+    T r = FIVE55 ? (p >> 10) & 31 : p >> 11;
+    T g = FIVE55 ? (p >> 5) & 31 : (p >> 5) & 63;
+    T b = p & 31;
+    T g8 = FIVE55 ? (g << 3 | g >> 2) : (g << 2 | g >> 4);
+    return (r << 3 | r >> 2) << 16 | g8 << 8 | (b << 3 | b >> 2);
+}
+
+// Four pixels at a time: the conversion is most of a full present's cost.
+template <bool FIVE55> static void ExpandRow(const uint16_t* from, uint32_t* to, int count) {
+    typedef uint16_t Narrow __attribute__((vector_size(8)));
+    typedef uint32_t Wide __attribute__((vector_size(16)));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Narrow n;
+        memcpy(&n, from + i, sizeof n);
+        Wide w = ExpandChannels<FIVE55>(__builtin_convertvector(n, Wide));
+        memcpy(to + i, &w, sizeof w);
+    }
+    for (; i < count; i++)
+        to[i] = ExpandChannels<FIVE55>(uint32_t(from[i]));
 }
 
 static void Upload(const SurfaceRect* r) {
     if (!gTexture || !gFront)
         return;
     SDL_Rect rect = {r->left, r->top, r->right - r->left, r->bottom - r->top};
-    const uint16_t* p = gFront->pixels + size_t(r->top) * (gFront->pitch / 2) + r->left;
-    SDL_UpdateTexture(gTexture, &rect, p, gFront->pitch);
+    void* locked;
+    int pitch;
+    if (SDL_LockTexture(gTexture, &rect, &locked, &pitch) != 0)
+        return;
+    for (int y = 0; y < rect.h; y++) {
+        const uint16_t* from = gFront->pixels + size_t(r->top + y) * (gFront->pitch / 2) + r->left;
+        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * pitch);
+        if (gPixelFormat555)
+            ExpandRow<true>(from, to, rect.w);
+        else
+            ExpandRow<false>(from, to, rect.w);
+    }
+    SDL_UnlockTexture(gTexture);
 }
 
 int PlatformFlip() {
     if (!gFront || !gBack)
         return SURFACE_INVALID_PARAMS;
+    // A full redraw mostly draws what is shown already: only the bands of rows that differ
+    // from the shown page are converted and copied.
+    enum { MAX_BANDS = 16 };
+    SurfaceRect bands[MAX_BANDS];
+    int count = 0;
+    if (!gBack->lost && !gFront->lost) {
+        int rowPixels = gFront->pitch / 2;
+        for (int y = 0; y < SCREEN_HEIGHT; y++) {
+            if (memcmp(gBack->pixels + size_t(y) * rowPixels, gFront->pixels + size_t(y) * rowPixels,
+                       SCREEN_WIDTH * 2) == 0)
+                continue;
+            if (count > 0 && bands[count - 1].bottom == y)
+                bands[count - 1].bottom = y + 1;
+            else if (count < MAX_BANDS)
+                bands[count++] = {0, y, SCREEN_WIDTH, y + 1};
+            else
+                bands[count - 1].bottom = y + 1; // the last band takes in the rest
+        }
+    }
     int rc = SwapSurfacePages(gFront, gBack);
     if (rc != SURFACE_OK)
         return rc;
-    SurfaceRect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    Upload(&all);
-    Show();
+    for (int i = 0; i < count; i++)
+        Upload(&bands[i]);
+    Show(bands, count);
     return SURFACE_OK;
 }
 
@@ -162,10 +293,8 @@ int PlatformPresentRects(const SurfaceRect* rects, int count) {
         return SURFACE_INVALID_PARAMS;
     if (gFront->lost)
         return SURFACE_LOST;
-    if (count <= 0) {
-        PlatformSleep(1);
+    if (count <= 0)
         return SURFACE_OK;
-    }
     for (int i = 0; i < count; i++) {
         SurfaceRect r = rects[i];
         if (r.left < 0 || r.top < 0 || r.right > SCREEN_WIDTH || r.bottom > SCREEN_HEIGHT || r.left >= r.right ||
@@ -173,7 +302,7 @@ int PlatformPresentRects(const SurfaceRect* rects, int count) {
             return SURFACE_INVALID_RECT;
         Upload(&r);
     }
-    Show();
+    Show(rects, count);
     return SURFACE_OK;
 }
 
@@ -185,7 +314,7 @@ bool PlatformReadScreen(uint16_t* pixels) {
     if (!gRenderer || !pixels)
         return false;
     SDL_Rect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    SDL_RenderCopy(gRenderer, gTexture, nullptr, &all);
+    SDL_RenderCopy(gRenderer, gTexture, &PICTURE, &all);
     return SDL_RenderReadPixels(gRenderer, &all, gPixelFormat555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565,
                                 pixels, SCREEN_WIDTH * 2) == 0;
 }
@@ -200,10 +329,11 @@ void PlatformRenderReset(bool device) {
         if (!CreateTexture())
             return;
     }
+    gClearedW = gClearedH = 0;
     if (gFront) {
         SurfaceRect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         Upload(&all);
-        Show();
+        Show(nullptr, 0);
     }
 }
 
@@ -212,24 +342,21 @@ void PlatformShowSystemCursor(bool show) {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void PlatformMapWindowPoint(int wx, int wy, int windowW, int windowH, int* x, int* y) {
-    int w = windowW, h = windowW * SCREEN_HEIGHT / SCREEN_WIDTH;
-    if (h > windowH)
-        h = windowH, w = windowH * SCREEN_WIDTH / SCREEN_HEIGHT;
-    int lx = 0, ly = 0;
-    if (w > 0 && h > 0) {
-        lx = int(int64_t(wx - (windowW - w) / 2) * SCREEN_WIDTH / w);
-        ly = int(int64_t(wy - (windowH - h) / 2) * SCREEN_HEIGHT / h);
-    }
-    *x = lx < 0 ? 0 : lx > SCREEN_WIDTH - 1 ? SCREEN_WIDTH - 1 : lx;
-    *y = ly < 0 ? 0 : ly > SCREEN_HEIGHT - 1 ? SCREEN_HEIGHT - 1 : ly;
+uint32_t PlatformWindowId() {
+    return gWindow ? SDL_GetWindowID(gWindow) : 0;
 }
 
-void PlatformWindowToLogical(int wx, int wy, int* x, int* y) {
-    int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
+void PlatformResizeWindow(int w, int h) {
     if (gWindow)
-        SDL_GetWindowSize(gWindow, &w, &h);
-    PlatformMapWindowPoint(wx, wy, w, h, x, y);
+        SDL_SetWindowSize(gWindow, w, h);
+}
+
+void PlatformRaiseWindow() {
+    if (!gWindow)
+        return;
+    if (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(gWindow);
+    SDL_RaiseWindow(gWindow);
 }
 
 int PlatformMessageBox(const char* caption, const char* text, bool yesNo) {
@@ -253,4 +380,16 @@ int PlatformMessageBox(const char* caption, const char* text, bool yesNo) {
         SDL_SetWindowGrab(gWindow, SDL_TRUE);
     PlatformShowSystemCursor(wasShown);
     return answer;
+}
+
+void PlatformFatalMessage(const char* text) {
+    fprintf(stderr, "vordane: %s\n", text);
+    const char* driver = getenv("SDL_VIDEODRIVER");
+    if (gHeadless || (driver && SDL_strcmp(driver, "dummy") == 0))
+        return;
+    PlatformShowSystemCursor(true);
+    if (gWindow)
+        SDL_SetWindowGrab(gWindow, SDL_FALSE);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ostrel's Vordane", text, gWindow) != 0)
+        fprintf(stderr, "vordane: no error box could be shown: %s\n", SDL_GetError());
 }

@@ -2,6 +2,7 @@
 #include "platform/sdl/Messages.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
+#include "platform/sdl/Instance.h"
 #include <SDL.h>
 
 enum { QUEUE_SIZE = 256, MAX_TIMERS = 16 };
@@ -126,21 +127,27 @@ static void SetActive(bool active) {
     Enqueue(WM_ACTIVATEAPP, active ? 1 : 0, 0, 0);
 }
 
+// The renderer's logical size has already mapped the point into the game's pixels; a point
+// in the letterbox bars or outside the window lands on the nearest edge.
+static int32_t LogicalPoint(int x, int y) {
+    x = x < 0 ? 0 : x > SCREEN_WIDTH - 1 ? SCREEN_WIDTH - 1 : x;
+    y = y < 0 ? 0 : y > SCREEN_HEIGHT - 1 ? SCREEN_HEIGHT - 1 : y;
+    return MouseLParam(x, y);
+}
+
 static void Translate(const SDL_Event& e) {
-    int x, y;
     switch (e.type) {
     case SDL_MOUSEMOTION:
-        PlatformWindowToLogical(e.motion.x, e.motion.y, &x, &y);
-        Enqueue(WM_MOUSEMOVE, 0, MouseLParam(x, y), 0);
+        Enqueue(WM_MOUSEMOVE, 0, LogicalPoint(e.motion.x, e.motion.y), 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        PlatformWindowToLogical(e.button.x, e.button.y, &x, &y);
+        int32_t xy = LogicalPoint(e.button.x, e.button.y);
         if (e.button.button == SDL_BUTTON_LEFT)
-            Enqueue(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, MouseLParam(x, y), 0);
+            Enqueue(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, xy, 0);
         else if (e.button.button == SDL_BUTTON_RIGHT)
-            Enqueue(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, 0, MouseLParam(x, y), 0);
+            Enqueue(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, 0, xy, 0);
         break;
     }
     case SDL_KEYDOWN:
@@ -166,6 +173,9 @@ static void Translate(const SDL_Event& e) {
             SetActive(true);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
             SetActive(false);
+        // Uncovered or resized: the window shows the last frame again, at its new scale.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            PlatformRenderReset(false);
         break;
     case SDL_RENDER_TARGETS_RESET:
         PlatformRenderReset(false);
@@ -180,6 +190,8 @@ static void Translate(const SDL_Event& e) {
 }
 
 static void Pump() {
+    if (PlatformTakeRaiseRequest())
+        PlatformRaiseWindow();
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return;
     SDL_Event e;
@@ -225,6 +237,41 @@ bool PlatformPeekMessage(PlatformMessage* msg, bool remove) {
         return true;
     }
     return false;
+}
+
+// Milliseconds until the first timer is due, at most limit; 0 when one is due now.
+static uint32_t UntilNextTimer(uint32_t limit) {
+    uint32_t now = PlatformTimeMs();
+    for (const Timer& t : gTimers) {
+        if (!t.on)
+            continue;
+        int32_t left = int32_t(t.due - now);
+        if (left <= 0)
+            return 0;
+        if (uint32_t(left) < limit)
+            limit = uint32_t(left);
+    }
+    return limit;
+}
+
+void PlatformWaitMessage(uint32_t maxMs) {
+    Pump();
+    if (gQueueCount || gQuitPending)
+        return;
+    uint32_t wait = UntilNextTimer(maxMs);
+    if (wait == 0)
+        return;
+    if (PlatformVirtualClock()) {
+        PlatformAdvanceClock(wait);
+        return;
+    }
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_Delay(wait);
+        return;
+    }
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, int(wait)))
+        Translate(e);
 }
 
 int PlatformGetMessage(PlatformMessage* msg) {
@@ -334,9 +381,11 @@ static void Push(SDL_Event& e) {
     SDL_PushEvent(&e);
 }
 
+
 void PlatformInjectMouseMotion(int windowX, int windowY) {
     SDL_Event e = {};
     e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = PlatformWindowId();
     e.motion.x = windowX;
     e.motion.y = windowY;
     Push(e);
@@ -345,6 +394,7 @@ void PlatformInjectMouseMotion(int windowX, int windowY) {
 void PlatformInjectMouseButton(bool right, bool down, int windowX, int windowY) {
     SDL_Event e = {};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = PlatformWindowId();
     e.button.button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 2; // a double click must still come as two plain clicks

@@ -64,6 +64,9 @@ void PlatformSetWindowProc(WindowProc proc);
 bool PlatformPeekMessage(PlatformMessage* msg, bool remove);
 // Waits for the next message; 0 for WM_QUIT, else 1.
 int PlatformGetMessage(PlatformMessage* msg);
+// An idle loop's sleep: returns when a message waits, a timer is due or maxMs have passed
+// (with the virtual clock the clock moves on by that wait). Input wakes it at once.
+void PlatformWaitMessage(uint32_t maxMs);
 // false when the queue is full.
 bool PlatformPostMessage(uint32_t message, uint32_t wParam, int32_t lParam);
 void PlatformPostQuitMessage(int code);
@@ -88,7 +91,8 @@ void PlatformKillTimer(uint32_t id);
 // The application is active from start-up until the window loses focus or is minimised.
 bool PlatformAppActive();
 
-// Test input: each goes through the same translation as the system's events.
+// Test input: each goes through the same translation as the system's events; mouse points are
+// window pixels, mapped through the window's scaling.
 void PlatformInjectMouseMotion(int windowX, int windowY);
 void PlatformInjectMouseButton(bool right, bool down, int windowX, int windowY);
 // text: the UTF-8 text the key typed, or nullptr.

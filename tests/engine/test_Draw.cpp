@@ -83,10 +83,38 @@ TEST_F(DrawTest, PresentShowsOnlyTheDirtyRectanglesAndIdleShowsNothing) {
     EXPECT_EQ(shown[15 * 800 + 15], 0xF000);
     EXPECT_EQ(shown[550 * 800 + 750], 0x0F00);
     EXPECT_EQ(shown[305 * 800 + 405], 0x0000) << "not dirty, not shown";
-    uint32_t t = PlatformTimeMs();
     EXPECT_TRUE(PresentDirtyRects(false));
     EXPECT_EQ(PlatformPresentCount(), presents + 1) << "an idle pass presents nothing";
-    EXPECT_GE(PlatformTimeMs() - t, 1u) << "and sleeps briefly";
+}
+
+TEST_F(DrawTest, OnlyWhatChangedIsShownAndAnUnchangedRectangleShowsNothing) {
+    std::vector<uint16_t> shown(800 * 600);
+    FillSurface(gBackBuffer, nullptr, 0x1111);
+    FlipSurface();
+    FillSurface(gBackBuffer, nullptr, 0x1111);
+    SurfaceRect band = {0, 200, 800, 210};
+    FillSurface(gBackBuffer, &band, 0x2222);
+    FlipSurface();
+    ASSERT_TRUE(PlatformReadScreen(shown.data()));
+    EXPECT_EQ(shown[205 * 800 + 400], 0x2222) << "the changed rows";
+    EXPECT_EQ(shown[100 * 800 + 400], 0x1111);
+    FillSurface(gBackBuffer, nullptr, 0x1111);
+    FlipSurface();
+    ASSERT_TRUE(PlatformReadScreen(shown.data()));
+    EXPECT_EQ(shown[205 * 800 + 400], 0x1111) << "changed back";
+    // A cursor drawn again where it was: the back buffer matches the visible page there.
+    uint32_t presents = PlatformPresentCount();
+    AddDirtyRect(300, 300, 389, 369);
+    EXPECT_TRUE(PresentDirtyRects(false));
+    EXPECT_EQ(PlatformPresentCount(), presents);
+    EXPECT_EQ(gDirtyRectCount, 0);
+    SurfaceRect dot = {350, 350, 351, 351};
+    FillSurface(gBackBuffer, &dot, 0x3333);
+    AddDirtyRect(300, 300, 389, 369);
+    EXPECT_TRUE(PresentDirtyRects(false));
+    EXPECT_EQ(PlatformPresentCount(), presents + 1) << "one pixel differs";
+    ASSERT_TRUE(PlatformReadScreen(shown.data()));
+    EXPECT_EQ(shown[350 * 800 + 350], 0x3333);
 }
 
 TEST_F(DrawTest, FlipsArePacedToAboutSixtyHertz) {

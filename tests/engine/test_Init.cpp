@@ -111,6 +111,21 @@ TEST_F(InitTest, SettingsDefaultsShortFilesAndRoundTrip) {
     EXPECT_EQ(back, full) << "every byte, reserved ones too, is written back as read";
 }
 
+TEST_F(InitTest, WindowScaleIsTheSettingsByteAtOffsetTwelve) {
+    EXPECT_EQ(StoredWindowScale(), 0) << "no file: the whole screen";
+    std::string image(40, '\0');
+    image[12] = 2;
+    Write("ostrels.int", image);
+    EXPECT_EQ(StoredWindowScale(), 2);
+    Write("ostrels.int", image.substr(0, 12));
+    EXPECT_EQ(StoredWindowScale(), 0) << "a file too short to hold it";
+    Write("ostrels.int", image);
+    EXPECT_TRUE(LoadSettings());
+    EXPECT_EQ(gSettings.windowScale, 2);
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(StoredWindowScale(), 2) << "kept at exit";
+}
+
 TEST_F(InitTest, StartUpReachesTheStartScreen) {
     PrepareGame();
     Write("ostrels.int", std::string("\x32\x00\x32\x00\x7f\x00\x7f\x00\x01\x01\x00\x00", 12));

@@ -15,6 +15,7 @@
 #include "world/State.h"
 #include "world/Turn.h"
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -99,6 +100,38 @@ TEST_F(MainTest, MovesAreTestedAtMostEveryHundredMilliseconds) {
     PlatformInjectMouseMotion(102, 102);
     Passes(1);
     EXPECT_EQ(gLog, "hh");
+}
+
+TEST_F(MainTest, IdlePassesSleepUntilTheNextDeadline) {
+    Passes(1);
+    uint32_t t = PlatformTimeMs();
+    Passes(1);
+    EXPECT_EQ(PlatformTimeMs() - t, IDLE_WAIT_MS) << "nothing to do: the longest sleep";
+    ASSERT_TRUE(PlatformSetTimer(9, 30));
+    t = PlatformTimeMs();
+    Passes(1);
+    EXPECT_EQ(PlatformTimeMs() - t, 30u) << "woken for the timer";
+    PlatformKillTimer(9);
+    PlatformPostMessage(WM_KEYUP, 'Z', 0);
+    t = PlatformTimeMs();
+    Passes(1);
+    EXPECT_EQ(PlatformTimeMs() - t, 0u) << "a pass that handled a message goes on at once";
+    gRedrawNeeded = 1;
+    uint32_t presents = PlatformPresentCount();
+    Passes(1);
+    EXPECT_EQ(PlatformPresentCount(), presents + 1);
+    // A pointer move held back by the 100 ms rule is the deadline.
+    PlatformInjectMouseMotion(100, 100);
+    Passes(1);
+    PlatformInjectMouseMotion(300, 300);
+    Passes(1); // taken, too soon to test
+    t = PlatformTimeMs();
+    Passes(1);
+    EXPECT_GE(PlatformTimeMs() - t, 1u);
+    EXPECT_LE(PlatformTimeMs() - t, 101u);
+    Passes(1);
+
+    EXPECT_EQ(gLog, "hh") << "the held-back move was tested after the sleep";
 }
 
 TEST_F(MainTest, EdgeScrollingTable) {
@@ -297,26 +330,78 @@ static fs::path PrepareGameFolder(const char* tag) {
     return dir;
 }
 
-TEST(RealProgram, StartsAndQuitsCleanlyWhenTheWindowCloses) {
-    fs::path dir = PrepareGameFolder("run");
+// Starts the program of dir headless, its stderr into dir/stderr.txt (appended).
+static pid_t StartProgram(const fs::path& dir) {
     pid_t pid = fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (err >= 0)
+            dup2(err, 2);
         execl((dir / "vordane").c_str(), "vordane", (char*)nullptr);
         _exit(127);
     }
+    return pid;
+}
+
+static std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(RealProgram, StartsAndQuitsCleanlyWhenTheWindowCloses) {
+    fs::path dir = PrepareGameFolder("run");
+    pid_t pid = StartProgram(dir);
+    ASSERT_GE(pid, 0);
     // The lock file appears just before start-up; a moment later the window is open.
     for (int i = 0; i < 100 && !fs::exists(dir / "vordane.lock"); i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
+    // A second copy finds the first, asks it for its window and ends without touching anything.
+    pid_t second = StartProgram(dir);
+    ASSERT_GE(second, 0);
+    int secondStatus = -1;
+    ASSERT_EQ(waitpid(second, &secondStatus, 0), second);
+    EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0);
+    EXPECT_NE(ReadText(dir / "stderr.txt").find("running already; its window was brought to the front"),
+              std::string::npos)
+        << ReadText(dir / "stderr.txt");
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the first copy goes on";
     kill(pid, SIGTERM); // the window system's close request
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(fs::file_size(dir / "ostrels.int"), 40u) << "the settings are written at exit";
     fs::remove_all(dir);
+}
+
+TEST(RealProgram, FatalStartUpErrorsSayWhyAndEndNonZero) {
+    struct Case {
+        const char* tag;
+        const char* spoil; // the file removed, or made a folder when it is the lock file
+        const char* says;
+    };
+    const Case cases[] = {
+        {"noarchive", "zr2vor.dat", "The data archive zr2vor.dat is missing or damaged."},
+        {"noequip", "zr1-eqp.eqp", "The equipment file zr1-eqp.eqp is missing or damaged. (start-up failed, code 15)"},
+        {"nolock", "vordane.lock", "cannot be opened or locked"},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = PrepareGameFolder(c.tag);
+        fs::remove(dir / c.spoil);
+        if (std::string(c.spoil) == "vordane.lock")
+            fs::create_directory(dir / c.spoil);
+        pid_t pid = StartProgram(dir);
+        ASSERT_GE(pid, 0);
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << c.tag;
+        EXPECT_NE(WEXITSTATUS(status), 0) << c.tag;
+        std::string err = ReadText(dir / "stderr.txt");
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.tag << ": " << err;
+        fs::remove_all(dir);
+    }
 }

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -129,7 +130,7 @@ TEST_F(PlatformTest, TypedCharacterFollowsOnlyAnUntranslatedKey) {
     EXPECT_EQ(c[0].wParam, 0xC4u);
 }
 
-TEST_F(PlatformTest, WindowPointsMapToLogicalPixelsClamped) {
+TEST_F(PlatformTest, WindowPointsMapThroughTheScalingClamped) {
     struct Case {
         int wx, wy, ww, wh, x, y;
     };
@@ -138,12 +139,41 @@ TEST_F(PlatformTest, WindowPointsMapToLogicalPixelsClamped) {
         {800, 600, 1600, 1200, 400, 300}, {-5, 900, 800, 600, 0, 599},  // outside the window
         {100, 0, 1920, 1080, 0, 0},     // in the left bar of a wide screen
         {1919, 1079, 1920, 1080, 799, 599}, {960, 540, 1920, 1080, 400, 300},
+        {512, 384, 1024, 768, 400, 300}, {1023, 767, 1024, 768, 799, 599}, // a whole 1024 x 768 screen
     };
     for (const Case& c : cases) {
-        int x, y;
-        PlatformMapWindowPoint(c.wx, c.wy, c.ww, c.wh, &x, &y);
-        EXPECT_EQ(x, c.x) << c.wx << "," << c.wy << " in " << c.ww << "x" << c.wh;
-        EXPECT_EQ(y, c.y) << c.wx << "," << c.wy << " in " << c.ww << "x" << c.wh;
+        PlatformResizeWindow(c.ww, c.wh);
+        PlatformInjectMouseMotion(c.wx, c.wy);
+        auto m = Drain();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0].lParam, MouseLParam(c.x, c.y)) << c.wx << "," << c.wy << " in " << c.ww << "x" << c.wh;
+    }
+    PlatformResizeWindow(1600, 1200);
+    PlatformInjectMouseButton(false, true, 1000, 500);
+    auto m = Drain();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].lParam, MouseLParam(500, 250)) << "clicks go through the same scaling";
+    PlatformResizeWindow(800, 600);
+}
+
+TEST_F(PlatformTest, WindowScaleComesFromTheEnvironmentThenTheSettingsAndFits) {
+    struct Chosen {
+        int stored;
+        const char* env;
+        int scale;
+    };
+    const Chosen chosen[] = {{0, nullptr, 0}, {2, nullptr, 2}, {2, "", 2}, {0, "1", 1}, {3, "0", 0},
+                             {1, "two", 1}, {1, "-1", 1}, {1, "100", 1}, {0, "12", 12}};
+    for (const Chosen& c : chosen) {
+        EXPECT_EQ(PlatformChosenWindowScale(c.stored, c.env), c.scale) << c.stored << " " << (c.env ? c.env : "-");
+    }
+    struct Fit {
+        int wanted, w, h, scale;
+    };
+    const Fit fits[] = {{1, 1024, 768, 1}, {2, 1024, 768, 1}, {2, 1920, 1200, 2}, {3, 1920, 1200, 2},
+                        {9, 3840, 2160, 3}, {2, 1600, 1199, 1}, {1, 640, 480, 1}, {0, 1920, 1200, 1}};
+    for (const Fit& f : fits) {
+        EXPECT_EQ(PlatformFittingWindowScale(f.wanted, f.w, f.h), f.scale) << f.wanted << " in " << f.w << "x" << f.h;
     }
 }
 
@@ -203,19 +233,40 @@ TEST_F(PlatformTest, TickFlagIsRaisedByItsThread) {
     EXPECT_TRUE(raised);
 }
 
-TEST_F(PlatformTest, InstanceLockRefusesASecondHolder) {
+TEST_F(PlatformTest, InstanceLockRefusesASecondHolderAndLetsItRaiseTheFirst) {
     char path[] = "/tmp/vordane-lock-XXXXXX";
     int tmp = mkstemp(path);
     ASSERT_GE(tmp, 0);
     close(tmp);
-    ASSERT_TRUE(PlatformAcquireInstanceLock(path));
-    EXPECT_FALSE(PlatformAcquireInstanceLock(path));
+    ASSERT_EQ(PlatformAcquireInstanceLock(path), INSTANCE_OWNED);
     int other = open(path, O_RDWR);
     EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "another process would be refused";
+    EXPECT_FALSE(PlatformAskRunningInstanceToRaise(path)) << "the holder does not signal itself";
+    EXPECT_FALSE(PlatformTakeRaiseRequest());
+    // A second copy of this program: it cannot lock, so it asks the holder to raise its window.
+    pid_t child = fork();
+    if (child == 0) {
+        bool running = PlatformAcquireInstanceLock(path) == INSTANCE_RUNNING;
+        _exit(running && PlatformAskRunningInstanceToRaise(path) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(PlatformTakeRaiseRequest());
+    EXPECT_FALSE(PlatformTakeRaiseRequest()) << "once per request";
     PlatformReleaseInstanceLock();
     EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
     close(other);
+    // An id that is stale or names another program gets no signal.
+    for (long pid : {1L, long(getppid()), 0L}) {
+        FILE* f = fopen(path, "w");
+        ASSERT_NE(f, nullptr);
+        fprintf(f, "%ld\n", pid);
+        fclose(f);
+        EXPECT_FALSE(PlatformAskRunningInstanceToRaise(path)) << pid;
+    }
     unlink(path);
+    EXPECT_EQ(PlatformAcquireInstanceLock("/nonexistent-folder/vordane.lock"), INSTANCE_FAILED);
 }
 
 TEST_F(PlatformTest, HeadlessMessageBoxAnswersAtOnce) {
