@@ -109,6 +109,8 @@ int CreateDisplaySurfaces() {
 
 void ReleaseDisplaySurfaces() {
     for (const SurfaceSpec& s : OFFSCREEN_SURFACES) {
+        if (*s.surface == gMapPicture)
+            gMapPicture = nullptr; // the rules' name for the work map must not outlive it
         FreeSurface(*s.surface);
         *s.surface = nullptr;
     }

@@ -257,6 +257,7 @@ static void MapScreenCommand(int command) {
         gSelectedUnit = int16_t(AskSeam(gSeams.previousReadyUnit, -1));
         if (gCurrentPlayer != -1 && gSelectedUnit != -1)
             CallSeam(gSeams.setUnitActive, int(gCurrentPlayer), int(gSelectedUnit), true, false);
+        RequestRedraw(true); // the outline and the shaded range are drawn on the work map
         CallSeam(gSeams.updateMainButtons);
         break;
     case CMD_SCENARIO_INFO: OptionsButton(0); break;

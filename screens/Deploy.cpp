@@ -1,5 +1,6 @@
 // Deploy.cpp -- the deployment panel (modes 26, 47, 50): the waiting units beside the map, placing and taking back
 #include "screens/Deploy.h"
+#include "screens/MapScreen.h"
 #include "screens/Unitpanel.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
@@ -501,7 +502,9 @@ static void DrawDeployScreen() {
     DrawMapBackdrop();
     if (gDeployPanelOpen)
         DrawShape(&gScreenTarget, &gDeployShapes, 0, PANEL_X, PANEL_Y);
-    DrawHotspotList(gDeployList);
+    // The map screen's frame: a full redraw clears the status bars (and ends, so the status boxes
+    // clear their old text again), then the list.
+    RefreshScreenFrame();
 }
 
 static void DeployAirLayerKey() {

@@ -2,6 +2,7 @@
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
+#include "screens/TurnScreens.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
@@ -302,8 +303,9 @@ void PressMainButton() {
     case 1:
         gSelectedUnit = int16_t(NextReadyUnit());
         SetCursorShape(0);
-        if (gSelectedUnit != -1)
-            SetUnitActive(gCurrentPlayer, gSelectedUnit, true, false);
+        // The outline and the shaded range are drawn on the work map: the view shows them redrawn.
+        if (gSelectedUnit != -1 && SetUnitActive(gCurrentPlayer, gSelectedUnit, true, false))
+            RequestRedraw(true);
         UpdateMainButtons();
         RefreshHover();
         break;
@@ -427,27 +429,36 @@ void ToggleHideUnits() {
     if (gHideUnits) {
         RebuildUnitGrid();
         RestoreObjectBackgrounds();
+        // The backgrounds are back on the map: putting them back again later would lay the old
+        // shading over the new.
+        for (MapObject& o : gMapObjects)
+            o.flags &= ~uint32_t(OBJ_BACK_SAVED);
         if (gShadingHook)
             gShadingHook();
         gFullRedraw = 1;
         gRedrawNeeded = 1;
     } else {
+        // The grid rebuilt on hiding dropped the selected unit's range; it is still selected.
+        if (Unit* s = GetUnitPtr(gCurrentPlayer, gSelectedUnit))
+            FillMoveMaps(s, 255, 255);
         RedrawMapObjects(false, true);
     }
 }
 
 void PressOptionsPanelButton() {
     switch (gActiveButton) {
-    case 0: SetGameMode(GAME_MODE_SCENARIO_INFO, true); return;
+    case 0: ShowScenarioInfo(); return;
     case 1: SetGameMode(GAME_MODE_TEXT_PAGE, true); return;
     case 2: SwitchMainPanel(1); break;
     case 3:
-        ToggleHideUnits();
-        RefreshOptionsPanel();
-        break;
     case 4:
-        ToggleHexGrid();
+        // Both change the work map, which the view shows only when redrawn.
+        if (gActiveButton == 3)
+            ToggleHideUnits();
+        else
+            ToggleHexGrid();
         RefreshOptionsPanel();
+        RequestRedraw(true);
         break;
     case 5:
         gTipsOn = uint8_t(!gTipsOn);

@@ -15,6 +15,8 @@
 #include "platform/Files.h"
 #include "opponent/TurnDriver.h"
 #include "platform/sdl/Clock.h"
+#include "world/Dossier.h"
+#include "world/Leader.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/State.h"
@@ -41,7 +43,8 @@ static uint8_t gTextFileBuffer[TEXT_FILE_BUFFER_SIZE + 1];
 
 // Picture ids and frames these screens draw themselves.
 enum {
-    START_PICTURE_FRAME = 1, MENU_BACKGROUND_FRAME = 0,
+    START_PICTURE_FRAME = 1, MENU_BACKGROUND_FRAME = 0, SIDE_NAME_LEFT = 120, SIDE_NAME_RIGHT = 300,
+    GUI_SIDE_NAME = 32,
     ROW_HIGHLIGHT_FRAME = 1, LOCATION_MARKER_FRAME = 45,
     EMAIL_PANEL_FRAME = 0, EMAIL_MARKER_FRAME = 1,
     PASSWORD_BOX = 263, DESCRIPTION_BOX = 97, HELP_BOX = 100,
@@ -551,6 +554,22 @@ static void DrawDescription() {
 }
 
 // Flags and help texts of the two player records of the selected entry.
+// Each side row is named above its controls: by the chosen scenario's record, else slot n plays side n.
+static void DrawSideNames() {
+    const ScenarioCatalogEntry* e = SelectedEntry();
+    for (int p = 0; p < 2; p++) {
+        int top = p == 0 ? 458 : 527;
+        DrawTarget t = {SIDE_NAME_LEFT, top, SIDE_NAME_RIGHT, top + 13, gBackBuffer};
+        DrawShape(&t, &gStartBackgroundShapes, MENU_BACKGROUND_FRAME, -t.left, -t.top);
+        int side = e ? e->players[p].side : p;
+        if (side > 1)
+            continue; // the catalog's copy is unchecked
+        SelectTextColor(9);
+        PrintXY(SIDE_NAME_LEFT, top, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_SIDE_NAME + side));
+        SelectTextColor(0);
+    }
+}
+
 static void ShowScenarioSides() {
     const ScenarioCatalogEntry* e = SelectedEntry();
     for (int p = 0; p < 2; p++) {
@@ -559,6 +578,7 @@ static void ShowScenarioSides() {
         h.text = int16_t(nation > 0 ? nation - 1 : -1);
         RedrawHotspot(p == 0 ? FLAG_ENTRY_0 : FLAG_ENTRY_1);
     }
+    DrawSideNames();
 }
 
 static void SetSidePair(int computerEntry, bool computer) {
@@ -591,6 +611,7 @@ static void DrawScenarioChoiceScreen() {
     gDirtyOverflow = 1;
     DrawScenarioRows();
     DrawDescription();
+    DrawSideNames();
 }
 
 static void InitScenarioChoiceScreen() {
@@ -730,8 +751,6 @@ bool StartSelectedScenario() {
         memset(gScenarioDescription, 0, sizeof gScenarioDescription);
         strncpy(gScenarioDescription, e->description, SCENARIO_DESCRIPTION_SIZE - 1);
     }
-    PlayerSetup records[MAX_PLAYERS];
-    memcpy(records, e->players, sizeof records);
     FreeScenarioCatalog();
     gNumCatalogScenarios = 0;
     if (!LoadScenarioFile(path, false, true)) {
@@ -743,11 +762,14 @@ bool StartSelectedScenario() {
         RequestRedraw(false);
         return false;
     }
-    // Later: clear the four Dossiers, PlayScenarioMusic
+    ClearDossiers();
+    // Later: PlayScenarioMusic
+    // The slots come from the loaded file, whose values were checked and repaired: the catalog's
+    // copy of the player records was read unchecked.
     int humans = 0;
     gMySlot = -1;
     for (int i = 0; i < MAX_PLAYERS; i++) {
-        const PlayerSetup& r = records[i];
+        const PlayerSetup& r = gScenarioHeader.players[i];
         if (!r.nations[0]) {
             gPlayerTable[i].playing = 0;
             continue;
@@ -757,7 +779,7 @@ bool StartSelectedScenario() {
         gPlayerTable[i].computer = computer ? 1 : 0;
         if (computer)
             continue;
-        // Later: the Dossier's commander name := GetLeaderName(main nation of record i)
+        snprintf(gDossierTable[i].commander, DOSSIER_NAME_SIZE, "%s", GetLeaderName(r.nations[0]));
         if (humans++ == 0)
             gMySlot = i;
     }
@@ -769,6 +791,7 @@ bool StartSelectedScenario() {
     }
     gRedrawNeeded = 1;
     ResetComputerOpponent();
+    gFogOfWar = 1; // the viewed side decides what is seen; a game without persons switches it off
     StartFirstRound(true, false);
     return true;
 }

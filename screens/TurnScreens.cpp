@@ -12,6 +12,7 @@
 #include "engine/Text.h"
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
+#include "world/Dossier.h"
 #include "world/Hooks.h"
 #include "world/Place.h"
 #include "world/Scenario.h"
@@ -295,8 +296,7 @@ static void DrawResultScreen() {
     if (side >= 2 || gGameResult > 4) {
         PrintCentred(230, GetText(TEXT_GUI, 38));
     } else {
-        // Later: s := the first-capture counts of the winning side's slots in their Dossiers
-        int captures = 0;
+        int captures = CountSideCaptures(side);
         char line[LINE_SIZE];
         PrintCentred(272, GetText(TEXT_GUI, 508));
         snprintf(line, sizeof line, "%d", captures);
@@ -325,10 +325,21 @@ void ViewFinalMap() {
     RequestRedraw(true);
 }
 
+// Return and Space close the panel as Escape does (Space reaches us as the centring command).
+static int32_t TurnPanelProc(uint32_t message, uint32_t wParam, int32_t lParam) {
+    bool key = message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_SPACE);
+    bool space = message == WM_COMMAND && int(wParam & 0xFFFF) == CMD_CENTRE_ON_UNIT;
+    if ((key || space) && IsLocalTurn()) {
+        FullScreenButton();
+        return 0;
+    }
+    return MainWndProc(message, wParam, lParam);
+}
+
 void RegisterTurnScreens() {
     RegisterGameMode(GAME_MODE_SCENARIO_INFO, InitScenarioInfoScreen, DrawScenarioInfoScreen, FullScreenButton,
-                     nullptr);
-    RegisterGameMode(GAME_MODE_SCENARIO_RESULT, InitResultScreen, DrawResultScreen, FullScreenButton, nullptr);
+                     TurnPanelProc);
+    RegisterGameMode(GAME_MODE_SCENARIO_RESULT, InitResultScreen, DrawResultScreen, FullScreenButton, TurnPanelProc);
     gHooks.showTurnInfo = ShowTurnInfo;
     gHooks.showScenarioResult = ShowScenarioResult;
 }

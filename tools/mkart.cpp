@@ -1,14 +1,16 @@
 // mkart.cpp -- draws the demo pictures and packs them into zr2vor.dat and the map folder
-// Usage: mkart <unit-icons.txt> <map description> <game folder>
+// Usage: mkart <unit-icons.txt> <map description> <interface texts> <game folder>
 #include "engine/Archive.h"
 #include "engine/Shape.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
+#include "platform/sdl/Font.h"
 #include "DemoMap.h"
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -228,6 +230,50 @@ static Canvas Panel(int w, int h, uint16_t base = PANEL) {
     Box(c, 3, 3, w - 6, h - 6, Shade(TRIM, 60));
     return c;
 }
+// The interface texts by entry (line n + 1 of the file), for the words the pictures carry.
+static std::vector<std::string> sGuiTexts;
+static bool ReadGuiTexts(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        sGuiTexts.push_back(line);
+    }
+    return !sGuiTexts.empty();
+}
+static const char* GuiText(int entry) { return entry >= 0 && size_t(entry) < sGuiTexts.size() ? sGuiTexts[entry].c_str() : ""; }
+
+// Words in the game's font, with a dark shadow, aligned 0 left, 2 right at x; nothing without a font.
+static void Words(Canvas& c, int x, int y, const char* text, int align, uint16_t col) {
+    if (!PlatformFontOpen() || !*text)
+        return;
+    int w = PlatformTextWidth(text, int(strlen(text))) + 2;
+    Surface* s = CreateSurface(w, FONT_LINE_HEIGHT + 2);
+    if (!s)
+        return;
+    memset(s->pixels, 0, size_t(s->pitch) * s->height);
+    PlatformDrawText(s, nullptr, 0, 0, w, text, 0, 1);
+    int left = align == 2 ? x - w : x;
+    for (int pass = 0; pass < 2; pass++)
+        for (int j = 0; j < s->height; j++)
+            for (int i = 0; i < w; i++)
+                if (s->pixels[j * (s->pitch / 2) + i])
+                    Put(c, left + i + (pass ? 0 : 1), y + j + (pass ? 0 : 1), pass ? col : INK);
+    FreeSurface(s);
+}
+
+// The start screen's buttons, left to right, by their help texts; each gets its words on a
+// step of its own above the row, with a line down to the button, so no line crosses a label.
+static const int START_BUTTON_HELP[10] = {162, 161, 163, 57, 321, 165, 166, 168, 164, 169};
+static void LabelStartButtons(Canvas& c) {
+    for (int i = 0; i < 10; i++) {
+        int centre = 382 + 38 * i, y = 520 - 19 * i;
+        Words(c, centre - 6, y - 7, GuiText(START_BUTTON_HELP[i]), 2, LIGHT);
+        Fill(c, centre - 4, y, 5, 1, TRIM);
+        Fill(c, centre, y, 1, 538 - y, TRIM);
+    }
+}
+
 static Canvas Background(int variant) {
     Canvas c = Panel(800, 600, variant ? C(50, 46, 40) : C(34, 48, 58));
     Fill(c, 4, 4, 792, 40, Shade(TRIM, 50));
@@ -709,7 +755,11 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             if (role == 41 || role == 42) c = SmallArrow(role == 42, state);
             else c = i == 62 ? Make(26, 26) : Button(26, 26, role, state, role < 72 ? int(BUTTON_ICONS[role]) : int(ICON_NONE));
             if (i == 62) Box(c, 0, 0, 26, 26, TRIM), Box(c, 1, 1, 24, 24, TRIM);
-        } else if (n == "starb.s16") c = i == 0 ? MenuBackground() : Background(1);
+        } else if (n == "starb.s16") {
+            c = i == 0 ? MenuBackground() : Background(1);
+            if (i == 1)
+                LabelStartButtons(c);
+        }
         else if (n == "mouse.s16") c = Cursor(i);
         else if (n == "fire.s16") {
             int group = i < 180 ? 10 : i < 252 ? 8 : 10, base = i < 90 ? 0 : i < 180 ? 90 : i < 252 ? 180 : 252;
@@ -748,7 +798,12 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             else if (role == 13) c = ListRow(state);
             else c = Button(80, 24, i, state);
         } else if (n == "infoicon.s16") {
-            if (i == 33 || i == 56 || i == 79) c = Panel(120, 55, i == 33 ? Grey(PANEL) : i == 79 ? Shade(PANEL, 75) : PANEL);
+            if (i == 33 || i == 56) c = Panel(120, 55, i == 33 ? Grey(PANEL) : PANEL);
+            else if (i == 79) {   // the chosen card: lit, with a bright double edge
+                c = Panel(120, 55, Shade(PANEL, 150));
+                Box(c, 0, 0, 120, 55, C(250, 230, 80));
+                Box(c, 1, 1, 118, 53, C(250, 230, 80));
+            }
             else if (i == 32) { c = Make(120, 55); Box(c, 0, 0, 120, 55, C(250, 230, 80)); Box(c, 1, 1, 118, 53, C(250, 230, 80)); }
             else if (i <= 6 || (i >= 17 && i <= 30)) {
                 c = Make(16, 16);
@@ -816,12 +871,18 @@ static bool WriteOut(const std::string& path, const std::vector<uint8_t>& data) 
 }
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        fprintf(stderr, "usage: mkart <unit-icons.txt> <map description> <game folder>\n");
+    if (argc != 5) {
+        fprintf(stderr, "usage: mkart <unit-icons.txt> <map description> <interface texts> <game folder>\n");
         return 2;
     }
     if (!ReadDemoMap(argv[2], &sDemoMap))
         return 1;
+    if (!ReadGuiTexts(argv[3])) {
+        fprintf(stderr, "mkart: cannot read %s\n", argv[3]);
+        return 1;
+    }
+    if (!PlatformOpenFont("DejaVuSans.ttf", 12))
+        fprintf(stderr, "mkart: no font: the start screen's buttons get no words\n");
     std::vector<Output> files;
     for (const auto& set : INTERFACE_SETS) {
         files.push_back({set.name, {}});
@@ -863,7 +924,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "mkart: cannot pack the archive\n");
         return 1;
     }
-    std::string game = argv[3];
+    PlatformCloseFont();
+    std::string game = argv[4];
     std::filesystem::create_directories(game + "/map");
     bool ok = WriteOut(game + "/zr2vor.dat", std::vector<uint8_t>(archive, archive + size));
     TrackedFree(archive);

@@ -1,5 +1,6 @@
 // CombatAttack.cpp -- the attack sequence, retreat, advance, hex capture, trigger rewards and hidden air defence
 #include "world/CombatAttack.h"
+#include "world/Dossier.h"
 #include "world/Combat.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
@@ -188,7 +189,7 @@ bool CaptureHex(Unit* unit, bool fromMessage) {
     HookRedrawMapObjects(true, true);
 
     if (!(cell->flags & HEX_CAPTURE_PAID)) {
-        // Later: the player's dossier counts a first capture
+        UpdateDossierCaptures(DOSSIER_CAPTURE_ADD, unit->player);
         cell->flags |= HEX_CAPTURE_PAID;
         int pay = (cell->flags & HEX_SUPPLY) ? 25 + ((cell->flags & HEX_VICTORY) ? 25 : 0) : 10;
         if (HasLeaderPower(unit, 43))

@@ -1,5 +1,6 @@
 // Undo.cpp -- the undo snapshot of the selected unit's move, AbortMove and EndUnitAction
 #include "world/Undo.h"
+#include "world/Dossier.h"
 #include "world/Combat.h"
 #include "world/CombatAttack.h"
 #include "world/ScenarioVictory.h"
@@ -118,7 +119,8 @@ bool RestoreUndoState(Unit* unit) {
         HexCell old;
         old.flags = ReadU32(r);
         old.name = ReadU16(r);
-        // Later: when old lacks HEX_CAPTURE_PAID, take one first capture off the player's dossier count
+        if (!(old.flags & HEX_CAPTURE_PAID))
+            UpdateDossierCaptures(DOSSIER_CAPTURE_TAKE_BACK, unit->player);
         *cell = old;
         ChangePrestige(gUndo.prestigeGained, gCurrentPlayer, true);
     }

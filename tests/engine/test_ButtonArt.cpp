@@ -113,3 +113,33 @@ TEST_F(ButtonArt, ValueTilesHaveIconsOfTheirOwn) {
             EXPECT_NE(icon(VALUE_TILE_IDS[a]), icon(VALUE_TILE_IDS[b])) << VALUE_TILE_IDS[a] << " and " << VALUE_TILE_IDS[b];
     FreeShapeSet(&set);
 }
+
+static bool Bright(uint16_t p) { return (p >> 11) > 20 && ((p >> 5) & 63) > 40; } // 5-6-5
+
+// The start picture carries each button's words on a step of its own left of a line down to the button.
+TEST_F(ButtonArt, TheStartPictureNamesEveryButton) {
+    ShapeSet set = {};
+    ASSERT_TRUE(LoadShapeFromArchive("starb.s16", &set));
+    ASSERT_GT(set.count, 1u);
+    const ShapeFrame& f = set.frames[1];
+    ASSERT_EQ(f.width, 800);
+    for (int i = 0; i < 10; i++) {
+        int centre = 382 + 38 * i, band = 520 - 19 * i - 7, bright = 0;
+        for (int y = band; y < band + 14; y++)
+            for (int x = centre - 150; x < centre - 6; x++)
+                bright += Bright(PixelAt(f, x, y));
+        EXPECT_GT(bright, 40) << "no words beside button " << i;
+    }
+    FreeShapeSet(&set);
+}
+
+// The chosen card of a list looks chosen: its face differs from a plain card's and from the hover frame.
+TEST_F(ButtonArt, TheChosenCardStandsOut) {
+    ShapeSet set = {};
+    ASSERT_TRUE(LoadShapeFromArchive("infoicon.s16", &set));
+    ASSERT_GT(set.count, 79u);
+    const ShapeFrame &plain = set.frames[56], &chosen = set.frames[79];
+    EXPECT_NE(PixelAt(plain, 60, 27), PixelAt(chosen, 60, 27)) << "the face";
+    EXPECT_NE(PixelAt(plain, 0, 0), PixelAt(chosen, 0, 0)) << "the edge";
+    FreeShapeSet(&set);
+}

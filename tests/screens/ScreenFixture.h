@@ -6,7 +6,9 @@
 #include "world/State.h"
 #include "world/Scenario.h"
 #include "world/CombatAttack.h"
+#include "world/Mapfile.h"
 #include "world/Place.h"
+#include "world/Unit.h"
 #include "world/Unitmove.h"
 #include "world/Turn.h"
 
@@ -66,6 +68,21 @@ protected:
                     return true;
                 }
         return false;
+    }
+    // In deployment: every waiting unit placed on the first hex where it may go.
+    static void PlaceAllWaiting() {
+        ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
+        for (int n = 0; n < 10 && gPlaceCount > 0; n++) {
+            Unit* u = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
+            ASSERT_NE(u, nullptr);
+            int col, row;
+            ASSERT_TRUE(FirstPlaceHex(u, &col, &row)) << "no legal hex for " << GetUnitName(u);
+            ClickHex(col, row);
+            ASSERT_EQ(u->status, UNIT_ON_MAP);
+            EXPECT_EQ(u->col, col);
+            EXPECT_EQ(u->row, row);
+        }
+        EXPECT_EQ(gPlaceCount, 0);
     }
     // From the start screen into the demo scenario with two persons, up to its deployment.
     static void StartDemoToDeployment() {

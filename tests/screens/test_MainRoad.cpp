@@ -52,18 +52,7 @@ protected:
     }
     // Places every waiting unit on the first legal hex, then OK.
     static void DeployAll() {
-        ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
-        for (int n = 0; n < 10 && gPlaceCount > 0; n++) {
-            Unit* u = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
-            ASSERT_NE(u, nullptr);
-            int col, row;
-            ASSERT_TRUE(FirstPlaceHex(u, &col, &row)) << "no legal hex for " << GetUnitName(u);
-            ClickHex(col, row);
-            EXPECT_EQ(u->status, UNIT_ON_MAP);
-            EXPECT_EQ(u->col, col);
-            EXPECT_EQ(u->row, row);
-        }
-        EXPECT_EQ(gPlaceCount, 0);
+        PlaceAllWaiting();
         ClickToMap(DEPLOY_OK_X, DEPLOY_OK_Y);
         EXPECT_EQ(gGameMode, GAME_MODE_MAP);
         EXPECT_EQ(gMapWindowRight, 799) << "the map window is whole again";

@@ -5,6 +5,7 @@
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/CombatAttack.h"
+#include "world/Dossier.h"
 #include "world/Hooks.h"
 #include "world/Leader.h"
 #include "world/Random.h"
@@ -342,6 +343,32 @@ TEST_F(AttackWorld, CapturePaysOnlyTheFirstTimeByTheHexKind) {
     int before = gPrestige[0];
     ASSERT_TRUE(CaptureHex(u, false));
     EXPECT_EQ(gPrestige[0], before);
+}
+
+TEST_F(AttackWorld, FirstCapturesCountForTheScoreAndAnUndoTakesThemBack) {
+    ClearDossiers();
+    Unit* u = PutNewUnit(0, EQ_INF, 5, 5);
+    Unit* e = PutNewUnit(1, EQ_INF, 5, 5);
+    Own(5, 5, 1);
+    gSelectedUnit = int16_t(u->unitIx);
+    SaveUndoState(u);
+    ASSERT_TRUE(CaptureHex(u, false));
+    EXPECT_EQ(gDossierTable[0].captures, 1);
+    ASSERT_TRUE(RestoreUndoState(u));
+    EXPECT_EQ(gDossierTable[0].captures, 0) << "the undone capture is taken back";
+    ASSERT_TRUE(CaptureHex(u, false));
+    ASSERT_TRUE(CaptureHex(e, false));
+    ASSERT_TRUE(CaptureHex(u, false));
+    EXPECT_EQ(gDossierTable[0].captures, 1) << "only the first capture of a hex counts";
+    EXPECT_EQ(gDossierTable[1].captures, 0);
+    // A count never goes below 0; a player outside the table is refused.
+    EXPECT_TRUE(UpdateDossierCaptures(DOSSIER_CAPTURE_TAKE_BACK, 1));
+    EXPECT_EQ(gDossierTable[1].captures, 0);
+    EXPECT_FALSE(UpdateDossierCaptures(DOSSIER_CAPTURE_ADD, 4));
+    gPlayerTable[2].playing = 1;
+    gDossierTable[2].captures = 3;
+    EXPECT_EQ(CountSideCaptures(0), 4) << "allies of a side add up";
+    EXPECT_EQ(CountSideCaptures(1), 0);
 }
 
 TEST_F(AttackWorld, NoCaptureByAirUnitsOrOfUnownedOrOwnHexes) {

@@ -1,0 +1,35 @@
+// Dossier.h -- each player slot's commander record: kills, losses, first hex captures and results
+#pragma once
+#include <cstdint>
+
+enum {
+    DOSSIER_NAME_SIZE = 50,
+    DOSSIER_GROUPS = 8,         // class groups counted in kills and losses
+    DOSSIER_RESULT_KINDS = 4,   // brilliant, victory, minor victory, loss
+    DOSSIER_CAMPAIGN_RESULTS = 20,
+    DOSSIER_CITATION_SIZE = 50,
+};
+
+struct Dossier {
+    char commander[DOSSIER_NAME_SIZE];
+    uint8_t nation;                 // set in high-score entries
+    int32_t earlierCaptures;        // first hex captures of the campaign's earlier scenarios
+    int32_t captures;               // first hex captures in the current scenario
+    int32_t losses[DOSSIER_GROUPS];
+    int32_t kills[DOSSIER_GROUPS];
+    int16_t results[DOSSIER_RESULT_KINDS];
+    uint8_t campaignResults[DOSSIER_CAMPAIGN_RESULTS]; // 0..2 a result, 3 or more free
+    char citations[DOSSIER_CAMPAIGN_RESULTS][DOSSIER_CITATION_SIZE];
+};
+
+extern Dossier gDossierTable[4]; // one per player slot
+
+enum { DOSSIER_CAPTURE_ADD = 0, DOSSIER_CAPTURE_TAKE_BACK = 1 };
+
+// All four records emptied (a scenario starts outside a campaign).
+void ClearDossiers();
+// Adds one first capture to the player's current-scenario count, or takes one back (not below 0).
+// False for a player outside 0..3 or an unknown mode.
+bool UpdateDossierCaptures(int mode, int player);
+// The first captures of the playing slots of a side, summed.
+int CountSideCaptures(int side);
