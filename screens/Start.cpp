@@ -790,8 +790,8 @@ bool StartSelectedScenario() {
         return true;
     }
     gRedrawNeeded = 1;
-    gFogOfWar = 1; // the viewed side decides what is seen; a game without persons switches it off
     ResetComputerOpponent();
+    gFogOfWar = 1; // the viewed side decides what is seen; a game without persons switches it off
     StartFirstRound(true, false);
     return true;
 }
