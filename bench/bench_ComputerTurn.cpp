@@ -6,11 +6,19 @@
 #include "world/Unitmove.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 constexpr int32_t BENCH_SEED = 17;
 
 static std::string sFolder;
+// The generated scenarios go with the run.
+static struct FolderCleanUp {
+    ~FolderCleanUp() {
+        if (!sFolder.empty())
+            std::filesystem::remove_all(sFolder);
+    }
+} sFolderCleanUp;
 
 static bool Prepare(const char* name) {
     if (!LoadSelfPlayScenario(name) || !StartComputerGame(BENCH_SEED))
