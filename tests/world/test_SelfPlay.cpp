@@ -71,10 +71,15 @@ void ExpectSoundGame(const SelfPlayResult& r) {
     EXPECT_EQ(gAttackInProgress, 0);
 }
 
+int sPurchases = 0;
+
 TEST_F(SelfPlay, TheDemoPlaysToAResultTwiceAlikeForOneSeed) {
     std::string demo = std::string(VORDANE_BUILD_DIR) + "/game/";
+    sPurchases = 0;
+    gHooks.sendPurchase = [](int, int, int, int, int, int) { sPurchases++; };
     Played a = Play(demo, "demo.scn", 21);
     ExpectSoundGame(a.r);
+    EXPECT_GT(sPurchases, 0) << "the computer spends its prestige";
     EXPECT_EQ(a.r.foggedTurns, 0); // no person plays: no fog
     Played b = Play(demo, "demo.scn", 21);
     EXPECT_EQ(a.units, b.units);
