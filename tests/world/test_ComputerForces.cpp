@@ -82,11 +82,18 @@ TEST_F(ComputerForces, BetterEquipmentScoresByTheFirstOnesClassAndTheStance) {
 
 // Purchases
 
-TEST_F(ComputerForces, NoPrestigeBuysNothing) {
+TEST_F(ComputerForces, NoPrestigeOrNoSlotBuysNothing) {
     Objective(5, 5, 2);
     gPrestige[0] = 0;
     ComputerPurchases(0);
     EXPECT_TRUE(Bought().empty());
+    gPrestige[0] = 1000;
+    for (int bad : {-1, MAX_PLAYERS, 2}) { // out of range, and a slot not in use
+        ComputerPurchases(bad);
+        ComputerReconPhase(bad);
+    }
+    EXPECT_TRUE(Bought().empty());
+    EXPECT_EQ(gPrestige[0], 1000);
 }
 
 TEST_F(ComputerForces, TheFirstPassBuysAntitankOnOpenGroundAndLaterPassesInfantry) {
