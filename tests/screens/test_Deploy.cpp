@@ -88,7 +88,7 @@ TEST_F(DeployTest, PlaceRefuseAndTakeBackWithTheMapWindowNarrowed) {
     EXPECT_EQ(u->status, UNIT_OFF_MAP);
     EXPECT_EQ(gPlaceCount, count);
     EXPECT_EQ(gPickedPlaceUnit, ix);
-    EXPECT_EQ(gPlaceTable[gPlaceCount - 1].unitIx, ix);
+    EXPECT_EQ(int(gPlaceTable[gPlaceCount - 1].unitIx), ix);
 
     ClickHex(col, row); // and place it again, then leave with Escape
     ASSERT_EQ(u->status, UNIT_ON_MAP);

@@ -176,7 +176,7 @@ TEST_F(PlaceTest, UnplaceUnitChecksOwnerStatusAndRoom) {
     ASSERT_EQ(gPicked.size(), 1u);
     EXPECT_EQ(gPicked[0].unitIx, 2);
     EXPECT_EQ(gPlaceCount, 1);
-    EXPECT_EQ(gPlaceTable[0].unitIx, 2);
+    EXPECT_EQ(int(gPlaceTable[0].unitIx), 2);
     EXPECT_FALSE(UnplaceUnit(u, true)); // a repeated pick-up adds nothing
     EXPECT_EQ(gPlaceCount, 1);
     gPlaceCount = PLACE_TABLE_SIZE;
@@ -193,13 +193,13 @@ TEST_F(PlaceTest, PlaceTableAndRemovalSelection) {
     BuildPlaceTable(0);
     ASSERT_EQ(gPlaceCount, 3);
     EXPECT_TRUE(gUnitTable[0][4].flags & UNIT_DEPLOY_MARK);
-    EXPECT_EQ(gPlaceTable[3].unitIx, -1);
+    EXPECT_EQ(int(gPlaceTable[3].unitIx), -1);
     EXPECT_EQ(gPickedPlaceUnit, -1);
 
     RemoveFromPlaceTable(4); // middle: the next entry takes its row
     EXPECT_EQ(gPlaceCount, 2);
-    EXPECT_EQ(gPlaceTable[1].unitIx, 7);
-    EXPECT_EQ(gPlaceTable[2].unitIx, -1);
+    EXPECT_EQ(int(gPlaceTable[1].unitIx), 7);
+    EXPECT_EQ(int(gPlaceTable[2].unitIx), -1);
     EXPECT_EQ(gSelectedRows.back(), 1);
     EXPECT_EQ(gPickedPlaceUnit, 7);
 
