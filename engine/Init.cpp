@@ -13,6 +13,7 @@
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/LoadReport.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Messages.h"
 #include "world/Equipment.h"
@@ -96,7 +97,7 @@ static int Percent(int16_t v) { return v < 0 ? 0 : v > 100 ? 100 : v; }
 // Reads ostrels.int over s; false when it is missing or cannot be read.
 static bool ReadSettingsFile(Settings& s, bool* found) {
     char path[PATH_SIZE];
-    GameFile* f = MakeInstallPath("ostrels.int", path) ? OpenExistingFile(path) : nullptr;
+    GameFile* f = MakeInstallPath("ostrels.int", path) ? OpenFileForReading(path) : nullptr;
     *found = f != nullptr;
     if (!f)
         return false;
@@ -153,7 +154,7 @@ bool LoadLanguageConfigFile() {
     if (!MakeInstallPath("lang.cfg", path))
         return false;
     DebugPrint("LoadLanguageConfigFile = %s \n", path);
-    GameFile* f = OpenExistingFile(path);
+    GameFile* f = OpenFileForReading(path);
     if (!f) {
         DebugPrint("Failed to open file LoadLanguageConfigFile \n");
         return false;
@@ -307,8 +308,12 @@ bool DoInit() {
         DebugPrint("ERROR : Could not init audio systems \n");
         InitFail(INIT_FAIL_SOUND, "The sound could not be started.");
     }
-    if (!MakeInstallPath("zr1-eqp.eqp", path) || !LoadEquipmentFile(path))
-        InitFail(INIT_FAIL_EQUIPMENT, "The equipment file zr1-eqp.eqp is missing or damaged.");
+    if (!MakeInstallPath("zr1-eqp.eqp", path) || !LoadEquipmentFile(path)) {
+        char text[LOAD_REPORT_SIZE + 64];
+        snprintf(text, sizeof text, "The equipment file cannot be used.\n%s",
+                 gLoadRefusal[0] ? gLoadRefusal : "zr1-eqp.eqp: the file is missing or damaged");
+        InitFail(INIT_FAIL_EQUIPMENT, text);
+    }
     if (!InitDrawTargets() || !InitShapeLibrary(gIs555 != 0, gColourKey))
         InitFail(INIT_FAIL_DRAW_TARGETS, "The drawing targets could not be set up.");
     FillSurface(gChatSurface, nullptr, gColourKey);
@@ -323,7 +328,9 @@ bool DoInit() {
         InitFail(INIT_FAIL_FONT, "The game's font could not be loaded.");
     if (gSeams.initMovies && !gSeams.initMovies())
         DebugPrint("ERROR : Quick Init Failed \n");
-    InitGlobalText();
+    // The game starts without a missing text file; the player is told at the start screen.
+    if (!InitGlobalText())
+        DebugPrint("ERROR : some text files are missing: %s\n", gLoadNotice);
 
     memset(gPlayerTable, 0, sizeof gPlayerTable);
     memset(gUnitTable, 0, sizeof gUnitTable);
@@ -343,5 +350,7 @@ bool DoInit() {
         gStayInSession = 0;
         CallSeam(gSeams.playMovie, "intro.avi");
     }
+    if (gLoadNotice[0])
+        ShowMessage(gLoadNotice);
     return true;
 }

@@ -290,7 +290,9 @@ void endgame(int line, const char* file, int code) {
     if (!gDisplayOpen)
         return;
     DebugPrint("endgame called for %s at line %d \n", file, line);
-    SaveSettings();
+    // Nobody is left to tell on screen: the log keeps it.
+    if (!SaveSettings())
+        DebugPrint("ERROR : the settings file ostrels.int could not be written \n");
     gAppActive = 0;
     CallSeam(gSeams.closeSession);
     CallSeam(gSeams.stopSound);

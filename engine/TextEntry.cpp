@@ -179,6 +179,8 @@ bool EnterText(int maxLength, bool namesOnly, const char* initial, EntryRedraw r
     bool quit = RunModalLoop(&loop, &code);
     if (quit)
         gEntryCancelled = 1;
+    // The typed characters go from the queue's memory; the caller decides what to keep.
+    PlatformWipeTakenMessages();
     LeaveModalMode(GAME_MODE_TEXT_ENTRY, switched, saved);
     return !quit;
 }

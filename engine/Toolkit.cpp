@@ -514,18 +514,27 @@ void CloseMessagePanel() {
     RequestRedraw(true);
 }
 
-void ShowTimedMessage(const char* text, int seconds, bool redrawAfter) {
+// The panel until a click, a quit or, with timed, limit ms.
+static void RunMessagePanel(const char* text, bool timed, uint32_t limit) {
     uint32_t start = PlatformTimeMs();
-    uint32_t limit = seconds > 0 ? uint32_t(seconds) * 1000u : 0;
     ShowMessage(text);
     while (gGameMode == GAME_MODE_MESSAGE_PANEL) {
         int code;
         // A quit closes the panel at once; pumping on would only take it again.
-        if (PumpMessagesUntilIdle(&code) || PlatformTimeMs() - start >= limit)
+        if (PumpMessagesUntilIdle(&code) || (timed && PlatformTimeMs() - start >= limit))
             CloseMessagePanel();
     }
+}
+
+void ShowTimedMessage(const char* text, int seconds, bool redrawAfter) {
+    RunMessagePanel(text, true, seconds > 0 ? uint32_t(seconds) * 1000u : 0);
     if (redrawAfter)
         RequestRedraw(true);
+}
+
+void ShowMessageUntilClick(const char* text) {
+    RunMessagePanel(text, false, 0);
+    RequestRedraw(true);
 }
 
 void RegisterToolkitModes() {

@@ -93,6 +93,8 @@ void DrawMessagePanel();
 void ShowMessage(const char* text);
 // Shows text until a click or until seconds have passed.
 void ShowTimedMessage(const char* text, int seconds, bool redrawAfter);
+// Shows text until a click, for what a person must read before going on.
+void ShowMessageUntilClick(const char* text);
 // Draws a panel centred on (400, 400) without a mode change.
 void DrawMessagePanelInPlace(const char* text);
 void CloseMessagePanel();

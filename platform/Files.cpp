@@ -334,7 +334,11 @@ static int CreateTempBeside(const char* path, char* tmp, size_t tmpSize) {
     return mkstemp(tmp);
 }
 
+int gFailNthFileWrite = 0;
+
 static bool WriteAll(int fd, const void* data, size_t size) {
+    if (gFailNthFileWrite > 0 && --gFailNthFileWrite == 0)
+        return false;
     const uint8_t* p = static_cast<const uint8_t*>(data);
     size_t done = 0;
     while (done < size) {
@@ -348,28 +352,53 @@ static bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-// Closes the temporary file and renames it over path when ok; otherwise removes it.
-static bool FinishTemp(int fd, const char* tmp, const char* path, bool ok) {
+// Closes a written temporary file; true when it is on disk whole.
+static bool CloseTemp(int fd, bool ok) {
     ok = ok && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(tmp, path) == 0)
-        return true;
-    unlink(tmp);
-    return false;
+    return close(fd) == 0 && ok;
 }
 
 bool WriteWholeFile(const char* path, const void* data, size_t size) {
-    if (!path || (!data && size))
+    FileImage file = {path, data, size};
+    return WriteFilesTogether(&file, 1);
+}
+
+bool WriteFilesTogether(const FileImage* files, int count) {
+    if (!files || count < 1 || count > MAX_FILES_TOGETHER)
         return false;
-    char tmp[PATH_SIZE + 16];
-    int fd = CreateTempBeside(path, tmp, sizeof tmp);
-    if (fd < 0) {
-        DebugPrint("ERROR : unable to create %s\n", path);
-        return false;
+    char tmp[MAX_FILES_TOGETHER][PATH_SIZE + 16];
+    int written = 0;
+    bool ok = true;
+    for (; written < count && ok; written++) {
+        const FileImage& f = files[written];
+        int fd = f.path && (f.data || !f.size) ? CreateTempBeside(f.path, tmp[written], sizeof tmp[written]) : -1;
+        if (fd < 0) {
+            DebugPrint("ERROR : unable to create %s\n", f.path ? f.path : "");
+            ok = false;
+            break;
+        }
+        if (!CloseTemp(fd, WriteAll(fd, f.data, f.size))) {
+            DebugPrint("ERROR : unable to write %s\n", f.path);
+            ok = false;
+        }
     }
-    if (FinishTemp(fd, tmp, path, WriteAll(fd, data, size)))
+    // Renamed only once all are written, so a failure leaves the old set whole.
+    for (int i = 0; i < written; i++) {
+        if (ok && rename(tmp[i], files[i].path) != 0) {
+            DebugPrint("ERROR : unable to replace %s\n", files[i].path);
+            ok = false;
+        }
+        if (!ok)
+            unlink(tmp[i]);
+    }
+    return ok;
+}
+
+// Closes the temporary file and renames it over path when ok; otherwise removes it.
+static bool FinishTemp(int fd, const char* tmp, const char* path, bool ok) {
+    if (CloseTemp(fd, ok) && rename(tmp, path) == 0)
         return true;
-    DebugPrint("ERROR : unable to write %s\n", path);
+    unlink(tmp);
     return false;
 }
 
@@ -381,11 +410,11 @@ struct GameFile {
     char target[PATH_SIZE];
 };
 
-static GameFile* OpenForUpdate(const char* path, bool atEnd) {
+static GameFile* OpenFound(const char* path, bool atEnd, bool readOnly) {
     char found[PATH_SIZE];
     if (!path || !ResolveDataPath(path, found, sizeof found))
         return nullptr;
-    int fd = open(found, O_RDWR | O_CLOEXEC);
+    int fd = open(found, (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     if (atEnd && lseek(fd, 0, SEEK_END) < 0) {
@@ -401,8 +430,9 @@ static GameFile* OpenForUpdate(const char* path, bool atEnd) {
     return file;
 }
 
-GameFile* OpenExistingFile(const char* path) { return OpenForUpdate(path, false); }
-GameFile* OpenFileAtEnd(const char* path) { return OpenForUpdate(path, true); }
+GameFile* OpenExistingFile(const char* path) { return OpenFound(path, false, false); }
+GameFile* OpenFileForReading(const char* path) { return OpenFound(path, false, true); }
+GameFile* OpenFileAtEnd(const char* path) { return OpenFound(path, true, false); }
 
 GameFile* CreateNewFile(const char* path) {
     if (!path)

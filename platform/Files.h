@@ -72,12 +72,29 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
 // so a failed write leaves any previous file as it was.
 bool WriteWholeFile(const char* path, const void* data, size_t size);
 
+// Tests: the nth whole write of a file from now fails (1: the next one); 0, the default, never.
+extern int gFailNthFileWrite;
+
+// One file of a set written together.
+struct FileImage {
+    const char* path;
+    const void* data;
+    size_t size;
+};
+constexpr int MAX_FILES_TOGETHER = 4;
+// Files that belong together (a record file and its names, a scenario and its texts): each is
+// written to a temporary file beside its target, and only when every one is written are they
+// renamed over their targets. A failed write leaves every previous file as it was.
+bool WriteFilesTogether(const FileImage* files, int count);
+
 // An open file. Handles from CreateNewFile write to a temporary file that CloseFile renames
 // over the target, so an abandoned or failed write never touches the previous file.
 struct GameFile;
 
 // Opens an existing file (found ignoring case) for reading and writing; nullptr when there is none.
 GameFile* OpenExistingFile(const char* path);
+// The same, read-only: for loads, which never write.
+GameFile* OpenFileForReading(const char* path);
 // The same with the position at the end, for appending.
 GameFile* OpenFileAtEnd(const char* path);
 // Starts a new file that replaces path when closed; on failure shows the "ERROR" box and returns nullptr.

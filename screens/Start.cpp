@@ -14,6 +14,7 @@
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "opponent/TurnDriver.h"
+#include "platform/LoadReport.h"
 #include "platform/sdl/Clock.h"
 #include "world/Dossier.h"
 #include "world/Leader.h"
@@ -618,7 +619,8 @@ static void InitScenarioChoiceScreen() {
     gMultiPlayerActive = false;
     SetHotspotList(gScenarioList);
     gLastHover = -1;
-    if (ReturningFromModal(false))
+    // Back from a box (a refused scenario's message among them) the list stays as it was.
+    if (ReturningFromModal(true))
         return;
     gCatalogScroll = 0;
     gDescriptionScroll = 0;
@@ -751,17 +753,20 @@ bool StartSelectedScenario() {
         memset(gScenarioDescription, 0, sizeof gScenarioDescription);
         strncpy(gScenarioDescription, e->description, SCENARIO_DESCRIPTION_SIZE - 1);
     }
-    FreeScenarioCatalog();
-    gNumCatalogScenarios = 0;
+    // The catalog is kept until the load succeeds, so a refused file leaves the list as it was.
     if (!LoadScenarioFile(path, false, true)) {
         DebugPrint("ERROR : the scenario %s could not be loaded \n", path);
-        BuildScenarioCatalog(RequiredPlayers());
-        gCatalogSelection = -1;
-        gCatalogScroll = 0;
-        SetButtonActive(START_ENTRY, false);
-        RequestRedraw(false);
+        char text[PANEL_TEXT_SIZE];
+        snprintf(text, sizeof text, "The scenario \"%s\" could not be loaded.\n\n%s", e->title ? e->title : "",
+                 gLoadRefusal[0] ? gLoadRefusal : "The file could not be read.");
+        ShowMessage(text);
         return false;
     }
+    // What the game goes on without is said over the list it was chosen from.
+    if (gLoadNotice[0])
+        ShowMessageUntilClick(gLoadNotice);
+    FreeScenarioCatalog();
+    gNumCatalogScenarios = 0;
     ClearDossiers();
     // Later: PlayScenarioMusic
     // The slots come from the loaded file, whose values were checked and repaired: the catalog's

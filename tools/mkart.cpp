@@ -777,7 +777,14 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         } else if (n == "flagsb.s16") {
             bool big = i >= 20 && i < 40, small = i >= 40;
             c = Flag(i % 20, big ? 48 : small ? 14 : 30, big ? 32 : small ? 9 : 20, i >= 100);
-        } else if (n == "brief.s16") c = i == 9 ? Panel(64, 64, C(70, 64, 50)) : i == 0 ? Panel(532, 160) : Panel(200, 150);
+        } else if (n == "brief.s16") {
+            // Frame 9 backs the message panels, which are cut from it: wide and tall enough for the largest.
+            if (i == 9) {
+                c = Make(600, 300, C(22, 20, 16));
+                for (int y = 0; y < 300; y += 4)
+                    Fill(c, 0, y, 600, 1, C(30, 28, 22));
+            } else c = i == 0 ? Panel(532, 160) : Panel(200, 150);
+        }
         else if (n == "DOSSZR1.s16") c = i == 2 ? Panel(400, 300) : Button(90, 28, 0, i);
         else if (n == "oldneqp.s16") c = i == 0 ? Panel(578, 472) : Button(90, 28, 5, NORMAL);
         else if (n == "career.s16") c = Panel(560, 260);

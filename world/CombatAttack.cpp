@@ -191,7 +191,10 @@ bool CaptureHex(Unit* unit, bool fromMessage) {
     if (!(cell->flags & HEX_CAPTURE_PAID)) {
         UpdateDossierCaptures(DOSSIER_CAPTURE_ADD, unit->player);
         cell->flags |= HEX_CAPTURE_PAID;
-        int pay = (cell->flags & HEX_SUPPLY) ? 25 + ((cell->flags & HEX_VICTORY) ? 25 : 0) : 10;
+        // A supply hex and a victory hex each pay 25; a hex that is neither pays 10.
+        int pay = ((cell->flags & HEX_SUPPLY) ? 25 : 0) + ((cell->flags & HEX_VICTORY) ? 25 : 0);
+        if (pay == 0)
+            pay = 10;
         if (HasLeaderPower(unit, 43))
             pay *= 2;
         pay = int(long(pay) * gPrestigePercent[unit->player] / 100);

@@ -3,6 +3,8 @@
 #include "world/TextTables.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/LoadReport.h"
+#include <cstdio>
 #include <cstring>
 
 EquipRecord gEquipTable[MAX_EQUIP];
@@ -127,13 +129,41 @@ void GetMoveIconName(const EquipRecord& e, char* out) { CopyName(e.moveIconName,
 // The staging copy that a load fills before it replaces the live table.
 static EquipRecord sStaging[MAX_EQUIP];
 
-bool LoadEquipmentFromBytes(const uint8_t* data, size_t size) {
+// A field outside what its vocabulary names (the table indexes by most of them); nullptr when
+// all are in range. A record that is not defined may be all zero.
+static const char* BadEquipField(const EquipRecord& e, int index, unsigned* value) {
+    bool defined = e.equipFlags & EQUIP_DEFINED;
+    struct Check {
+        const char* name;
+        unsigned value, low, high;
+    } checks[] = {
+        {"index", e.equipIndex, defined ? unsigned(index) : 0, unsigned(index)},
+        {"class", e.equipClass, defined ? unsigned(CLASS_INFANTRY) : 0u, CLASS_LIGHT_CRUISER},
+        {"target type", e.targetType, TARGET_SOFT, TARGET_HELI},
+        {"medium", e.medium, MEDIUM_SURFACE, MEDIUM_AIR},
+        {"move mode", e.moveMode, MOVE_MODE_TRACK, MOVE_MODE_COUNT - 1},
+        {"transport type", e.transportType, TRANSPORT_NONE, TRANSPORT_AIRBORNE},
+        {"nation", e.nation, 0, NATION_COUNT - 1},
+    };
+    for (const Check& c : checks)
+        if (c.value < c.low || c.value > c.high) {
+            *value = c.value;
+            return c.name;
+        }
+    return nullptr;
+}
+
+bool LoadEquipmentFromBytes(const uint8_t* data, size_t size, const char* file) {
     ByteReader r = MakeReader(data, size);
     uint16_t count = ReadU16(r);
-    if (r.failed || count > MAX_EQUIP || size != 2 + size_t(count) * EQUIP_IMAGE_SIZE) {
-        DebugPrint("ERROR : equipment image of %zu bytes does not hold %u records\n", size, unsigned(count));
-        return false;
-    }
+    if (r.failed)
+        return RefuseFile(file, "the file holds %zu bytes, too few for its record count", size);
+    if (count > MAX_EQUIP)
+        return RefuseFile(file, "the file counts %u records; the table holds at most %d", unsigned(count), MAX_EQUIP);
+    // Bytes after the records are read by nothing.
+    if (size < 2 + size_t(count) * EQUIP_IMAGE_SIZE)
+        return RefuseFile(file, "the file ends inside record %zu of the %u it counts",
+                          (size - 2) / EQUIP_IMAGE_SIZE, unsigned(count));
     memset(sStaging, 0, sizeof sStaging);
     int16_t air[NATION_COUNT], sea[NATION_COUNT];
     memcpy(air, gAirTransportByNation, sizeof air);
@@ -144,13 +174,11 @@ bool LoadEquipmentFromBytes(const uint8_t* data, size_t size) {
         e.iconName[ICON_NAME_LEN] = 0;
         if (e.range == 0)
             e.range = 1;
-        if (e.equipClass != CLASS_AIRTRANS && e.equipClass != CLASS_SEA_TRANS)
-            continue;
-        if (e.nation >= NATION_COUNT) {
-            DebugPrint("ERROR : transport %d has nation %u\n", i, unsigned(e.nation));
-            continue;
-        }
-        (e.equipClass == CLASS_SEA_TRANS ? sea : air)[e.nation] = int16_t(i);
+        unsigned value = 0;
+        if (const char* field = BadEquipField(e, i, &value))
+            return RefuseFile(file, "record %d has %s %u, outside its range", i, field, value);
+        if (e.equipClass == CLASS_AIRTRANS || e.equipClass == CLASS_SEA_TRANS)
+            (e.equipClass == CLASS_SEA_TRANS ? sea : air)[e.nation] = int16_t(i);
     }
     memcpy(gEquipTable, sStaging, sizeof gEquipTable);
     memcpy(gAirTransportByNation, air, sizeof air);
@@ -174,30 +202,42 @@ static bool NamesPath(const char* path, char* out) {
 static uint8_t sFileBuffer[EQUIP_FILE_MAX_SIZE];
 
 bool LoadEquipmentFile(const char* path) {
-    size_t size = 0;
-    if (!path || !ReadWholeFile(path, FOLDER_PATH, &size, sFileBuffer, sizeof sFileBuffer))
-        return false;
-    if (!LoadEquipmentFromBytes(sFileBuffer, size)) {
+    ClearLoadReport();
+    GameFile* f = path ? OpenFileForReading(path) : nullptr;
+    if (!f)
+        return RefuseUnreadableFile(path, FOLDER_PATH, 0);
+    // Only the records are read: what follows them is nobody's.
+    long long length = GetFileLength(f);
+    size_t size = length < 0 ? 0 : length > (long long)sizeof sFileBuffer ? sizeof sFileBuffer : size_t(length);
+    bool read = length >= 0 && ReadFromFile(f, sFileBuffer, size);
+    CloseFile(f);
+    if (!read)
+        return RefuseFile(path, "the file cannot be read");
+    if (!LoadEquipmentFromBytes(sFileBuffer, size, path)) {
         DebugPrint("ERROR : Could not load equipment file %s\n", path);
         return false;
     }
     char names[PATH_SIZE];
-    if (NamesPath(path, names))
-        LoadEquipText(names);
+    if (!NamesPath(path, names) || !LoadEquipText(names))
+        DebugPrint("ERROR : the names of equipment file %s are missing \n", path);
     return true;
 }
 
 bool SaveEquipmentFile(int count, const char* path) {
-    if (!path || count < 0 || count > MAX_EQUIP)
+    char names[PATH_SIZE];
+    if (!path || count < 0 || count > MAX_EQUIP || !NamesPath(path, names))
         return false;
     ByteWriter w = MakeWriter(sFileBuffer, sizeof sFileBuffer);
     WriteU16(w, uint16_t(count));
     for (int i = 0; i < count; i++)
         WriteEquipImage(w, gEquipTable[i]);
-    if (w.failed || !WriteWholeFile(path, sFileBuffer, w.pos))
+    if (w.failed)
         return false;
-    char names[PATH_SIZE];
-    return NamesPath(path, names) && SaveEquipText(names);
+    // The records and their names are one table: both change or neither.
+    std::string lines;
+    EncodeEquipText(&lines);
+    FileImage files[2] = {{path, sFileBuffer, w.pos}, {names, lines.data(), lines.size()}};
+    return WriteFilesTogether(files, 2);
 }
 
 int BuildLeaderPowerList(const char** out, int capacity) {

@@ -170,13 +170,16 @@ EquipRecord* GetEquipRecord(int index);
 void GetIconName(const EquipRecord& e, char* out);
 void GetMoveIconName(const EquipRecord& e, char* out);
 
-// Loads the table from an .eqp image; false (table unchanged) for a short, oversized or
-// over-counted image. Fixes each record as the game expects it and rebuilds the transport tables.
-bool LoadEquipmentFromBytes(const uint8_t* data, size_t size);
-// The file at path, then its names from the same path with ".txt"; false when the file is
-// missing or refused. A missing names file leaves the names empty and still succeeds.
+// Loads the table from an .eqp image; false (table unchanged, the reason refused under the
+// name file) for an image shorter than its count says, a count above 1000, or a record with a
+// field outside its vocabulary (its own index, class, target type, medium, move mode, transport
+// type, nation; a record that is not defined may hold zeros). Bytes after the records are ignored. Fixes each record
+// as the game expects it and rebuilds the transport tables.
+bool LoadEquipmentFromBytes(const uint8_t* data, size_t size, const char* file = "equipment");
+// The file at path (opened read-only), then its names from the same path with ".txt"; false
+// when the file is missing or refused. A missing names file leaves the names empty and still succeeds.
 bool LoadEquipmentFile(const char* path);
-// Writes records 0..count-1 and their names (".txt" beside it), each atomically.
+// Writes records 0..count-1 and their names (".txt" beside it) together: both or neither.
 bool SaveEquipmentFile(int count, const char* path);
 
 // List logic of the editor's unit dialogs. Each fills out (room for capacity) and returns

@@ -2,6 +2,7 @@
 #include "world/Mapfile.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/LoadReport.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/State.h"
@@ -32,39 +33,32 @@ void WriteTerrainCell(ByteWriter& w, const TerrainCell& c) {
     WriteU8(w, c.roads);
 }
 
-bool DecodeMapImage(const uint8_t* data, size_t size, MapRecord* out) {
-    if (size < MAP_OFS_CELLS || size > MAP_RECORD_SIZE) {
-        DebugPrint("error : map image of %zu bytes, expected at most %zu \n", size, MAP_RECORD_SIZE);
-        return false;
-    }
-    // A short image reads as if padded with zeros.
-    uint8_t image[MAP_RECORD_SIZE] = {};
-    memcpy(image, data, size);
-    if (size < MAP_RECORD_SIZE)
-        DebugPrint("map image of %zu bytes padded to %zu \n", size, MAP_RECORD_SIZE);
-    ByteReader r = MakeReader(image, sizeof image);
+bool DecodeMapImage(const uint8_t* data, size_t size, MapRecord* out, const char* file) {
+    if (!data || size != MAP_RECORD_SIZE)
+        return RefuseFile(file, "the file holds %zu bytes; a map file holds exactly %zu", data ? size : 0,
+                          MAP_RECORD_SIZE);
+    ByteReader r = MakeReader(data, size);
     out->picture = ReadI16(r);
     out->width = ReadI16(r);
     out->height = ReadI16(r);
     if (out->picture < 0) {
         DebugPrint("error : Bad map index = %d \n", out->picture);
-        return false;
+        return RefuseFile(file, "the map picture number is %d; it must be 0 or more", out->picture);
     }
-    if (out->width < 1 || out->width > MAP_COLUMNS || out->height < 1 || out->height > MAP_ROWS) {
-        DebugPrint("error : bad map size %d x %d \n", out->width, out->height);
-        return false;
-    }
-    int badTerrain = 0;
-    for (auto& row : out->cells)
-        for (auto& cell : row) {
+    if (out->width < 1 || out->width > MAP_COLUMNS || out->height < 1 || out->height > MAP_ROWS)
+        return RefuseFile(file, "the map is %d x %d hexes; it must be 1..%d x 1..%d", out->width, out->height,
+                          MAP_COLUMNS, MAP_ROWS);
+    for (int row = 0; row < MAP_ROWS; row++)
+        for (int col = 0; col < MAP_COLUMNS; col++) {
+            TerrainCell& cell = out->cells[row][col];
             ReadTerrainCell(r, cell);
-            if (cell.terrain >= TERRAIN_COUNT) {
-                cell.terrain = TERRAIN_CLEAR;
-                badTerrain++;
-            }
+            if (cell.terrain < TERRAIN_COUNT)
+                continue;
+            if (col < out->width && row < out->height)
+                return RefuseFile(file, "hex %d,%d has terrain %u; terrain types are 0..%d", col, row,
+                                  unsigned(cell.terrain), TERRAIN_COUNT - 1);
+            cell.terrain = TERRAIN_CLEAR;
         }
-    if (badTerrain)
-        DebugPrint("map image: %d cells of unknown terrain read as clear \n", badTerrain);
     ReadBytes(r, out->tail, sizeof out->tail);
     return !r.failed;
 }
@@ -118,13 +112,14 @@ static void LoadBridges(int picture) {
     }
 }
 
-bool LoadMapFromMemory(const uint8_t* data, size_t size) {
+bool LoadMapFromMemory(const uint8_t* data, size_t size, const char* file) {
     static MapRecord staging;
-    if (!data || !DecodeMapImage(data, size, &staging))
+    if (!DecodeMapImage(data, size, &staging, file))
         return false;
     gMap = staging;
+    // The game goes on over a black map, but the player is told why it is black.
     if (!HookLoadMapPicture(gMap.picture))
-        DebugPrint("map picture %d not loaded \n", gMap.picture);
+        NoteLoad("The picture of map %d is missing from the map folder; the map is drawn black.", gMap.picture);
     if (gHexGridOn)
         DrawHexGrid(false);
     HookResetMapObjectsForMap();
@@ -142,28 +137,29 @@ static bool MakeMapFileName(const char* name, char* out, size_t outSize) {
     return len > 0 && len + 5 <= outSize && snprintf(out, outSize, "%.*s.map", int(len), name) > 0;
 }
 
-bool ReadMapFile(const char* name, bool fromScenarioFolder, uint8_t* buffer, size_t capacity, size_t* outSize) {
+bool ReadMapFile(const char* name, bool fromScenarioFolder, uint8_t* buffer, size_t capacity, size_t* outSize,
+                 char* outFile) {
     char fileName[PATH_SIZE];
-    if (!name || strnlen(name, PATH_SIZE) >= PATH_SIZE || !MakeMapFileName(name, fileName, sizeof fileName)) {
-        DebugPrint("error : bad map file name \n");
-        return false;
-    }
+    if (!name || strnlen(name, PATH_SIZE) >= PATH_SIZE || !MakeMapFileName(name, fileName, sizeof fileName))
+        return RefuseFile(name ? name : "map", "the map file name is empty or too long");
+    if (outFile)
+        snprintf(outFile, PATH_SIZE, "%s", fileName);
     // A scenario names its map; that name may only reach into the scenario folder.
-    if (fromScenarioFolder && !IsBareFileName(fileName)) {
-        DebugPrint("error : map file name [%s] is not a plain file name \n", fileName);
-        return false;
-    }
-    if (!ReadWholeFile(fileName, fromScenarioFolder ? FOLDER_SCENARIO : FOLDER_PATH, outSize, buffer, capacity)) {
-        DebugPrint("error : cannot read map file [%s] \n", fileName);
-        return false;
-    }
+    if (fromScenarioFolder && !IsBareFileName(fileName))
+        return RefuseFile(fileName, "the map must be named by a plain file name in the scenario folder");
+    uint8_t kind = fromScenarioFolder ? FOLDER_SCENARIO : FOLDER_PATH;
+    if (!ReadWholeFile(fileName, kind, outSize, buffer, capacity))
+        return RefuseUnreadableFile(fileName, kind, MAP_RECORD_SIZE);
     return true;
 }
 
 bool LoadMapFile(const char* name, bool fromScenarioFolder) {
     static uint8_t buffer[MAP_FILE_BUFFER_SIZE];
+    char file[PATH_SIZE];
     size_t size = 0;
-    return ReadMapFile(name, fromScenarioFolder, buffer, sizeof buffer, &size) && LoadMapFromMemory(buffer, size);
+    ClearLoadReport();
+    return ReadMapFile(name, fromScenarioFolder, buffer, sizeof buffer, &size, file) &&
+           LoadMapFromMemory(buffer, size, file);
 }
 
 bool SaveMapFile(const char* path) {

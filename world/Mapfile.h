@@ -72,22 +72,26 @@ extern MapRecord gMap;
 void ReadTerrainCell(ByteReader& r, TerrainCell& c);
 void WriteTerrainCell(ByteWriter& w, const TerrainCell& c);
 
-// Decodes and checks a map image into out; false (out unspecified) for an image shorter than
-// its header, longer than MAP_RECORD_SIZE, with a negative picture or a size outside 1..45 x
-// 1..40. A short image leaves the rest zero; terrain above 19 is read as Clear.
-bool DecodeMapImage(const uint8_t* data, size_t size, MapRecord* out);
+// Decodes and checks a map image into out; false (out unspecified, the reason refused under
+// the name file) for an image of any size but MAP_RECORD_SIZE, a negative picture, a size
+// outside 1..45 x 1..40 or a hex of the map with a terrain above 19. Cells outside the map's
+// size are used by nothing: unknown terrain there reads as Clear.
+bool DecodeMapImage(const uint8_t* data, size_t size, MapRecord* out, const char* file = "map");
 // Writes the MAP_RECORD_SIZE bytes of rec; false when out is smaller.
 bool EncodeMapImage(const MapRecord& rec, uint8_t* out, size_t size);
 
 // Makes a map image the current map: checked into a staging copy, then committed to gMap,
 // followed by the picture, the grid and the bridges. False (gMap untouched) for a bad image.
-bool LoadMapFromMemory(const uint8_t* data, size_t size);
+// A missing map picture leaves the map black and is noted in gLoadNotice.
+bool LoadMapFromMemory(const uint8_t* data, size_t size, const char* file = "map");
 // Reads name with its extension replaced by ".map", from the scenario folder (then name
-// must be a bare file name) or as a path.
+// must be a bare file name) or as a path. A refusal names the file and why in gLoadRefusal.
 bool LoadMapFile(const char* name, bool fromScenarioFolder);
-// The file bytes LoadMapFile would load, unchecked; one byte more than a map tells an oversized file.
+// The file bytes LoadMapFile would load, unchecked; one byte more than a map tells an oversized
+// file. outFile (room PATH_SIZE) gets the file name with ".map".
 constexpr size_t MAP_FILE_BUFFER_SIZE = MAP_RECORD_SIZE + 1;
-bool ReadMapFile(const char* name, bool fromScenarioFolder, uint8_t* buffer, size_t capacity, size_t* outSize);
+bool ReadMapFile(const char* name, bool fromScenarioFolder, uint8_t* buffer, size_t capacity, size_t* outSize,
+                 char* outFile = nullptr);
 // Stores gMap, its picture set to gCurrentMap, at path (written atomically).
 bool SaveMapFile(const char* path);
 

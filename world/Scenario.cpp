@@ -4,6 +4,7 @@
 #include "world/Unitmove.h"
 #include "world/Leader.h"
 #include "platform/Diag.h"
+#include "platform/LoadReport.h"
 #include "platform/Memory.h"
 #include "world/Hooks.h"
 #include "world/State.h"
@@ -151,13 +152,12 @@ static void Repair(T& value, int low, int high, int fallback, int* repairs) {
     }
 }
 
-bool ValidateHeader(ScenarioHeader& h) {
+bool ValidateHeader(ScenarioHeader& h, const char* file) {
     for (int p = 0; p < MAX_PLAYERS; p++) {
         const PlayerSetup& s = h.players[p];
-        if (s.coreCount < 0 || s.coreCount > UNITS_PER_PLAYER || s.auxCount < 0 || s.auxCount > UNITS_PER_PLAYER) {
-            DebugPrint("ERROR : scenario player %d has unit counts %d/%d\n", p, s.coreCount, s.auxCount);
-            return false;
-        }
+        if (s.coreCount < 0 || s.coreCount > UNITS_PER_PLAYER || s.auxCount < 0 || s.auxCount > UNITS_PER_PLAYER)
+            return RefuseFile(file, "player %d has %d core and %d auxiliary units; each count must be 0..%d", p + 1,
+                              s.coreCount, s.auxCount, UNITS_PER_PLAYER);
     }
     int repairs = 0;
     Repair(h.title, -1, MAX_TITLE_ENTRY, -1, &repairs);
@@ -218,28 +218,30 @@ struct ScenarioImage {
 };
 static ScenarioImage sStaged;
 
-static bool DecodeScenarioImage(const uint8_t* data, size_t size, ScenarioImage* out) {
-    if (!data || size < SCENARIO_HEADER_SIZE) {
-        DebugPrint("ERROR in load scenario: %zu bytes is too short for a header\n", size);
-        return false;
-    }
+static bool DecodeScenarioImage(const uint8_t* data, size_t size, ScenarioImage* out, const char* file) {
+    if (!data || size < SCENARIO_HEADER_SIZE)
+        return RefuseFile(file, "the file holds %zu bytes, fewer than the %zu of a scenario header", data ? size : 0,
+                          SCENARIO_HEADER_SIZE);
     ByteReader r = MakeReader(data, size);
     ReadScenarioHeader(r, out->header);
-    if (!ValidateHeader(out->header))
+    if (!ValidateHeader(out->header, file))
         return false;
     out->count = 0;
     for (int pass = 0; pass < 2; pass++) {
         for (int p = 0; p < MAX_PLAYERS; p++) {
             const PlayerSetup& s = out->header.players[p];
-            for (int k = 0; k < (pass == 0 ? s.auxCount : s.coreCount); k++) {
+            int records = pass == 0 ? s.auxCount : s.coreCount;
+            const char* kind = pass == 0 ? "auxiliary" : "core";
+            for (int k = 0; k < records; k++) {
                 Unit& u = out->units[out->count];
                 ReadUnitImage(r, u);
-                if (r.failed) {
-                    DebugPrint("ERROR : In load scenario: unit section ends early (player %d)\n", p);
-                    return false;
-                }
+                if (r.failed)
+                    return RefuseFile(file, "the file ends inside player %d's %s unit %d of %d", p + 1, kind, k + 1,
+                                      records);
                 if (!ValidateUnitImage(u))
-                    return false;
+                    return RefuseFile(file, "player %d's %s unit %d names equipment %u/%u/%u; the table holds 0..%d",
+                                      p + 1, kind, k + 1, unsigned(u.baseEquip), unsigned(u.currentEquip),
+                                      unsigned(u.transportEquip), MAX_EQUIP - 1);
                 out->owner[out->count++] = uint8_t(p);
             }
         }
@@ -320,7 +322,8 @@ static void FinishScenarioLoad(bool campaignMode) {
 }
 
 bool LoadScenarioFromMemory(const uint8_t* data, size_t size, bool campaignMode) {
-    if (!DecodeScenarioImage(data, size, &sStaged))
+    ClearLoadReport();
+    if (!DecodeScenarioImage(data, size, &sStaged, "scenario"))
         return false;
     CommitScenario(sStaged, campaignMode);
     FinishScenarioLoad(campaignMode);
@@ -403,22 +406,26 @@ static void TakeOffUnitsOutsideMap() {
 }
 
 bool LoadScenarioFile(const char* path, bool campaignMode, bool startGame) {
+    ClearLoadReport();
     size_t size = 0;
     if (!path || !ReadWholeFile(path, FOLDER_PATH, &size, sFileBuffer, sizeof sFileBuffer)) {
         DebugPrint("ERROR : could not load %s scenario file \n", path ? path : "");
-        return false;
+        return RefuseUnreadableFile(path, FOLDER_PATH, sizeof sFileBuffer - 1);
     }
     HookBusyCursor(true);
-    if (!DecodeScenarioImage(sFileBuffer, size, &sStaged))
+    if (!DecodeScenarioImage(sFileBuffer, size, &sStaged, path))
         return FailLoad(path);
     static uint8_t mapBuffer[MAP_FILE_BUFFER_SIZE];
     static MapRecord mapCheck;
+    char mapFile[PATH_SIZE] = "";
     size_t mapSize = 0;
     if (startGame) {
         char mapName[HEADER_NAME_SIZE + 1];
-        if (!CopyHeaderName(sStaged.header.mapName, mapName) ||
-            !ReadMapFile(mapName, true, mapBuffer, sizeof mapBuffer, &mapSize) ||
-            !DecodeMapImage(mapBuffer, mapSize, &mapCheck)) {
+        bool named = CopyHeaderName(sStaged.header.mapName, mapName);
+        if (!named)
+            RefuseFile(path, "its map name \"%s\" is empty or not a plain file name", mapName);
+        if (!named || !ReadMapFile(mapName, true, mapBuffer, sizeof mapBuffer, &mapSize, mapFile) ||
+            !DecodeMapImage(mapBuffer, mapSize, &mapCheck, mapFile)) {
             DebugPrint("ERROR in load scenario map = [%s] at line %d in file %s \n", mapName, __LINE__, __FILE__);
             return FailLoad(path);
         }
@@ -435,7 +442,7 @@ bool LoadScenarioFile(const char* path, bool campaignMode, bool startGame) {
         RenameCampaignUnits();
     memset(gScenarioMarkers, 0, sizeof gScenarioMarkers);
     if (startGame) {
-        LoadMapFromMemory(mapBuffer, mapSize);
+        LoadMapFromMemory(mapBuffer, mapSize, mapFile);
         TakeOffUnitsOutsideMap();
     }
     FinishScenarioLoad(campaignMode);
@@ -468,25 +475,35 @@ bool SaveScenarioFile(const char* path, bool writePly) {
     for (int p = 0; p < MAX_PLAYERS; p++)
         if (gScenarioHeader.players[p].coreCount)
             WriteUnitsOfKind(w, p, false);
-    if (w.failed || !WriteWholeFile(path, sFileBuffer, w.pos)) {
-        DebugPrint("unable to create %s \n", path);
+    if (w.failed)
         return false;
-    }
     char textPath[PATH_SIZE];
     snprintf(textPath, sizeof textPath, "%s", path);
     // The texts carry the language extension the loader looks for, not the ".scn" of path.
-    if (!SetLanguageExtension(textPath) || !SaveScenarioText(textPath))
+    static ScenarioTextImages texts;
+    if (!SetLanguageExtension(textPath) || !EncodeScenarioTexts(textPath, &texts))
         return false;
-    if (!writePly)
-        return true;
-    char name[HEADER_NAME_SIZE + 1], plyName[PATH_SIZE], plyPath[PATH_SIZE];
-    if (!CopyHeaderName(gScenarioHeader.descName, name)) {
-        DebugPrint("ERROR : bad description name for %s \n", path);
+    FileImage files[4] = {{path, sFileBuffer, w.pos}, texts.files[0], texts.files[1]};
+    int count = 3;
+    char plyPath[PATH_SIZE];
+    if (writePly) {
+        char name[HEADER_NAME_SIZE + 1], plyName[PATH_SIZE];
+        if (!CopyHeaderName(gScenarioHeader.descName, name)) {
+            DebugPrint("ERROR : bad description name for %s \n", path);
+            return false;
+        }
+        StripExtension(name);
+        snprintf(plyName, sizeof plyName, "%s.ply", name);
+        if (!MakeUserScenarioPath(plyName, plyPath))
+            return false;
+        files[count++] = {plyPath, gScenarioDescription, SCENARIO_DESCRIPTION_SIZE};
+    }
+    // The scenario, its texts and its description change together or not at all.
+    if (!WriteFilesTogether(files, count)) {
+        DebugPrint("unable to create %s \n", path);
         return false;
     }
-    StripExtension(name);
-    snprintf(plyName, sizeof plyName, "%s.ply", name);
-    return MakeUserScenarioPath(plyName, plyPath) && SaveScenarioDescription(plyPath, gScenarioDescription);
+    return true;
 }
 
 // The whole .scn file into sFileBuffer; its size, 0 when it cannot be read or is too short.

@@ -158,11 +158,11 @@ void WriteHexCell(ByteWriter& w, const HexCell& c);
 void ReadScenarioHeader(ByteReader& r, ScenarioHeader& h);
 void WriteScenarioHeader(ByteWriter& w, const ScenarioHeader& h);
 
-// Checks a header that came from a file or a message. False (refuse it) when a unit count is
-// negative or above a player's 100 slots; every value that later indexes a table is brought
-// into range with a diagnostic (title, sky, zone, date, ground, sides, nations, hex owners,
-// deployment zones, hex flags and names).
-bool ValidateHeader(ScenarioHeader& h);
+// Checks a header that came from a file or a message. False (refused under the name file) when
+// a unit count is negative or above a player's 100 slots; every value that later indexes a table
+// is brought into range with a diagnostic (title, sky, zone, date, ground, sides, nations, hex
+// owners, deployment zones, hex flags and names).
+bool ValidateHeader(ScenarioHeader& h, const char* file = "scenario");
 
 // A bounded copy of a char[20] header name (out room HEADER_NAME_SIZE + 1); true only for a
 // non-empty bare file name.
@@ -184,7 +184,8 @@ HexCell* GetHexCellPtr(int col, int row);
 // tables: header, player slots and units (no texts, no map). False leaves everything as it was.
 bool LoadScenarioFromMemory(const uint8_t* data, size_t size, bool campaignMode);
 // Loads a .scn file with its texts and, with startGame, its map. Everything is checked into
-// staging copies first, so a refused file leaves the running tables as they were.
+// staging copies first, so a refused file leaves the running tables as they were; gLoadRefusal
+// then names the file at fault and why, and gLoadNotice what the load went on without.
 bool LoadScenarioFile(const char* path, bool campaignMode, bool startGame);
 // Writes the header and units (auxiliary first, then core) and the text files beside path;
 // with writePly also gScenarioDescription as "<descName>.ply" in the user-scenario folder.

@@ -2,6 +2,7 @@
 #include "world/TextTables.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/LoadReport.h"
 #include "platform/Memory.h"
 #include <cstdio>
 #include <cstring>
@@ -100,16 +101,51 @@ static bool ReadTextFile(const char* name, uint8_t kind, uint8_t** data, size_t*
            stat(found, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
+// A byte no writer of text files puts there: a control or unassigned byte other than a tab and
+// a line end. It still ends an entry, as every reader of the format must take it, so it shows
+// where the entries after it may have moved. The offset, or -1 when there is none.
+static long DamagedByteAt(const uint8_t* data, size_t size) {
+    for (size_t i = 0; i < size; i++) {
+        uint8_t b = data[i];
+        bool lineEnd = b == '\n' || (b == '\r' && (i + 1 == size || data[i + 1] == '\n'));
+        if (!IsPrintableByte(b) && b != '\t' && !lineEnd)
+            return long(i);
+    }
+    return -1;
+}
+
+// Entries of the format that start before offset.
+static int EntriesBefore(const uint8_t* data, size_t offset) {
+    int count = 0;
+    for (size_t pos = 0; pos < offset;) {
+        size_t len = RunLength(data + pos, offset - pos);
+        count += len > 0;
+        pos += len ? len : 1;
+    }
+    return count;
+}
+
+// Loads table from a text file; false with the reason refused under the file's name. A damaged
+// byte is noted for the player, since every later entry may then sit one place off.
 static bool LoadTableFile(int table, const char* name, uint8_t kind, int* outCount, const char* what) {
     uint8_t* data;
     size_t size;
     if (!ReadTextFile(name, kind, &data, &size))
-        return false;
+        return RefuseUnreadableFile(name, kind, 0);
     bool ok = LoadTextTableFromBytes(table, data, size, outCount);
+    long damaged = ok ? DamagedByteAt(data, size) : -1;
+    if (damaged >= 0) {
+        char shown[PATH_SIZE];
+        GetFileNamePart(name, shown);
+        NoteLoad("The text file %s is damaged at byte %ld: its texts from text %d on may be out of place.", shown,
+                 damaged, EntriesBefore(data, size_t(damaged)));
+    }
     TrackedFree(data);
-    if (!ok)
+    if (!ok) {
         DebugPrint("ERROR : %s %d %s \n", what, table, name);
-    return ok;
+        return RefuseFile(name, "there is not enough memory for its texts");
+    }
+    return true;
 }
 
 const char* LanguageExtension() {
@@ -143,28 +179,24 @@ bool InitGlobalText() {
         {TEXT_EQUIP_NAMES, "zr1-eqp"}, {TEXT_GUI, "zr1gui"}, {TEXT_LEADER_NAMES, "zr2name"},
         {TEXT_MISC, "zr2misc"}, {TEXT_TIPS, "zr2tips"},
     };
+    // Each table loads on its own: one missing file costs only its own texts.
+    bool all = true;
     for (const auto& f : files) {
         char name[PATH_SIZE];
         snprintf(name, sizeof name, "%s%s", f.stem, LanguageExtension());
         int count = 0;
-        uint8_t* data;
-        size_t size;
-        if (!ReadTextFile(name, FOLDER_INSTALL, &data, &size)) {
+        if (!LoadTableFile(f.table, name, FOLDER_INSTALL, &count, "InitGlobalText")) {
             DebugPrint("failure to load %s \n", name);
-            return false;
-        }
-        bool ok = LoadTextTableFromBytes(f.table, data, size, &count);
-        TrackedFree(data);
-        if (!ok) {
-            DebugPrint("ERROR : InitGlobalText %d %s \n", f.table, name);
-            return false;
+            NoteLoad("The text file %s is missing or cannot be read: its texts are left blank.", name);
+            all = false;
+            continue;
         }
         if (f.table == TEXT_EQUIP_NAMES)
             gEquipNameCount = int16_t(count);
         if (f.table == TEXT_TIPS)
             gTipCount = int16_t(count);
     }
-    return true;
+    return all;
 }
 
 bool LoadEquipText(const char* path) {
@@ -185,8 +217,10 @@ bool LoadScenarioText(const char* scenarioPath) {
     };
     for (const auto& f : files) {
         char path[PATH_SIZE];
-        if (!ScenarioTextPath(scenarioPath, f.suffix, LanguageExtension(), path) ||
-            !LoadTableFile(f.table, path, FOLDER_PATH, nullptr, "LoadScenarioText")) {
+        bool named = ScenarioTextPath(scenarioPath, f.suffix, LanguageExtension(), path);
+        if (!named)
+            RefuseFile(scenarioPath, "the name of its text files is too long");
+        if (!named || !LoadTableFile(f.table, path, FOLDER_PATH, nullptr, "LoadScenarioText")) {
             DebugPrint("ERROR : LoadScenarioText %d %s \n", f.table, scenarioPath);
             return false;
         }
@@ -247,16 +281,15 @@ bool LoadCampaignText(const char* campaignPath) {
 
 // One line per entry up to count. A hole or an empty entry is written as "FREE", control bytes
 // as spaces and long texts cut, so every entry reads back under its own number.
-static bool WriteTextLines(const char* path, char* const* entries, int count) {
-    std::string out;
+static void EncodeTextLines(char* const* entries, int count, std::string* out) {
+    out->clear();
     for (int i = 0; i < count; i++) {
         const char* text = entries[i] && entries[i][0] ? entries[i] : FREE_MARKER;
         size_t len = strnlen(text, TEXT_ENTRY_MAX);
         for (size_t k = 0; k < len; k++)
-            out += IsPrintableByte(uint8_t(text[k])) ? text[k] : ' ';
-        out += "\r\n";
+            *out += IsPrintableByte(uint8_t(text[k])) ? text[k] : ' ';
+        *out += "\r\n";
     }
-    return WriteWholeFile(path, out.data(), out.size());
 }
 
 static int UsedExtent(int table) {
@@ -266,16 +299,22 @@ static int UsedExtent(int table) {
     return n;
 }
 
+void EncodeEquipText(std::string* out) {
+    int count = gEquipNameCount < 0 ? 0 : gEquipNameCount > TEXT_TABLE_SIZE ? TEXT_TABLE_SIZE : gEquipNameCount;
+    EncodeTextLines(gTextTables[TEXT_EQUIP_NAMES], count, out);
+}
+
 bool SaveEquipText(const char* path) {
     if (!path)
         return false;
-    int count = gEquipNameCount < 0 ? 0 : gEquipNameCount > TEXT_TABLE_SIZE ? TEXT_TABLE_SIZE : gEquipNameCount;
-    return WriteTextLines(path, gTextTables[TEXT_EQUIP_NAMES], count);
+    std::string lines;
+    EncodeEquipText(&lines);
+    return WriteWholeFile(path, lines.data(), lines.size());
 }
 
-bool SaveScenarioText(char* path) {
-    if (!path)
-        return true;
+bool EncodeScenarioTexts(const char* path, ScenarioTextImages* out) {
+    if (!path || !out)
+        return false;
     const char* slash = strrchr(path, '/');
     const char* dot = strrchr(slash ? slash + 1 : path, '.');
     char ext[PATH_SIZE];
@@ -283,15 +322,22 @@ bool SaveScenarioText(char* path) {
     static const struct { int table; const char* suffix; } files[] = {
         {TEXT_SCENARIO, "_m"}, {TEXT_SCENARIO_UNIT_NAMES, "_u"},
     };
-    for (const auto& f : files) {
-        char name[PATH_SIZE];
-        if (!ScenarioTextPath(path, f.suffix, ext, name) ||
-            !WriteTextLines(name, gTextTables[f.table], UsedExtent(f.table))) {
-            DebugPrint("ERROR : SaveScenarioText %d %s \n", f.table, path);
-            continue;
-        }
-        snprintf(path, PATH_SIZE, "%s", name);
+    for (int i = 0; i < 2; i++) {
+        if (!ScenarioTextPath(path, files[i].suffix, ext, out->names[i]))
+            return false;
+        EncodeTextLines(gTextTables[files[i].table], UsedExtent(files[i].table), &out->lines[i]);
+        out->files[i] = {out->names[i], out->lines[i].data(), out->lines[i].size()};
     }
+    return true;
+}
+
+bool SaveScenarioText(char* path) {
+    static ScenarioTextImages images;
+    if (!EncodeScenarioTexts(path, &images) || !WriteFilesTogether(images.files, 2)) {
+        DebugPrint("ERROR : SaveScenarioText %s \n", path ? path : "");
+        return false;
+    }
+    snprintf(path, PATH_SIZE, "%s", images.names[1]);
     return true;
 }
 

@@ -1,7 +1,9 @@
 // TextTables.h -- the text tables, their text files and entry allocation
 #pragma once
+#include "platform/Files.h"
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 enum : int {
     TEXT_EQUIP_NAMES = 0,
@@ -37,8 +39,9 @@ const char* GetText(int table, int index);
 // allocation fails. outCount gets the number of entries when given.
 bool LoadTextTableFromBytes(int table, const uint8_t* data, size_t size, int* outCount);
 
-// Frees all tables, then loads the start-up tables from the install folder; stops at the first
-// missing file, leaving it and the later tables empty.
+// Frees all tables, then loads each start-up table from the install folder on its own; a
+// missing or damaged file is noted in gLoadNotice and leaves only its own table empty. False
+// when any file was missing.
 bool InitGlobalText();
 // Table 0 from the text file at path; a missing file leaves table 0 empty and the count unchanged.
 bool LoadEquipText(const char* path);
@@ -49,10 +52,21 @@ bool ReadScenarioTitle(const char* scenarioPath, char* out);
 // gCampaignTitle and gCampaignDescription from the campaign's text file.
 bool LoadCampaignText(const char* campaignPath);
 
-// Table 0's first gEquipNameCount entries, one per line.
+// Table 0's first gEquipNameCount entries, one per line: the file image, and the file.
+void EncodeEquipText(std::string* out);
 bool SaveEquipText(const char* path);
-// Tables 5 and 7 as the "_m" and "_u" files beside path (PATH_SIZE buffer, language extension);
-// path ends up holding the "_u" name. Failures are logged only; always true.
+
+// The "_m" and "_u" files of tables 5 and 7 beside a path with the language extension, ready
+// to be written together with what belongs to them.
+struct ScenarioTextImages {
+    char names[2][PATH_SIZE];
+    std::string lines[2];
+    FileImage files[2];
+};
+// False when a name would not fit.
+bool EncodeScenarioTexts(const char* path, ScenarioTextImages* out);
+// Writes both together (PATH_SIZE buffer); path ends up holding the "_u" name. False when either
+// could not be written: then neither file changed.
 bool SaveScenarioText(char* path);
 // The 501-byte scenario description into its own file.
 bool SaveScenarioDescription(const char* path, const char* description);

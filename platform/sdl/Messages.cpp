@@ -350,6 +350,18 @@ void PlatformResetMessages() {
     gQueueHead = gQueueCount = 0;
 }
 
+void PlatformWipeTakenMessages() {
+    for (int i = gQueueCount; i < QUEUE_SIZE; i++)
+        gQueue[(gQueueHead + i) % QUEUE_SIZE] = PlatformMessage{};
+}
+
+bool PlatformQueueHolds(uint32_t message, uint32_t wParam) {
+    for (const PlatformMessage& m : gQueue)
+        if (m.message == message && m.wParam == wParam)
+            return true;
+    return false;
+}
+
 bool PlatformSetTimer(uint32_t id, uint32_t ms) {
     Timer* slot = nullptr;
     for (Timer& t : gTimers)

@@ -83,6 +83,11 @@ int32_t PlatformDefWindowProc(uint32_t message, uint32_t wParam, int32_t lParam)
 void PlatformDestroyWindow();
 // Empties the queue, timers and the quit flag (start-up and tests).
 void PlatformResetMessages();
+// Zeroes every slot of the queue whose message was taken already, so typed text (a password)
+// does not stay in memory after it was read. The text entry calls it when an entry ends.
+void PlatformWipeTakenMessages();
+// Tests: true when any slot of the queue, pending or taken, holds message with wParam.
+bool PlatformQueueHolds(uint32_t message, uint32_t wParam);
 
 // Timers of up to 16 ids; a running id is restarted.
 bool PlatformSetTimer(uint32_t id, uint32_t ms);

@@ -6,13 +6,16 @@
 #include "engine/Init.h"
 #include "engine/Mapdraw.h"
 #include "engine/Seams.h"
+#include "engine/Toolkit.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
+#include "platform/sdl/Messages.h"
 #include "screens/ScreenModes.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Random.h"
 #include "world/State.h"
+#include "world/TextTables.h"
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,10 +41,12 @@ protected:
     void Write(const char* name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
     }
-    // The built archive, and an equipment file naming one unit picture.
+    // The built archive and text files, and an equipment file naming one unit picture.
     void PrepareGame(bool archive = true, bool equipment = true) {
         if (archive)
             fs::copy_file(fs::path(VORDANE_BUILD_DIR) / "game" / "zr2vor.dat", dir / "zr2vor.dat");
+        for (const char* text : {"zr1gui.txt", "zr2misc.txt", "zr2name.txt", "zr2tips.txt"})
+            fs::copy_file(fs::path(VORDANE_BUILD_DIR) / "game" / text, dir / text, fs::copy_options::overwrite_existing);
         if (equipment) {
             gEquipTable[1] = {};
             gEquipTable[1].equipIndex = 1;
@@ -154,6 +159,30 @@ TEST_F(InitTest, StartUpReachesTheStartScreen) {
     EXPECT_TRUE(fs::exists(dir / "ostrels.int"));
 }
 
+TEST_F(InitTest, MissingTextFilesCostOnlyTheirTablesAndAreShownOnce) {
+    PrepareGame();
+    fs::remove(dir / "zr1gui.txt");
+    fs::remove(dir / "zr2name.txt");
+    EXPECT_EXIT(
+        {
+            bool ok = DoInit();
+            std::string panel = gPanelText;
+            bool shown = gGameMode == GAME_MODE_MESSAGE_PANEL && panel.find("zr1gui.txt") != std::string::npos &&
+                         panel.find("zr2name.txt") != std::string::npos && panel.find("zr2misc") == std::string::npos;
+            bool loaded = CountTextEntries(TEXT_GUI) == 0 && CountTextEntries(TEXT_LEADER_NAMES) == 0 &&
+                          CountTextEntries(TEXT_MISC) > 0 && CountTextEntries(TEXT_TIPS) > 0;
+            // A click puts the start screen back.
+            PlatformPostMessage(WM_LBUTTONUP, 0, MouseLParam(10, 10));
+            int code;
+            for (int i = 0; i < 5; i++)
+                MainLoopPass(&code);
+            fprintf(stderr, "%s %s %s\n", ok ? "started" : "failed", shown ? "shown" : "hidden",
+                    loaded && gGameMode == GAME_MODE_START_SCREEN ? "loaded" : "wrong");
+            exit(0);
+        },
+        testing::ExitedWithCode(0), "started shown loaded");
+}
+
 TEST_F(InitTest, LobbyLaunchOpensTheMultiplayerScreen) {
     PrepareGame();
     EXPECT_EXIT(
@@ -175,7 +204,11 @@ TEST_F(InitTest, FailurePaths) {
     EXPECT_EXIT(exit(DoInit() ? 0 : 2), testing::ExitedWithCode(2), "zr2vor.dat");
     fs::remove(dir / "zr1-eqp.eqp");
     PrepareGame(true, false);
-    EXPECT_EXIT(DoInit(), testing::ExitedWithCode(15), "zr1-eqp.eqp");
+    EXPECT_EXIT(DoInit(), testing::ExitedWithCode(15), "zr1-eqp.eqp: the file is missing");
+    // A damaged one is named with its fault.
+    std::ofstream(dir / "zr1-eqp.eqp", std::ios::binary).write("\x05\x00\x01", 3);
+    EXPECT_EXIT(DoInit(), testing::ExitedWithCode(15), "zr1-eqp.eqp: the file ends inside record 0 of the 5");
+    fs::remove(dir / "zr1-eqp.eqp");
 
     // An archive that lacks a late interface set.
     PrepareGame(false, true);

@@ -386,7 +386,7 @@ TEST(RealProgram, FatalStartUpErrorsSayWhyAndEndNonZero) {
     };
     const Case cases[] = {
         {"noarchive", "zr2vor.dat", "The data archive zr2vor.dat is missing or damaged."},
-        {"noequip", "zr1-eqp.eqp", "The equipment file zr1-eqp.eqp is missing or damaged. (start-up failed, code 15)"},
+        {"noequip", "zr1-eqp.eqp", "The equipment file cannot be used.\nzr1-eqp.eqp: the file is missing (start-up failed, code 15)"},
         {"nolock", "vordane.lock", "cannot be opened or locked"},
     };
     for (const Case& c : cases) {

@@ -102,6 +102,29 @@ TEST_F(FilesTest, WriteReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_FALSE(WriteWholeFile((root / "no" / "x.bin").c_str(), "a", 1));
 }
 
+TEST_F(FilesTest, FilesWrittenTogetherChangeTogetherOrNotAtAll) {
+    fs::path a = root / "units.eqp", b = root / "units.txt", c = root / "sub" / "units.ply";
+    Put(a, "old a");
+    Put(b, "old b");
+    FileImage files[3] = {{a.c_str(), "new a", 5}, {b.c_str(), "new b", 5}, {c.c_str(), "new c", 5}};
+    // The third cannot even be created (no such folder): the first two stay as they were.
+    EXPECT_FALSE(WriteFilesTogether(files, 3));
+    for (int nth : {1, 2}) {
+        gFailNthFileWrite = nth;
+        EXPECT_FALSE(WriteFilesTogether(files, 2)) << nth;
+    }
+    gFailNthFileWrite = 0;
+    EXPECT_EQ(Get(a), "old a");
+    EXPECT_EQ(Get(b), "old b");
+    EXPECT_EQ(CountFiles(), 2) << "no temporary file is left";
+    ASSERT_TRUE(WriteFilesTogether(files, 2));
+    EXPECT_EQ(Get(a), "new a");
+    EXPECT_EQ(Get(b), "new b");
+    EXPECT_EQ(CountFiles(), 2);
+    EXPECT_FALSE(WriteFilesTogether(files, 0));
+    EXPECT_FALSE(WriteFilesTogether(files, MAX_FILES_TOGETHER + 1));
+}
+
 TEST(IsBareFileName, AcceptsOnlyPlainNames) {
     struct { const char* name; bool ok; } cases[] = {
         {"demo.map", true}, {"a", true}, {"", false}, {"..", false}, {".", false},
@@ -335,6 +358,13 @@ TEST_F(FilesTest, NewFileReplacesTargetOnlyOnSuccessfulClose) {
     EXPECT_FALSE(ReadFromFile(f, buf, 1));
     EXPECT_TRUE(CloseFile(f));
     EXPECT_EQ(OpenExistingFile((root / "none.sav").c_str()), nullptr);
+    // A load's handle only reads.
+    f = OpenFileForReading(target.c_str());
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(ReadFromFile(f, buf, 3));
+    EXPECT_FALSE(WriteToFile(f, "x", 1));
+    EXPECT_TRUE(CloseFile(f));
+    EXPECT_EQ(Get(target), "new data!");
 
     // A folder that does not exist: the "ERROR" box, no handle.
     gBoxes.clear();

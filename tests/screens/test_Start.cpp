@@ -1,10 +1,16 @@
 // test_Start.cpp -- the start screen's buttons, the scenario choice on the demo data and the e-mail passwords
 #include "ScreenFixture.h"
 #include "engine/TextEntry.h"
+#include "engine/Toolkit.h"
+#include "platform/LoadReport.h"
 #include "screens/Start.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 #include <sodium.h>
 
 static int Centre(int left, int right) { return (left + right) / 2; }
@@ -182,6 +188,9 @@ TEST_F(ScreenTest, EmailNewGameAsksThePasswordThenOpensTheScenarioChoice) {
     EXPECT_EQ(gSidePasswords[0].form, PASSWORD_VERIFIER);
     EXPECT_TRUE(PasswordMatches(&gSidePasswords[0], "secret"));
     EXPECT_EQ(strstr(gEntryBuffer, "secret"), nullptr) << "the entry buffer is wiped";
+    for (char c : std::string("secret")) {
+        EXPECT_FALSE(PlatformQueueHolds(WM_CHAR, uint8_t(c))) << "the queue still holds the typed " << c;
+    }
 
     // Escape in the password entry leaves the choice without a password.
     gSidePasswords[0] = {};
@@ -194,4 +203,104 @@ TEST_F(ScreenTest, EmailNewGameAsksThePasswordThenOpensTheScenarioChoice) {
     EXPECT_EQ(gSidePasswords[0].form, PASSWORD_NONE);
     ClickAndPump(552, 300); // cancel
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+}
+
+// A copy of the built scenario folder that each case damages; the real one is never touched.
+class DamagedScenarioTest : public ScreenTest {
+protected:
+    std::filesystem::path dir;
+    char savedScenarioFolder[PATH_SIZE], savedMapFolder[PATH_SIZE];
+    void SetUp() override {
+        ScreenTest::SetUp();
+        memcpy(savedScenarioFolder, gScenarioFolder, PATH_SIZE);
+        memcpy(savedMapFolder, gMapFolder, PATH_SIZE);
+        dir = std::filesystem::temp_directory_path() / ("vordane-damaged-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "map");
+        std::filesystem::copy(std::string(gScenarioFolder), dir / "Scenzr1");
+        snprintf(gScenarioFolder, PATH_SIZE, "%s/Scenzr1/", dir.c_str());
+    }
+    void TearDown() override {
+        memcpy(gScenarioFolder, savedScenarioFolder, PATH_SIZE);
+        memcpy(gMapFolder, savedMapFolder, PATH_SIZE);
+        gCurrentMap = -1;
+        std::filesystem::remove_all(dir);
+        ScreenTest::TearDown();
+    }
+
+public:
+    std::filesystem::path File(const char* name) { return dir / "Scenzr1" / name; }
+    void Cut(const char* name, size_t keep) { std::filesystem::resize_file(File(name), keep); }
+    void Poke(const char* name, size_t at, uint8_t value) {
+        std::fstream f(File(name), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(std::streamoff(at));
+        f.put(char(value));
+    }
+};
+
+TEST_F(DamagedScenarioTest, ARefusedScenarioSaysWhichFileAndWhyAndKeepsTheList) {
+    struct Case {
+        const char* what;
+        std::function<void(DamagedScenarioTest*)> damage;
+        const char* reason;
+    } cases[] = {
+        {"missing scenario", [](auto* t) { std::filesystem::remove(t->File("demo.scn")); },
+         "demo.scn: the file is missing"},
+        {"truncated scenario", [](auto* t) { t->Cut("demo.scn", 11000); },
+         "demo.scn: the file holds 11000 bytes, fewer than the 11350 of a scenario header"},
+        {"truncated units", [](auto* t) { t->Cut("demo.scn", std::filesystem::file_size(t->File("demo.scn")) - 30); },
+         "demo.scn: the file ends inside player"},
+        {"missing map", [](auto* t) { std::filesystem::remove(t->File("demo.map")); }, "demo.map: the file is missing"},
+        {"truncated map", [](auto* t) { t->Cut("demo.map", 9000); },
+         "demo.map: the file holds 9000 bytes; a map file holds exactly 14561"},
+        {"bad terrain", [](auto* t) { t->Poke("demo.map", MAP_OFS_CELLS + CELL_OFS_TERRAIN, 77); },
+         "demo.map: hex 0,0 has terrain 77"},
+        {"missing texts", [](auto* t) { std::filesystem::remove(t->File("demo_u.txt")); },
+         "demo_u.txt: the file is missing"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir / "Scenzr1");
+        std::filesystem::copy(std::string(savedScenarioFolder), dir / "Scenzr1");
+        GoTo(GAME_MODE_CHOOSE_SCENARIO);
+        int16_t listed = gNumCatalogScenarios;
+        ASSERT_GE(listed, 1);
+        ClickAndPump(166, 50); // the first row is chosen, then its files are damaged
+        c.damage(this);
+        gScenarioLoaded = 0;
+        ClickAndPump(253, 556); // start
+        ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL) << c.what;
+        std::string shown = gPanelText;
+        EXPECT_NE(shown.find("Crossing at Vordane"), std::string::npos) << c.what << ": " << shown;
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << c.what << ": " << shown;
+        EXPECT_EQ(gScenarioLoaded, 0) << c.what;
+        ClickAndPump(400, 300); // the message goes; the list is as it was
+        EXPECT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO) << c.what;
+        EXPECT_EQ(gNumCatalogScenarios, listed) << c.what;
+        EXPECT_EQ(gCatalogSelection, 0) << c.what;
+        EXPECT_TRUE(gHotspotList[20].flags & HOTSPOT_ACTIVE) << c.what;
+    }
+}
+
+static std::string gPanelsSeen;
+
+TEST_F(DamagedScenarioTest, AMissingMapPictureIsSaidAndTheGameGoesOn) {
+    snprintf(gMapFolder, PATH_SIZE, "%s/map/", dir.c_str());
+    gCurrentMap = -1;
+    gPanelsSeen.clear();
+    // A message panel that stays up to a refresh is noted, then a person clicks it away.
+    gSeams.serveClockRequests = [] {
+        if (gGameMode == GAME_MODE_MESSAGE_PANEL && gPanelsSeen.find(gPanelText) == std::string::npos) {
+            gPanelsSeen += std::string(gPanelText) + "|";
+            Click(400, 300);
+        }
+        WatchModalLoopTicking();
+    };
+    GoTo(GAME_MODE_CHOOSE_SCENARIO);
+    ClickAndPump(166, 50);
+    ClickAndPump(253, 556); // start
+    EXPECT_NE(gPanelsSeen.find("The picture of map 1 is missing from the map folder; the map is drawn black.|"),
+              std::string::npos)
+        << gPanelsSeen;
+    EXPECT_EQ(gScenarioLoaded, 1);
+    EXPECT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
 }

@@ -314,6 +314,7 @@ TEST_F(AttackWorld, CapturePaysOnlyTheFirstTimeByTheHexKind) {
     } cases[] = {
         {"plain", 0, 0, 100, 10},
         {"supply", HEX_SUPPLY, 0, 100, 25},
+        {"victory", HEX_VICTORY, 0, 100, 25},
         {"supply and victory", HEX_SUPPLY | HEX_VICTORY, 0, 100, 50},
         {"leader 43", 0, 43, 100, 20},
         {"percent 150", 0, 0, 150, 15},

@@ -2,6 +2,8 @@
 #include "world/Equipment.h"
 #include "world/TextTables.h"
 #include "platform/Diag.h"
+#include "platform/Files.h"
+#include "platform/LoadReport.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
@@ -56,13 +58,14 @@ struct EquipmentTest : ::testing::Test {
         records[12].equipFlags = 0;   // not defined: never listed
         records[40] = Defined(40, CLASS_SEA_TRANS, 3);
         records[60] = Defined(60, CLASS_SEA_TRANS, 3);
-        records[41] = Defined(41, CLASS_AIRTRANS, 25);
+        records[41] = Defined(41, CLASS_AIRTRANS, 20);
         records[42] = Defined(42, CLASS_AIRTRANS, 20);
         memcpy(records[7].iconName, "ABCDEFGHIJK", 11);
         memcpy(records[7].moveIconName, "LMNOPQRSTUV", 11);
     }
     void TearDown() override {
         gDebugSink = nullptr;
+        gFailNthFileWrite = 0;
         FreeAllText();
         fs::remove_all(root);
     }
@@ -108,11 +111,6 @@ TEST_F(EquipmentTest, LoadFixesRangesIconNamesAndFillsTransportTablesLastWins) {
     EXPECT_STREQ(name, "ABCDEFGHIJ");
     GetMoveIconName(gEquipTable[7], name);
     EXPECT_STREQ(name, "LMNOPQRSTU");
-    // Nation 25 lies outside the tables: skipped with a diagnostic.
-    bool logged = false;
-    for (const std::string& line : gLog)
-        logged |= line.find("nation 25") != std::string::npos;
-    EXPECT_TRUE(logged);
 }
 
 TEST_F(EquipmentTest, RefusedImagesLeaveTheTableAsItWas) {
@@ -120,19 +118,51 @@ TEST_F(EquipmentTest, RefusedImagesLeaveTheTableAsItWas) {
     std::vector<EquipRecord> many(1001, Defined(1, CLASS_TANK, 9));
     std::vector<uint8_t> over = EncodeFile(many, 1001);
     std::vector<uint8_t> good = EncodeFile(records, 61);
-    struct Case { const char* what; std::vector<uint8_t> bytes; } cases[] = {
-        {"count 1001", over},
-        {"short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"trailing byte", [&] { auto b = good; b.push_back(0); return b; }()},
-        {"one byte", {1}},
-        {"empty", {}},
+    auto with = [&](int index, void (*change)(EquipRecord&)) {
+        std::vector<EquipRecord> r = records;
+        change(r[index]);
+        return EncodeFile(r, 61);
+    };
+    struct Case { const char* what; std::vector<uint8_t> bytes; const char* reason; } cases[] = {
+        {"count 1001", over, "counts 1001 records"},
+        {"short", std::vector<uint8_t>(good.begin(), good.end() - 1), "ends inside record 60 of the 61"},
+        {"one byte", {1}, "too few"},
+        {"empty", {}, "too few"},
+        {"own index", with(9, [](EquipRecord& e) { e.equipIndex = 8; }), "record 9 has index 8"},
+        {"class 0", with(9, [](EquipRecord& e) { e.equipClass = 0; }), "record 9 has class 0"},
+        {"class 22", with(9, [](EquipRecord& e) { e.equipClass = 22; }), "record 9 has class 22"},
+        {"target type", with(9, [](EquipRecord& e) { e.targetType = 4; }), "record 9 has target type 4"},
+        {"medium", with(9, [](EquipRecord& e) { e.medium = 2; }), "record 9 has medium 2"},
+        {"move mode", with(9, [](EquipRecord& e) { e.moveMode = 12; }), "record 9 has move mode 12"},
+        {"transport", with(9, [](EquipRecord& e) { e.transportType = 4; }), "record 9 has transport type 4"},
+        {"nation", with(41, [](EquipRecord& e) { e.nation = 25; }), "record 41 has nation 25"},
+        {"undefined record", with(12, [](EquipRecord& e) { e.moveMode = 200; }), "record 12 has move mode 200"},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(LoadEquipmentFromBytes(c.bytes.data(), c.bytes.size())) << c.what;
+        gLoadRefusal[0] = 0;
+        EXPECT_FALSE(LoadEquipmentFromBytes(c.bytes.data(), c.bytes.size(), "units.eqp")) << c.what;
+        EXPECT_NE(std::string(gLoadRefusal).find(c.reason), std::string::npos) << c.what << ": " << gLoadRefusal;
+        EXPECT_EQ(std::string(gLoadRefusal).rfind("units.eqp: ", 0), 0u) << c.what;
         EXPECT_EQ(gEquipCount, 61) << c.what;
         EXPECT_EQ(gEquipTable[10].equipClass, CLASS_TANK) << c.what;
         EXPECT_EQ(gSeaTransportByNation[3], 60) << c.what;
     }
+}
+
+TEST_F(EquipmentTest, BytesAfterTheRecordsAreIgnored) {
+    std::vector<uint8_t> good = EncodeFile(records, 61);
+    good.insert(good.end(), 5, 0xEE);
+    ASSERT_TRUE(LoadEquipmentFromBytes(good.data(), good.size()));
+    EXPECT_EQ(gEquipCount, 61);
+    // A full table with bytes after it, through the file: more than a full table's bytes.
+    std::vector<EquipRecord> full(MAX_EQUIP, EquipRecord{});
+    full[999] = Defined(999, CLASS_TANK, 4);
+    std::vector<uint8_t> image = EncodeFile(full, MAX_EQUIP);
+    image.insert(image.end(), 300, 0x55);
+    Put(root / "full.eqp", image);
+    ASSERT_TRUE(LoadEquipmentFile((root / "full.eqp").c_str()));
+    EXPECT_EQ(gEquipCount, MAX_EQUIP);
+    EXPECT_EQ(gEquipTable[999].equipClass, CLASS_TANK);
 }
 
 TEST_F(EquipmentTest, FileLoadReadsNamesAndSaveWritesTheSameBytesBackApartFromTheFixes) {
@@ -171,8 +201,26 @@ TEST_F(EquipmentTest, FileLoadReadsNamesAndSaveWritesTheSameBytesBackApartFromTh
     EXPECT_EQ(Get(root / "out" / "saved.txt"), std::vector<uint8_t>(names.begin(), names.end()));
 }
 
+TEST_F(EquipmentTest, RecordsAndNamesAreSavedTogetherOrNotAtAll) {
+    ASSERT_TRUE(LoadEquipmentFromBytes(EncodeFile(records, 61).data(), 2 + 61 * EQUIP_IMAGE_SIZE));
+    fs::path eqp = root / "pair.eqp", txt = root / "pair.txt";
+    Put(eqp, {1, 2, 3});
+    Put(txt, {'o', 'l', 'd'});
+    // The names' write fails after the records were written: neither file changes, nothing is left over.
+    for (int nth : {1, 2}) {
+        gFailNthFileWrite = nth;
+        EXPECT_FALSE(SaveEquipmentFile(61, eqp.c_str())) << nth;
+        EXPECT_EQ(Get(eqp), std::vector<uint8_t>({1, 2, 3})) << nth;
+        EXPECT_EQ(Get(txt), std::vector<uint8_t>({'o', 'l', 'd'})) << nth;
+        EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2) << nth;
+    }
+    ASSERT_TRUE(SaveEquipmentFile(61, eqp.c_str()));
+    EXPECT_EQ(Get(eqp).size(), 2 + 61 * EQUIP_IMAGE_SIZE);
+}
+
 TEST_F(EquipmentTest, MissingFilesAndMissingNames) {
     EXPECT_FALSE(LoadEquipmentFile((root / "none.eqp").c_str()));
+    EXPECT_STREQ(gLoadRefusal, "none.eqp: the file is missing");
     Put(root / "bare.eqp", EncodeFile(records, 61));
     EXPECT_TRUE(LoadEquipmentFile((root / "bare.eqp").c_str()));   // no bare.txt: names stay empty
     EXPECT_STREQ(GetText(TEXT_EQUIP_NAMES, 1), "");

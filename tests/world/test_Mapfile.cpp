@@ -2,6 +2,7 @@
 #include "world/Mapfile.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/LoadReport.h"
 #include "platform/Surface.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
@@ -153,17 +154,40 @@ TEST_F(MapfileTest, BadFilesAreRefusedAndLeaveTheMap) {
     EXPECT_EQ(gMap.picture, 2);
 }
 
-TEST_F(MapfileTest, ShortImageAndUnknownTerrain) {
-    std::vector<uint8_t> img = MakeImage(1, 2, 2);
-    size_t at = MAP_OFS_CELLS + CELL_OFS_TERRAIN + TERRAIN_CELL_SIZE; // cell (0, 1)
+TEST_F(MapfileTest, ShortImagesAndUnknownTerrainInTheMapAreRefused) {
+    std::vector<uint8_t> good = MakeImage(1, 2, 2);
+    ASSERT_TRUE(LoadMapFromMemory(good.data(), good.size()));
+    size_t at = MAP_OFS_CELLS + CELL_OFS_TERRAIN + TERRAIN_CELL_SIZE; // cell (1, 0)
+    std::vector<uint8_t> img = good;
     img[at] = 25;
     img[at + 1] = 0;
-    img.resize(MAP_OFS_CELLS + 2 * TERRAIN_CELL_SIZE);
+    ClearLoadReport();
+    EXPECT_FALSE(LoadMapFromMemory(img.data(), img.size(), "x.map"));
+    EXPECT_STREQ(gLoadRefusal, "x.map: hex 1,0 has terrain 25; terrain types are 0..19");
+    // Outside the map's 2 x 2 hexes no cell is read: unknown terrain there is Clear.
+    img = good;
+    at = MAP_OFS_CELLS + 5 * TERRAIN_CELL_SIZE + CELL_OFS_TERRAIN; // cell (5, 0)
+    img[at] = 25;
+    img[at + 1] = 0;
     ASSERT_TRUE(LoadMapFromMemory(img.data(), img.size()));
-    EXPECT_EQ(gMap.cells[0][1].terrain, TERRAIN_CLEAR);
-    EXPECT_NE(gLog.find("unknown terrain"), std::string::npos);
-    EXPECT_EQ(gMap.cells[1][1].terrain, 0);
-    EXPECT_EQ(gMap.tail[100], 0);
+    EXPECT_EQ(gMap.cells[0][5].terrain, TERRAIN_CLEAR);
+    // A short image is never padded out.
+    ClearLoadReport();
+    img.resize(MAP_OFS_CELLS + 2 * TERRAIN_CELL_SIZE);
+    EXPECT_FALSE(LoadMapFromMemory(img.data(), img.size(), "x.map"));
+    EXPECT_STREQ(gLoadRefusal, "x.map: the file holds 20 bytes; a map file holds exactly 14561");
+}
+
+TEST_F(MapfileTest, AMissingMapPictureIsNotedAndTheMapStillLoads) {
+    std::vector<uint8_t> img = MakeImage(7, 20, 10);
+    Put(root / "Scenzr1" / "dark.map", img);
+    gHooks.loadMapPicture = [](int) { return false; };
+    ASSERT_TRUE(LoadMapFile("dark", true));
+    EXPECT_EQ(gMap.picture, 7);
+    EXPECT_STREQ(gLoadNotice, "The picture of map 7 is missing from the map folder; the map is drawn black.");
+    gHooks.loadMapPicture = [](int) { return true; };
+    ASSERT_TRUE(LoadMapFile("dark", true));
+    EXPECT_STREQ(gLoadNotice, "") << "each load reports only what it found";
 }
 
 TEST_F(MapfileTest, LookupsOffTheMapGiveDefaults) {

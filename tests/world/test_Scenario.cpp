@@ -3,6 +3,7 @@
 #include "ScenarioDriver.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/LoadReport.h"
 #include "world/Hooks.h"
 #include "world/State.h"
 #include "world/TextTables.h"
@@ -178,6 +179,37 @@ TEST_F(ScenarioFileTest, LoadThenSaveGivesTheSameFiles) {
     EXPECT_EQ(ReadBytesOf(root + "Scenzr1/again_u.txt"), ReadBytesOf(root + "Scenzr1/fix_u.txt"));
 }
 
+TEST_F(ScenarioFileTest, TheScenarioAndItsTextsAreSavedTogetherOrNotAtAll) {
+    ASSERT_TRUE(LoadScenarioFile(scn.c_str(), false, true));
+    std::vector<uint8_t> scnBefore = ReadBytesOf(scn), mBefore = ReadBytesOf(root + "Scenzr1/fix_m.txt"),
+                         uBefore = ReadBytesOf(root + "Scenzr1/fix_u.txt");
+    FreeTextEntry(TEXT_SCENARIO, 2);   // the texts and the header both change
+    gScenarioHeader.totalTurns = 9;
+    for (int nth : {1, 2, 3}) {
+        gFailNthFileWrite = nth;
+        EXPECT_FALSE(SaveScenarioFile(scn.c_str(), false)) << nth;
+        EXPECT_EQ(ReadBytesOf(scn), scnBefore) << nth;
+        EXPECT_EQ(ReadBytesOf(root + "Scenzr1/fix_m.txt"), mBefore) << nth;
+        EXPECT_EQ(ReadBytesOf(root + "Scenzr1/fix_u.txt"), uBefore) << nth;
+    }
+    gFailNthFileWrite = 0;
+    for (const auto& e : fs::directory_iterator(root + "Scenzr1")) {
+        EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    // The text save alone reports its failure too.
+    char path[PATH_SIZE];
+    snprintf(path, sizeof path, "%s", (root + "Scenzr1/fix.txt").c_str());
+    gFailNthFileWrite = 2;
+    EXPECT_FALSE(SaveScenarioText(path));
+    gFailNthFileWrite = 0;
+    EXPECT_EQ(ReadBytesOf(root + "Scenzr1/fix_m.txt"), mBefore);
+    snprintf(path, sizeof path, "%s", (root + "Scenzr1/none/fix.txt").c_str());
+    EXPECT_FALSE(SaveScenarioText(path));
+    ASSERT_TRUE(SaveScenarioFile(scn.c_str(), false));
+    EXPECT_EQ(ReadBytesOf(scn)[SCN_OFF_TOTAL_TURNS], 9);
+    EXPECT_NE(ReadBytesOf(root + "Scenzr1/fix_m.txt"), mBefore);
+}
+
 TEST_F(ScenarioFileTest, UnitsOutsideTheLoadedMapWaitOffIt) {
     gUnitTable[0][1].col = 30; // inside the 45 x 40 table, outside the 12 x 10 map
     gUnitTable[0][1].row = 3;
@@ -228,41 +260,72 @@ TEST_F(ScenarioFileTest, RefusedFilesLeaveTheRunningTablesAsTheyWere) {
     ASSERT_TRUE(LoadScenarioFile(scn.c_str(), false, true));
     static ScenarioHeader before;
     before = gScenarioHeader;
-    auto patch = [&](size_t at, std::initializer_list<uint8_t> bytes) {
-        std::vector<uint8_t> v = good;
+    auto patchOf = [](const std::vector<uint8_t>& from, size_t at, std::initializer_list<uint8_t> bytes) {
+        std::vector<uint8_t> v = from;
         size_t i = at;
         for (uint8_t b : bytes)
             v[i++] = b;
         return v;
     };
+    auto patch = [&](size_t at, std::initializer_list<uint8_t> bytes) { return patchOf(good, at, bytes); };
     size_t firstUnit = SCENARIO_HEADER_SIZE;
+    std::vector<uint8_t> map = ReadBytesOf(root + "Scenzr1/drvmap.map");
+    auto mapWith = [&](size_t at, std::initializer_list<uint8_t> bytes) { return patchOf(map, at, bytes); };
+    size_t cell43 = MAP_OFS_CELLS + 3 * MAP_COLUMNS * TERRAIN_CELL_SIZE + 4 * TERRAIN_CELL_SIZE + CELL_OFS_TERRAIN;
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-        bool startGame;
+        std::vector<uint8_t> mapBytes; // the scenario's map, written as bad.map
+        const char* reason;            // what the player is told
     } cases[] = {
-        {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 5000), true},
-        {"truncated units", std::vector<uint8_t>(good.begin(), good.end() - 10), true},
-        {"map name with a path", patch(SCN_OFF_MAP_NAME, {'.', '.', '/', 'x', 0}), true},
-        {"missing map", patch(SCN_OFF_MAP_NAME, {'n', 'o', 'n', 'e', 0}), true},
-        {"negative count", patch(SCN_OFF_PLAYERS + SETUP_OFF_AUX_COUNT, {0xFF, 0xFF}), true},
-        {"count over 100", patch(SCN_OFF_PLAYERS + SETUP_OFF_AUX_COUNT, {101, 0}), true},
-        {"equipment 1200", patch(firstUnit + UNIT_OFF_BASE_EQUIP, {0xB0, 0x04}), true},
+        {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 5000), {},
+         "bad.scn: the file holds 5000 bytes, fewer than the 11350 of a scenario header"},
+        {"truncated units", std::vector<uint8_t>(good.begin(), good.end() - 10), {},
+         "bad.scn: the file ends inside player 2's auxiliary unit 3 of 3"},
+        {"map name with a path", patch(SCN_OFF_MAP_NAME, {'.', '.', '/', 'x', 0}), {},
+         "bad.scn: its map name \"../x\" is empty or not a plain file name"},
+        {"missing map", patch(SCN_OFF_MAP_NAME, {'n', 'o', 'n', 'e', 0}), {}, "none.map: the file is missing"},
+        {"negative count", patch(SCN_OFF_PLAYERS + SETUP_OFF_AUX_COUNT, {0xFF, 0xFF}), {},
+         "bad.scn: player 1 has 0 core and -1 auxiliary units"},
+        {"count over 100", patch(SCN_OFF_PLAYERS + SETUP_OFF_AUX_COUNT, {101, 0}), {},
+         "bad.scn: player 1 has 0 core and 101 auxiliary units"},
+        {"equipment 1200", patch(firstUnit + UNIT_OFF_BASE_EQUIP, {0xB0, 0x04}), {},
+         "bad.scn: player 1's auxiliary unit 1 names equipment 1200"},
+        {"truncated map", good, std::vector<uint8_t>(map.begin(), map.end() - 1000),
+         "bad.map: the file holds 13561 bytes; a map file holds exactly 14561"},
+        {"map with a byte more", good, [&] { auto v = map; v.push_back(0); return v; }(),
+         "bad.map: the file holds 14562 bytes"},
+        {"empty map", good, std::vector<uint8_t>{}, "bad.map: the file is empty"},
+        {"map picture -1", good, mapWith(MAP_OFS_PICTURE, {0xFF, 0xFF}), "bad.map: the map picture number is -1"},
+        {"map width 46", good, mapWith(MAP_OFS_WIDTH, {46, 0}), "bad.map: the map is 46 x 10 hexes"},
+        {"map terrain 25", good, mapWith(cell43, {25, 0}), "bad.map: hex 4,3 has terrain 25"},
     };
     for (const Case& c : cases) {
         std::string path = root + "Scenzr1/bad.scn";
-        WriteBytesTo(path, c.bytes);
+        std::vector<uint8_t> bytes = c.bytes;
+        if (c.reason[4] == 'm') { // the map is the damaged file: the scenario names bad.map
+            memset(&bytes[SCN_OFF_MAP_NAME], 0, HEADER_NAME_SIZE);
+            memcpy(&bytes[SCN_OFF_MAP_NAME], "bad", 3);
+            std::ofstream(root + "Scenzr1/bad.map", std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.mapBytes.data()), std::streamsize(c.mapBytes.size()));
+        }
+        WriteBytesTo(path, bytes);
         fs::copy_file(root + "Scenzr1/fix_m.txt", root + "Scenzr1/bad_m.txt", fs::copy_options::overwrite_existing);
         fs::copy_file(root + "Scenzr1/fix_u.txt", root + "Scenzr1/bad_u.txt", fs::copy_options::overwrite_existing);
-        EXPECT_FALSE(LoadScenarioFile(path.c_str(), false, c.startGame)) << c.what;
+        EXPECT_FALSE(LoadScenarioFile(path.c_str(), false, true)) << c.what;
+        EXPECT_EQ(std::string(gLoadRefusal).rfind(c.reason, 0), 0u) << c.what << ": " << gLoadRefusal;
         EXPECT_EQ(memcmp(&before, &gScenarioHeader, sizeof before), 0) << c.what;
         EXPECT_EQ(CountAllUnits(), 5) << c.what;
+        EXPECT_EQ(gMap.width, 12) << c.what;
         EXPECT_STREQ(GetText(TEXT_SCENARIO, 1), "Alder Crossing") << c.what;
     }
-    // Missing texts are refused too, with the old texts kept.
+    // A missing scenario, and missing texts, are refused too, with the old texts kept.
+    EXPECT_FALSE(LoadScenarioFile((root + "Scenzr1/gone.scn").c_str(), false, true));
+    EXPECT_STREQ(gLoadRefusal, "gone.scn: the file is missing");
     fs::remove(root + "Scenzr1/bad_u.txt");
     WriteBytesTo(root + "Scenzr1/bad.scn", good);
     EXPECT_FALSE(LoadScenarioFile((root + "Scenzr1/bad.scn").c_str(), false, true));
+    EXPECT_STREQ(gLoadRefusal, "bad_u.txt: the file is missing");
     EXPECT_STREQ(GetText(TEXT_SCENARIO, 2), "Hollow Mill");
     EXPECT_EQ(CountAllUnits(), 5);
     // The editor loads without the map, so a missing map is no reason to refuse there.

@@ -1,5 +1,6 @@
 // Text tables: the text-file format, languages, "FREE" markers, saving and safe look-ups.
 #include "world/TextTables.h"
+#include "platform/LoadReport.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include <gtest/gtest.h>
@@ -144,14 +145,20 @@ TEST_F(TextTablesTest, AllocationPrefersFreeMarkersAndCountsIncludeThem) {
     EXPECT_STREQ(GetText(TEXT_SCENARIO_UNIT_NAMES, 0), "dummy");
 }
 
-TEST_F(TextTablesTest, StartUpStopsAtTheFirstMissingFile) {
+TEST_F(TextTablesTest, StartUpLoadsEachTableOnItsOwnAndNotesWhatIsMissing) {
     Put(root / "zr1-eqp.txt", "none\r\nRifles\r\n");
     Put(root / "zr1gui.txt", "gui0\r\n");
     Put(root / "zr2misc.txt", "misc0\r\n");
+    ClearLoadReport();
     EXPECT_FALSE(InitGlobalText());
     EXPECT_EQ(gEquipNameCount, 2);
     EXPECT_STREQ(GetText(TEXT_GUI, 0), "gui0");
-    EXPECT_EQ(CountTextEntries(TEXT_MISC), 0);   // after the missing zr2name.txt
+    EXPECT_EQ(CountTextEntries(TEXT_LEADER_NAMES), 0);
+    EXPECT_STREQ(GetText(TEXT_MISC, 0), "misc0");   // after the missing zr2name.txt
+    std::string notice = gLoadNotice;
+    EXPECT_NE(notice.find("zr2name.txt is missing"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("zr2tips.txt is missing"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("zr1gui"), std::string::npos) << notice;
     Put(root / "zr2name.deu", "Name\r\n");
     Put(root / "zr1-eqp.deu", "keine\r\n");
     Put(root / "zr1gui.deu", "g\r\n");
@@ -161,6 +168,25 @@ TEST_F(TextTablesTest, StartUpStopsAtTheFirstMissingFile) {
     EXPECT_TRUE(InitGlobalText());
     EXPECT_EQ(gTipCount, 3);
     EXPECT_STREQ(GetText(TEXT_EQUIP_NAMES, 0), "keine");
+}
+
+TEST_F(TextTablesTest, ADamagedByteStillSplitsButIsNoted) {
+    // Entries carry no numbers: a byte damaged into a separator adds an entry, and no reader can
+    // tell where it was meant to be. What a reader can tell is that no writer put it there.
+    for (const char* name : {"zr1-eqp.txt", "zr2name.txt", "zr2misc.txt", "zr2tips.txt"})
+        Put(root / name, "x\r\n");
+    Put(root / "zr1gui.txt", std::string("Alpha\r\nBr\x01" "avo\r\nCharlie\tDelta\n\nEcho\r\n"));
+    ClearLoadReport();
+    ASSERT_TRUE(InitGlobalText());
+    EXPECT_STREQ(GetText(TEXT_GUI, 1), "Br");
+    EXPECT_STREQ(GetText(TEXT_GUI, 2), "avo");
+    EXPECT_STREQ(GetText(TEXT_GUI, 4), "Delta");   // a tab and an empty line are the format's own separators
+    EXPECT_STREQ(gLoadNotice, "The text file zr1gui.txt is damaged at byte 9: its texts from text 2 on may be out of place.");
+    // A lone carriage return inside a line is damage too; line ends of either kind are not.
+    Put(root / "zr1gui.txt", "One\nTwo\rThree\r\n");
+    ClearLoadReport();
+    ASSERT_TRUE(InitGlobalText());
+    EXPECT_NE(std::string(gLoadNotice).find("damaged at byte 7"), std::string::npos) << gLoadNotice;
 }
 
 TEST_F(TextTablesTest, CampaignTextSplitsTitleFromAnUnchangedDescription) {
