@@ -101,6 +101,8 @@ struct KeptMoveMap {
     int c0, c1, r0, r1;  // the hexes whose units count: the reached ones and two rings around,
     int reach;           // no farther than the points allow and two
     int skipPlayer, skipUnit;
+    uint16_t occupied[MAX_PLAYERS * UNITS_PER_PLAYER]; // cells (row * MOVE_MAP_SIZE + col) with occupants
+    int occupiedCount;
     bool valid;
 };
 static KeptMoveMap sKept[UNITS_PER_PLAYER][2]; // [unit][0 none left out, 1 one left out]
@@ -151,13 +153,13 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
                 unit->status == UNIT_ON_MAP && unit->equipment && IsHexOnMap(unit->col, unit->row);
     KeptMoveMap* k = keep ? &sKept[ix][skipPlayer == 255 && skipUnit == 255 ? 0 : 1] : nullptr;
     if (k && k->valid && k->skipPlayer == skipPlayer && k->skipUnit == skipUnit && k->key == MoveMapKey(unit, *k)) {
-        // The kept cells, then the occupants as a fill records them (all but the one left out).
+        // The kept cells, their occupants of then taken off, and the occupants of now recorded as
+        // a fill records them (all but the one left out).
         memcpy(gMoveMap, k->map, sizeof gMoveMap);
-        for (int r = 0; r < MAP_ROWS; r++)
-            for (int c = 0; c < MAP_COLUMNS; c++) {
-                MoveCell& m = gMoveMap[r][c];
-                m.groundPlayer = m.groundUnit = m.airPlayer = m.airUnit = NO_OCCUPANT;
-            }
+        for (int i = 0; i < k->occupiedCount; i++) {
+            MoveCell& m = gMoveMap[k->occupied[i] / MOVE_MAP_SIZE][k->occupied[i] % MOVE_MAP_SIZE];
+            m.groundPlayer = m.groundUnit = m.airPlayer = m.airUnit = NO_OCCUPANT;
+        }
         for (int p = 0; p < MAX_PLAYERS; p++) {
             if (!gPlayerTable[p].playing)
                 continue;
@@ -180,14 +182,23 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     if (!k)
         return;
     memcpy(k->map, gMoveMap, sizeof gMoveMap);
+    k->occupiedCount = 0;
+    for (int p = 0; p < MAX_PLAYERS; p++)
+        for (const Unit& u : gUnitTable[p])
+            if (gPlayerTable[p].playing && u.status == UNIT_ON_MAP && GetMoveCell(u.col, u.row))
+                k->occupied[k->occupiedCount++] = uint16_t(u.row * MOVE_MAP_SIZE + u.col);
     k->unmovedMP = gUnmovedMP;
     k->skipPlayer = skipPlayer;
     k->skipUnit = skipUnit;
     k->c0 = k->r0 = MOVE_MAP_SIZE;
     k->c1 = k->r1 = -1;
+    // Reached hexes lie within the unit's points of it (every step costs at least 1).
     int w = gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS, h = gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS;
-    for (int r = 0; r < h; r++)
-        for (int c = 0; c < w; c++)
+    int mp = GetUnmovedMP(unit) + 1;
+    int sc0 = unit->col - mp < 0 ? 0 : unit->col - mp, sc1 = unit->col + mp >= w ? w - 1 : unit->col + mp;
+    int sr0 = unit->row - mp < 0 ? 0 : unit->row - mp, sr1 = unit->row + mp >= h ? h - 1 : unit->row + mp;
+    for (int r = sr0; r <= sr1; r++)
+        for (int c = sc0; c <= sc1; c++)
             if (!(gMoveMap[r][c].flags & MOVE_UNREACHED) || (c == unit->col && r == unit->row)) {
                 k->c0 = c < k->c0 ? c : k->c0;
                 k->c1 = c > k->c1 ? c : k->c1;
