@@ -20,6 +20,7 @@
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Random.h"
+#include "world/SaveGame.h"
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Turn.h"
@@ -34,7 +35,6 @@ constexpr const char* BUILD_BANNER = "Ostrel's Vordane 1.0 (Linux)";
 Settings gSettings = {100, 100, 127, 127, 1, 1, 0, 1, 0, {}};
 uint8_t gTipsOn = 1;
 uint8_t gStayInSession = 0;
-char gSaveBanner[52];
 
 ShapeSet gButtonShapes, gStartBackgroundShapes, gMouseShapes, gFireShapes, gExplodeShapes, gHexShapes,
     gOldUnitInfoShapes, gPurchaseShapes, gFlagShapes, gBriefShapes, gDossierShapes, gNewEquipmentShapes,

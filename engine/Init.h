@@ -23,7 +23,6 @@ static_assert(4 * 2 + 5 + sizeof(Settings::unused) == SETTINGS_FILE_SIZE);
 extern Settings gSettings;
 extern uint8_t gTipsOn;        // the options panel's tip-of-the-day switch
 extern uint8_t gStayInSession; // started from a lobby: the session outlives a game
-extern char gSaveBanner[52];   // the build banner stored in saved games
 
 void EncodeSettings(const Settings& s, uint8_t* image);
 // A short image changes only the fields it holds whole or in part, byte by byte.

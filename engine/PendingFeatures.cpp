@@ -43,8 +43,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "initMovies", "movies"},
     {"gSeams", "playMovie", "movies"},
     {"gSeams", "loadHighScores", "campaigns"},
-    {"gSeams", "quickSaveGame", "saved games"},
-    {"gSeams", "pageSaveList", "saved games"},
     {"gSeams", "canFlyAirMission", "air missions"},
     {"gSeams", "airMissionPossible", "air missions"},
     {"gSeams", "cancelAirMission", "air missions"},

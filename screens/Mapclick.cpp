@@ -80,23 +80,17 @@ static int FindBridgeAtHex(int col, int row) {
         const BridgeEntry& b = gBridgeTable.maps[gCurrentMap][i];
         if (b.x < 0)
             break;
-        if (b.col == col && b.row == row && gBridgeStanding[i])
+        if (b.col == col && b.row == row && gBridgeStanding[i] && !gScenarioMarkers[i])
             return i;
     }
     return -1;
 }
 
-static void DemolishBridge(Unit* s, int col, int row) {
+static void DemolishBridge(Unit* s, int bridge, int col, int row) {
     SetCursorShape(CURSOR_DEMOLISHING);
-    TerrainCell& hex = gMap.cells[row][col];
-    for (int d : HEX_NEIGHBOUR_DIRS) {
-        int c = col, r = row;
-        if (!(hex.roads & (1u << d)) || !GetAdjacentHex(d, &c, &r))
-            continue;
-        int back = d <= 3 ? d + 4 : d - 4;
-        gMap.cells[r][c].roads = uint8_t(gMap.cells[r][c].roads & ~(1u << back));
-    }
-    hex.roads = 0;
+    // The marker goes into saved games, so a reload cuts the roads again.
+    gScenarioMarkers[bridge] = 1;
+    CutRoadsAtHex(col, row);
     s->flags = (s->flags | UNIT_FIRED | UNIT_FIRED_THIS_TURN) & ~uint32_t(UNIT_MAY_ATTACK);
 }
 
@@ -162,7 +156,7 @@ void HandleMapClick() {
         if (!t && s && gBridgeArmed && CanDemolish(s, col, row)) {
             int bridge = FindBridgeAtHex(col, row);
             if (bridge >= 0)
-                DemolishBridge(s, col, row);
+                DemolishBridge(s, bridge, col, row);
             DeselectUnit();
             RedrawMapObjects(false, true);
             UpdateMainButtons();

@@ -1,6 +1,7 @@
 // ScreenModes.cpp -- registers every game screen's modes at start-up
 #include "screens/ScreenModes.h"
 #include "screens/Deploy.h"
+#include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
@@ -20,6 +21,7 @@ void RegisterScreenModes() {
     RegisterStartScreens();
     RegisterDeployScreens();
     RegisterMainScreen();
+    RegisterLoadSaveScreens();
     gHooks.setAirLayerButton = AirLayerButtonHook;
     gHooks.toggleHexGridButton = ShowToggleStates;
     gHooks.handleMapRightClick = MapRightClickHook;

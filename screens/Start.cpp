@@ -27,7 +27,6 @@
 #include <initializer_list>
 #include <sodium.h>
 
-SidePassword gSidePasswords[4];
 uint8_t gEmailGame = 0;
 int16_t gCatalogSelection = -1;
 int16_t gCatalogScroll = 0;
@@ -206,47 +205,6 @@ static void InitTextScreen() {
 
 // ---- Passwords ---------------------------------------------------------------------------------
 
-bool StorePassword(SidePassword* slot, const char* typed) {
-    if (!slot || !typed || !*typed || strlen(typed) > PASSWORD_MAX_LENGTH)
-        return false;
-    char verifier[crypto_pwhash_STRBYTES];
-    static_assert(crypto_pwhash_STRBYTES <= PASSWORD_STORE_SIZE);
-    if (sodium_init() < 0 || crypto_pwhash_str(verifier, typed, strlen(typed), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                               crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
-        DebugPrint("ERROR : the password could not be stored \n");
-        return false;
-    }
-    memset(slot->text, 0, sizeof slot->text);
-    memcpy(slot->text, verifier, strlen(verifier));
-    slot->form = PASSWORD_VERIFIER;
-    return true;
-}
-
-bool PasswordMatches(const SidePassword* slot, const char* typed) {
-    if (!slot || !typed)
-        return false;
-    if (slot->form == PASSWORD_VERIFIER) {
-        char verifier[PASSWORD_STORE_SIZE];
-        memcpy(verifier, slot->text, sizeof verifier);
-        verifier[PASSWORD_STORE_SIZE - 1] = 0;
-        return sodium_init() >= 0 && crypto_pwhash_str_verify(verifier, typed, strlen(typed)) == 0;
-    }
-    if (slot->form == PASSWORD_CLEAR) {
-        // The older file form: compared whole, in constant time over the stored room.
-        char a[PASSWORD_MAX_LENGTH + 1] = {}, b[PASSWORD_MAX_LENGTH + 1] = {};
-        size_t n = strnlen(slot->text, PASSWORD_MAX_LENGTH), m = strlen(typed);
-        if (m > PASSWORD_MAX_LENGTH)
-            return false;
-        memcpy(a, slot->text, n);
-        memcpy(b, typed, m);
-        bool same = sodium_memcmp(a, b, sizeof a) == 0 && n == m;
-        sodium_memzero(a, sizeof a);
-        sodium_memzero(b, sizeof b);
-        return same;
-    }
-    return false;
-}
-
 static void DrawPasswordPanel() {
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
@@ -295,20 +253,6 @@ bool SetSlotPassword(int slot) {
     }
     sodium_memzero(typed, sizeof typed);
     return stored;
-}
-
-bool AdmitSlotPassword(int slot, const char* typed) {
-    if (slot < 0 || slot >= 4 || !typed || !*typed)
-        return false;
-    SidePassword& p = gSidePasswords[slot];
-    if (p.form == PASSWORD_NONE)
-        return StorePassword(&p, typed);
-    if (!PasswordMatches(&p, typed))
-        return false;
-    // An older clear entry is rewritten as a verifier, so the next save holds no clear text.
-    if (p.form == PASSWORD_CLEAR)
-        StorePassword(&p, typed);
-    return true;
 }
 
 bool CheckSlotPassword(int slot) {
@@ -385,12 +329,13 @@ static void EscapeEmailGameScreen() {
 
 static void PressEmailOk() {
     if (gEmailChoice == 0) {
+        // A new game starts with no slot's password from an earlier one.
+        ClearSidePasswords();
         if (SetSlotPassword(0))
             SetGameMode(GAME_MODE_CHOOSE_SCENARIO, true);
         else
             RequestRedraw(true);
     } else if (gEmailChoice == 1) {
-        // Later: the load screen asks CheckSlotPassword for the slot of the opened file
         gMenuReturnMode = GAME_MODE_START_SCREEN;
         SetGameMode(GAME_MODE_LOAD_GAME, true);
     }
@@ -768,6 +713,9 @@ bool StartSelectedScenario() {
     FreeScenarioCatalog();
     gNumCatalogScenarios = 0;
     ClearDossiers();
+    // An e-mail game keeps the password its first person just chose; any other starts with none.
+    if (!gEmailGame)
+        ClearSidePasswords();
     // Later: PlayScenarioMusic
     // The slots come from the loaded file, whose values were checked and repaired: the catalog's
     // copy of the player records was read unchecked.
@@ -821,10 +769,11 @@ const char* TextFileText() { return reinterpret_cast<const char*>(gTextFileBuffe
 // ---- Modes -------------------------------------------------------------------------------------
 
 // The screens before a game answer Escape, quit and the list keys although no turn is local yet.
-static int32_t PreGameProc(uint32_t message, uint32_t wParam, int32_t lParam) {
+int32_t PreGameProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     if (message == WM_COMMAND && !IsLocalTurn()) {
         int command = int(wParam & 0xFFFF);
         bool list = gGameMode == GAME_MODE_CHOOSE_ANY_SCENARIO || gGameMode == GAME_MODE_CHOOSE_SCENARIO;
+        bool files = gGameMode >= GAME_MODE_SAVE_GAME && gGameMode <= GAME_MODE_SAVE_SCENARIO;
         if (command == CMD_ESCAPE && gModeTable[gGameMode].escape) {
             gModeTable[gGameMode].escape();
             return 0;
@@ -835,6 +784,10 @@ static int32_t PreGameProc(uint32_t message, uint32_t wParam, int32_t lParam) {
         }
         if (list && (command == CMD_SCROLL_UP || command == CMD_SCROLL_DOWN)) {
             ScrollScenarioList(command == CMD_SCROLL_UP);
+            return 0;
+        }
+        if (files && (command == CMD_SCROLL_UP || command == CMD_SCROLL_DOWN)) {
+            CallSeam(gSeams.pageSaveList, command == CMD_SCROLL_UP);
             return 0;
         }
     }

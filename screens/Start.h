@@ -1,22 +1,13 @@
 // Start.h -- the start screen, the text page, the e-mail game choice with its passwords and the scenario choice
 #pragma once
+#include "world/SlotPassword.h"
 #include <cstdint>
 
 enum : int {
-    PASSWORD_MAX_LENGTH = 20,   // characters a person may type
-    PASSWORD_STORE_SIZE = 128,  // room for a verifier string
     CATALOG_ROWS = 7,
     PRESTIGE_PERCENT_MAX = 500,
     PRESTIGE_PERCENT_STEP = 25,
 };
-
-// How a slot's password is held: nothing yet, a verifier, or (a file of the older form) clear text.
-enum : uint8_t { PASSWORD_NONE = 0, PASSWORD_VERIFIER = 1, PASSWORD_CLEAR = 2 };
-struct SidePassword {
-    uint8_t form;
-    char text[PASSWORD_STORE_SIZE];
-};
-extern SidePassword gSidePasswords[4];
 
 extern uint8_t gEmailGame;          // an e-mail game is set up or played
 extern int16_t gCatalogSelection;   // selected catalog entry, -1 none
@@ -30,6 +21,9 @@ extern int16_t gEmailChoice;        // -1 none, 0 new game, 1 load game
 void RegisterStartScreens();
 
 void PressStartButton();
+// The window procedure of the screens before a game (and the file screens reached from them):
+// Escape, quit and the list keys work although no turn is local.
+int32_t PreGameProc(uint32_t message, uint32_t wParam, int32_t lParam);
 void ResetToStartScreen();
 // true when the selected catalog entry was loaded and the game or the editor entered.
 bool StartSelectedScenario();
@@ -37,15 +31,10 @@ bool StartSelectedScenario();
 bool LoadTextFile(const char* name);
 const char* TextFileText();
 
-// Password forms. A verifier never holds the password; a clear entry is turned into one on success.
-bool StorePassword(SidePassword* slot, const char* typed);
-bool PasswordMatches(const SidePassword* slot, const char* typed);
 // Asks for the slot's password and stores it; false when the person cancelled.
 bool SetSlotPassword(int slot);
 // true when the slot's player is let in (a slot without a password takes the typed one).
 bool CheckSlotPassword(int slot);
-// The check behind CheckSlotPassword once the text was typed: let in, or refused.
-bool AdmitSlotPassword(int slot, const char* typed);
 
 // List rows and percent steps of the scenario choice.
 int StepPrestigePercent(int value, bool raise);

@@ -6,6 +6,45 @@
 
 Dossier gDossierTable[4];
 
+void ReadDossier(ByteReader& r, Dossier& d) {
+    ReadBytes(r, d.commander, sizeof d.commander);
+    d.commander[DOSSIER_NAME_SIZE - 1] = 0;
+    SkipBytes(r, DOSSIER_OFF_NATION - DOSSIER_NAME_SIZE);
+    d.nation = ReadU8(r);
+    SkipBytes(r, DOSSIER_OFF_EARLIER_CAPTURES - DOSSIER_OFF_NATION - 1);
+    d.earlierCaptures = ReadI32(r);
+    d.captures = ReadI32(r);
+    for (int32_t& v : d.losses)
+        v = ReadI32(r);
+    for (int32_t& v : d.kills)
+        v = ReadI32(r);
+    for (int16_t& v : d.results)
+        v = ReadI16(r);
+    ReadBytes(r, d.campaignResults, sizeof d.campaignResults);
+    for (char* citation : d.citations) {
+        ReadBytes(r, citation, DOSSIER_CITATION_SIZE);
+        citation[DOSSIER_CITATION_SIZE - 1] = 0;
+    }
+}
+
+void WriteDossier(ByteWriter& w, const Dossier& d) {
+    WriteBytes(w, d.commander, sizeof d.commander);
+    WriteZeros(w, DOSSIER_OFF_NATION - DOSSIER_NAME_SIZE);
+    WriteU8(w, d.nation);
+    WriteZeros(w, DOSSIER_OFF_EARLIER_CAPTURES - DOSSIER_OFF_NATION - 1);
+    WriteI32(w, d.earlierCaptures);
+    WriteI32(w, d.captures);
+    for (int32_t v : d.losses)
+        WriteI32(w, v);
+    for (int32_t v : d.kills)
+        WriteI32(w, v);
+    for (int16_t v : d.results)
+        WriteI16(w, v);
+    WriteBytes(w, d.campaignResults, sizeof d.campaignResults);
+    for (const char* citation : d.citations)
+        WriteBytes(w, citation, DOSSIER_CITATION_SIZE);
+}
+
 void ClearDossiers() { memset(gDossierTable, 0, sizeof gDossierTable); }
 
 bool UpdateDossierCaptures(int mode, int player) {

@@ -1,5 +1,7 @@
 // Dossier.h -- each player slot's commander record: kills, losses, first hex captures and results
 #pragma once
+#include "platform/Bytes.h"
+#include <cstddef>
 #include <cstdint>
 
 enum {
@@ -23,6 +25,24 @@ struct Dossier {
 };
 
 extern Dossier gDossierTable[4]; // one per player slot
+
+// The stored record (saved games and the high-score file); the unused bytes are written as zeros.
+constexpr size_t DOSSIER_OFF_COMMANDER = 0;
+constexpr size_t DOSSIER_OFF_NATION = 52;
+constexpr size_t DOSSIER_OFF_EARLIER_CAPTURES = 84;
+constexpr size_t DOSSIER_OFF_CAPTURES = DOSSIER_OFF_EARLIER_CAPTURES + 4;
+constexpr size_t DOSSIER_OFF_LOSSES = DOSSIER_OFF_CAPTURES + 4;
+constexpr size_t DOSSIER_OFF_KILLS = DOSSIER_OFF_LOSSES + 4 * DOSSIER_GROUPS;
+constexpr size_t DOSSIER_OFF_RESULTS = DOSSIER_OFF_KILLS + 4 * DOSSIER_GROUPS;
+constexpr size_t DOSSIER_OFF_CAMPAIGN_RESULTS = DOSSIER_OFF_RESULTS + 2 * DOSSIER_RESULT_KINDS;
+constexpr size_t DOSSIER_OFF_CITATIONS = DOSSIER_OFF_CAMPAIGN_RESULTS + DOSSIER_CAMPAIGN_RESULTS;
+constexpr size_t DOSSIER_IMAGE_SIZE = DOSSIER_OFF_CITATIONS + DOSSIER_CAMPAIGN_RESULTS * DOSSIER_CITATION_SIZE;
+static_assert(DOSSIER_OFF_LOSSES == 92 && DOSSIER_OFF_RESULTS == 156 && DOSSIER_OFF_CITATIONS == 184);
+static_assert(DOSSIER_IMAGE_SIZE == 1184);
+
+// The texts read are cut to their fields' room, so each ends with a terminator.
+void ReadDossier(ByteReader& r, Dossier& d);
+void WriteDossier(ByteWriter& w, const Dossier& d);
 
 enum { DOSSIER_CAPTURE_ADD = 0, DOSSIER_CAPTURE_TAKE_BACK = 1 };
 

@@ -191,6 +191,20 @@ int GetTerrainType(int col, int row) { return IsHexOnMap(col, row) ? int(gMap.ce
 
 bool HasRoad(int col, int row) { return IsHexOnMap(col, row) && gMap.cells[row][col].roads != 0; }
 
+void CutRoadsAtHex(int col, int row) {
+    if (!IsHexOnMap(col, row))
+        return;
+    TerrainCell& hex = gMap.cells[row][col];
+    for (int d : HEX_NEIGHBOUR_DIRS) {
+        int c = col, r = row;
+        if (!(hex.roads & (1u << d)) || !GetAdjacentHex(d, &c, &r) || !IsHexOnMap(c, r))
+            continue;
+        int back = d <= 3 ? d + 4 : d - 4;
+        gMap.cells[r][c].roads = uint8_t(gMap.cells[r][c].roads & ~(1u << back));
+    }
+    hex.roads = 0;
+}
+
 uint16_t* GetTerrainPtr(int col, int row) {
     if (col < 0 || row < 0 || col >= MAP_COLUMNS || row >= MAP_ROWS)
         return &gMap.cells[0][0].terrain;

@@ -99,6 +99,8 @@ bool SaveMapFile(const char* path);
 bool IsHexOnMap(int col, int row);
 int GetTerrainType(int col, int row);  // 0 outside the map
 bool HasRoad(int col, int row);        // false outside the map
+// A demolished bridge: the hex's roads and the neighbours' roads into it are cut.
+void CutRoadsAtHex(int col, int row);
 uint16_t* GetTerrainPtr(int col, int row); // cell (0, 0)'s word outside the 45 x 40 cells
 
 // Bridges of the map pictures 0..31: an entry with a negative x ends a picture's list.

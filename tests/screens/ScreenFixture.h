@@ -11,6 +11,8 @@
 #include "world/Unit.h"
 #include "world/Unitmove.h"
 #include "world/Turn.h"
+#include <filesystem>
+#include <string>
 
 class ScreenTest : public testing::Test {
 protected:
@@ -94,5 +96,24 @@ protected:
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
         ClickToMap(100, 100);
         ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
+    }
+};
+
+// The game on a copy of its folder, so what it writes (saves, captures) stays out of the build.
+class CopiedGameTest : public ScreenTest {
+protected:
+    std::string folder;
+    void SetUp() override {
+        char dir[] = "/tmp/vordane-game-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        folder = dir;
+        std::filesystem::copy(VORDANE_BUILD_DIR "/game", folder, std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(SetDataFoldersAt((folder + "/").c_str()));
+        ScreenTest::SetUp();
+    }
+    void TearDown() override {
+        ScreenTest::TearDown();
+        SetDataFoldersAt(VORDANE_BUILD_DIR "/game/");
+        std::filesystem::remove_all(folder);
     }
 };

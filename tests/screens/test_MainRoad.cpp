@@ -3,11 +3,13 @@
 #include "ScreenFixture.h"
 #include "opponent/TurnDriver.h"
 #include "engine/Capture.h"
+#include "screens/LoadSave.h"
 #include "screens/Start.h"
 #include "world/CombatAttack.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/Place.h"
+#include "world/SaveGame.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/Unit.h"
@@ -24,23 +26,8 @@ namespace {
 constexpr int END_TURN_X = 774, END_TURN_Y = 450; // column button 11
 constexpr int DEPLOY_OK_X = 774, DEPLOY_OK_Y = 539;
 
-// The game runs on a copy of its folder, so what it writes (captures) stays out of the build.
-class MainRoadTest : public ScreenTest {
+class MainRoadTest : public CopiedGameTest {
 protected:
-    std::string folder;
-    void SetUp() override {
-        char dir[] = "/tmp/vordane-road-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        folder = dir;
-        fs::copy(VORDANE_BUILD_DIR "/game", folder, fs::copy_options::recursive);
-        ASSERT_TRUE(SetDataFoldersAt((folder + "/").c_str()));
-        ScreenTest::SetUp();
-    }
-    void TearDown() override {
-        ScreenTest::TearDown();
-        SetDataFoldersAt(VORDANE_BUILD_DIR "/game/");
-        fs::remove_all(folder);
-    }
     static uint16_t Pixel(int x, int y) { return gBackBuffer->pixels[y * (gBackBuffer->pitch / 2) + x]; }
     // Distinct colours on a grid of points in the rectangle: 1 means blank.
     static size_t Colours(int left, int top, int right, int bottom) {
@@ -218,6 +205,20 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     ClickAndPump(493, 508);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
 
+    // Saved on the save screen in the middle of the game, to be loaded once it is over.
+    Command(CMD_SAVE_GAME);
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
+    Click(300, 249);
+    Type("road");
+    Key(VK_RETURN);
+    Type("the second turn");
+    Key(VK_RETURN);
+    Click(400, 300);
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    const int savedTurn = gTurn, savedCol = tank->col, savedRow = tank->row, savedStrength = recon->strength;
+
     // Ends of turn, both players, until the last turn is over.
     int expect = 1;
     for (int n = 0; n < 40 && gGameMode != GAME_MODE_SCENARIO_RESULT; n++, expect = 1 - expect) {
@@ -234,6 +235,26 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
 
     ClickAndPump(400, 100);
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+
+    // The start screen's load button brings the second turn back as it was saved.
+    ClickAndPump(610, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    int entry = -1;
+    for (int i = 0; i < gSaveListCount; i++)
+        if (gSaveFileList[i].name && strcmp(gSaveFileList[i].name, "road.sav") == 0)
+            entry = i;
+    ASSERT_GE(entry, 0);
+    ASSERT_LT(entry, 8);
+    ClickAndPump(300, 249 + 27 * entry);
+    EXPECT_STREQ(gSaveDescription, "the second turn");
+    ClickAndPump(526, 483);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    EXPECT_EQ(gTurn, savedTurn);
+    EXPECT_EQ(gGameResult, 255);
+    EXPECT_EQ(tank->col, savedCol);
+    EXPECT_EQ(tank->row, savedRow);
+    EXPECT_EQ(recon->strength, savedStrength);
+    EXPECT_STREQ(GetUnitName(tank), "Iron Wake");
 }
 
 TEST_F(MainRoadTest, APersonPlaysTheDemoAgainstTheComputerToItsEnd) {

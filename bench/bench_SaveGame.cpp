@@ -1,0 +1,95 @@
+// bench_SaveGame.cpp -- save and load of a full game (4 x 100 units) beside a raw write and read of as many bytes
+#include "platform/Files.h"
+#include "world/Equipment.h"
+#include "world/Mapfile.h"
+#include "world/SaveGame.h"
+#include "world/Scenario.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include "world/Unit.h"
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// A 45 x 40 map in a scratch game folder, four players with 100 units each on it.
+static std::string SetUpGame() {
+    static std::string folder;
+    if (folder.empty()) {
+        char dir[] = "/tmp/vordane-bench-save-XXXXXX";
+        folder = std::string(mkdtemp(dir)) + "/";
+        std::string cmd = "mkdir -p " + folder + "Scenzr1 " + folder + "save";
+        if (system(cmd.c_str()) != 0)
+            abort();
+    }
+    SetDataFoldersAt(folder.c_str());
+    gMap = MapRecord{};
+    gMap.width = MAP_COLUMNS;
+    gMap.height = MAP_ROWS;
+    char path[PATH_SIZE];
+    if (!MakeScenarioPath("bench.map", path) || !SaveMapFile(path))
+        abort();
+    RemoveAllUnits(false);
+    gScenarioHeader = ScenarioHeader{};
+    strcpy(gScenarioHeader.mapName, "bench");
+    gEquipTable[1].equipIndex = 1;
+    gEquipTable[1].equipFlags = EQUIP_DEFINED;
+    if (gEquipCount < 2)
+        gEquipCount = 2;
+    for (int p = 0; p < MAX_PLAYERS; p++) {
+        SetPlayerSlot(p, p % 2, 0);
+        for (int i = 0; i < UNITS_PER_PLAYER; i++) {
+            Unit& u = gUnitTable[p][i];
+            u = Unit{};
+            u.status = UNIT_ON_MAP;
+            u.player = uint8_t(p);
+            u.unitIx = int16_t(i);
+            u.baseEquip = u.currentEquip = 1;
+            u.equipment = &gEquipTable[1];
+            u.col = int16_t((p * 11 + i % 10) % MAP_COLUMNS);
+            u.row = int16_t(i / 10 + (p / 2) * 20);
+            u.strength = u.maxStrength = 10;
+            u.mapObject = -1;
+        }
+    }
+    return folder;
+}
+
+static void BM_SaveAndLoadVsRawFile(benchmark::State& state) {
+    std::string folder = SetUpGame();
+    std::string save = folder + "save/full.sav", raw = folder + "save/raw.bin";
+    static std::vector<uint8_t> bytes(2000000);
+    size_t size = WriteSaveGame(bytes.data(), bytes.size(), false, false);
+    double saveNs = 0, writeNs = 0, loadNs = 0, readNs = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        bool saved = SaveGame(save.c_str(), false, false);
+        auto t1 = std::chrono::steady_clock::now();
+        bool written = WriteWholeFile(raw.c_str(), bytes.data(), size);
+        auto t2 = std::chrono::steady_clock::now();
+        bool loaded = LoadGameFile(save.c_str(), false);
+        auto t3 = std::chrono::steady_clock::now();
+        size_t got = 0;
+        bool read = ReadWholeFile(raw.c_str(), FOLDER_PATH, &got, bytes.data(), bytes.size()) != nullptr;
+        auto t4 = std::chrono::steady_clock::now();
+        if (!saved || !written || !loaded || !read)
+            state.SkipWithError("a save, load or raw file failed");
+        saveNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        writeNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        loadNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
+        readNs += std::chrono::duration<double, std::nano>(t4 - t3).count();
+    }
+    double n = double(state.iterations());
+    state.counters["bytes"] = double(size);
+    state.counters["units"] = double(CountAllUnits());
+    state.counters["save_us"] = saveNs / 1000.0 / n;
+    state.counters["raw_write_us"] = writeNs / 1000.0 / n;
+    state.counters["load_us"] = loadNs / 1000.0 / n;
+    state.counters["raw_read_us"] = readNs / 1000.0 / n;
+    state.counters["save_per_raw_write"] = writeNs > 0 ? saveNs / writeNs : 0;
+    state.counters["load_per_raw_read"] = readNs > 0 ? loadNs / readNs : 0;
+}
+BENCHMARK(BM_SaveAndLoadVsRawFile)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,719 @@
+// LoadSave.cpp -- the save and load screens (modes 9, 10, 11), the quick save and the in-game menu (mode 12)
+#include "screens/LoadSave.h"
+#include "screens/Start.h"
+#include "engine/Draw.h"
+#include "engine/Hotspot.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/MainLoop.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Modes.h"
+#include "engine/Seams.h"
+#include "engine/Shape.h"
+#include "engine/Text.h"
+#include "engine/TextEntry.h"
+#include "engine/Toolkit.h"
+#include "platform/sdl/Clock.h"
+#include "world/SaveGame.h"
+#include "world/Scenario.h"
+#include "world/SlotPassword.h"
+#include "world/State.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include "world/Unit.h"
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <strings.h>
+
+uint8_t gSaveScreenSaving = 0;
+uint8_t gSaveFileKind = SAVE_KIND_GAME;
+const char gSaveExtensions[6][10] = {".sav", ".csv", ".msv", ".eml", ".rpy", ".scn"};
+FolderEntry gSaveFileList[SAVE_LIST_SIZE];
+int16_t gSaveListCount = 0;
+int16_t gSaveListTop = 0;
+int16_t gSaveListSelection = -1;
+int32_t gLoadSaveReturnMode = GAME_MODE_START_SCREEN;
+int16_t gGameMenuChoice = -1;
+
+enum : int {
+    DESCRIPTION_ENTRY = 10, // after the rows and the two page buttons
+    OK_ENTRY = 11,
+    CANCEL_ENTRY = 12,
+    MENU_ITEMS = 4,
+    MENU_OK_ENTRY = 4,
+    MENU_CANCEL_ENTRY = 5,
+    DOUBLE_CLICK_MS = 500,
+    START_PICTURE_FRAME = 1, // the start screen's own picture
+    FILE_PANEL_FRAME = 0,
+    MENU_PANEL_FRAME = 0,
+    ROW_HIGHLIGHT_FRAME = 1,
+    NEW_FILE_TEXT = 266,
+};
+
+static int16_t sLastHover = -1;      // entry whose highlight is drawn, -1 none
+static uint32_t sLastRowClick = 0;   // time of the last row click, for the double click
+static int16_t sLastMenuItem = -1;   // item and time of the last menu click
+static uint32_t sLastMenuClick = 0;
+static int sEditedEntry = -1;        // row (0-7) or DESCRIPTION_ENTRY the text entry draws into
+
+static void ClearSaveRow(int index);
+static void PrintSaveRow(int index);
+static void PrintSaveDescription(int index);
+static void ClickSaveListRow();
+static void PressLoadSaveOk();
+static void CancelLoadSaveScreen();
+static void HoverLoadSaveScreen();
+
+#define SAVE_ROW(r)                                                                                        \
+    {HOTSPOT_GREYED | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, 229, int16_t(240 + 27 * (r)), \
+     556, int16_t(259 + 27 * (r)), -1, -1, 0, ClearSaveRow, PrintSaveRow, ClickSaveListRow, nullptr,          \
+     HoverLoadSaveScreen}
+
+static Hotspot gLoadSaveList[] = {
+    SAVE_ROW(0), SAVE_ROW(1), SAVE_ROW(2), SAVE_ROW(3), SAVE_ROW(4), SAVE_ROW(5), SAVE_ROW(6), SAVE_ROW(7),
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 556, 233, 574, 243, 110, -1, 0, nullptr, nullptr, PageSaveListUp, nullptr,
+     HoverLoadSaveScreen},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 556, 434, 574, 444, 109, -1, 0, nullptr, nullptr, PageSaveListDown, nullptr,
+     HoverLoadSaveScreen},
+    {HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 230, 99, 547, 211, -1, -1, 0, nullptr, PrintSaveDescription, nullptr,
+     nullptr, HoverLoadSaveScreen},
+    {HOTSPOT_GREYED | HOTSPOT_VISIBLE, 513, 470, 539, 496, 98, 235, 0, nullptr, nullptr, PressLoadSaveOk, nullptr,
+     HoverLoadSaveScreen},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 552, 470, 578, 496, 88, 110, 0, nullptr, nullptr, CancelLoadSaveScreen, nullptr,
+     HoverLoadSaveScreen},
+    {HOTSPOT_GREYED, 0, 0, 800, 600, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverLoadSaveScreen},
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+static bool ReturningFromOverlay() {
+    int last = gLastGameMode;
+    return last == GAME_MODE_TIMED_WAIT || last == GAME_MODE_YES_NO || last == GAME_MODE_TEXT_ENTRY;
+}
+
+static bool FromStartScreen() { return gMenuReturnMode == GAME_MODE_START_SCREEN; }
+static int DescriptionBox() { return FromStartScreen() ? 101 : 102; }
+static int RowBox() { return FromStartScreen() ? 103 : 104; }
+
+// The folder entry's name as a row shows it; nullptr past the list.
+static const char* EntryName(int entry) {
+    if (entry < 0 || entry >= gSaveListCount)
+        return nullptr;
+    if (gSaveScreenSaving && entry == 0)
+        return GetText(TEXT_GUI, NEW_FILE_TEXT);
+    return gSaveFileList[entry].name;
+}
+
+// The file an entry names, nullptr for the new-file row or a name that is not a plain file name.
+static const char* EntryFile(int entry) {
+    if (entry < 0 || entry >= gSaveListCount || (gSaveScreenSaving && entry == 0))
+        return nullptr;
+    const char* name = gSaveFileList[entry].name;
+    return IsBareFileName(name) ? name : nullptr;
+}
+
+// ---- the list ----------------------------------------------------------------------------------
+
+static void FreeSaveList() {
+    FreeFolderList(gSaveFileList, SAVE_LIST_SIZE);
+    gSaveListCount = 0;
+}
+
+static void SortSaveList() {
+    int first = gSaveScreenSaving ? 1 : 0;
+    for (int end = gSaveListCount - 1; end > first; end--)
+        for (int i = first; i < end; i++) {
+            const char* a = gSaveFileList[i].name ? gSaveFileList[i].name : "";
+            const char* b = gSaveFileList[i + 1].name ? gSaveFileList[i + 1].name : "";
+            if (strcasecmp(a, b) > 0) {
+                FolderEntry t = gSaveFileList[i];
+                gSaveFileList[i] = gSaveFileList[i + 1];
+                gSaveFileList[i + 1] = t;
+            }
+        }
+}
+
+static void MarkSelectedRow() {
+    for (int r = 0; r < SAVE_LIST_ROWS; r++) {
+        bool on = gSaveListSelection >= 0 && gSaveListTop + r == gSaveListSelection;
+        Hotspot& h = gLoadSaveList[r];
+        h.flags = uint16_t(on ? h.flags | HOTSPOT_CHECKED : h.flags & ~HOTSPOT_CHECKED);
+    }
+}
+
+static void RedrawRows() {
+    if (gHotspotList != gLoadSaveList)
+        return;
+    for (int r = 0; r < SAVE_LIST_ROWS; r++)
+        RedrawHotspot(r);
+}
+
+static void ShowSaveListRows() {
+    int shown = gSaveListCount < SAVE_LIST_ROWS ? int(gSaveListCount) : int(SAVE_LIST_ROWS);
+    for (int r = 0; r < SAVE_LIST_ROWS; r++) {
+        Hotspot& h = gLoadSaveList[r];
+        if (r < shown) {
+            h.flags = uint16_t((h.flags | HOTSPOT_ACTIVE | HOTSPOT_VISIBLE) & ~HOTSPOT_GREYED);
+        } else {
+            h.flags = uint16_t((h.flags | HOTSPOT_GREYED) & ~(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE));
+            if (gHotspotList == gLoadSaveList)
+                ClearSaveRow(r);
+        }
+    }
+    RedrawRows();
+}
+
+void ListSaveFiles(int kind, bool fresh) {
+    if (kind < 0 || kind > SAVE_KIND_SCENARIO)
+        return;
+    int start = gSaveListCount;
+    if (fresh || gSaveScreenSaving) {
+        FreeSaveList();
+        start = gSaveScreenSaving ? 1 : 0; // entry 0 of a save screen is the new-file row
+    }
+    const char* folder = kind == SAVE_KIND_SCENARIO ? gUserScenarioFolder : gSaveFolder;
+    char pattern[16];
+    snprintf(pattern, sizeof pattern, "*%s", gSaveExtensions[kind]);
+    int found = start < SAVE_LIST_SIZE ? ListFolder(gSaveFileList + start, SAVE_LIST_SIZE - start, folder, pattern, false) : 0;
+    gSaveListCount = int16_t(start + found);
+    SortSaveList();
+    for (int i = 0; i < gSaveListCount; i++) {
+        FolderEntry& e = gSaveFileList[i];
+        const char* name = EntryFile(i);
+        if (!name || (e.attributes & ATTR_FOLDER) || e.description)
+            continue;
+        char path[PATH_SIZE];
+        if (snprintf(path, sizeof path, "%s%s", folder, name) < int(sizeof path))
+            e.description = ReadSaveDescription(path);
+    }
+    gSaveListTop = 0;
+    ShowSaveListRows();
+    gSaveFileKind = uint8_t(kind);
+}
+
+// The kinds this screen lists.
+static void ListScreenFiles() {
+    if (gEditorActive) {
+        ListSaveFiles(SAVE_KIND_SCENARIO, true);
+    } else if (gEmailGame) {
+        ListSaveFiles(SAVE_KIND_EMAIL, true);
+    } else if (!gSaveScreenSaving) {
+        ListSaveFiles(SAVE_KIND_GAME, true);
+        ListSaveFiles(SAVE_KIND_CAMPAIGN, false);
+    } else {
+        ListSaveFiles(gCampaignRunning ? SAVE_KIND_CAMPAIGN : SAVE_KIND_GAME, true);
+    }
+}
+
+static void SetListTop(int top) {
+    if (top == gSaveListTop)
+        return;
+    gSaveListTop = int16_t(top);
+    MarkSelectedRow();
+    RequestRedraw(true);
+}
+
+void PageSaveListUp() { SetListTop(gSaveListTop - SAVE_LIST_ROWS < 0 ? 0 : gSaveListTop - SAVE_LIST_ROWS); }
+
+void PageSaveListDown() {
+    int most = gSaveListCount - SAVE_LIST_ROWS < 0 ? 0 : gSaveListCount - SAVE_LIST_ROWS;
+    int top = gSaveListTop + SAVE_LIST_ROWS;
+    SetListTop(top > most ? most : top);
+}
+
+static void PageSaveList(bool up) {
+    if (up)
+        PageSaveListUp();
+    else
+        PageSaveListDown();
+}
+
+// ---- drawing -----------------------------------------------------------------------------------
+
+static void ClearSaveRow(int index) {
+    const Hotspot& h = gLoadSaveList[index];
+    TextBox& b = gTextBoxes[RowBox()];
+    b.left = h.left;
+    b.top = h.top;
+    b.right = int16_t(h.right + 1);
+    b.bottom = int16_t(h.bottom + 1);
+    ClearTextBox(RowBox());
+}
+
+static void PrintSaveRow(int index) {
+    int entry = gSaveListTop + index;
+    const char* name = EntryName(entry);
+    if (!name)
+        return;
+    const Hotspot& h = gLoadSaveList[index];
+    bool lit = index == sLastHover || (h.flags & HOTSPOT_CHECKED);
+    SelectTextColor(lit ? 11 : 9);
+    PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", name);
+    SelectTextColor(9);
+}
+
+static void PrintSaveDescription(int) {
+    SelectTextColor(9);
+    PrintTextBox(DescriptionBox(), "%s", gSaveDescription);
+}
+
+static void DrawLoadSavePanel() {
+    if (FromStartScreen()) {
+        FillSurface(gBackBuffer, nullptr, 0);
+        DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
+    } else {
+        DrawMapView(gMapScrollX, gMapScrollY, false);
+        DrawMovingObjects();
+    }
+    DrawShapeTranslucent(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78, 60);
+    gDirtyOverflow = 1;
+    SaveScreen();
+}
+
+static void DrawLoadSaveScreen() {
+    RestoreScreen();
+    gFullRedraw = 0;
+    DrawHotspotList(gLoadSaveList);
+}
+
+// The text being typed, in the row being named or in the description box, with a caret.
+static void DrawSaveEntryField(const char* text) {
+    SelectTextColor(sEditedEntry == DESCRIPTION_ENTRY ? 9 : 11);
+    if (sEditedEntry == DESCRIPTION_ENTRY) {
+        PrintTextBoxWithCaret(DescriptionBox(), "%s", text);
+    } else if (sEditedEntry >= 0 && sEditedEntry < SAVE_LIST_ROWS) {
+        ClearSaveRow(sEditedEntry);
+        const Hotspot& h = gLoadSaveList[sEditedEntry];
+        TextBox& b = gTextBoxes[RowBox()];
+        b.left = int16_t(h.left + 19);
+        b.top = int16_t(h.top + 2);
+        PrintTextBoxWithCaret(RowBox(), "%s", text);
+    }
+    SelectTextColor(9);
+}
+
+// ---- entry and leaving -------------------------------------------------------------------------
+
+static void ClearSelection() {
+    gSaveListSelection = -1;
+    SetButtonActive(OK_ENTRY, false);
+    memset(gSaveDescription, 0, sizeof gSaveDescription);
+    MarkSelectedRow();
+}
+
+static void InitLoadSaveScreen() {
+    SetHotspotList(gLoadSaveList);
+    gActiveButton = -1;
+    sLastHover = -1;
+    if (ReturningFromOverlay())
+        return;
+    if (gLastGameMode == GAME_MODE_MESSAGE_PANEL) {
+        ListScreenFiles();
+        return;
+    }
+    gLoadSaveList[OK_ENTRY].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME ? 235 : gGameMode == GAME_MODE_LOAD_GAME ? 236 : 121);
+    gLoadSaveReturnMode = gLastGameMode;
+    if (gLastGameMode == GAME_MODE_GAME_MENU && !gEditorActive)
+        gLoadSaveReturnMode = gMenuReturnMode;
+    gSaveScreenSaving = gGameMode != GAME_MODE_LOAD_GAME;
+    ListScreenFiles();
+    DrawLoadSavePanel();
+    ClearSelection();
+    gSaveListTop = 0;
+    RequestRedraw(false);
+}
+
+static void CancelLoadSaveScreen() {
+    RequestRedraw(false);
+    SetGameMode(gEditorActive ? gLastGameMode : gLoadSaveReturnMode, true);
+}
+
+// ---- saving ------------------------------------------------------------------------------------
+
+static bool SaveFileKindIsCampaign() { return gSaveFileKind == SAVE_KIND_CAMPAIGN; }
+static bool SaveFileKindIsEmail() { return gSaveFileKind == SAVE_KIND_EMAIL; }
+
+static bool WriteEditedScenario(const char* name) {
+    char path[PATH_SIZE];
+    return MakeUserScenarioPath(name, path) && SaveScenarioFile(path, true);
+}
+
+// The confirmation over the screen the save returns to, then that screen.
+static void FinishSave(const char* name) {
+    SetButtonActive(OK_ENTRY, true);
+    SetButtonActive(CANCEL_ENTRY, true);
+    if (gEditorActive) {
+        SetGameMode(gLoadSaveReturnMode, true);
+        return;
+    }
+    char text[YES_NO_TEXT_SIZE];
+    snprintf(text, sizeof text, "%s %s", name, GetText(TEXT_GUI, 240));
+    SetGameMode(gMenuReturnMode, false);
+    AskYesNo(text, false);
+    // An e-mail turn ends here: the file goes to the other person.
+    SetGameMode(gEmailGame ? GAME_MODE_START_SCREEN : gMenuReturnMode, true);
+    RequestRedraw(false);
+}
+
+static void SaveFailed() {
+    SetButtonActive(OK_ENTRY, true);
+    SetButtonActive(CANCEL_ENTRY, true);
+    RequestRedraw(true);
+}
+
+// Writes the game (or the edited scenario) under name; the file of the entry it replaces goes
+// only once the new one stands, and never when both are the same file.
+static void WriteNamedSave(int entry, const char* name) {
+    char path[PATH_SIZE];
+    bool saved;
+    if (gEditorActive)
+        saved = WriteEditedScenario(name);
+    else
+        saved = IsBareFileName(name) && MakeSavePath(name, path) &&
+                SaveGame(path, SaveFileKindIsCampaign(), SaveFileKindIsEmail());
+    if (!saved) {
+        SaveFailed();
+        return;
+    }
+    const char* old = EntryFile(entry);
+    char oldPath[PATH_SIZE];
+    if (old && strcmp(old, name) != 0 && !gEditorActive && MakeSavePath(old, oldPath))
+        remove(oldPath);
+    FinishSave(name);
+}
+
+enum EntryEnd { ENTRY_GO_ON, ENTRY_SAVE_NOW, ENTRY_DROPPED, ENTRY_CANCELLED };
+
+// One text entry of the save screens; a click on the page buttons, the description box or
+// outside every entry is ignored and the entry goes on.
+static EntryEnd RunSaveEntry(int maxLength, bool namesOnly, int edited, const char* initial) {
+    char text[ENTRY_BUFFER_SIZE];
+    snprintf(text, sizeof text, "%s", initial);
+    sEditedEntry = edited;
+    for (;;) {
+        bool ran = EnterText(maxLength, namesOnly, text, DrawSaveEntryField);
+        if (!ran || gEntryCancelled)
+            return ENTRY_DROPPED;
+        if (!gEntryClicked)
+            return ENTRY_GO_ON;
+        scanbuttons(SCAN_HIT_TEST, gEntryClickX, gEntryClickY);
+        int hit = gActiveButton;
+        if (hit == CANCEL_ENTRY) {
+            ReplayTextEntryClick();
+            return ENTRY_CANCELLED;
+        }
+        if (hit == OK_ENTRY || edited == DESCRIPTION_ENTRY)
+            return ENTRY_GO_ON;
+        if (hit == edited)
+            return ENTRY_SAVE_NOW;
+        if (hit >= 0 && hit < SAVE_LIST_ROWS && (gLoadSaveList[hit].flags & HOTSPOT_ACTIVE))
+            return ENTRY_DROPPED;
+        snprintf(text, sizeof text, "%s", gEntryBuffer);
+    }
+}
+
+static void DropSelection() {
+    ClearSelection();
+    SetButtonActive(CANCEL_ENTRY, true);
+    RequestRedraw(true);
+}
+
+static void SaveUnderNewName() {
+    int entry = gSaveListSelection;
+    int row = entry - gSaveListTop;
+    if (entry < 0 || row < 0 || row >= SAVE_LIST_ROWS)
+        return;
+    char name[PATH_SIZE] = "";
+    if (const char* file = EntryFile(entry)) {
+        snprintf(name, sizeof name, "%s", file);
+        StripExtension(name);
+    }
+    EntryEnd end = RunSaveEntry(SAVE_NAME_MAX, true, row, name);
+    if (end == ENTRY_DROPPED || end == ENTRY_CANCELLED) {
+        if (end == ENTRY_DROPPED)
+            DropSelection();
+        return;
+    }
+    memset(name, 0, sizeof name);
+    memcpy(name, gEntryBuffer, strnlen(gEntryBuffer, SAVE_NAME_MAX));
+    if (char* dot = strrchr(name, '.'))
+        *dot = 0;
+    if (!name[0]) {
+        SaveFailed();
+        return;
+    }
+    if (gEditorActive)
+        name[SAVE_NAME_MAX] = 0;
+    size_t length = strlen(name);
+    snprintf(name + length, sizeof name - length, "%s", gSaveExtensions[gSaveFileKind]);
+    if (end != ENTRY_SAVE_NOW && !gEditorActive) {
+        const char* old = gSaveFileList[entry].description;
+        if (!old || !old[0])
+            memset(gSaveDescription, 0, sizeof gSaveDescription);
+        EntryEnd d = RunSaveEntry(SAVE_DESCRIPTION_MAX, false, DESCRIPTION_ENTRY, gSaveDescription);
+        if (d == ENTRY_DROPPED || d == ENTRY_CANCELLED) {
+            if (d == ENTRY_DROPPED)
+                DropSelection();
+            return;
+        }
+        memset(gSaveDescription, 0, sizeof gSaveDescription);
+        memcpy(gSaveDescription, gEntryBuffer, strnlen(gEntryBuffer, SAVE_DESCRIPTION_MAX));
+    }
+    WriteNamedSave(entry, name);
+}
+
+bool QuickSaveGame() {
+    int kind = gCampaignRunning ? SAVE_KIND_CAMPAIGN : gEmailGame ? SAVE_KIND_EMAIL : SAVE_KIND_GAME;
+    gSaveFileKind = uint8_t(kind);
+    // An e-mail game keeps its slots' verifiers in the quick save too, so no turn is played unguarded.
+    char name[PATH_SIZE], path[PATH_SIZE];
+    snprintf(name, sizeof name, "%s%s", GetText(TEXT_GUI, kind == SAVE_KIND_CAMPAIGN ? 450 : 449), gSaveExtensions[kind]);
+    if (!IsBareFileName(name) || !MakeSavePath(name, path))
+        return false;
+    return SaveGame(path, kind == SAVE_KIND_CAMPAIGN, kind == SAVE_KIND_EMAIL);
+}
+
+static void QuickSaveSeam() { QuickSaveGame(); }
+
+// ---- loading -----------------------------------------------------------------------------------
+
+// A refused e-mail password: the opened game does not stay playable in memory.
+static void DiscardLoadedGame() {
+    RemoveAllUnits(false);
+    ClearSidePasswords();
+    gCurrentPlayer = -1;
+    gSelectedUnit = -1;
+    gEmailGame = 0;
+}
+
+static void LoadSelectedGame() {
+    const char* name = EntryFile(gSaveListSelection);
+    char path[PATH_SIZE];
+    if (!name || !MakeSavePath(name, path))
+        return;
+    bool email = SaveFileKindIsEmail();
+    bool loaded = LoadGameFile(path, email);
+    RequestRedraw(false);
+    if (!loaded)
+        return;
+    if (email) {
+        int slot = FindResumePlayer();
+        SetGameMode(GAME_MODE_START_SCREEN, true);
+        gEmailGame = 1;
+        if (!CheckSlotPassword(slot)) {
+            DiscardLoadedGame();
+            RequestRedraw(true);
+            return;
+        }
+        if (StartNextPlayerTurn(false) == -1)
+            StartNewRound(true, false);
+        return;
+    }
+    if (gCampaignPurchasePhase) {
+        SetGameMode(GAME_MODE_ARMY, true);
+        return;
+    }
+    RedrawMapObjects(false, true);
+    SetGameMode(GAME_MODE_MAP, true);
+}
+
+// ---- clicks and hover --------------------------------------------------------------------------
+
+static void ShowSelectedDescription() {
+    memset(gSaveDescription, 0, sizeof gSaveDescription);
+    if (const char* d = gSaveFileList[gSaveListSelection].description)
+        memcpy(gSaveDescription, d, strnlen(d, SAVE_DESCRIPTION_SIZE - 1));
+    MarkSelectedRow();
+    RedrawRows();
+    RedrawHotspot(DESCRIPTION_ENTRY);
+}
+
+static void ClickSaveListRow() {
+    int row = gActiveButton;
+    int entry = gSaveListTop + row;
+    if (row < 0 || row >= SAVE_LIST_ROWS || entry >= gSaveListCount)
+        return;
+    int old = gSaveListSelection;
+    uint32_t now = PlatformTimeMs();
+    bool twice = entry == old && now - sLastRowClick < DOUBLE_CLICK_MS;
+    sLastRowClick = now;
+    gSaveListSelection = int16_t(entry);
+    SetButtonActive(OK_ENTRY, true);
+    RedrawHotspot(OK_ENTRY);
+    ShowSelectedDescription();
+    if (gSaveScreenSaving) {
+        if (entry == 0 || entry != old)
+            SaveUnderNewName();
+        else if (const char* name = EntryFile(entry))
+            WriteNamedSave(entry, name);
+    } else if (twice) {
+        LoadSelectedGame();
+    }
+}
+
+static void PressLoadSaveOk() {
+    if (gSaveListSelection < 0)
+        return;
+    if (!gSaveScreenSaving) {
+        LoadSelectedGame();
+        return;
+    }
+    int row = gSaveListSelection - gSaveListTop;
+    if (row >= 0 && row < SAVE_LIST_ROWS)
+        gActiveButton = int16_t(row);
+    SaveUnderNewName();
+}
+
+// The old highlight is put back; a row gets the highlight bar, a button its frame.
+static void MoveHighlight(const Hotspot* list, int rows, int buttonFirst, int buttonLast) {
+    int now = gActiveButton;
+    if (now == sLastHover)
+        return;
+    int old = sLastHover;
+    sLastHover = int16_t(now);
+    if (old >= 0 && (old < rows || (old >= buttonFirst && old <= buttonLast)))
+        RedrawHotspot(old);
+    if (now >= 0 && now < rows && (list[now].flags & HOTSPOT_VISIBLE)) {
+        // Kept inside the entry, so redrawing the entry takes it away again.
+        const Hotspot& h = list[now];
+        DrawTarget row = {h.left, h.top, h.right, h.bottom, gBackBuffer};
+        DrawShape(&row, &gGameFunctionShapes, ROW_HIGHLIGHT_FRAME, 0, 0);
+        if (list[now].drawAfter)
+            list[now].drawAfter(now);
+    } else if (now >= buttonFirst && now <= buttonLast) {
+        DrawButtonHighlight();
+    }
+}
+
+static void HoverLoadSaveScreen() {
+    if (gActiveButton == sLastHover)
+        return;
+    MoveHighlight(gLoadSaveList, SAVE_LIST_ROWS, OK_ENTRY, CANCEL_ENTRY);
+    ShowHotspotHelp();
+}
+
+// ---- the in-game menu --------------------------------------------------------------------------
+
+static const int MENU_ITEM_BOXES[MENU_ITEMS] = {261, 259, 260, 262};
+
+static void ClearMenuItem(int index);
+static void PrintMenuItem(int index);
+static void ClickGameMenuRow();
+static void RunGameMenuChoice();
+static void CancelGameMenu();
+static void HoverGameMenu();
+
+#define MENU_ITEM(left, top, text)                                                                           \
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, left, top, int16_t((left) + 151), \
+     int16_t((top) + 19), -1, text, 0, ClearMenuItem, PrintMenuItem, ClickGameMenuRow, nullptr, HoverGameMenu}
+
+static Hotspot gGameMenuList[] = {
+    MENU_ITEM(426, 207, 239),
+    MENU_ITEM(215, 207, 236),
+    MENU_ITEM(215, 242, 235),
+    MENU_ITEM(426, 242, 169),
+    {HOTSPOT_GREYED | HOTSPOT_VISIBLE, 501, 287, 526, 322, 98, -1, 0, nullptr, nullptr, RunGameMenuChoice, nullptr,
+     HoverGameMenu},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 540, 287, 565, 322, 88, -1, 0, nullptr, nullptr, CancelGameMenu, nullptr,
+     HoverGameMenu},
+    {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverGameMenu},
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+static void ClearMenuItem(int index) { ClearTextBox(MENU_ITEM_BOXES[index]); }
+
+static void PrintMenuItem(int index) {
+    const Hotspot& h = gGameMenuList[index];
+    if (h.text < 0)
+        return;
+    bool lit = index == sLastHover || (h.flags & HOTSPOT_CHECKED);
+    SelectTextColor((h.flags & HOTSPOT_GREYED) ? 13 : lit ? 11 : 9);
+    PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", GetText(TEXT_GUI, h.text));
+    SelectTextColor(9);
+}
+
+static void InitGameMenu() {
+    SetHotspotList(gGameMenuList);
+    sLastHover = -1;
+    DrawMapView(gMapScrollX, gMapScrollY, false);
+    DrawMovingObjects();
+    DrawShapeTranslucent(&gScreenTarget, &gGameFunctionShapes, MENU_PANEL_FRAME, 194, 184, 60);
+    gDirtyOverflow = 1;
+    SaveScreen();
+    if (ReturningFromOverlay() || gLastGameMode == GAME_MODE_MESSAGE_PANEL)
+        return;
+    gGameMenuChoice = -1;
+    sLastMenuItem = -1;
+    SetButtonActive(MENU_OK_ENTRY, false);
+    for (int i = 0; i < MENU_ITEMS; i++)
+        gGameMenuList[i].flags &= ~HOTSPOT_CHECKED;
+    // A network game is saved and loaded by nobody; an e-mail game is saved only by END TURN.
+    SetButtonActive(1, !gMultiPlayerActive);
+    SetButtonActive(2, !gMultiPlayerActive && !gEmailGame);
+    RequestRedraw(false);
+}
+
+static void DrawGameMenu() {
+    RestoreScreen();
+    gFullRedraw = 0;
+    DrawHotspotList(gGameMenuList);
+}
+
+static void CancelGameMenu() {
+    RequestRedraw(false);
+    SetGameMode(gMenuReturnMode, true);
+}
+
+static void RunGameMenuChoice() {
+    switch (gGameMenuChoice) {
+    case 0:
+        // Later: MessagePlayerQuit for gMySlot, which tells the other machines of a network game
+        if (gMultiPlayerActive) {
+            gStayInSession = 1;
+            SetGameMode(GAME_MODE_MULTIPLAYER_SETUP, true);
+        } else {
+            SetGameMode(GAME_MODE_START_SCREEN, true);
+        }
+        break;
+    case 1: SetGameMode(GAME_MODE_LOAD_GAME, true); break;
+    case 2: SetGameMode(GAME_MODE_SAVE_GAME, true); break;
+    case 3:
+        if (AskYesNo(GetText(TEXT_GUI, 265), true))
+            endgame(__LINE__, "LoadSave");
+        else
+            RequestRedraw(true);
+        break;
+    }
+}
+
+static void ClickGameMenuRow() {
+    int item = gActiveButton;
+    if (item < 0 || item >= MENU_ITEMS)
+        return;
+    uint32_t now = PlatformTimeMs();
+    bool twice = item == sLastMenuItem && now - sLastMenuClick < DOUBLE_CLICK_MS;
+    sLastMenuItem = int16_t(item);
+    sLastMenuClick = now;
+    gGameMenuChoice = int16_t(item);
+    SetButtonActive(MENU_OK_ENTRY, true);
+    for (int i = 0; i < MENU_ITEMS; i++) {
+        Hotspot& h = gGameMenuList[i];
+        h.flags = uint16_t(i == item ? h.flags | HOTSPOT_CHECKED : h.flags & ~HOTSPOT_CHECKED);
+        RedrawHotspot(i);
+    }
+    RedrawHotspot(MENU_OK_ENTRY);
+    if (twice)
+        RunGameMenuChoice();
+}
+
+static void HoverGameMenu() { MoveHighlight(gGameMenuList, MENU_ITEMS, MENU_OK_ENTRY, MENU_CANCEL_ENTRY); }
+
+void RegisterLoadSaveScreens() {
+    for (int mode : {GAME_MODE_SAVE_GAME, GAME_MODE_LOAD_GAME, GAME_MODE_SAVE_SCENARIO})
+        RegisterGameMode(mode, InitLoadSaveScreen, DrawLoadSaveScreen, CancelLoadSaveScreen, PreGameProc);
+    RegisterGameMode(GAME_MODE_GAME_MENU, InitGameMenu, DrawGameMenu, CancelGameMenu, nullptr);
+    gModeOverlayRoutines[GAME_MODE_GAME_MENU] = DrawGameMenu;
+    gSeams.quickSaveGame = QuickSaveSeam;
+    gSeams.pageSaveList = PageSaveList;
+}

@@ -1,0 +1,322 @@
+// The save and load screens, the in-game menu, the quick save and the e-mail turn, through the message queue.
+#include "ScreenFixture.h"
+#include "engine/TextEntry.h"
+#include "screens/LoadSave.h"
+#include "screens/Start.h"
+#include "world/SaveGame.h"
+#include "world/SlotPassword.h"
+#include "world/TextTables.h"
+#include "world/Unit.h"
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int MENU_BUTTON_X = 774, MENU_BUTTON_Y = 539;
+constexpr int END_TURN_X = 774, END_TURN_Y = 450;
+constexpr int FILE_OK_X = 526, FILE_OK_Y = 483;
+constexpr int MENU_OK_X = 513, MENU_OK_Y = 304;
+
+int RowY(int row) { return 249 + 27 * row; }
+
+class LoadSaveTest : public CopiedGameTest {
+protected:
+    void SetUp() override {
+        CopiedGameTest::SetUp();
+        fs::remove_all(folder + "/save");
+        fs::create_directories(folder + "/save");
+        gEmailGame = 0;
+        ClearSidePasswords();
+    }
+    void TearDown() override {
+        gEmailGame = 0;
+        ClearSidePasswords();
+        CopiedGameTest::TearDown();
+    }
+    std::string Save(const char* name) { return folder + "/save/" + name; }
+    // The demo from the scenario choice with both slots played by persons, then the map screen.
+    void StartDemo() {
+        ClickAndPump(382, 555);
+        ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
+        if (!gEmailGame)
+            ClickAndPump(179, 556);
+        ClickAndPump(166, 50);
+        ClickAndPump(253, 556);
+        ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        GoTo(GAME_MODE_MAP);
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    }
+    // A row double-clicked on the load screen.
+    static void LoadRow(int row) {
+        Click(300, RowY(row));
+        Click(300, RowY(row));
+        Pump();
+    }
+    static int ListIndexOf(const char* name) {
+        for (int i = 0; i < gSaveListCount; i++)
+            if (gSaveFileList[i].name && strcmp(gSaveFileList[i].name, name) == 0)
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) {
+    StartDemo();
+    Unit& tank = gUnitTable[0][1];
+    ASSERT_NE(tank.status, UNIT_FREE);
+    int col = tank.col, row = tank.row, strength = tank.strength;
+
+    // The in-game menu: Save, OK.
+    ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_GAME_MENU);
+    EXPECT_TRUE(gHotspotList[1].flags & HOTSPOT_ACTIVE);
+    EXPECT_TRUE(gHotspotList[2].flags & HOTSPOT_ACTIVE);
+    ClickAndPump(290, 251);
+    EXPECT_EQ(gGameMenuChoice, 2);
+    ClickAndPump(MENU_OK_X, MENU_OK_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
+    EXPECT_EQ(gSaveListCount, 1) << "only the new-file row";
+
+    // The new-file row: a name, a description, and the confirmation box.
+    Click(300, RowY(0));
+    Type("ridge");
+    Key(VK_RETURN);
+    Type("Tank waits at the ford");
+    Key(VK_RETURN);
+    Click(400, 300);
+    Pump();
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+    ASSERT_TRUE(fs::exists(Save("ridge.sav"))) << "the kind's extension added";
+
+    // The game moves on; then the menu's Quit to the start screen.
+    tank.strength = uint8_t(strength - 3);
+    gTurn = 5;
+    ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
+    ClickAndPump(500, 216);
+    ClickAndPump(MENU_OK_X, MENU_OK_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+
+    // The start screen's load button: the list shows the save with its description.
+    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    int entry = ListIndexOf("ridge.sav");
+    ASSERT_GE(entry, 0);
+    ASSERT_NE(gSaveFileList[entry].description, nullptr);
+    EXPECT_STREQ(gSaveFileList[entry].description, "Tank waits at the ford");
+    ClickAndPump(300, RowY(entry));
+    EXPECT_STREQ(gSaveDescription, "Tank waits at the ford");
+    ClickAndPump(FILE_OK_X, FILE_OK_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_EQ(tank.col, col);
+    EXPECT_EQ(tank.row, row);
+    EXPECT_EQ(tank.strength, strength);
+
+    // Saving over the same file: its row clicked twice saves at once, without a description.
+    Command(CMD_SAVE_GAME);
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
+    int again = ListIndexOf("ridge.sav");
+    ASSERT_EQ(again, 1);
+    gTurn = 3;
+    Click(300, RowY(1));
+    Click(300, RowY(1)); // ends the name entry on its own row: saved under the name shown
+    Click(400, 300);
+    Pump();
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+    char description[SAVE_DESCRIPTION_SIZE] = {};
+    std::ifstream f(Save("ridge.sav"), std::ios::binary);
+    f.seekg(SAVE_OFF_DESCRIPTION);
+    f.read(description, sizeof description - 1);
+    EXPECT_STREQ(description, "Tank waits at the ford") << "the description stays";
+    EXPECT_EQ(fs::directory_iterator(folder + "/save")->path().filename(), "ridge.sav");
+
+    // A new name for a chosen save: the new file is written, then the chosen one goes. A name
+    // taken from a file with an inner dot is cut at its last dot.
+    fs::copy_file(Save("ridge.sav"), Save("a.b.sav"));
+    Command(CMD_SAVE_GAME);
+    Pump();
+    ASSERT_EQ(ListIndexOf("a.b.sav"), 1);
+    Click(300, RowY(1));
+    Key(VK_RETURN); // the name as it stands: "a.b"
+    Key(VK_RETURN);
+    Click(400, 300);
+    Pump();
+    EXPECT_TRUE(fs::exists(Save("a.sav")));
+    EXPECT_FALSE(fs::exists(Save("a.b.sav")));
+    Command(CMD_SAVE_GAME);
+    Pump();
+    Click(300, RowY(ListIndexOf("ridge.sav")));
+    for (int i = 0; i < 5; i++)
+        Key(VK_BACK);
+    Type("hill");
+    Key(VK_RETURN);
+    Key(VK_RETURN);
+    Click(400, 300);
+    Pump();
+    EXPECT_TRUE(fs::exists(Save("hill.sav")));
+    EXPECT_FALSE(fs::exists(Save("ridge.sav")));
+    // Escape in the name entry saves nothing and drops the selection.
+    Command(CMD_SAVE_GAME);
+    Pump();
+    Click(300, RowY(0));
+    Type("never");
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
+    EXPECT_EQ(gSaveListSelection, -1);
+    EXPECT_FALSE(fs::exists(Save("never.sav")));
+}
+
+TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
+    for (const char* name : {"b.sav", "A.csv", "c.SAV", "d.csv", "E.sav", "f.sav", "g.sav", "h.csv", "i.sav", "J.sav",
+                             "skip.eml", "skip.txt"})
+        std::ofstream(Save(name)) << "x";
+    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    ASSERT_EQ(gSaveListCount, 10);
+    const char* order[] = {"A.csv", "b.sav", "c.SAV", "d.csv", "E.sav", "f.sav", "g.sav", "h.csv", "i.sav", "J.sav"};
+    for (int i = 0; i < 10; i++)
+        EXPECT_STREQ(gSaveFileList[i].name, order[i]) << i;
+    Command(CMD_SCROLL_DOWN);
+    Pump();
+    EXPECT_EQ(gSaveListTop, 2);
+    ClickAndPump(565, 439);
+    EXPECT_EQ(gSaveListTop, 2);
+    ClickAndPump(565, 238);
+    EXPECT_EQ(gSaveListTop, 0);
+    // A damaged file is refused: the screen stays and nothing is loaded.
+    LoadRow(0);
+    EXPECT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+
+    for (const char* name : {"b.sav", "c.SAV", "d.csv", "E.sav", "f.sav"})
+        fs::remove(Save(name));
+    ClickAndPump(370 + 38 * 6 + 12, 555);
+    EXPECT_EQ(gSaveListCount, 5);
+    ClickAndPump(565, 439);
+    EXPECT_EQ(gSaveListTop, 0);
+    // A single click 500 ms after the previous one on the same row only selects it.
+    ClickAndPump(300, RowY(0));
+    PlatformAdvanceClock(500);
+    ClickAndPump(300, RowY(0));
+    EXPECT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    EXPECT_EQ(gSaveListSelection, 0);
+    Key(VK_ESCAPE);
+    Pump();
+
+    // Files beyond the list's 500 entries are not listed.
+    for (int i = 0; i < 501; i++)
+        std::ofstream(Save(("many" + std::to_string(i) + ".sav").c_str())) << "x";
+    ClickAndPump(370 + 38 * 6 + 12, 555);
+    EXPECT_EQ(gSaveListCount, SAVE_LIST_SIZE);
+}
+
+TEST_F(LoadSaveTest, MenuGreysWhatTheGameKindForbids) {
+    StartDemo();
+    gEmailGame = 1;
+    ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_GAME_MENU);
+    EXPECT_TRUE(gHotspotList[1].flags & HOTSPOT_ACTIVE);
+    EXPECT_FALSE(gHotspotList[2].flags & HOTSPOT_ACTIVE) << "an e-mail game is saved by END TURN";
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+    gEmailGame = 0;
+    gMultiPlayerActive = true;
+    ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
+    EXPECT_FALSE(gHotspotList[1].flags & HOTSPOT_ACTIVE);
+    EXPECT_FALSE(gHotspotList[2].flags & HOTSPOT_ACTIVE);
+    gMultiPlayerActive = false;
+    ClickAndPump(565, 304);
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+}
+
+TEST_F(LoadSaveTest, EndTurnAndItsKeyWriteTheQuickSave) {
+    StartDemo();
+    std::string quick = Save((std::string(GetText(TEXT_GUI, 449)) + ".sav").c_str());
+    Command(CMD_QUICK_SAVE);
+    Pump();
+    ASSERT_TRUE(fs::exists(quick));
+    fs::remove(quick);
+    ClickAndPump(END_TURN_X, END_TURN_Y);
+    EXPECT_TRUE(fs::exists(quick));
+    EXPECT_EQ(gCurrentPlayer, 1);
+}
+
+TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
+    // The first person: a new e-mail game with a password, one turn, saved as the e-mail file.
+    ClickAndPump(370 + 38 * 3 + 12, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_EMAIL_CHOICE);
+    ClickAndPump(290, 250);
+    Click(513, 300);
+    Type("abc");
+    Key(VK_RETURN);
+    Pump(40);
+    ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
+    StartDemo();
+    ClickAndPump(END_TURN_X, END_TURN_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
+    EXPECT_EQ(gSaveFileKind, SAVE_KIND_EMAIL);
+    Click(300, RowY(0));
+    Type("turn1");
+    Key(VK_RETURN);
+    Key(VK_RETURN);
+    Click(400, 300);
+    Pump();
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN) << "the turn goes to the other person";
+    ASSERT_TRUE(fs::exists(Save("turn1.eml")));
+
+    auto openEmail = [&](const char* file, const char* password) {
+        ClickAndPump(370 + 38 * 3 + 12, 555);
+        ClickAndPump(290, 216); // load game
+        ClickAndPump(513, 300);
+        ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+        int entry = ListIndexOf(file);
+        ASSERT_GE(entry, 0);
+        Click(300, RowY(entry));
+        Click(300, RowY(entry));
+        Type(password);
+        Key(VK_RETURN);
+        Click(400, 300); // the refusal's box, or the turn information screen
+        Pump(80);
+    };
+    // The second person opens it: slot 1 has no password yet and takes the typed one.
+    openEmail("turn1.eml", "xyz");
+    EXPECT_EQ(gCurrentPlayer, 1);
+    EXPECT_EQ(gEmailGame, 1);
+    EXPECT_EQ(strstr(gEntryBuffer, "xyz"), nullptr);
+    GoTo(GAME_MODE_MAP);
+    ClickAndPump(END_TURN_X, END_TURN_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
+    Click(300, RowY(0));
+    Type("turn2");
+    Key(VK_RETURN);
+    Key(VK_RETURN);
+    Click(400, 300);
+    Pump();
+    ASSERT_TRUE(fs::exists(Save("turn2.eml")));
+    std::ifstream f(Save("turn2.eml"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("xyz"), std::string::npos);
+    EXPECT_EQ(bytes.find("abc"), std::string::npos);
+
+    // A wrong password for slot 0: refused, the game is not kept.
+    openEmail("turn2.eml", "abd");
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+    EXPECT_EQ(gEmailGame, 0);
+    EXPECT_EQ(CountAllUnits(), 0);
+    EXPECT_EQ(gCurrentPlayer, -1);
+    // The right one: the new round starts with slot 0.
+    openEmail("turn2.eml", "abc");
+    EXPECT_EQ(gCurrentPlayer, 0);
+    EXPECT_EQ(gTurn, 2);
+    EXPECT_GT(CountAllUnits(), 0);
+}
+
+} // namespace
