@@ -22,7 +22,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gHooks", "turnStarted", "e-mail games"},
     {"gHooks", "setEntrenchEditButton", "editor"},
 
-    {"gSeams", "playComputerTurn", "computer opponent"},
     {"gSeams", "refreshSessionList", "network play"},
     {"gSeams", "receiveGameMessages", "network play"},
     {"gSeams", "blitChatWindow", "network play"},

@@ -265,10 +265,15 @@ static void RescanPointer() {
         HidePopupText();
 }
 
-static void EndTurnNow() {
+// Before a turn changes hands the map is shown plainly, without panels or the strategic map.
+static void ClosePanelsAndStrategicMap() {
     CloseMainPanels();
     if (gStrategicMap)
         ToggleStrategicMap();
+}
+
+static void EndTurnNow() {
+    ClosePanelsAndStrategicMap();
     if (gGameMode == GAME_MODE_FINAL_MAP) {
         LeaveEndedScenario();
     } else if (gEmailGame) {
@@ -864,4 +869,5 @@ void RegisterMainScreen() {
     gSeams.placeScrollThumbs = PlaceScrollThumbs;
     gHooks.refreshMainButtons = UpdateMainButtons;
     gHooks.refreshHoverStatus = RefreshHoverStatus;
+    gHooks.closeMainPanels = ClosePanelsAndStrategicMap;
 }
