@@ -4,27 +4,12 @@
 
 // Take an entry out when its feature lands and fills the member; start-up is checked against this list.
 const PendingMember PENDING_MEMBERS[] = {
-    {"gHooks", "armTurnClock", "turn clock"},
-    {"gHooks", "playSoundEffect", "sound"},
     {"gHooks", "turnStarted", "e-mail games"},
-    {"gHooks", "sortPlaceTable", "army screen"},
     {"gHooks", "setEntrenchEditButton", "editor"},
 
-    {"gSeams", "startClockThread", "turn clock"},
-    {"gSeams", "serveClockRequests", "turn clock"},
-    {"gSeams", "playMusicTrack", "sound"},
-    {"gSeams", "alternateMusicTrack", "sound"},
-    {"gSeams", "startSound", "sound"},
-    {"gSeams", "stopSound", "sound"},
-    {"gSeams", "setMusicVolume", "sound"},
-    {"gSeams", "setEffectsVolume", "sound"},
-    {"gSeams", "playSoundEffect", "sound"},
-    {"gSeams", "playComputerTurn", "computer opponent"},
     {"gSeams", "refreshSessionList", "network play"},
     {"gSeams", "blitChatWindow", "network play"},
     {"gSeams", "connectFromLobby", "network play"},
-    {"gSeams", "initMovies", "movies"},
-    {"gSeams", "playMovie", "movies"},
     {"gSeams", "loadHighScores", "campaigns"},
     {"gSeams", "canFlyAirMission", "air missions"},
     {"gSeams", "airMissionPossible", "air missions"},

@@ -5,6 +5,7 @@
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "multiplayer/MessageLayer.h"
+#include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
 #include "multiplayer/Session.h"
 #include "multiplayer/StateHash.h"

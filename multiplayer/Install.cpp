@@ -37,6 +37,7 @@ void InstallNetworkPlay() {
     gHooks.sendEmbark = MessageEmbark;
     gHooks.sendDisembark = MessageDisembark;
     gHooks.sendPurchase = MessagePurchase;
+    gHooks.sendSellUnit = MessageSellUnit;
     gHooks.sendAttackUnit = MessageAttackUnit;
     gHooks.sendTrigger = SendTrigger;
     gHooks.sendFireHiddenAda = MessageFireHiddenADA;

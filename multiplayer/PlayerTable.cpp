@@ -1,12 +1,10 @@
-// PlayerTable.cpp -- the session's player slots: who sits where, and the session's shared settings
+// PlayerTable.cpp -- the session's player slots: who sits where
 #include "multiplayer/PlayerTable.h"
 #include "multiplayer/MessageLayer.h"
 #include "multiplayer/Senders.h"
 #include "world/Scenario.h"
 #include "world/State.h"
 #include <cstring>
-
-int16_t gTimeLimitMinutes = 0;
 
 void SetMultiPlayerEntry(int slot, uint32_t id, const char* name, int32_t index, bool fromMessage) {
     if (slot < 0 || slot >= NET_SLOTS)

@@ -1,8 +1,6 @@
-// PlayerTable.h -- the session's player slots: who sits where, and the session's shared settings
+// PlayerTable.h -- the session's player slots: who sits where
 #pragma once
 #include <cstdint>
-
-extern int16_t gTimeLimitMinutes; // a network turn's time limit, 0 none
 
 // Enters a player; a name is cut to 29 characters. Not from a message, the other machines are told.
 void SetMultiPlayerEntry(int slot, uint32_t id, const char* name, int32_t index, bool fromMessage);

@@ -5,6 +5,7 @@
 #include "engine/Modes.h"
 #include "engine/Toolkit.h"
 #include "multiplayer/MessageLayer.h"
+#include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
 #include "multiplayer/Senders.h"
 #include "platform/Bytes.h"

@@ -1,5 +1,8 @@
 // Hooks.cpp -- the one seam through which the rules reach the screen, sound, timing and network
 #include "world/Hooks.h"
+#include "world/CombatAttack.h"
+#include "world/Random.h"
+#include "world/Undo.h"
 #include <cstddef>
 #include <cstring>
 
@@ -29,6 +32,7 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(refreshMainButtons),
     HOOK(armTurnClock),
     HOOK(playSoundEffect),
+    HOOK(playScenarioMusic),
     HOOK(sendEndOfTurn),
     HOOK(sendSetActiveUnit),
     HOOK(centreViewOnObject),
@@ -61,6 +65,7 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(sendEmbark),
     HOOK(sendDisembark),
     HOOK(sendPurchase),
+    HOOK(sendSellUnit),
     HOOK(centreViewOnPair),
     HOOK(rotateUnitToward),
     HOOK(animateFiring),
@@ -73,6 +78,8 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(sendAttackUnit),
     HOOK(sendTrigger),
     HOOK(sendFireHiddenAda),
+    HOOK(moveUnitComplete),
+    HOOK(closeMainPanels),
 };
 #undef HOOK
 const int WORLD_HOOK_COUNT = int(sizeof WORLD_HOOK_NAMES / sizeof WORLD_HOOK_NAMES[0]);
@@ -189,6 +196,11 @@ void HookArmTurnClock() {
 void HookPlaySoundEffect(int id) {
     if (gHooks.playSoundEffect)
         gHooks.playSoundEffect(id);
+}
+
+void HookPlayScenarioMusic() {
+    if (gHooks.playScenarioMusic)
+        gHooks.playScenarioMusic();
 }
 
 void HookSendEndOfTurn() {
@@ -356,6 +368,11 @@ void HookSendPurchase(int equipment, int player, int attachment1, int attachment
         gHooks.sendPurchase(equipment, player, attachment1, attachment2, auxiliary, grade);
 }
 
+void HookSendSellUnit(int player, int unitIx, int price) {
+    if (gHooks.sendSellUnit)
+        gHooks.sendSellUnit(player, unitIx, price);
+}
+
 // Combat and support fire
 
 void HookCentreViewOnPair(int col1, int row1, int col2, int row2) {
@@ -413,4 +430,29 @@ void HookSendTrigger(int col, int row, int player, int unitIx, bool startedRecor
 void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission) {
     if (gHooks.sendFireHiddenAda)
         gHooks.sendFireHiddenAda(player, unitIx, fromAirMission);
+}
+
+// Computer opponent
+
+bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage) {
+    if (gHooks.moveUnitComplete)
+        return gHooks.moveUnitComplete(unit, col, row, send, fromMessage);
+    if (!fromMessage)
+        gDiceRecording = gDicePlayback = 0;
+    if (!unit)
+        return false;
+    if (unit->col == col && unit->row == row)
+        return true;
+    if (!BeginUnitMove(unit, col, row, fromMessage))
+        return false;
+    if (!EndUnitAction(unit, true, fromMessage) || unit->status != UNIT_ON_MAP)
+        return false;
+    if (!fromMessage)
+        FireOpportunityAttacks(unit);
+    return true;
+}
+
+void HookCloseMainPanels() {
+    if (gHooks.closeMainPanels)
+        gHooks.closeMainPanels();
 }

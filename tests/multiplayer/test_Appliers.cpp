@@ -2,6 +2,7 @@
 // machine reached, and every hostile message is refused with the world unchanged.
 #include "engine/Modes.h"
 #include "multiplayer/Appliers.h"
+#include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
 #include "world/ScenarioVictory.h"
 #include "multiplayer/Senders.h"

@@ -1,6 +1,7 @@
 // test_MainRoad.cpp -- two persons play the demo scenario from the start screen to the result and back,
 // with mouse and keyboard input only
 #include "ScreenFixture.h"
+#include "opponent/TurnDriver.h"
 #include "engine/Capture.h"
 #include "screens/LoadSave.h"
 #include "screens/Start.h"
@@ -8,6 +9,8 @@
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/Place.h"
+#include "world/Purchase.h"
+#include "world/Values.h"
 #include "world/SaveGame.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
@@ -79,6 +82,66 @@ protected:
             DeployAll();
         ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     }
+    // The person plays the other slot; each of the computer's turns runs on the map between the
+    // person's, opened and closed by the turn information screen.
+    // The computer's attacks wait out their messages on the virtual clock: let it run faster, and
+    // count the watchdog's minute from each computer turn.
+    static void FastClockFromNow() {
+        ArmWatchdog(true);
+        gSeams.serveClockRequests = [] {
+            WatchModalLoop();
+            PlatformAdvanceClock(40);
+        };
+    }
+    static void PlayAgainstTheComputer(int computerSlot, int computerTurns) {
+        int person = 1 - computerSlot;
+        Pump();
+        ClickAndPump(382, 555);
+        ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
+        if (computerSlot == 0) {
+            ClickAndPump(147, 487); // slot 0: the computer
+            ClickAndPump(179, 556); // slot 1: a person
+        }
+        ClickAndPump(166, 50);
+        ClickAndPump(253, 556);
+        ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        EXPECT_EQ(gPlayerTable[computerSlot].computer, 1);
+        EXPECT_EQ(gPlayerTable[person].computer, 0);
+        EXPECT_EQ(gMySlot, person);
+
+        uint32_t computerMoves = 0, refused = 0;
+        int played = 0;
+        for (int n = 0; n < 40 && played < computerTurns && gGameMode != GAME_MODE_SCENARIO_RESULT; n++) {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+            if (gCurrentPlayer == computerSlot) {
+                played++;
+                // Closed, the computer plays on the map, and the person's turn opens.
+                int turn = gTurn;
+                gAiCounters = {};
+                FastClockFromNow();
+                ClickAndPump(100, 100);
+                Pump(1); // the pass after the click hands the turn to the computer
+                computerMoves += gAiCounters.moves;
+                refused += gAiCounters.refusedActions;
+                EXPECT_EQ(gAnimating, 0);
+                if (gGameMode == GAME_MODE_SCENARIO_RESULT)
+                    break;
+                ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+                EXPECT_EQ(gCurrentPlayer, person);
+                EXPECT_EQ(int(gTurn), turn + computerSlot);
+            } else {
+                ASSERT_EQ(gCurrentPlayer, person);
+                ClickToMap(100, 100);
+                if (gGameMode == GAME_MODE_DEPLOY)
+                    DeployAll();
+                ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+                ClickAndPump(END_TURN_X, END_TURN_Y);
+            }
+        }
+        EXPECT_GT(computerMoves, 0u);
+        EXPECT_EQ(refused, 0u);
+    }
 };
 
 TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
@@ -107,7 +170,30 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
     EXPECT_EQ(gMapWindowRight, 620);
     EXPECT_EQ(gPlaceCount, 1);
+
+    // A unit bought from the deployment panel joins the waiting one and is deployed with it.
+    ClickAndPump(775, 152);
+    ASSERT_EQ(gGameMode, GAME_MODE_PURCHASE);
+    EXPECT_GT(Colours(124, 68, 383, 500), 4u) << "the buy cards are drawn";
+    int prestige = gPrestige[0], card = -1;
+    for (int c = 0; c < 10 && c < gBuyCount && card < 0; c++)
+        if (GetUnitPrice(gBuyList[c], 0, 0) <= prestige)
+            card = c;
+    ASSERT_GE(card, 0) << "the demo leaves prestige to buy with";
+    int equipment = gBuyList[card];
+    ClickAndPump(180 + 142 * (card % 2), 95 + 86 * (card / 2));
+    ClickAndPump(582, 527);
+    EXPECT_EQ(gPrestige[0], prestige - GetUnitPrice(equipment, 0, 0));
+    ClickAndPump(736, 527);
+    ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
+    ASSERT_EQ(gPlaceCount, 2);
+    Unit* bought = nullptr;
+    for (int i = 0; i < gPlaceCount; i++)
+        if (Unit* u = GetUnitPtr(0, gPlaceTable[i].unitIx); u->baseEquip == equipment && !(u->flags & UNIT_AUXILIARY))
+            bought = u;
+    ASSERT_NE(bought, nullptr);
     DeployAll();
+    EXPECT_EQ(bought->status, UNIT_ON_MAP);
     EXPECT_GT(Colours(0, 22, 760, 571), 4u) << "the map is drawn";
 
     Unit* tank = &gUnitTable[0][1];
@@ -195,5 +281,15 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     EXPECT_EQ(recon->strength, savedStrength);
     EXPECT_STREQ(GetUnitName(tank), "Iron Wake");
 }
+
+TEST_F(MainRoadTest, APersonPlaysTheDemoAgainstTheComputerToItsEnd) {
+    PlayAgainstTheComputer(1, 40); // slot 1, as the screen opens
+    ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_RESULT);
+    EXPECT_NE(gGameResult, 255);
+    ClickAndPump(400, 100);
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+}
+
+TEST_F(MainRoadTest, TheComputerMayPlayTheFirstSlot) { PlayAgainstTheComputer(0, 3); }
 
 } // namespace
