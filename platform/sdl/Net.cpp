@@ -254,6 +254,26 @@ void ClientEvent(const ENetEvent& ev) {
     enet_packet_destroy(ev.packet);
 }
 
+// Queries and answers open alike: {magic, version, application id, nonce}.
+constexpr uint32_t QUERY_MAGIC = 0x51524f56, ANSWER_MAGIC = 0x41524f56;
+
+void WriteDiscoveryHead(ByteWriter& w, uint32_t magic, uint32_t nonce) {
+    WriteU32(w, magic);
+    WriteU16(w, NET_VERSION);
+    WriteBytes(w, APP_GUID, 16);
+    WriteU32(w, nonce);
+}
+
+// The nonce of a head of this game and version with that magic; false for anything else.
+bool ReadDiscoveryHead(ByteReader& r, uint32_t magic, uint32_t* nonce) {
+    uint32_t m = ReadU32(r);
+    uint16_t version = ReadU16(r);
+    uint8_t guid[16];
+    ReadBytes(r, guid, 16);
+    *nonce = ReadU32(r);
+    return !r.failed && m == magic && version == NET_VERSION && memcmp(guid, APP_GUID, 16) == 0;
+}
+
 // Discovery on the host: answers a well-formed query while the session takes players.
 void AnswerQueries() {
     uint8_t buf[128];
@@ -264,20 +284,12 @@ void AnswerQueries() {
         if (n <= 0)
             return;
         ByteReader r = MakeReader(buf, size_t(n));
-        uint32_t magic = ReadU32(r);
-        uint16_t version = ReadU16(r);
-        uint8_t guid[16];
-        ReadBytes(r, guid, 16);
-        uint32_t nonce = ReadU32(r);
-        if (n < QUERY_SIZE || magic != 0x51524f56 || version != NET_VERSION || memcmp(guid, APP_GUID, 16) != 0 ||
-            CurrentPlayers() >= gNetState.maxPlayers)
+        uint32_t nonce = 0;
+        if (n < QUERY_SIZE || !ReadDiscoveryHead(r, QUERY_MAGIC, &nonce) || CurrentPlayers() >= gNetState.maxPlayers)
             continue;
         uint8_t reply[QUERY_SIZE + NET_SESSION_NAME_SIZE];
         ByteWriter w = MakeWriter(reply, sizeof reply);
-        WriteU32(w, 0x41524f56);
-        WriteU16(w, NET_VERSION);
-        WriteBytes(w, APP_GUID, 16);
-        WriteU32(w, nonce);
+        WriteDiscoveryHead(w, ANSWER_MAGIC, nonce);
         WriteBytes(w, gNetState.instance, 16);
         WriteU16(w, gNetState.enet->address.port);
         WriteU8(w, gNetState.maxPlayers);
@@ -393,10 +405,7 @@ int NetEnumSessions(NetSessionInfo* out, int capacity) {
     uint32_t nonce = enet_time_get() ^ 0x9e3779b9u;
     uint8_t query[QUERY_SIZE] = {};
     ByteWriter w = MakeWriter(query, sizeof query);
-    WriteU32(w, 0x51524f56);
-    WriteU16(w, NET_VERSION);
-    WriteBytes(w, APP_GUID, 16);
-    WriteU32(w, nonce);
+    WriteDiscoveryHead(w, QUERY_MAGIC, nonce);
     ENetBuffer qb = {query, sizeof query};
     enet_socket_send(s, &target, &qb, 1);
     int count = 0;
@@ -412,11 +421,8 @@ int NetEnumSessions(NetSessionInfo* out, int capacity) {
         if (n <= 0)
             continue;
         ByteReader r = MakeReader(buf, size_t(n));
-        uint32_t magic = ReadU32(r);
-        uint16_t version = ReadU16(r);
-        uint8_t guid[16];
-        ReadBytes(r, guid, 16);
-        uint32_t gotNonce = ReadU32(r);
+        uint32_t gotNonce = 0;
+        bool ours = ReadDiscoveryHead(r, ANSWER_MAGIC, &gotNonce);
         NetSessionInfo info = {};
         ReadBytes(r, info.instance, 16);
         info.port = ReadU16(r);
@@ -427,8 +433,7 @@ int NetEnumSessions(NetSessionInfo* out, int capacity) {
         bool dup = false;
         for (int i = 0; i < count; i++)
             dup |= memcmp(out[i].instance, info.instance, 16) == 0;
-        if (r.failed || magic != 0x41524f56 || version != NET_VERSION || memcmp(guid, APP_GUID, 16) != 0 ||
-            gotNonce != nonce || info.port == 0 || info.maxPlayers < 2 || info.maxPlayers > 4 ||
+        if (r.failed || !ours || gotNonce != nonce || info.port == 0 || info.maxPlayers < 2 || info.maxPlayers > 4 ||
             info.currentPlayers >= info.maxPlayers || !info.name[0] || dup)
             continue;
         out[count++] = info;

@@ -200,33 +200,24 @@ TEST(NetGame, AConnectionListOffersTheTwoKindsAndAnUnknownHostFindsNoSessions) {
     CloseSession();
 }
 
-TEST(NetGame, TheDemoScenarioStaysInStepOnTwoMachines) {
+// Every machine plays its slot of the demo; the hashes after each turn end must agree.
+static void ExpectInStep(int machines, int turnEnds) {
     UseLoopback(5000);
-    const int machines = 2, turnEnds = 6;
     std::vector<Child> children;
     for (int m = 0; m < machines; m++)
-        children.push_back(Spawn([m](int fd) { return PlayDemoMachine(m, machines, turnEnds, fd); }));
-    std::vector<std::vector<uint64_t>> hashes(machines);
+        children.push_back(Spawn([=](int fd) { return PlayDemoMachine(m, machines, turnEnds, fd); }));
+    std::vector<std::vector<uint64_t>> hashes(static_cast<size_t>(machines));
     for (int m = 0; m < machines; m++)
-        EXPECT_EQ(Finish(children[m], &hashes[m]), 0) << "machine " << m;
+        EXPECT_EQ(Finish(children[size_t(m)], &hashes[size_t(m)]), 0) << "machine " << m;
     ASSERT_EQ(hashes[0].size(), size_t(turnEnds));
     for (int m = 1; m < machines; m++)
-        EXPECT_EQ(hashes[m], hashes[0]) << "machine " << m;
+        EXPECT_EQ(hashes[size_t(m)], hashes[0]) << "machine " << m;
 }
 
-TEST(NetGame, ThreeMachinesStayInStepThroughTheHub) {
-    UseLoopback(5000);
-    const int machines = 3, turnEnds = 4;
-    std::vector<Child> children;
-    for (int m = 0; m < machines; m++)
-        children.push_back(Spawn([m](int fd) { return PlayDemoMachine(m, machines, turnEnds, fd); }));
-    std::vector<std::vector<uint64_t>> hashes(machines);
-    for (int m = 0; m < machines; m++)
-        EXPECT_EQ(Finish(children[m], &hashes[m]), 0) << "machine " << m;
-    ASSERT_EQ(hashes[0].size(), size_t(turnEnds));
-    for (int m = 1; m < machines; m++)
-        EXPECT_EQ(hashes[m], hashes[0]) << "machine " << m;
-}
+TEST(NetGame, TheDemoScenarioStaysInStepOnTwoMachines) { ExpectInStep(2, 6); }
+
+// The third machine only watches: the demo has two players.
+TEST(NetGame, ThreeMachinesStayInStepThroughTheHub) { ExpectInStep(3, 4); }
 
 TEST(NetGame, APeerThatVanishesEndsTheGameEverywhere) {
     UseLoopback(1500);
