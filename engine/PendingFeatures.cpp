@@ -18,6 +18,7 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gHooks", "sendAttackUnit", "network play"},
     {"gHooks", "sendTrigger", "network play"},
     {"gHooks", "sendFireHiddenAda", "network play"},
+    {"gHooks", "sendAirMission", "network play"},
     {"gHooks", "armTurnClock", "turn clock"},
     {"gHooks", "playSoundEffect", "sound"},
     {"gHooks", "turnStarted", "e-mail games"},
@@ -43,10 +44,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "initMovies", "movies"},
     {"gSeams", "playMovie", "movies"},
     {"gSeams", "loadHighScores", "campaigns"},
-    {"gSeams", "canFlyAirMission", "air missions"},
-    {"gSeams", "airMissionPossible", "air missions"},
-    {"gSeams", "cancelAirMission", "air missions"},
-    {"gSeams", "doTheAirMission", "air missions"},
     {"gSeams", "openEditorPlacement", "editor"},
     {"gSeams", "pageLoadMapList", "editor"},
 };

@@ -1,5 +1,7 @@
 // Unitpanel.cpp -- the unit panel (mode 31): one unit's card, values and the player's orders for it
 #include "screens/Unitpanel.h"
+#include "world/AirMission.h"
+#include "world/Airpower.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
@@ -376,8 +378,11 @@ void CloseUnitPanel() {
 }
 
 void OrderAirTransport() {
-    // Later: StartAirMission(unit's player, 3, unit, local); the button stays inactive until
-    // the air mission rules answer canFlyAirMission.
+    Unit* u = gUnitPanelPtr;
+    if (!u)
+        return;
+    CloseUnitPanel();
+    StartAirMission(u->player, MISSION_AIRMOBILE, u, false);
 }
 
 void SupplyPanelUnit() {

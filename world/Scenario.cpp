@@ -1,4 +1,5 @@
 // Scenario.cpp -- the scenario file (header, player setups, hex cells, units), its texts and the scenario catalog
+#include "world/Airpower.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/Unitmove.h"
@@ -318,7 +319,8 @@ static void FinishScenarioLoad(bool campaignMode) {
     gGroundCondition = gScenarioHeader.ground;
     gWeather = gScenarioHeader.sky;
     gScenarioHeader.airSupremacy = gScenarioHeader.startAirLevel;
-    // Later: RollStartAirPoints
+    ClearAirMissionCounters();
+    RollStartAirPoints();
 }
 
 bool LoadScenarioFromMemory(const uint8_t* data, size_t size, bool campaignMode) {
