@@ -1,5 +1,6 @@
 // ScreenModes.cpp -- registers every game screen's modes at start-up
 #include "screens/ScreenModes.h"
+#include "screens/AirMenu.h"
 #include "screens/Deploy.h"
 #include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
@@ -22,6 +23,7 @@ void RegisterScreenModes() {
     RegisterDeployScreens();
     RegisterMainScreen();
     RegisterLoadSaveScreens();
+    RegisterAirScreens();
     gHooks.setAirLayerButton = AirLayerButtonHook;
     gHooks.toggleHexGridButton = ShowToggleStates;
     gHooks.handleMapRightClick = MapRightClickHook;
