@@ -469,8 +469,13 @@ bool SaveScenarioFile(const char* path, bool writePly) {
         gScenarioHeader.players[p].coreCount = int16_t(core);
         gScenarioHeader.players[p].auxCount = int16_t(aux);
     }
+    // A scenario starts from its base pools: the points rolled at its start belong to the game.
+    static ScenarioHeader stored;
+    stored = gScenarioHeader;
+    for (PlayerSetup& setup : stored.players)
+        setup.airPoints = setup.maxAirPoints;
     ByteWriter w = MakeWriter(sFileBuffer, sizeof sFileBuffer);
-    WriteScenarioHeader(w, gScenarioHeader);
+    WriteScenarioHeader(w, stored);
     for (int p = 0; p < MAX_PLAYERS; p++)
         if (gScenarioHeader.players[p].auxCount)
             WriteUnitsOfKind(w, p, true);
