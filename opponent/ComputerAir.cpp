@@ -1,5 +1,6 @@
 // ComputerAir.cpp -- the computer opponent's air missions: reconnaissance and the three kinds of strike
 #include "opponent/ComputerAir.h"
+#include "opponent/TurnDriver.h"
 #include "world/AirMission.h"
 #include "world/Airpower.h"
 #include "world/Combat.h"
@@ -58,6 +59,7 @@ static bool FlyMission(int player, int type, int col, int row) {
         FlyStrikeMission(col, row, false);
     gDiceHeld = 0;
     StopDiceModes();
+    gAiCounters.airMissions += flown;
     return flown;
 }
 

@@ -39,6 +39,7 @@ static void AddCounters(SelfPlayResult* out) {
     out->moveMapFills += gAiCounters.moveMapFills;
     out->attackPreviews += gAiCounters.attackPreviews;
     out->refusedActions += gAiCounters.refusedActions;
+    out->airMissions += gAiCounters.airMissions;
 }
 
 static int SlotsInUse() {
