@@ -454,22 +454,40 @@ TEST_F(AirWorld, AnIllegalParadropIsRefusedAndACancelledTransportLeavesTheUnitAs
 }
 
 TEST_F(AirWorld, ATransportShotAtOnTheWayTurnsBackAndLandsAtItsStart) {
-    gFogOfWar = 1;
-    Unit* mobile = Ground(0, 0, EQ_AIRMOBILE, 3, 3);
-    Unit* ada = Put(1, 0, EQ_ADA, 6, 4);
-    ada->spotted = 0;
-    gEquipTable[EQ_ADA].airAttack = 30;
+    Unit* mobile = Ground(0, 0, EQ_AIRMOBILE, 2, 2);
     RebuildUnitGrid();
+    // The flight: hidden air defence hits the aircraft on its first leg, halfway.
+    static int legs = 0;
+    legs = 0;
+    gHooks.moveUnitComplete = [](Unit* u, int col, int row, bool, bool) {
+        if (legs++ == 0) {
+            u->col = int16_t((u->col + col) / 2);
+            u->row = int16_t((u->row + row) / 2);
+            u->flags |= UNIT_ADA_HIT;
+            u->strength = 7;
+        } else {
+            u->col = int16_t(col);
+            u->row = int16_t(row);
+        }
+        RebuildUnitGrid();
+        return true;
+    };
+    static int turnedBack = 0;
+    turnedBack = 0;
+    gHooks.showTimedMessage = [](const char*, int) { turnedBack++; };
     gSelectedUnit = mobile->unitIx;
     StartAirMission(0, MISSION_AIRMOBILE, mobile, false);
     ASSERT_NE(gMissionAircraft, nullptr);
-    ASSERT_TRUE(DoTheAirMission(6, 3, false));
-    if (mobile->status == UNIT_ON_MAP) {
-        EXPECT_EQ(mobile->col, 3);
-        EXPECT_EQ(mobile->row, 3);
-        EXPECT_LE(mobile->strength, 10);
-    }
+    ASSERT_TRUE(DoTheAirMission(9, 2, false));
+    EXPECT_EQ(legs, 2);
+    EXPECT_EQ(turnedBack, 1);
+    ASSERT_EQ(mobile->status, UNIT_ON_MAP);
+    EXPECT_EQ(mobile->col, 2);
+    EXPECT_EQ(mobile->row, 2);
+    EXPECT_EQ(mobile->strength, 7) << "the flight's losses carry over";
+    EXPECT_EQ(mobile->flags & (UNIT_ACTED | UNIT_MAY_MOVE), UNIT_ACTED) << "turned back it only keeps acted";
     EXPECT_EQ(gMissionAircraft, nullptr);
+    EXPECT_EQ(gSelectedUnit, mobile->unitIx);
 }
 
 TEST_F(AirWorld, TheComputerReconnoitresUnderFogWhenItCanPay) {
