@@ -15,6 +15,7 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gHooks", "sendEmbark", "network play"},
     {"gHooks", "sendDisembark", "network play"},
     {"gHooks", "sendPurchase", "network play"},
+    {"gHooks", "sendSellUnit", "network play"},
     {"gHooks", "sendAttackUnit", "network play"},
     {"gHooks", "sendTrigger", "network play"},
     {"gHooks", "sendFireHiddenAda", "network play"},
@@ -22,7 +23,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gHooks", "armTurnClock", "turn clock"},
     {"gHooks", "playSoundEffect", "sound"},
     {"gHooks", "turnStarted", "e-mail games"},
-    {"gHooks", "sortPlaceTable", "army screen"},
     {"gHooks", "setEntrenchEditButton", "editor"},
 
     {"gSeams", "startClockThread", "turn clock"},

@@ -37,7 +37,7 @@ enum : int {
     BAR_WIDTH = 64,
     BAR_EMPTY_FRAME = 1, BAR_FULL_FRAME = 2, TRACK_FRAME = 3, HEADING_FRAME = 4, ROW_FRAME = 5,
     EXPERIENCE_TEXT = 192, COST_TEXT = 480, LEFT_TEXT = 485, USED_TEXT = 486, WEATHER_TEXT = 583,
-    SUPREMACY_TEXT = 113, WARNING_COLOUR = 12,
+    SUPREMACY_TEXT = 505, PRESTIGE_TEXT = 113, WARNING_COLOUR = 12,
     HANDLE_X = 491, HANDLE_RIGHT = 516, HANDLE_HEIGHT = 26,
     SUP_ENTRY_HANDLE = 0, SUP_ENTRY_TRACK = 1, SUP_ENTRY_CLOSE = 2,
     SUP_PANEL_X = 236, SUP_PANEL_Y = 69, TRACK_X = 493, FLAG_CENTRE = 503,
@@ -333,6 +333,7 @@ static void DrawAirSupremacyScreen() {
                                     MISSION_AIR_TRANSPORT, MISSION_AIRMOBILE};
     static const uint8_t ROW_PICTURE[8] = {0, 7, 10, 11, 5, 6, 9, 8};
     PrintRightAligned(SUP_PANEL_X + 20, 140, 470, 154, &gScreenTarget, "%s", GetText(TEXT_GUI, COST_TEXT));
+    PrintRightAligned(SUP_PANEL_X + 20, 402, 470, 416, &gScreenTarget, "%s", GetText(TEXT_GUI, PRESTIGE_TEXT));
     for (int r = 0; r < 6; r++) {
         int type = ROWS[r], y = 165 + r * 40;
         DrawShape(&gScreenTarget, &gAirSetShapes, ROW_PICTURE[type] + 7, SUP_PANEL_X + 20, y);

@@ -1,10 +1,14 @@
 // ScreenModes.cpp -- registers every game screen's modes at start-up
 #include "screens/ScreenModes.h"
 #include "screens/AirMenu.h"
+#include "screens/Army.h"
 #include "screens/Deploy.h"
+#include "screens/InspectUnit.h"
 #include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
+#include "screens/NewEquipment.h"
 #include "screens/Mapclick.h"
+#include "screens/Purchase.h"
 #include "screens/Start.h"
 #include "world/Hooks.h"
 
@@ -22,6 +26,10 @@ void RegisterScreenModes() {
     RegisterStartScreens();
     RegisterDeployScreens();
     RegisterMainScreen();
+    RegisterPurchaseScreens();
+    RegisterArmyScreen();
+    RegisterInspectUnitScreen();
+    RegisterNewEquipmentScreen();
     RegisterLoadSaveScreens();
     RegisterAirScreens();
     gHooks.setAirLayerButton = AirLayerButtonHook;

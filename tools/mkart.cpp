@@ -772,8 +772,8 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             else HexOutline(c, 0, 0, PLAYER_COLOUR[(i + 3) % 4], 2), Glyph(c, i, 30, 25, 6, PLAYER_COLOUR[(i + 3) % 4]);
         } else if (n == "purchase.s16") {
             if (i == 0) c = Background(0);
-            else if (i <= 3) c = Panel(i == 3 ? 170 : 80, 300);
-            else c = Button(60, 24, i, StateOf(i, 11, 18));
+            else if (i <= 3) c = Panel(i == 1 ? 82 : i == 2 ? 500 : 160, 505);
+            else c = Button(53, 45, (i - 4) % 7, StateOf(i, 11, 18));
         } else if (n == "flagsb.s16") {
             bool big = i >= 20 && i < 40, small = i >= 40;
             c = Flag(i % 20, big ? 48 : small ? 14 : 30, big ? 32 : small ? 9 : 20, i >= 100);
@@ -823,7 +823,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         else if (n == "airset.s16") {
             // 0 the panel, 1-2 the supremacy bar, 3 the slider track, 4 the heading, 5-18 the mission
             // rows (lit from 12).
-            if (i == 0) c = Panel(340, 485);
+            if (i == 0) c = Panel(340, 490);
             else if (i <= 2) { c = Make(64, 12, i == 1 ? Shade(TRIM, 40) : C(90, 150, 230)); Box(c, 0, 0, 64, 12, INK); }
             else if (i == 3) { c = Make(26, 279, Shade(TRIM, 50)); Box(c, 0, 0, 26, 279, INK); Fill(c, 12, 4, 2, 271, TRIM); }
             else if (i == 4) c = Panel(230, 60, Shade(PANEL, 120));

@@ -80,6 +80,20 @@ TEST_F(AirMenuTest, AReconnaissanceAndAStrikeFromTheAirButton) {
     EXPECT_NE(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
 }
 
+TEST_F(AirMenuTest, AReconnaissanceOfAnEmptyHexUnderThePointer) {
+    StartDemoOnTheMap();
+    int player = gCurrentPlayer, points = GetAirPoints(player);
+    PressAirButton();
+    ClickAndPump(SLOT_X, SlotY(2));
+    ClickAndPump(FLY_X, FLY_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
+    ASSERT_NE(gMissionAircraft, nullptr);
+    ClickAndPump(700, 300);
+    Settle();
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+    EXPECT_EQ(GetAirPoints(player), points - 2);
+}
+
 TEST_F(AirMenuTest, CancelClearAndCloseLeaveThePointsAlone) {
     StartDemoOnTheMap();
     int player = gCurrentPlayer, points = GetAirPoints(player);
@@ -122,6 +136,8 @@ TEST_F(AirMenuTest, TheSupremacySliderBuysAndRefundsSteps) {
     ClickAndPump(503, 430); // below the starting level: held there
     EXPECT_EQ(GetAirSupremacy(side), before);
     EXPECT_EQ(gPrestige[0], 100);
+    ClickAndPump(100, 100, true);
+    EXPECT_EQ(gGameMode, GAME_MODE_ARMY);
 }
 
 } // namespace
