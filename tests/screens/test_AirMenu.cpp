@@ -8,27 +8,12 @@
 
 namespace {
 
-constexpr int DEPLOY_OK_X = 774, DEPLOY_OK_Y = 539;
 constexpr int FLY_X = 532, FLY_Y = 511;
 constexpr int SLOT_X = 330;
 int SlotY(int slot) { return 187 + 68 * slot; }
 
 class AirMenuTest : public ScreenTest {
 protected:
-    void StartDemoOnTheMap() {
-        GoTo(GAME_MODE_CHOOSE_SCENARIO);
-        ClickAndPump(179, 556); // slot 1 a person
-        gCatalogSelection = 0;
-        ASSERT_TRUE(StartSelectedScenario());
-        ClickAndPump(100, 100);
-        if (gCurrentPlayer >= 0 && gArrivals[gCurrentPlayer].arrived)
-            ClickAndPump(400, 300);
-        if (gGameMode == GAME_MODE_DEPLOY) {
-            PlaceAllWaiting();
-            ClickAndPump(DEPLOY_OK_X, DEPLOY_OK_Y);
-        }
-        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
-    }
     static void PressAirButton() {
         const Hotspot& b = gMainColumnList[0];
         ClickAndPump((b.left + b.right) / 2, (b.top + b.bottom) / 2);
