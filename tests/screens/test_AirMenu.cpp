@@ -98,6 +98,12 @@ TEST_F(AirMenuTest, CancelClearAndCloseLeaveThePointsAlone) {
     Settle();
     EXPECT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
     EXPECT_EQ(gMissionAircraft, nullptr);
+    ClickAndPump(FLY_X, FLY_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
+    Key(VK_ESCAPE); // Escape cancels too
+    Pump();
+    EXPECT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
+    EXPECT_EQ(gMissionAircraft, nullptr);
     ClickAndPump(350, 511); // close
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     EXPECT_EQ(GetAirPoints(player), points);
