@@ -1,4 +1,5 @@
 // Scenario.cpp -- the scenario file (header, player setups, hex cells, units), its texts and the scenario catalog
+#include "world/AirMission.h"
 #include "world/Airpower.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
@@ -321,6 +322,8 @@ static void FinishScenarioLoad(bool campaignMode) {
     gScenarioHeader.airSupremacy = gScenarioHeader.startAirLevel;
     ClearAirMissionCounters();
     RollStartAirPoints();
+    gMissionAircraft = nullptr;
+    gMissionCargoUnit = nullptr;
 }
 
 bool LoadScenarioFromMemory(const uint8_t* data, size_t size, bool campaignMode) {
