@@ -5,6 +5,9 @@
 #include "world/AirMission.h"
 #include "world/Airpower.h"
 #include "world/Values.h"
+#include "world/Hex.h"
+#include "engine/Cursor.h"
+#include "screens/Mapclick.h"
 
 namespace {
 
@@ -77,6 +80,48 @@ TEST_F(AirMenuTest, AReconnaissanceOfAnEmptyHexUnderThePointer) {
     Settle();
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     EXPECT_EQ(GetAirPoints(player), points - 2);
+}
+
+TEST_F(AirMenuTest, AimingAStrikePreviewsItAndTheCursorTellsLegalHexes) {
+    StartDemoOnTheMap();
+    PressAirButton();
+    ClickAndPump(SLOT_X, SlotY(1));
+    ClickAndPump(FLY_X, FLY_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
+    Unit* enemy = FirstEnemy();
+    ASSERT_NE(enemy, nullptr);
+    enemy->spotted = uint8_t((enemy->spotted & 0xF0) | 4);
+    CentreViewOnHex(enemy->col, enemy->row);
+    Pump();
+    Unit before = *enemy;
+    int x, y;
+    HexScreen(enemy->col, enemy->row, &x, &y);
+    Post(WM_MOUSEMOVE, 0, MouseLParam(x, y));
+    PlatformAdvanceClock(150);
+    Pump(3);
+    EXPECT_EQ(gPreviewShown, 1) << "the strike's expected result";
+    EXPECT_EQ(enemy->strength, before.strength);
+    EXPECT_EQ(gAircraftIsAttacker, 0);
+    ASSERT_NE(gMissionAircraft, nullptr);
+    EXPECT_NE(gMissionAircraft->status, UNIT_ON_MAP) << "the aircraft is only set there for the preview";
+    // An empty hex next to it is no strike target.
+    int ec = -1, er = -1;
+    for (int d : {0, 1, 3, 4, 5, 7}) {
+        int c = enemy->col, r = enemy->row;
+        const MoveCell* m = GetAdjacentHex(d, &c, &r) ? GetMoveCell(c, r) : nullptr;
+        if (m && m->groundPlayer == NO_OCCUPANT && m->airPlayer == NO_OCCUPANT) {
+            ec = c;
+            er = r;
+            break;
+        }
+    }
+    ASSERT_GE(ec, 0);
+    HexScreen(ec, er, &x, &y);
+    Post(WM_MOUSEMOVE, 0, MouseLParam(x, y));
+    PlatformAdvanceClock(150);
+    Pump(3);
+    EXPECT_EQ(gCursorShape, CURSOR_ILLEGAL_TARGET);
+    CancelAirMission();
 }
 
 TEST_F(AirMenuTest, CancelClearAndCloseLeaveThePointsAlone) {
