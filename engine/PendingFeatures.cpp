@@ -11,10 +11,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "blitChatWindow", "network play"},
     {"gSeams", "connectFromLobby", "network play"},
     {"gSeams", "loadHighScores", "campaigns"},
-    {"gSeams", "canFlyAirMission", "air missions"},
-    {"gSeams", "airMissionPossible", "air missions"},
-    {"gSeams", "cancelAirMission", "air missions"},
-    {"gSeams", "doTheAirMission", "air missions"},
     {"gSeams", "openEditorPlacement", "editor"},
     {"gSeams", "pageLoadMapList", "editor"},
 };

@@ -13,6 +13,8 @@
 #include "platform/Diag.h"
 #include "screens/MapScreen.h"
 #include "screens/Start.h"
+#include "world/AirMission.h"
+#include "world/Airpower.h"
 #include "world/CombatAttack.h"
 #include "world/Equipment.h"
 #include "world/Hooks.h"
@@ -317,6 +319,28 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
     return true;
 }
 
+// The mission as the sender flew it, on the sender's air layer, with its dice.
+bool PlayAirMission(ByteReader& r, int slot) {
+    int player = ReadU8(r);
+    int32_t mission = ReadI32(r);
+    int col = ReadI16(r), row = ReadI16(r), groundIx = ReadI16(r), layer = ReadU8(r);
+    bool transport = mission == MISSION_AIR_TRANSPORT || mission == MISSION_AIRMOBILE;
+    Unit* ground = groundIx >= 0 ? OwnUnit(player, groundIx, slot, UNIT_ON_MAP) : nullptr;
+    if (player != slot || mission < MISSION_RECON || mission > MISSION_STAY || !OnGrid(col, row) ||
+        !IsFlag(layer) || (groundIx >= 0 && !ground) || (transport && !ground) || !TakeDice(r))
+        return false;
+    gDiceIndex = 0;
+    uint8_t keep = gAirLayer;
+    gAirLayer = uint8_t(layer);
+    gDicePlayback = 1;
+    StartAirMission(player, mission, ground, true);
+    bool flown = DoTheAirMission(col, row, true);
+    gAirLayer = keep;
+    StopDiceModes();
+    HookRedrawMapObjects(false, true);
+    return flown;
+}
+
 bool Apply(int type, ByteReader& r, int size, int slot) {
     switch (type) {
     case MSG_START:
@@ -466,6 +490,8 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         gDiceIndex = 0;
         return FireHiddenADA(fromAir, true);
     }
+    case MSG_AIR_MISSION:
+        return PlayAirMission(r, slot);
     case MSG_TRIGGER: {
         int p = ReadI16(r), i = ReadI16(r), col = ReadI16(r), row = ReadI16(r), hasDice = ReadU8(r);
         Unit* u = p >= 0 && p < MAX_PLAYERS ? OwnUnit(p, i, slot, UNIT_ON_MAP) : nullptr;
@@ -481,7 +507,7 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         return true;
     }
     default:
-        return false; // AIR_MISSION: the air missions are not built yet
+        return false;
     }
 }
 } // namespace

@@ -41,6 +41,7 @@ void InstallNetworkPlay() {
     gHooks.sendAttackUnit = MessageAttackUnit;
     gHooks.sendTrigger = SendTrigger;
     gHooks.sendFireHiddenAda = MessageFireHiddenADA;
+    gHooks.sendAirMission = MessageAirMission;
     gSendMoveUnit = MessageMoveUnit;
     gSeams.receiveGameMessages = ReceiveGameMessages;
     gSeams.closeSession = CloseSession;

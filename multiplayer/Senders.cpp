@@ -261,6 +261,18 @@ void MessageReceipt(int32_t index, uint32_t to) {
     SendGameMessage(to, MSG_RECEIPT, int(p.w.pos), 0, false, p.data);
 }
 
+void MessageAirMission(int player, int type, int groundUnitIx, int col, int row, int airLayer) {
+    Payload p;
+    WriteU8(p.w, uint8_t(player));
+    WriteI32(p.w, type);
+    WriteI16(p.w, int16_t(col));
+    WriteI16(p.w, int16_t(row));
+    WriteI16(p.w, int16_t(groundUnitIx));
+    WriteU8(p.w, airLayer ? 1 : 0);
+    WriteDice(p);
+    SendToAll(MSG_AIR_MISSION, p);
+}
+
 void MessageFireHiddenADA(int player, int unitIx, bool fromAirMission) {
     Payload p;
     WriteI16(p.w, int16_t(player));

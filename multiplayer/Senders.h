@@ -32,6 +32,7 @@ void MessageSetPrestigeMod(int slot, int32_t percent);
 void MessagePlayerQuit(bool lostConnection);
 void MessageTimeLimit(int minutes);
 void MessageReceipt(int32_t index, uint32_t to);
+void MessageAirMission(int player, int type, int groundUnitIx, int col, int row, int airLayer);
 void MessageFireHiddenADA(int player, int unitIx, bool fromAirMission);
 void MessageGoodTrigger(int col, int row, int player, int unitIx, bool hasDice);
 
