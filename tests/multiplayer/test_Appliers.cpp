@@ -10,7 +10,11 @@
 #include "screens/MapScreen.h"
 #include "tests/HeadlessGame.h"
 #include "tests/multiplayer/MemoryNet.h"
+#include "world/CombatAttack.h"
 #include "world/Equipment.h"
+#include "world/Hex.h"
+#include "world/Place.h"
+#include "world/Undo.h"
 #include "world/Purchase.h"
 #include "world/Random.h"
 #include "world/SaveGame.h"
@@ -296,4 +300,38 @@ TEST_F(AppliersTest, SupplyAndReplacementsRepeatTheSame) {
     u->strength = 3;
     gPrestige[0] = 2000;
     ExpectRepeatsTheSame([ix] { TakeReplacements(GetUnitPtr(0, ix), false); }, MSG_REPLACEMENTS);
+}
+
+TEST_F(AppliersTest, AnAttackRepeatsWithTheActorsDice) {
+    int attacker = -1, defender = -1, range = 0;
+    for (int a = 0; a < UNITS_PER_PLAYER && attacker < 0; a++)
+        for (int d = 0; d < UNITS_PER_PLAYER && attacker < 0; d++) {
+            const Unit& x = gUnitTable[0][a];
+            const Unit& y = gUnitTable[1][d];
+            if (x.status != UNIT_ON_MAP || y.status != UNIT_ON_MAP || !x.equipment || !y.equipment)
+                continue;
+            int r = HexDistance(x.col, x.row, y.col, y.row);
+            if (r >= 1 && r <= GetFireRange(&x)) {
+                attacker = a;
+                defender = d;
+                range = r;
+            }
+        }
+    if (attacker < 0) {
+        // Brought side by side, so the demo's start positions do not matter.
+        Unit* a = GetUnitPtr(0, mine);
+        Unit* d = GetUnitPtr(1, theirs);
+        ASSERT_TRUE(PlaceUnit(a->col, a->row + 1, d, true, false, false));
+        RebuildUnitGrid();
+        attacker = mine;
+        defender = theirs;
+        range = 1;
+    }
+    ExpectRepeatsTheSame(
+        [&] {
+            Unit* a = GetUnitPtr(0, attacker);
+            ASSERT_TRUE(PerformAttack(a, GetUnitPtr(1, defender), range, false, false, false, true, false));
+            EndUnitAction(a, false, false);
+        },
+        MSG_ATTACK_UNIT);
 }
