@@ -47,5 +47,6 @@ void InstallNetworkPlay() {
     gSeams.closeSession = CloseSession;
     gSeams.sendSupply = MessageSupply;
     gSeams.sendChat = SendChatLine;
+    gSeams.sendPlayerQuit = MessagePlayerQuit;
     gReceivePump = ReceiveGameMessages;
 }
