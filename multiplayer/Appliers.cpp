@@ -7,6 +7,7 @@
 #include "multiplayer/MessageLayer.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
+#include "multiplayer/Senders.h"
 #include "multiplayer/Session.h"
 #include "multiplayer/StateHash.h"
 #include "platform/Bytes.h"
@@ -290,8 +291,10 @@ bool PlayChat(ByteReader& r, int size, int slot) {
     ReadText(r, text, sizeof text);
     int kind = ReadU8(r);
     ReadU8(r); // the slot it names: the sender's is used
-    if (kind == 5)
+    if (kind == CHAT_KIND_MAP)
         AddChatLine(text, slot, true);
+    else if (kind == CHAT_KIND_STATE_HASH)
+        CheckPeerStateHash(text, slot);
     return true; // other kinds are ignored
 }
 

@@ -9,10 +9,15 @@
 #include "world/Hooks.h"
 #include "world/State.h"
 
+// Right behind the turn end, the others learn our state after it and compare theirs.
 static void SendEndOfTurnAndHash() {
     MessageEndTurn();
-    if (gMultiPlayerActive)
-        NoteTurnStateHash();
+    if (!gMultiPlayerActive)
+        return;
+    NoteTurnStateHash();
+    char text[CHAT_MESSAGE_TEXT_SIZE];
+    FormatStateHash(text, sizeof text);
+    MessageChat(text, CHAT_KIND_STATE_HASH);
 }
 
 static void SendPlaceUnit(int col, int row, int player, int unitIx, bool force) {

@@ -38,4 +38,5 @@ void MessageGoodTrigger(int col, int row, int player, int unitIx, bool hasDice);
 
 constexpr int CHAT_KIND_MAP = 5;
 constexpr int CHAT_KIND_SETUP = 19;
+constexpr int CHAT_KIND_STATE_HASH = 77; // our state check; other builds acknowledge and ignore it
 constexpr int CHAT_MESSAGE_TEXT_SIZE = 100;

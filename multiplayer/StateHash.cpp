@@ -1,5 +1,6 @@
 // StateHash.cpp -- a hash of the shared game state, so machines can prove they stayed in step
 #include "multiplayer/StateHash.h"
+#include <cstdio>
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "world/Random.h"
@@ -10,6 +11,8 @@
 
 uint64_t gStateHashes[STATE_HASH_HISTORY];
 int gStateHashCount = 0;
+int gStateHashTurns = 0;
+int gStateHashMismatches = 0;
 
 static void Mix(uint64_t& h, const uint8_t* data, size_t n) {
     for (size_t i = 0; i < n; i++) {
@@ -64,6 +67,25 @@ void NoteTurnStateHash() {
         gStateHashCount--;
     }
     gStateHashes[gStateHashCount++] = h;
+    gStateHashTurns++;
     DebugPrint("network: state hash after the turn end: turn %d player %d %016llx\n", gTurn, gCurrentPlayer,
                (unsigned long long)h);
+}
+
+void FormatStateHash(char* out, int size) {
+    snprintf(out, size_t(size), "%d %016llx", gStateHashTurns,
+             (unsigned long long)(gStateHashCount ? gStateHashes[gStateHashCount - 1] : 0));
+}
+
+void CheckPeerStateHash(const char* text, int senderSlot) {
+    int turns = 0;
+    unsigned long long theirs = 0;
+    if (sscanf(text, "%d %llx", &turns, &theirs) != 2 || turns != gStateHashTurns || gStateHashCount == 0)
+        return; // not the turn end this machine hashed last: nothing to compare
+    if (theirs == gStateHashes[gStateHashCount - 1])
+        return;
+    gStateHashMismatches++;
+    DebugPrint("network: OUT OF STEP: after turn end %d slot %d has state %016llx, this machine %016llx\n", turns,
+               senderSlot, theirs, (unsigned long long)gStateHashes[gStateHashCount - 1]);
+    fprintf(stderr, "vordane: the network game is out of step with slot %d after turn end %d\n", senderSlot + 1, turns);
 }

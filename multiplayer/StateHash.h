@@ -10,3 +10,10 @@ uint64_t ComputeStateHash();
 void NoteTurnStateHash();
 extern uint64_t gStateHashes[STATE_HASH_HISTORY];
 extern int gStateHashCount;
+extern int gStateHashTurns;      // turn ends hashed since start-up
+extern int gStateHashMismatches; // a peer's hash of the same turn end differed from ours
+
+// The latest hash as text for the other machines: "<turn ends> <hash>".
+void FormatStateHash(char* out, int size);
+// A peer's text compared with our hash of the same turn end; a difference is logged loudly.
+void CheckPeerStateHash(const char* text, int senderSlot);

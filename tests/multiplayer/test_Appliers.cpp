@@ -117,10 +117,14 @@ static void ExpectRepeatsTheSame(const std::function<void()>& action, int wantTy
     gMem.inbox[1].clear();
     action();
     uint64_t acted = ComputeStateHash();
-    ASSERT_FALSE(gMem.inbox[1].empty());
-    MemoryFrame f = gMem.inbox[1].back();
-    MessageHeader h;
-    ASSERT_TRUE(DecodeMessageHeader(f.bytes.data(), int(f.bytes.size()), &h));
+    // The action's own message; a turn end is followed by its state check.
+    MemoryFrame f;
+    MessageHeader h = {};
+    for (const MemoryFrame& sent : gMem.inbox[1])
+        if (DecodeMessageHeader(sent.bytes.data(), int(sent.bytes.size()), &h) && h.type == wantType) {
+            f = sent;
+            break;
+        }
     ASSERT_EQ(h.type, wantType);
     ASSERT_TRUE(LoadGame(image.data(), size, false));
     gCurrentPlayer = player;
@@ -334,4 +338,19 @@ TEST_F(AppliersTest, AnAttackRepeatsWithTheActorsDice) {
             EndUnitAction(a, false, false);
         },
         MSG_ATTACK_UNIT);
+}
+
+TEST_F(AppliersTest, AStateCheckThatDiffersIsCountedAndOneThatAgreesIsNot) {
+    NoteTurnStateHash();
+    char text[CHAT_MESSAGE_TEXT_SIZE];
+    FormatStateHash(text, sizeof text);
+    int before = gStateHashMismatches;
+    FeedOnWatcher(0, Frame(MSG_CHAT, 1, ChatPayload(text, CHAT_KIND_STATE_HASH)));
+    EXPECT_EQ(gStateHashMismatches, before);
+    std::string wrong = std::to_string(gStateHashTurns) + " 1234";
+    FeedOnWatcher(0, Frame(MSG_CHAT, 2, ChatPayload(wrong.c_str(), CHAT_KIND_STATE_HASH)));
+    EXPECT_EQ(gStateHashMismatches, before + 1);
+    std::string otherTurn = std::to_string(gStateHashTurns + 1) + " 1234";
+    FeedOnWatcher(0, Frame(MSG_CHAT, 3, ChatPayload(otherTurn.c_str(), CHAT_KIND_STATE_HASH)));
+    EXPECT_EQ(gStateHashMismatches, before + 1);
 }

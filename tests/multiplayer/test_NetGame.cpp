@@ -150,6 +150,8 @@ int PlayDemoMachine(int machine, int machines, int turnEnds, int fd) {
         60000);
     if (!ok || gNet->sessionClosed)
         return 13;
+    if (gStateHashMismatches)
+        return 14;
     PumpUntil([] { return UsedSendCacheEntries() == 0; }, 5000);
     ssize_t n = write(fd, gStateHashes, sizeof(uint64_t) * size_t(gStateHashCount));
     (void)n;
