@@ -244,13 +244,13 @@ TEST_F(AppliersTest, HostileMessagesAreRefusedWithTheWorldUnchanged) {
         {"trigger: another's unit", 0, MSG_TRIGGER, Cat(Bytes({1, 0, uint8_t(theirs), 0, 3, 0, 3, 0, 0}), dice)},
     };
     for (const char* name : {"../demo.scn", "Scenzr1/demo.scn", "demo.txt", "nothere.scn", "de\x01mo.scn"}) {
-        std::vector<uint8_t> v(224, 0);
-        v.insert(v.end(), name, name + strlen(name));
+        std::vector<uint8_t> v(224 + strlen(name), 0);
+        memcpy(v.data() + 224, name, strlen(name));
         cases.push_back({std::string("start: ") + name, 0, MSG_START, v});
     }
     {
-        std::vector<uint8_t> v(224, 0);
-        v.insert(v.end(), {'d', 'e', 'm', 'o', '.', 's', 'c', 'n'});
+        std::vector<uint8_t> v(224 + 8, 0);
+        memcpy(v.data() + 224, "demo.scn", 8);
         cases.push_back({"start: from a client", 2, MSG_START, v});
     }
     int32_t index = 0;
