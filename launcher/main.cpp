@@ -1,7 +1,6 @@
-// main.cpp -- the launcher's entry point
-#include <cstdio>
+// main.cpp -- the launcher's entry point: vordane-launcher KEY [arguments for the program]
+#include "launcher/Launcher.h"
 
 int main(int argc, char** argv) {
-    printf("vordane-launcher: not built yet.\n");
-    return 0;
+    return LauncherMain(argc, argv);
 }

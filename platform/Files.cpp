@@ -2,6 +2,7 @@
 #include "platform/Files.h"
 #include "platform/Diag.h"
 #include "platform/Memory.h"
+#include "platform/Mounts.h"
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
@@ -79,7 +80,6 @@ static bool FindSubFolder(const char* base, const char* name, const char* suffix
     return JoinInto(out, PATH_SIZE, found, "/");
 }
 
-// Mount points escape blanks and backslashes as octal (\040); undoes that in place.
 // Reads until size bytes, the end of the file or an error; returns the bytes read.
 static size_t ReadUpTo(int fd, void* data, size_t size) {
     uint8_t* p = static_cast<uint8_t*>(data);
@@ -95,37 +95,14 @@ static size_t ReadUpTo(int fd, void* data, size_t size) {
     return done;
 }
 
-static void UnescapeMountPoint(char* s) {
-    char* out = s;
-    for (const char* p = s; *p; p++) {
-        if (p[0] == '\\' && p[1] >= '0' && p[1] <= '3' && p[2] >= '0' && p[2] <= '7' && p[3] >= '0' && p[3] <= '7') {
-            *out++ = char((p[1] - '0') * 64 + (p[2] - '0') * 8 + (p[3] - '0'));
-            p += 3;
-        } else {
-            *out++ = *p;
-        }
-    }
-    *out = 0;
-}
-
 void FindCdDriveIn(const char* mountTable) {
     snprintf(gCdRoot, sizeof gCdRoot, "%s", DEFAULT_CD_ROOT);
     bool haveDisc = false;
-    const char* line = mountTable ? mountTable : "";
-    while (*line) {
-        const char* end = strchr(line, '\n');
-        size_t len = end ? size_t(end - line) : strlen(line);
-        char device[PATH_SIZE], point[PATH_SIZE], type[32];
-        std::string text(line, len);
-        line += len + (end ? 1 : 0);
-        if (sscanf(text.c_str(), "%255s %255s %31s", device, point, type) != 3)
+    for (const MountEntry& mount : ParseMountTable(mountTable)) {
+        if (!IsOpticalFileSystem(mount.type) || mount.point.empty())
             continue;
-        if (strcmp(type, "iso9660") != 0 && strcmp(type, "udf") != 0)
-            continue;
-        UnescapeMountPoint(point);
         char root[PATH_SIZE];
-        size_t n = strlen(point);
-        if (n == 0 || !JoinInto(root, sizeof root, point, point[n - 1] == '/' ? "" : "/"))
+        if (!JoinInto(root, sizeof root, mount.point.c_str(), mount.point.back() == '/' ? "" : "/"))
             continue;
         char cine[PATH_SIZE];
         if (!haveDisc || FindSubFolder(root, "cine", nullptr, cine)) {
@@ -136,20 +113,7 @@ void FindCdDriveIn(const char* mountTable) {
 }
 
 void FindCdDrive() {
-    // /proc files report no size, so this reads until the end rather than by ReadWholeFile.
-    static char table[65536];
-    size_t done = 0;
-    int fd = open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        done = ReadUpTo(fd, table, sizeof table - 1);
-        close(fd);
-    }
-    table[done] = 0;
-    // A table cut short keeps only its whole lines.
-    if (done == sizeof table - 1)
-        if (char* last = strrchr(table, '\n'))
-            last[1] = 0;
-    FindCdDriveIn(table);
+    FindCdDriveIn(ReadMountTable().c_str());
 }
 
 // Movies and map pictures come from the install folder when it holds them, else from the disc.

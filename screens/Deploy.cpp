@@ -391,12 +391,7 @@ void HandleDeployMapClick() {
     RedrawMapObjects(false, true);
 }
 
-// Later: the purchase screen (mode 6); until it exists the button does nothing.
-static bool PurchaseScreenBuilt() { return false; }
-
 void OpenPurchaseFromDeploy() {
-    if (!PurchaseScreenBuilt())
-        return;
     if (gDeployPanelOpen)
         ToggleDeployPanel();
     SetGameMode(GAME_MODE_PURCHASE, true);

@@ -1,9 +1,12 @@
 // ScreenModes.cpp -- registers every game screen's modes at start-up
 #include "screens/ScreenModes.h"
+#include "screens/Army.h"
 #include "screens/Deploy.h"
+#include "screens/InspectUnit.h"
 #include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
+#include "screens/Purchase.h"
 #include "screens/Start.h"
 #include "world/Hooks.h"
 
@@ -21,6 +24,9 @@ void RegisterScreenModes() {
     RegisterStartScreens();
     RegisterDeployScreens();
     RegisterMainScreen();
+    RegisterPurchaseScreens();
+    RegisterArmyScreen();
+    RegisterInspectUnitScreen();
     RegisterLoadSaveScreens();
     gHooks.setAirLayerButton = AirLayerButtonHook;
     gHooks.toggleHexGridButton = ShowToggleStates;

@@ -1,5 +1,7 @@
 // Unitpanel.cpp -- the unit panel (mode 31): one unit's card, values and the player's orders for it
 #include "screens/Unitpanel.h"
+#include "screens/InspectUnit.h"
+#include "screens/UnitDetail.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
@@ -30,7 +32,7 @@ uint8_t gUnitPanelFromMap = 0;
 enum : int {
     PANEL_LEFT = 231, PANEL_TOP = 46, POPUP_Y = 60, FLAG_CENTRE_X = 291, FLAG_TOP = 95, CARD_MARK_FRAME = 32,
     ENTRY_NAMES = 6, ENTRY_EXPERIENCE = 7, ENTRY_LEADER = 8, ENTRY_CARD = 11, ENTRY_FLAG = 12, ENTRY_TRANSPORT = 13,
-    ENTRY_TARGET = 14, ENTRY_MOVE = 18, ENTRY_ABILITY = 29, ABILITY_PLACES = 4, ENTRY_SCREEN = 33,
+    ENTRY_ABILITY = 29, ENTRY_SCREEN = 33,
     TEXT_BOX_ENTRY = 263, UNIT_NAME_SIZE = 21, UNIT_NAME_MAX = 20,
 };
 
@@ -80,18 +82,6 @@ static Hotspot gUnitPanelList[ENTRY_SCREEN + 2] = {
     UP_ENTRY(0, 464, 446, 484, 466, -1, -1, nullptr),
     {HOTSPOT_ACTIVE, 0, 0, 800, 600, -1, -1, 0, nullptr, nullptr, nullptr, CloseUnitPanel, HoverUnitPanel},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
-static const int16_t MOVE_MODE_PICTURES[12] = {228, 228, 228, 231, 228, 230, 229, 229, 228, 229, 231, 231};
-
-struct AbilityIcon {
-    uint32_t flag;
-    int16_t picture, text;
-};
-static const AbilityIcon ABILITY_ICONS[8] = {
-    {EQUIP_ENGINEER_1, 121, 465}, {EQUIP_ENGINEER_2, 124, 466}, {EQUIP_PARATROOP, 127, 467},
-    {EQUIP_CSB, 128, 468},        {EQUIP_ENGINEER_4, 126, 469}, {EQUIP_LIGHT_INFANTRY, 123, 470},
-    {EQUIP_ENGINEER_16, 122, 471}, {EQUIP_ENGINEER_8, 125, 472},
 };
 
 void FormatIntText(char* out, size_t size, const char* format, int a, int b) {
@@ -146,18 +136,11 @@ static bool CanReinforce(Unit* unit) {
     return gSeams.canReinforceUnit ? gSeams.canReinforceUnit(unit) : CheckReplacements(unit);
 }
 
-static void SetEntry(int entry, int16_t picture, int16_t text, uint16_t flags) {
-    gUnitPanelList[entry].picture = picture;
-    gUnitPanelList[entry].text = text;
-    gUnitPanelList[entry].flags = flags;
-}
-
 void InitUnitPanel() {
     SetHotspotList(gUnitPanelList);
     gRedrawNeeded = 1;
     DrawUnitPanelBackdrop();
     Unit* u = gUnitPanelPtr;
-    const EquipRecord* e = u ? u->equipment : nullptr;
     int grade = u ? GetUnitGrade(u) : 0;
     gUnitPanelList[2].picture = grade == 1 ? 141 : grade == 2 ? 140 : 74;
 
@@ -189,24 +172,7 @@ void InitUnitPanel() {
         flag.flags = 0;
     }
 
-    int transport = e ? e->transportType : 0;
-    if (transport == 1 || transport == 2)
-        SetEntry(ENTRY_TRANSPORT, transport == 1 ? 221 : 220, transport == 1 ? 30 : 29, BTN);
-    else
-        SetEntry(ENTRY_TRANSPORT, -1, -1, 0);
-    int target = e ? e->targetType : 0;
-    gUnitPanelList[ENTRY_TARGET].picture = target == 0 ? 223 : 224;
-    gUnitPanelList[ENTRY_TARGET].text = int16_t(70 + (target <= 3 ? target : 0));
-    int mode = e && e->moveMode <= 11 ? e->moveMode : 0;
-    gUnitPanelList[ENTRY_MOVE].picture = MOVE_MODE_PICTURES[mode];
-    gUnitPanelList[ENTRY_MOVE].text = int16_t(584 + mode);
-
-    for (int i = 0; i < ABILITY_PLACES; i++)
-        SetEntry(ENTRY_ABILITY + i, -1, -1, 0);
-    int place = 0;
-    for (const AbilityIcon& a : ABILITY_ICONS)
-        if (e && (e->equipFlags & a.flag) && place < ABILITY_PLACES)
-            SetEntry(ENTRY_ABILITY + place++, a.picture, a.text, BTN);
+    FillStatGrid(gUnitPanelList, ENTRY_TRANSPORT, ENTRY_ABILITY, u, BTN);
 }
 
 static void PrintValue(int left, int top, int right, int bottom, const char* format, int a, int b = 0) {
@@ -369,8 +335,9 @@ static void HoverUnitPanel() {
 void CloseUnitPanel() {
     gRedrawNeeded = 1;
     if (gRewardUnitShown) {
-        // Later: the campaign's next scenario (ListNewEquipmentAndStartTurn) starts from here.
         gRewardUnitShown = 0;
+        ListNewEquipmentAndStartTurn(0, 0, 0, 0, 0);
+        return;
     }
     RestoreGameMode();
 }
@@ -419,6 +386,19 @@ static char* UnitNameEntry(Unit* u) {
     return gTextTables[TEXT_UNIT_NAMES][ix];
 }
 
+bool NameUnit(Unit* u, const char* name) {
+    if (!u || !name || !name[0])
+        return false;
+    char* entry = UnitNameEntry(u);
+    if (!entry)
+        return false;
+    size_t n = strnlen(name, UNIT_NAME_MAX);
+    memcpy(entry, name, n);
+    entry[n] = 0;
+    u->flags |= UNIT_RENAMED;
+    return true;
+}
+
 void RenamePanelUnit() {
     Unit* u = gUnitPanelPtr;
     if (!u)
@@ -428,26 +408,17 @@ void RenamePanelUnit() {
     char current[UNIT_NAME_SIZE];
     snprintf(current, sizeof current, "%s", GetUnitName(u));
     bool confirmed = EnterText(UNIT_NAME_MAX, false, current, DrawRenameEntry) && !gEntryCancelled;
-    if (confirmed && gEntryBuffer[0]) {
-        if (char* entry = UnitNameEntry(u)) {
-            size_t n = strnlen(gEntryBuffer, UNIT_NAME_MAX);
-            memcpy(entry, gEntryBuffer, n);
-            entry[n] = 0;
-            u->flags |= UNIT_RENAMED;
-        }
-    }
+    if (confirmed)
+        NameUnit(u, gEntryBuffer);
     if (confirmed)
         ReplayTextEntryClick();
     gUnitPanelFromMap = 0;
     RequestRedraw(true);
 }
 
-// Later: the inspect screen (mode 20); until it exists the order shows nothing.
-static bool InspectScreenBuilt() { return false; }
-
 void InspectPanelUnit() {
     Unit* u = gUnitPanelPtr;
-    if (!u || !InspectScreenBuilt())
+    if (!u)
         return;
     if (!gRewardUnitShown)
         gGameMode = gLastGameMode;

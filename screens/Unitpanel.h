@@ -20,6 +20,8 @@ void SupplyPanelUnit();
 void ReinforcePanelUnit();
 void RenamePanelUnit();
 void InspectPanelUnit();
+// Gives the unit a name of its own (at most 20 characters); false for an empty name or no room.
+bool NameUnit(Unit* u, const char* name);
 
 // Formats a text from a data file that is meant to hold only %d and %% with up to two numbers;
 // any other conversion is copied as it stands, so a wrong text file cannot crash the game.

@@ -772,8 +772,8 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             else HexOutline(c, 0, 0, PLAYER_COLOUR[(i + 3) % 4], 2), Glyph(c, i, 30, 25, 6, PLAYER_COLOUR[(i + 3) % 4]);
         } else if (n == "purchase.s16") {
             if (i == 0) c = Background(0);
-            else if (i <= 3) c = Panel(i == 3 ? 170 : 80, 300);
-            else c = Button(60, 24, i, StateOf(i, 11, 18));
+            else if (i <= 3) c = Panel(i == 1 ? 82 : i == 2 ? 500 : 160, 505);
+            else c = Button(53, 45, (i - 4) % 7, StateOf(i, 11, 18));
         } else if (n == "flagsb.s16") {
             bool big = i >= 20 && i < 40, small = i >= 40;
             c = Flag(i % 20, big ? 48 : small ? 14 : 30, big ? 32 : small ? 9 : 20, i >= 100);
@@ -820,7 +820,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             else c = Button(20, 20, i, NORMAL);
         } else if (n == "mainbar.s16") c = Make(4, 30, TRIM);
         else if (n == "audio.s16") c = i == 1 ? Panel(48, 200) : Make(8, 150, Shade(TRIM, 60));
-        else if (n == "airset.s16") c = i == 0 ? Panel(340, 400) : Button(100, 24, i, i <= 6 ? GREYED : NORMAL);
+        else if (n == "airset.s16") c = i == 0 ? Panel(340, 490) : Button(100, 24, i, i <= 6 ? GREYED : NORMAL);
         else if (n == "gamefunc.s16") {
             if (i == 0) c = Panel(412, 232);
             else if (i == 1) { c = Make(380, 20, Shade(TRIM, 70)); Box(c, 0, 0, 380, 20, TRIM); }

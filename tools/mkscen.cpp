@@ -123,11 +123,18 @@ static bool ReadLine(char* line, ScenarioHeader& h) {
     if (!strcmp(word, "offense") && sscanf(rest, "%d %d", &a, &b) == 2) return h.offense[0] = uint8_t(a), h.offense[1] = uint8_t(b), true;
     if (!strcmp(word, "map")) return CopyName(h.mapName, rest), true;
     if (!strcmp(word, "description")) return CopyName(h.descName, rest), true;
-    if (!strcmp(word, "player") && sscanf(rest, "%d %d %d %d %d %d", &a, &b, &c, &d, &e, &f) == 6) {
+    int used = 0;
+    if (!strcmp(word, "player") && sscanf(rest, "%d %d %d %d %d %d%n", &a, &b, &c, &d, &e, &f, &used) == 6) {
         if (a < 0 || a >= MAX_PLAYERS || b < 0 || b > 1 || c < 1 || c >= NATION_COUNT || !SetPlayerSlot(a, b, 0))
             return false;
         PlayerSetup& p = h.players[a];
         p.nations[0] = uint8_t(c);
+        // Further nations the player may buy from follow the air points.
+        for (int k = 1, more, n; k < NATIONS_PER_PLAYER && sscanf(rest + used, "%d%n", &more, &n) == 1; k++, used += n) {
+            if (more < 1 || more >= NATION_COUNT)
+                return false;
+            p.nations[k] = uint8_t(more);
+        }
         p.side = uint8_t(b);
         p.startPrestige = d;
         for (int16_t& t : p.prestigePerTurn)

@@ -66,6 +66,7 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(sendEmbark),
     HOOK(sendDisembark),
     HOOK(sendPurchase),
+    HOOK(sendSellUnit),
     HOOK(centreViewOnPair),
     HOOK(rotateUnitToward),
     HOOK(animateFiring),
@@ -384,6 +385,11 @@ void HookSendDisembark(int player, int unitIx, int col, int row) {
 void HookSendPurchase(int equipment, int player, int attachment1, int attachment2, int auxiliary, int grade) {
     if (gHooks.sendPurchase)
         gHooks.sendPurchase(equipment, player, attachment1, attachment2, auxiliary, grade);
+}
+
+void HookSendSellUnit(int player, int unitIx, int price) {
+    if (gHooks.sendSellUnit)
+        gHooks.sendSellUnit(player, unitIx, price);
 }
 
 // Combat and support fire

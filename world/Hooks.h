@@ -75,6 +75,7 @@ struct WorldHooks {
 
     // Purchase
     void (*sendPurchase)(int equipment, int player, int attachment1, int attachment2, int auxiliary, int grade);
+    void (*sendSellUnit)(int player, int unitIx, int price);
 
     // Combat and support fire: the volley on screen, the text boxes and the one-second waits
     void (*centreViewOnPair)(int col1, int row1, int col2, int row2);
@@ -191,6 +192,7 @@ void HookSendEmbark(int player, int unitIx);
 void HookSendDisembark(int player, int unitIx, int col, int row);
 // Purchase
 void HookSendPurchase(int equipment, int player, int attachment1, int attachment2, int auxiliary, int grade);
+void HookSendSellUnit(int player, int unitIx, int price);
 
 // Combat and support fire
 void HookCentreViewOnPair(int col1, int row1, int col2, int row2);

@@ -8,6 +8,8 @@
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/Place.h"
+#include "world/Purchase.h"
+#include "world/Values.h"
 #include "world/SaveGame.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
@@ -107,7 +109,30 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
     EXPECT_EQ(gMapWindowRight, 620);
     EXPECT_EQ(gPlaceCount, 1);
+
+    // A unit bought from the deployment panel joins the waiting one and is deployed with it.
+    ClickAndPump(775, 152);
+    ASSERT_EQ(gGameMode, GAME_MODE_PURCHASE);
+    EXPECT_GT(Colours(124, 68, 383, 500), 4u) << "the buy cards are drawn";
+    int prestige = gPrestige[0], card = -1;
+    for (int c = 0; c < 10 && c < gBuyCount && card < 0; c++)
+        if (GetUnitPrice(gBuyList[c], 0, 0) <= prestige)
+            card = c;
+    ASSERT_GE(card, 0) << "the demo leaves prestige to buy with";
+    int equipment = gBuyList[card];
+    ClickAndPump(180 + 142 * (card % 2), 95 + 86 * (card / 2));
+    ClickAndPump(582, 527);
+    EXPECT_EQ(gPrestige[0], prestige - GetUnitPrice(equipment, 0, 0));
+    ClickAndPump(736, 527);
+    ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
+    ASSERT_EQ(gPlaceCount, 2);
+    Unit* bought = nullptr;
+    for (int i = 0; i < gPlaceCount; i++)
+        if (Unit* u = GetUnitPtr(0, gPlaceTable[i].unitIx); u->baseEquip == equipment && !(u->flags & UNIT_AUXILIARY))
+            bought = u;
+    ASSERT_NE(bought, nullptr);
     DeployAll();
+    EXPECT_EQ(bought->status, UNIT_ON_MAP);
     EXPECT_GT(Colours(0, 22, 760, 571), 4u) << "the map is drawn";
 
     Unit* tank = &gUnitTable[0][1];

@@ -1,0 +1,533 @@
+// Army.cpp -- the army screen (mode 25): the player's units, their detail card and orders; the unit-list order
+#include "screens/Army.h"
+#include "screens/Purchase.h"
+#include "screens/UnitDetail.h"
+#include "screens/Unitpanel.h"
+#include "engine/Draw.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/MainLoop.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Modes.h"
+#include "engine/Seams.h"
+#include "engine/Text.h"
+#include "engine/TextEntry.h"
+#include "engine/Toolkit.h"
+#include "world/Hooks.h"
+#include "world/Leader.h"
+#include "world/Place.h"
+#include "world/Purchase.h"
+#include "world/Scenario.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include "world/Unit.h"
+#include "world/Unitmove.h"
+#include "world/Values.h"
+#include <cstdio>
+#include <initializer_list>
+
+UnitListEntry gArmyList[ARMY_LIST_SIZE];
+int16_t gArmyCount = 0, gArmyFirst = 0;
+int16_t gArmyPanelUnit = -1;
+int16_t gClassFirstIndex[CLASS_COUNT];
+static bool gArmyPanelShown = false;
+
+// Tank, antitank, artillery, recon, air defence, flak, infantry, helicopter; the rest is not listed.
+static const int8_t CLASS_SORT_WEIGHTS[CLASS_COUNT] = {-1, 6, 0, 3, 1, 5, -1, -1, 2, 4, -1, -1, 7,
+                                                       -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+enum : int {
+    E_CARD_HELP = 0, E_DETAIL = 44, E_CARD = 45, CARDS = 10, E_NATION = 55, E_CELLS = 56, E_ABILITY = 72,
+    E_PAGE_UP = 76, E_PAGE_DOWN = 77, E_REINFORCE = 78, E_REDUCE = 79, E_AIR = 80, E_DOSSIER = 81, E_INSPECT = 82,
+    E_SELECT = 83, E_PURCHASE = 84, E_UPGRADE = 85, E_RENAME = 86, E_DONE = 87, E_DISBAND = 88, E_MENU = 89,
+    E_SCREEN = 90, E_COUNT = 91,
+    BOX_NAMES = 57, BOX_EQUIPMENT = 67, BOX_CARD = 77, BOX_VALUES = 82, BOX_PRESTIGE = 96, BOX_BEHIND = 267,
+    CARD_MARK_FRAME = 32, UNIT_NAME_MAX = 20,
+};
+
+static void DrawBehind(int entry);
+static void DrawArmyCard(int entry);
+static void DrawDetail(int entry);
+static void HoverArmy();
+static void ClickCard();
+static void PageUp();
+static void PageDown();
+static void ClickReinforce();
+static void ClickReduce();
+static void ClickAirSupremacy();
+static void ClickDossier();
+static void ClickInspect();
+static void ClickSelect();
+static void ClickPurchase();
+static void ClickUpgrade();
+static void ClickRename();
+static void ClickDisband();
+static void ClickMenu();
+static void RightClickScreen();
+
+constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
+constexpr uint16_t ICON = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE;
+constexpr uint16_t CARD = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER;
+#define A_ENTRY(flags, l, t, r, b, pic, text, before, after, click) \
+    {uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click, RightClickScreen, HoverArmy}
+#define A_HELP(l, t) A_ENTRY(HOTSPOT_GREYED, l, t, (l) + 18, (t) + 17, -1, -1, nullptr, nullptr, nullptr)
+#define A_CARD_HELP(l, t) A_HELP((l) + 4, (t) + 6), A_HELP((l) + 4, (t) + 31), A_HELP((l) + 95, (t) + 6), A_HELP((l) + 95, (t) + 31)
+#define A_ROW_HELP(r) A_CARD_HELP(320, 65 + 88 * (r)), A_CARD_HELP(463, 65 + 88 * (r))
+#define A_CARD(l, t) A_ENTRY(CARD, l, t, (l) + 117, (t) + 55, -1, -1, DrawBehind, DrawArmyCard, ClickCard)
+#define A_ROW(r) A_CARD(320, 65 + 88 * (r)), A_CARD(463, 65 + 88 * (r))
+#define A_CELL(k, pic, text) A_ENTRY(ICON, 119 + 44 * ((k) % 4), 221 + 53 * ((k) / 4), 162 + 44 * ((k) % 4), 273 + 53 * ((k) / 4), pic, text, DrawBehind, nullptr, nullptr)
+#define A_ABILITY(l) A_ENTRY(0, l, 454, (l) + 19, 473, -1, -1, DrawBehind, nullptr, nullptr)
+#define A_BUTTON(l, pic, text, click) A_ENTRY(BTN, l, 508, (l) + 25, 533, pic, text, DrawBehind, nullptr, click)
+#define A_ARROW(t, pic, click) A_ENTRY(BTN, 583, t, 599, (t) + 8, pic, -1, DrawBehind, nullptr, click)
+
+static Hotspot gArmyHotspots[E_COUNT + 1] = {
+    A_CARD_HELP(151, 106),
+    A_ROW_HELP(0), A_ROW_HELP(1), A_ROW_HELP(2), A_ROW_HELP(3), A_ROW_HELP(4),
+    A_ENTRY(CARD, 151, 106, 268, 161, -1, 63, DrawBehind, DrawDetail, nullptr),
+    A_ROW(0), A_ROW(1), A_ROW(2), A_ROW(3), A_ROW(4),
+    A_ENTRY(HOTSPOT_GREYED, 121, 66, 141, 79, -1, -1, nullptr, nullptr, nullptr),
+    A_CELL(0, -1, -1), A_CELL(1, 224, 71), A_CELL(2, 225, 75), A_CELL(3, 226, 78),
+    A_CELL(4, 227, 94), A_CELL(5, 228, 584), A_CELL(6, 232, 76), A_CELL(7, 233, 88),
+    A_CELL(8, 234, 77), A_CELL(9, 235, 90), A_CELL(10, 236, 87), A_CELL(11, 237, 89),
+    A_CELL(12, 238, 74), A_CELL(13, 239, 91), A_CELL(14, 240, 92), A_CELL(15, 241, 93),
+    A_ABILITY(174), A_ABILITY(218), A_ABILITY(130), A_ABILITY(262),
+    A_ARROW(67, 110, PageUp),
+    A_ARROW(461, 109, PageDown),
+    A_BUTTON(146, 273, 510, ClickReinforce),
+    A_BUTTON(186, 272, 511, ClickReduce),
+    A_BUTTON(226, 105, 505, ClickAirSupremacy),
+    A_BUTTON(346, 79, 54, ClickDossier),
+    A_BUTTON(386, 100, 491, ClickInspect),
+    A_BUTTON(426, 94, 64, ClickSelect),
+    A_BUTTON(466, 81, 107, ClickPurchase),
+    A_BUTTON(426, 93, 66, ClickUpgrade),
+    A_BUTTON(506, 95, 432, ClickRename),
+    A_BUTTON(553, 98, 110, LeaveArmyScreen),
+    A_BUTTON(306, 92, 67, ClickDisband),
+    A_BUTTON(266, 83, 49, ClickMenu),
+    A_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, 453, nullptr, nullptr, nullptr),
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+static int Player() { return gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0; }
+
+static int SortKey(const Unit* u) {
+    const EquipRecord* base = GetEquipRecord(u->baseEquip);
+    int cls = base ? base->equipClass : 0;
+    int weight = cls >= 0 && cls < CLASS_COUNT ? CLASS_SORT_WEIGHTS[cls] : -1;
+    int position = 5;
+    if (u->player < MAX_PLAYERS)
+        for (int i = 0; i < NATIONS_PER_PLAYER; i++)
+            if (gScenarioHeader.players[u->player].nations[i] == u->nation && u->nation) {
+                position = i;
+                break;
+            }
+    return weight < 0 ? -10 + position : weight * 10 + position;
+}
+
+void SortUnitList(UnitListEntry* list, int count) {
+    if (!list || count <= 0)
+        return;
+    for (int i = 0; i < count; i++)
+        if (const Unit* u = GetUnitPtr(gCurrentPlayer, list[i].unitIx))
+            list[i].sortKey = int8_t(SortKey(u));
+    for (int pass = 0; pass < count - 1; pass++)
+        for (int i = 0; i + 1 < count - pass; i++)
+            if (list[i].sortKey > list[i + 1].sortKey) {
+                UnitListEntry t = list[i];
+                list[i] = list[i + 1];
+                list[i + 1] = t;
+            }
+    for (int16_t& first : gClassFirstIndex)
+        first = -1;
+    for (int i = 0; i < count; i++) {
+        const Unit* u = GetUnitPtr(gCurrentPlayer, list[i].unitIx);
+        int cls = u && u->equipment ? u->equipment->equipClass : -1;
+        if (cls >= 0 && cls < CLASS_COUNT && gClassFirstIndex[cls] < 0)
+            gClassFirstIndex[cls] = int16_t(i);
+    }
+}
+
+static void SortPlaceTableHook() { SortUnitList(gPlaceTable, gPlaceCount); }
+
+void BuildArmyList() {
+    for (UnitListEntry& e : gArmyList)
+        e = {-1, 0};
+    gArmyCount = 0;
+    gArmyFirst = 0;
+    for (const Unit& u : gUnitTable[Player()]) {
+        if (u.status == UNIT_FREE || u.arrivalTurn || (gCampaignPurchasePhase && (u.flags & UNIT_AUXILIARY)))
+            continue;
+        const EquipRecord* base = GetEquipRecord(u.baseEquip);
+        int cls = base ? base->equipClass : 0;
+        if (cls < 0 || cls >= CLASS_COUNT || CLASS_SORT_WEIGHTS[cls] < 0 || gArmyCount >= ARMY_LIST_SIZE)
+            continue;
+        int8_t key = int8_t(SortKey(&u));
+        int at = 0;
+        while (at < gArmyCount && gArmyList[at].sortKey <= key)
+            at++;
+        for (int k = gArmyCount; k > at; k--)
+            gArmyList[k] = gArmyList[k - 1];
+        gArmyList[at] = {u.unitIx, key};
+        gArmyCount++;
+    }
+}
+
+static Unit* ListedUnit(int i) {
+    return i >= 0 && i < gArmyCount ? GetUnitPtr(Player(), gArmyList[i].unitIx) : nullptr;
+}
+static Unit* PanelUnit() { return gArmyPanelShown ? GetUnitPtr(Player(), gArmyPanelUnit) : nullptr; }
+
+static void SetFlag(int entry, uint16_t flag, bool on) {
+    Hotspot& h = gArmyHotspots[entry];
+    h.flags = uint16_t(on ? h.flags | flag : h.flags & ~flag);
+}
+static void SetUsable(int entry, bool on) {
+    SetFlag(entry, HOTSPOT_VISIBLE, true);
+    SetFlag(entry, HOTSPOT_ACTIVE, on);
+    SetFlag(entry, HOTSPOT_GREYED, !on);
+}
+static void Hide(int entry) { SetFlag(entry, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_GREYED, false); }
+static void Redraw(int entry) {
+    if (gHotspotList == gArmyHotspots)
+        RedrawHotspot(entry);
+}
+
+static void DrawBehind(int entry) {
+    if (gHotspotList != gArmyHotspots || entry < 0 || entry >= E_COUNT)
+        return;
+    const Hotspot& h = gArmyHotspots[entry];
+    gTextBoxes[BOX_BEHIND] = {h.left, h.top, int16_t(h.right + 1), int16_t(h.bottom + 1), TEXT_BG_SAVED_SCREEN, 0, 0};
+    ClearTextBox(BOX_BEHIND);
+}
+
+static void DrawArmyCard(int entry) {
+    if (gHotspotList == gArmyHotspots)
+        DrawUnitCard(ListedUnit(gArmyFirst + entry - E_CARD), entry);
+}
+
+static void DrawDetail(int entry) {
+    if (gHotspotList == gArmyHotspots && PanelUnit())
+        DrawUnitCard(&gPanelUnit, entry);
+}
+
+static void PrintPrestige() {
+    char text[64];
+    snprintf(text, sizeof text, "%s : %d", GetText(TEXT_GUI, 113), int(gPrestige[Player()]));
+    SelectTextColor(9);
+    PrintTextBox(BOX_PRESTIGE, "%s", text);
+    SelectTextColor(0);
+}
+
+static bool CanReinforce(const Unit* u) {
+    return u && !(u->flags & UNIT_NO_VALUE) && u->strength < GetFullStrength(u) + u->level &&
+           gPrestige[u->player] >= GetReinforceCost(u);
+}
+static bool CanReduce(const Unit* u) { return u && !(u->flags & UNIT_NO_VALUE) && u->strength > GetFullStrength(u); }
+
+static void PrintStrengthLine(const Unit* u) {
+    char text[64] = "";
+    if (u) {
+        Unit probe = *u; // asking the limit must not lower the unit's maximum strength
+        FormatIntText(text, sizeof text, GetText(TEXT_GUI, 575), u->strength, u->strength + GetReplacementLimit(&probe));
+    }
+    SelectTextColor(9);
+    PrintTextBox(BOX_CARD + 3, "%s", text);
+    SelectTextColor(0);
+}
+
+static void RefreshDetail() {
+    Unit* u = PanelUnit();
+    if (u)
+        gPanelUnit = *u;
+    SetUsable(E_DETAIL, u != nullptr);
+    for (int e : {E_SELECT, E_RENAME, E_DISBAND, E_INSPECT})
+        if (e != E_SELECT || !gCampaignPurchasePhase)
+            SetUsable(e, u != nullptr);
+    if (gCampaignPurchasePhase) {
+        SetUsable(E_UPGRADE, u != nullptr);
+        SetUsable(E_REINFORCE, CanReinforce(u));
+        SetUsable(E_REDUCE, CanReduce(u));
+    }
+    gArmyHotspots[E_DISBAND].text = int16_t(gCampaignPurchasePhase && u && !(u->flags & UNIT_NO_VALUE) ? 328 : 67);
+    const Unit* shown = u ? &gPanelUnit : nullptr;
+    FillStatGrid(gArmyHotspots, E_CELLS, E_ABILITY, shown, ICON);
+    gArmyHotspots[E_NATION].text = shown && shown->nation ? int16_t(shown->nation - 1) : int16_t(-1);
+    for (int e = E_DETAIL; e < E_COUNT - 1; e++)
+        if (e < E_CARD || e >= E_CARD + CARDS)
+            Redraw(e);
+    for (int b = BOX_VALUES; b < BOX_VALUES + 14; b++)
+        ClearTextBox(b);
+    PrintStatGridValues(BOX_VALUES, shown);
+    SelectTextColor(9);
+    PrintTextBox(BOX_CARD, "%s", shown ? GetUnitName(shown) : "");
+    PrintTextBox(BOX_CARD + 1, "%s", shown ? GetClassName(shown->equipment) : "");
+    PrintTextBox(BOX_CARD + 2, "%s", shown ? GetEquipmentName(shown) : "");
+    SelectTextColor(0);
+    PrintStrengthLine(shown);
+    ClearTextBox(81);
+    if (shown && shown->nation && shown->nation <= gFlagShapes.count)
+        DrawShape(&gScreenTarget, &gFlagShapes, shown->nation - 1, 121, 66);
+}
+
+static void RefreshRows() {
+    // A long name runs past its box: the strip under each row of cards is cleared first.
+    for (int r = 0; r < CARDS / 2; r++) {
+        gTextBoxes[BOX_BEHIND] = {320, gTextBoxes[BOX_NAMES + 2 * r].top, 620, gTextBoxes[BOX_EQUIPMENT + 2 * r].bottom,
+                                  TEXT_BG_SAVED_SCREEN, 0, 0};
+        ClearTextBox(BOX_BEHIND);
+    }
+    for (int k = 0; k < CARDS; k++) {
+        const Unit* u = ListedUnit(gArmyFirst + k);
+        SetUsable(E_CARD + k, u != nullptr);
+        SetFlag(E_CARD + k, HOTSPOT_CHECKED, u && PanelUnit() && u->unitIx == gArmyPanelUnit);
+        SelectTextColor(9);
+        PrintTextBox(BOX_NAMES + k, "%s", u ? GetUnitName(u) : "");
+        PrintTextBox(BOX_EQUIPMENT + k, "%s", u ? GetEquipmentName(u) : "");
+        SelectTextColor(0);
+        if (u)
+            Redraw(E_CARD + k);
+        else
+            DrawBehind(E_CARD + k);
+    }
+}
+
+static int16_t KeepLastPageFull(int first) {
+    if (first + CARDS > gArmyCount)
+        first = gArmyCount - CARDS;
+    return int16_t(first < 0 ? 0 : first);
+}
+
+void InitArmyScreen() {
+    gSuppressHotspotDraw = 1;
+    SetHotspotList(gArmyHotspots);
+    DrawMapView(gMapScrollX, gMapScrollY, false);
+    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
+    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
+    DrawMovingObjects();
+    DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 2, 105, 38);
+    SaveScreen();
+    gArmyHotspots[E_SCREEN].text = int16_t(gCampaignPurchasePhase ? 576 : 453);
+    if (gLastGameMode == GAME_MODE_TIMED_WAIT) {
+        gSuppressHotspotDraw = 0;
+        return;
+    }
+    if (gLastGameMode != GAME_MODE_TEXT_ENTRY) {
+        BuildArmyList();
+        gArmyPanelUnit = -1;
+        gArmyPanelShown = false;
+        gArmyFirst = 0;
+        if (gSelectedUnit >= 0 && gLastGameMode == GAME_MODE_MAP && !gCampaignPurchasePhase)
+            for (int i = 0; i < gArmyCount; i++)
+                if (gArmyList[i].unitIx == gSelectedUnit) {
+                    gArmyPanelUnit = gSelectedUnit;
+                    gArmyPanelShown = true;
+                    gArmyFirst = KeepLastPageFull(i);
+                }
+        for (int e : {E_REINFORCE, E_REDUCE, E_AIR, E_UPGRADE})
+            if (gCampaignPurchasePhase)
+                SetUsable(e, true);
+            else
+                Hide(e);
+        if (gCampaignPurchasePhase)
+            Hide(E_SELECT);
+        else
+            SetUsable(E_SELECT, true);
+    }
+    gSuppressHotspotDraw = 0;
+    RequestRedraw(true);
+}
+
+void DrawArmyScreen() {
+    CallSeam(gSeams.clearScreenBars);
+    RestoreScreen();
+    gFullRedraw = 0;
+    gDirtyOverflow = 1;
+    // The entries first: a cell's background would cover the value printed in it.
+    DrawHotspotList(gArmyHotspots);
+    RefreshDetail();
+    RefreshRows();
+    PrintPrestige();
+}
+
+void LeaveArmyScreen() {
+    if (!gCampaignPurchasePhase) {
+        SetGameMode(GAME_MODE_MAP, true);
+        return;
+    }
+    gCampaignPurchasePhase = 0;
+    RequestRedraw(true);
+    InitWeather();
+    gTurn = 1;
+    // The round that starts here is the scenario's first: no calendar step, the first-turn zones.
+    gFirstTurn = 1;
+    StartNewRound(true, false);
+}
+
+static void ClickCard() {
+    const Unit* u = ListedUnit(gArmyFirst + gActiveButton - E_CARD);
+    if (!u || (PanelUnit() && u->unitIx == gArmyPanelUnit))
+        return;
+    gArmyPanelUnit = u->unitIx;
+    gArmyPanelShown = true;
+    RefreshRows();
+    RefreshDetail();
+}
+
+static void PageUp() {
+    gArmyFirst = KeepLastPageFull(gArmyFirst - CARDS);
+    RefreshRows();
+}
+static void PageDown() {
+    gArmyFirst = KeepLastPageFull(gArmyFirst + CARDS);
+    RefreshRows();
+}
+
+static void AfterStrengthChange(Unit* u) {
+    u->maxStrength = u->strength;
+    RefreshDetail();
+    PrintPrestige();
+}
+
+static void ClickReinforce() {
+    Unit* u = PanelUnit();
+    if (!CanReinforce(u))
+        return;
+    ChangePrestige(GetReinforceCost(u), u->player, true);
+    u->strength++;
+    AfterStrengthChange(u);
+}
+
+static void ClickReduce() {
+    Unit* u = PanelUnit();
+    if (!CanReduce(u))
+        return;
+    u->strength--;
+    ChangePrestige(GetReinforceCost(u), u->player, false);
+    AfterStrengthChange(u);
+}
+
+static void ChangeMode(int mode) {
+    RequestRedraw(true);
+    SetGameMode(mode, true);
+}
+
+static void ClickAirSupremacy() { ChangeMode(GAME_MODE_AIR_SUPREMACY); }
+static void ClickDossier() {
+    gDossierShown = Player();
+    ChangeMode(GAME_MODE_DOSSIER);
+}
+static void ClickPurchase() { ChangeMode(GAME_MODE_PURCHASE); }
+static void ClickMenu() {
+    gMenuReturnMode = GAME_MODE_ARMY;
+    ChangeMode(GAME_MODE_GAME_MENU);
+}
+static void ClickUpgrade() {
+    if (const Unit* u = PanelUnit()) {
+        RequestRedraw(true);
+        EnterUpgrade(u->unitIx);
+    }
+}
+
+static void ClickInspect() {
+    if (Unit* u = PanelUnit()) {
+        gInspectUnitPtr = u;
+        SetGameMode(GAME_MODE_INSPECT_UNIT, true);
+    }
+}
+
+static void ClickSelect() {
+    Unit* u = PanelUnit();
+    if (!u || !SetUnitActive(Player(), u->unitIx, true, false))
+        return;
+    gAirLayer = u->equipment && u->equipment->medium == MEDIUM_AIR;
+    FillMoveMaps(u, 255, 255);
+    SetGameMode(GAME_MODE_MAP, true);
+}
+
+static void DrawRenameField(const char* text) {
+    ClearTextBox(BOX_CARD);
+    const TextBox& b = gTextBoxes[BOX_CARD];
+    DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
+    SelectTextColor(9);
+    PrintTextWithCaret(0, text, &t);
+    SelectTextColor(0);
+}
+
+static void ClickRename() {
+    Unit* u = PanelUnit();
+    if (!u)
+        return;
+    char current[UNIT_NAME_MAX + 1];
+    snprintf(current, sizeof current, "%s", GetUnitName(u));
+    bool confirmed = EnterText(UNIT_NAME_MAX, false, current, DrawRenameField) && !gEntryCancelled;
+    if (confirmed)
+        NameUnit(u, gEntryBuffer);
+    RequestRedraw(true);
+    if (confirmed)
+        ReplayTextEntryClick();
+}
+
+static void ClickDisband() {
+    Unit* u = PanelUnit();
+    if (!u || !AskYesNo(GetText(TEXT_GUI, 431), true))
+        return;
+    if (gCampaignPurchasePhase && !(u->flags & UNIT_NO_VALUE))
+        ChangePrestige(GetUnitWorth(u), u->player, false);
+    DestroyUnit(u, false, false);
+    gArmyPanelShown = false;
+    gArmyPanelUnit = -1;
+    int first = gArmyFirst;
+    BuildArmyList();
+    gArmyFirst = KeepLastPageFull(first);
+    RequestRedraw(true);
+}
+
+static void RightClickScreen() {
+    if (!gCampaignPurchasePhase)
+        LeaveArmyScreen();
+}
+
+static void HoverArmy() {
+    int now = gActiveButton, before = gHelpHotspot;
+    if (now == before || now < 0 || now >= E_COUNT || gGameMode != GAME_MODE_ARMY || gHotspotList != gArmyHotspots)
+        return;
+    if (before >= E_REINFORCE && before <= E_MENU && (gArmyHotspots[before].flags & HOTSPOT_VISIBLE))
+        Redraw(before);
+    Hotspot& h = gArmyHotspots[now];
+    if (now >= E_PAGE_UP && now <= E_MENU && (h.flags & HOTSPOT_ACTIVE))
+        DrawButtonHighlight();
+    const Unit* u = nullptr;
+    int kind = CARD_HELP_NAME, cardLeft = 320;
+    if (now < E_DETAIL) {
+        int card = now / 4;
+        kind = CARD_HELP_EXPERIENCE + now % 4;
+        u = card == 0 ? PanelUnit() : ListedUnit(gArmyFirst + card - 1);
+        cardLeft = card == 0 ? 151 : (card - 1) % 2 ? 463 : 320;
+    } else if (now >= E_CARD && now < E_CARD + CARDS) {
+        u = ListedUnit(gArmyFirst + now - E_CARD);
+        cardLeft = h.left;
+    } else if (now == E_DETAIL) {
+        u = PanelUnit();
+        cardLeft = h.left;
+    }
+    if (now <= E_CARD + CARDS - 1) {
+        CallSeam(gSeams.clearScreenBars);
+        char text[POPUP_TEXT_MAX + 1];
+        if (FormatCardHelp(u, kind, text, sizeof text))
+            ShowPopupText(cardLeft - GetTextWidth(text) - 15 < 0 ? cardLeft + 120 : cardLeft - GetTextWidth(text) - 15,
+                          h.top, 0, "%s", text);
+        else
+            HidePopupText();
+        gHelpHotspot = int16_t(now);
+        return;
+    }
+    ShowHotspotHelp();
+    gHelpHotspot = int16_t(now);
+}
+
+void RegisterArmyScreen() {
+    RegisterGameMode(GAME_MODE_ARMY, InitArmyScreen, DrawArmyScreen, LeaveArmyScreen, nullptr);
+    gHooks.sortPlaceTable = SortPlaceTableHook;
+}

@@ -1,0 +1,190 @@
+// InspectUnit.cpp -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters
+#include "screens/InspectUnit.h"
+#include "screens/UnitDetail.h"
+#include "screens/Unitpanel.h"
+#include "engine/Draw.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/MainLoop.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Modes.h"
+#include "engine/Seams.h"
+#include "engine/Text.h"
+#include "platform/Diag.h"
+#include "world/Combat.h"
+#include "world/Leader.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include "world/Unit.h"
+#include <cstdio>
+
+enum : int {
+    E_FLAG = 0, E_EXPERIENCE = 1, E_LEADER = 2, E_ATTACH1 = 3, E_ATTACH2 = 4, E_CARD = 5, E_COUNTERS = 6,
+    E_PANEL = 14, E_OK = 15, E_SCREEN = 16, E_COUNT = 17,
+    PANEL_LEFT = 231, PANEL_TOP = 46, FLAG_CENTRE_X = 291, FLAG_TOP = 95, BIG_FLAGS = 19, POPUP_Y = 60,
+    LINES_LEFT = 336, LINES_TOP = 158, LINE_STEP = 13, CARD_MARK_FRAME = 32, BOX_BEHIND = 263,
+};
+
+static const int16_t COUNTER_X[4] = {268, 336, 404, 472};
+static const int16_t COUNTER_Y[2] = {393, 433};
+
+static void DrawCard(int entry);
+static void DrawBehind(int entry);
+static void HoverInspect();
+
+constexpr uint16_t HELP = HOTSPOT_GREYED;
+#define I_ENTRY(flags, l, t, r, b, pic, text, before, after, click) \
+    {uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click, CloseInspectUnitScreen, HoverInspect}
+#define I_COUNTER(i) I_ENTRY(HELP, COUNTER_X[(i) % 4], COUNTER_Y[(i) / 4], COUNTER_X[(i) % 4] + 36, COUNTER_Y[(i) / 4] + 40, -1, 492 + (i), nullptr, nullptr, nullptr)
+
+static Hotspot gInspectList[E_COUNT + 1] = {
+    I_ENTRY(0, 0, 0, 0, 0, -1, -1, nullptr, nullptr, nullptr),
+    I_ENTRY(HELP, 337, 101, 355, 118, -1, 192, nullptr, nullptr, nullptr),
+    I_ENTRY(HELP, 337, 126, 355, 143, -1, -1, nullptr, nullptr, nullptr),
+    I_ENTRY(HELP, 428, 101, 446, 118, -1, -1, nullptr, nullptr, nullptr),
+    I_ENTRY(HELP, 428, 126, 446, 143, -1, -1, nullptr, nullptr, nullptr),
+    I_ENTRY(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_AFTER, 333, 95, 450, 150, -1, 63, nullptr, DrawCard,
+            OpenInspectedUnitPanel),
+    I_COUNTER(0), I_COUNTER(1), I_COUNTER(2), I_COUNTER(3), I_COUNTER(4), I_COUNTER(5), I_COUNTER(6), I_COUNTER(7),
+    I_ENTRY(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE, 439, 496, 464, 521, 80, 63, DrawBehind, nullptr,
+            OpenInspectedUnitPanel),
+    I_ENTRY(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE, 481, 496, 506, 521, 98, 110, DrawBehind, nullptr,
+            CloseInspectUnitScreen),
+    I_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, 457, nullptr, nullptr, nullptr),
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+static const ShapeFrame* BigFlag(const Unit* u) {
+    return u && u->nation && u->nation + BIG_FLAGS < int(gFlagShapes.count) ? &gFlagShapes.frames[u->nation + BIG_FLAGS]
+                                                                             : nullptr;
+}
+
+static void DrawBehind(int entry) {
+    if (gHotspotList != gInspectList || entry < 0 || entry >= E_COUNT)
+        return;
+    const Hotspot& h = gInspectList[entry];
+    gTextBoxes[BOX_BEHIND] = {h.left, h.top, int16_t(h.right + 1), int16_t(h.bottom + 1), TEXT_BG_SAVED_SCREEN, 0, 0};
+    ClearTextBox(BOX_BEHIND);
+}
+
+static void DrawCard(int entry) {
+    if (gHotspotList == gInspectList)
+        DrawUnitCard(gInspectUnitPtr, entry);
+}
+
+void InitInspectUnitScreen() {
+    SetHotspotList(gInspectList);
+    RequestRedraw(true);
+    DrawMapView(gMapScrollX, gMapScrollY, false);
+    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
+    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
+    DrawMovingObjects();
+    DrawShapeBlended(&gScreenTarget, &gAirSetShapes, 0, PANEL_LEFT, PANEL_TOP);
+    SaveScreen();
+    const Unit* u = gInspectUnitPtr;
+    if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY || !u)
+        return;
+    Hotspot& flag = gInspectList[E_FLAG];
+    if (const ShapeFrame* f = BigFlag(u)) {
+        flag = I_ENTRY(HELP, FLAG_CENTRE_X - f->width / 2, FLAG_TOP, FLAG_CENTRE_X + f->width / 2, FLAG_TOP + f->height, -1,
+                       int16_t(u->nation - 1), nullptr, nullptr, nullptr);
+    } else {
+        flag.flags = 0;
+        flag.text = -1;
+    }
+    const Leader* l = u->leaderSlot ? GetUnitLeader(u) : nullptr;
+    gInspectList[E_LEADER].text = !l ? -1 : l->randomPower ? int16_t(269 + l->randomPower) : int16_t(193);
+    gInspectList[E_ATTACH1].text = u->attachment1 ? int16_t(19 + u->attachment1) : int16_t(-1);
+    gInspectList[E_ATTACH2].text = u->attachment2 ? int16_t(19 + u->attachment2) : int16_t(-1);
+}
+
+void DrawInspectUnitScreen() {
+    const Unit* u = gInspectUnitPtr;
+    if (!u) {
+        DebugPrint("ERROR : gInspectUnitPtr is null \n");
+        return;
+    }
+    CallSeam(gSeams.clearScreenBars);
+    RestoreScreen();
+    gFullRedraw = 0;
+    gDirtyOverflow = 1;
+    if (const ShapeFrame* f = BigFlag(u))
+        DrawShape(&gScreenTarget, &gFlagShapes, u->nation + BIG_FLAGS, FLAG_CENTRE_X - f->width / 2, FLAG_TOP);
+    SelectTextColor(9);
+    int y = LINES_TOP;
+    PrintXY(LINES_LEFT, y, &gScreenTarget, "%s", GetClassName(u->equipment));
+    PrintXY(LINES_LEFT, y += LINE_STEP, &gScreenTarget, "%s", GetEquipmentName(u));
+    if (!gRewardUnitShown)
+        PrintXY(LINES_LEFT, y += LINE_STEP, &gScreenTarget, "%s", GetUnitName(u));
+    PrintXY(LINES_LEFT, y + LINE_STEP, &gScreenTarget, "%s %d", GetText(TEXT_GUI, 480), int(GetUnitCost(u)) * u->maxStrength);
+    // The career lines wait for the campaign's progress record; without it no level was reached.
+    PrintCentered(280, 378, 497, 390, &gScreenTarget, "%s", GetText(TEXT_GUI, 500));
+    for (int i = 0; i < KILL_GROUPS; i++) {
+        int x = COUNTER_X[i % 4], top = COUNTER_Y[i / 4];
+        DrawShape(&gScreenTarget, &gInspectUnitShapes, u->kills[i] ? i + 1 : i + 9, x, top);
+        PrintCentered(x, top + 27, x + 37, top + 40, &gScreenTarget, "%d", int(u->kills[i]));
+    }
+    SelectTextColor(0);
+    DrawHotspotList(gInspectList);
+}
+
+void OpenInspectedUnitPanel() {
+    Unit* u = gInspectUnitPtr;
+    if (!u)
+        return;
+    if (!gRewardUnitShown)
+        gGameMode = gLastGameMode;
+    OpenUnitPanel(u);
+}
+
+void CloseInspectUnitScreen() {
+    RestoreGameMode();
+    RequestRedraw(true);
+}
+
+static bool InCardGroup(int entry) { return entry >= E_EXPERIENCE && entry <= E_CARD; }
+
+static void HoverInspect() {
+    int now = gActiveButton, before = gHelpHotspot;
+    if (now == before || now < 0 || now >= E_COUNT || gHotspotList != gInspectList)
+        return;
+    const Hotspot& card = gInspectList[E_CARD];
+    if (before >= 0 && before < E_COUNT) {
+        if (InCardGroup(before) && !InCardGroup(now))
+            RedrawHotspot(E_CARD);
+        if (before == E_PANEL || before == E_OK)
+            RedrawHotspot(before);
+    }
+    if (InCardGroup(now) && !InCardGroup(before))
+        DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_MARK_FRAME, card.left, card.top);
+    if (now == E_PANEL || now == E_OK)
+        DrawButtonHighlight();
+    const Unit* u = gInspectUnitPtr;
+    const Hotspot& h = gInspectList[now];
+    char text[POPUP_TEXT_MAX + 1] = "";
+    if (now == E_EXPERIENCE)
+        FormatCardHelp(u, CARD_HELP_EXPERIENCE, text, sizeof text);
+    else if (now == E_LEADER && u && u->leaderSlot)
+        FormatCardHelp(u, CARD_HELP_LEADER, text, sizeof text);
+    else if (h.text >= 0)
+        snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, h.text));
+    if (!*text) {
+        HidePopupText();
+    } else {
+        int half = gAirSetShapes.count ? gAirSetShapes.frames[0].width / 2 : 0;
+        ShowPopupText(PANEL_LEFT + half - GetTextWidth(text) / 2, POPUP_Y, 0, "%s", text);
+    }
+    gHelpHotspot = int16_t(now);
+}
+
+void ListNewEquipmentAndStartTurn(int, int, int, int, int) {
+    if (!gMultiPlayerActive)
+        gPlayerTable[1].computer = 1;
+    RequestRedraw(true);
+    StartFirstRound(true, false);
+}
+
+void RegisterInspectUnitScreen() {
+    RegisterGameMode(GAME_MODE_INSPECT_UNIT, InitInspectUnitScreen, DrawInspectUnitScreen, CloseInspectUnitScreen, nullptr);
+}

@@ -1,0 +1,12 @@
+// InspectUnit.h -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters
+#pragma once
+
+void InitInspectUnitScreen();
+void DrawInspectUnitScreen();
+void CloseInspectUnitScreen();
+// Opens the unit panel on the shown unit; unless a reward unit is shown it returns past this screen.
+void OpenInspectedUnitPanel();
+// The next campaign scenario begins (after the reward step); the date range is not used.
+void ListNewEquipmentAndStartTurn(int nation, int fromYear, int fromMonth, int toYear, int toMonth);
+
+void RegisterInspectUnitScreen();

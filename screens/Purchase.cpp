@@ -1,0 +1,906 @@
+// Purchase.cpp -- the purchase and upgrade screen (modes 6, 7, 8): buy lists by class, nation and grade, the detail card
+#include "screens/Purchase.h"
+#include "screens/Army.h"
+#include "screens/UnitDetail.h"
+#include "engine/Draw.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/MainLoop.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Modes.h"
+#include "engine/Seams.h"
+#include "engine/Text.h"
+#include "engine/Toolkit.h"
+#include "platform/Diag.h"
+#include "world/Hooks.h"
+#include "world/Place.h"
+#include "world/Purchase.h"
+#include "world/Scenario.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include "world/Undo.h"
+#include "world/Unit.h"
+#include "world/Values.h"
+#include <cstdio>
+
+const uint8_t gBuyClassTable[BUY_CLASS_BUTTONS] = {9, 4, 8, 1, 3, 2, 12};
+// Which button takes the place of a greyed one; Infantry closes the order so that it is reached too.
+static const uint8_t CLASS_BUTTON_ORDER[] = {5, 4, 2, 1, 4, 6, 0, 3};
+constexpr int FALLBACK_CLASS_BUTTON = 5;
+
+int16_t gPurchaseEquipment = 0;
+int16_t gPurchaseUnit = -1;
+int gPurchaseGrade = 0;
+int gPurchaseClassButton = FALLBACK_CLASS_BUTTON;
+uint8_t gPurchaseNation = 0;
+int16_t gBuyListTop = 0, gUnitListTop = 0;
+uint8_t gPurchaseReturnMode = GAME_MODE_MAP;
+
+static int gPurchaseClass = 0;
+static int gPurchaseNationSlot = 0;
+static bool gPanelShown = false;     // the detail card shows something
+static bool gPanelShowsUnit = false; // ... a listed unit rather than a chosen equipment
+static int gAttachmentCost = 0;
+static int16_t gClassCounts[CLASS_COUNT];
+static int16_t gUpgradeUnitWanted = -1;
+
+enum : int {
+    E_FLAG = 0, E_PREV = 1, E_NEXT = 2, E_GRADE = 3, E_CLASS = 6, E_NATION_HELP = 13, E_BUY_CARD = 23, BUY_CARDS = 10,
+    E_BUY = 33, E_BUY_UP = 34, E_BUY_DOWN = 35, E_CARD_NATION = 36, E_CELLS = 37, E_ABILITY = 53, E_ATTACH = 57,
+    ATTACHMENTS = 9, E_CARD_HELP = 66, E_DETAIL = 94, E_UNIT = 95, UNIT_ROWS = 6, E_DISBAND = 101, E_DONE = 102,
+    E_UNIT_UP = 103, E_UNIT_DOWN = 104, E_SCREEN = 105, E_COUNT = 106,
+    BOX_NAMES = 11, BOX_PRICES = 21, BOX_PRESTIGE = 31, BOX_COST = 32, BOX_CARD = 33, BOX_VALUES = 37,
+    BOX_UNIT_NAMES = 51, BOX_BEHIND = 264, CARD_MARK_FRAME = 32, CARD_FRAME = 56, CARD_EMPTY_FRAME = 33,
+    SMALL_FLAGS = 39, SLIDE_STEPS = 12, SLIDE_MS = 10,
+};
+
+static void DrawBehind(int entry);
+static void DrawBuyCard(int entry);
+static void DrawListCard(int entry);
+static void DrawDetailCard(int entry);
+static void HoverPurchase();
+static void ClickPrevNation();
+static void ClickNextNation();
+static void ClickGrade();
+static void ClickClass();
+static void ClickBuyCard();
+static void ClickBuy();
+static void PageBuyUp();
+static void PageBuyDown();
+static void ClickAttachment();
+static void ClickUnit();
+static void ClickDisband();
+static void PageUnitsUp();
+static void PageUnitsDown();
+
+constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
+constexpr uint16_t ICON = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE;
+constexpr uint16_t HELP = HOTSPOT_GREYED;
+constexpr uint16_t CARD = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER;
+#define P_ENTRY(flags, l, t, r, b, pic, text, before, after, click) \
+    {uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click, nullptr, HoverPurchase}
+#define P_BUTTON(l, t, pic, text, click) P_ENTRY(BTN, l, t, (l) + 25, (t) + 25, pic, text, DrawBehind, nullptr, click)
+#define P_ARROW(l, t, pic, click) P_ENTRY(BTN, l, t, (l) + 16, (t) + 8, pic, -1, DrawBehind, nullptr, click)
+#define P_HELP(l, t, w, h) P_ENTRY(HELP, l, t, (l) + (w), (t) + (h), -1, -1, nullptr, nullptr, nullptr)
+#define P_CLASS(k, text) P_ENTRY(BTN, 29, 143 + 58 * (k), 81, 187 + 58 * (k), int16_t(4 + (k)), text, DrawBehind, nullptr, ClickClass)
+#define P_NATION_ROW(r) P_HELP(128, 105 + 86 * (r), 20, 13), P_HELP(270, 105 + 86 * (r), 20, 13)
+#define P_BUY_CARD(l, t) P_ENTRY(CARD, l, t, (l) + 117, (t) + 55, -1, -1, DrawBehind, DrawBuyCard, ClickBuyCard)
+#define P_BUY_ROW(r) P_BUY_CARD(124, 68 + 86 * (r)), P_BUY_CARD(266, 68 + 86 * (r))
+#define P_CELL(k, pic, text) P_ENTRY(ICON, 420 + 44 * ((k) % 4), 208 + 53 * ((k) / 4), 463 + 44 * ((k) % 4), 260 + 53 * ((k) / 4), pic, text, DrawBehind, nullptr, nullptr)
+#define P_ABILITY(l) P_ENTRY(0, l, 438, (l) + 19, 457, -1, -1, DrawBehind, nullptr, nullptr)
+#define P_ATTACH(l, pic, text) P_ENTRY(BTN, l, 503, (l) + 25, 528, pic, text, DrawBehind, nullptr, ClickAttachment)
+#define P_CARD_HELP(l, t) P_HELP(l + 4, t + 6, 18, 17), P_HELP(l + 4, t + 31, 18, 17), P_HELP(l + 95, t + 6, 18, 17), P_HELP(l + 95, t + 31, 18, 17)
+#define P_UNIT(k) P_ENTRY(CARD, 633, 68 + 72 * (k), 750, 123 + 72 * (k), -1, -1, DrawBehind, DrawListCard, ClickUnit)
+
+static Hotspot gPurchaseList[E_COUNT + 1] = {
+    P_HELP(60, 79, 32, 26),
+    P_ARROW(68, 110, 109, ClickPrevNation),
+    P_ARROW(68, 66, 110, ClickNextNation),
+    P_BUTTON(29, 50, 136, 571, ClickGrade),
+    P_BUTTON(29, 80, 137, 570, ClickGrade),
+    P_BUTTON(29, 110, 138, 569, ClickGrade),
+    P_CLASS(0, 95), P_CLASS(1, 97), P_CLASS(2, 98), P_CLASS(3, 99), P_CLASS(4, 100), P_CLASS(5, 101), P_CLASS(6, 102),
+    P_NATION_ROW(0), P_NATION_ROW(1), P_NATION_ROW(2), P_NATION_ROW(3), P_NATION_ROW(4),
+    P_BUY_ROW(0), P_BUY_ROW(1), P_BUY_ROW(2), P_BUY_ROW(3), P_BUY_ROW(4),
+    P_BUTTON(569, 514, 81, 107, ClickBuy),
+    P_ARROW(389, 71, 110, PageBuyUp),
+    P_ARROW(389, 456, 109, PageBuyDown),
+    P_HELP(422, 78, 22, 15),
+    P_CELL(0, -1, -1), P_CELL(1, 224, 71), P_CELL(2, 225, 75), P_CELL(3, 226, 78),
+    P_CELL(4, 227, 94), P_CELL(5, 228, 584), P_CELL(6, 232, 76), P_CELL(7, 233, 88),
+    P_CELL(8, 234, 77), P_CELL(9, 235, 90), P_CELL(10, 236, 87), P_CELL(11, 237, 89),
+    P_CELL(12, 238, 74), P_CELL(13, 239, 91), P_CELL(14, 240, 92), P_CELL(15, 241, 93),
+    P_ABILITY(475), P_ABILITY(519), P_ABILITY(431), P_ABILITY(563),
+    P_ATTACH(127, 113, 20), P_ATTACH(160, 114, 21), P_ATTACH(193, 115, 22), P_ATTACH(226, 116, 23),
+    P_ATTACH(259, 117, 24), P_ATTACH(292, 118, 25), P_ATTACH(323, 119, 26), P_ATTACH(358, 120, 27),
+    P_ATTACH(391, 134, 28),
+    P_CARD_HELP(448, 98),
+    P_CARD_HELP(633, 68), P_CARD_HELP(633, 140), P_CARD_HELP(633, 212), P_CARD_HELP(633, 284), P_CARD_HELP(633, 356),
+    P_CARD_HELP(633, 428),
+    P_ENTRY(CARD, 448, 98, 565, 153, -1, 63, DrawBehind, DrawDetailCard, nullptr),
+    P_UNIT(0), P_UNIT(1), P_UNIT(2), P_UNIT(3), P_UNIT(4), P_UNIT(5),
+    P_BUTTON(635, 514, 92, 328, ClickDisband),
+    P_BUTTON(723, 514, 98, 110, LeavePurchaseScreen),
+    P_ARROW(756, 71, 110, PageUnitsUp),
+    P_ARROW(756, 472, 109, PageUnitsDown),
+    P_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, 452, nullptr, nullptr, nullptr),
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+// Record 0 and unused records are no equipment.
+static EquipRecord* DefinedEquipment(int index) {
+    EquipRecord* e = index >= 1 ? GetEquipRecord(index) : nullptr;
+    return e && (e->equipFlags & EQUIP_DEFINED) ? e : nullptr;
+}
+
+static bool InPurchaseModes() {
+    return gGameMode == GAME_MODE_PURCHASE || gGameMode == GAME_MODE_UPGRADE || gGameMode == GAME_MODE_EDITOR_PURCHASE;
+}
+static bool Upgrading() { return gGameMode == GAME_MODE_UPGRADE; }
+
+static void SetFlag(int entry, uint16_t flag, bool on) {
+    Hotspot& h = gPurchaseList[entry];
+    h.flags = uint16_t(on ? h.flags | flag : h.flags & ~flag);
+}
+// Shown and active, or shown greyed.
+static void SetUsable(int entry, bool on) {
+    SetFlag(entry, HOTSPOT_VISIBLE, true);
+    SetFlag(entry, HOTSPOT_ACTIVE, on);
+    SetFlag(entry, HOTSPOT_GREYED, !on);
+}
+static void Hide(int entry) { SetFlag(entry, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_GREYED, false); }
+static void Redraw(int entry) {
+    if (gHotspotList == gPurchaseList)
+        RedrawHotspot(entry);
+}
+
+static int Player() { return gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0; }
+static int PlayerSide() { return gPlayerTable[Player()].side; }
+static Unit* ListUnit(int i) {
+    return i >= 0 && i < gPlaceCount && i < PLACE_TABLE_SIZE ? GetUnitPtr(Player(), gPlaceTable[i].unitIx) : nullptr;
+}
+static Unit* ChosenUnit() { return gPurchaseUnit >= 0 ? GetUnitPtr(Player(), gPurchaseUnit) : nullptr; }
+static int BuyCardEquipment(int card) {
+    int i = gBuyListTop + card;
+    return card >= 0 && card < BUY_CARDS && i >= 0 && i < gBuyCount ? gBuyList[i] : 0;
+}
+static bool InSideListOne(int nation) {
+    for (int i = 0; i < SIDE_NATION_COUNT && gSideNations[1][i]; i++)
+        if (gSideNations[1][i] == nation)
+            return true;
+    return false;
+}
+static int CardGrade(int equipment) {
+    int g = gPurchaseGrade < 0 ? 0 : gPurchaseGrade;
+    const EquipRecord* e = DefinedEquipment(equipment);
+    return e && !InSideListOne(e->nation) && g > 1 ? 1 : g;
+}
+
+static void DrawBehind(int entry) {
+    if (gHotspotList != gPurchaseList || entry < 0 || entry >= E_COUNT)
+        return;
+    const Hotspot& h = gPurchaseList[entry];
+    gTextBoxes[BOX_BEHIND] = {h.left, h.top, int16_t(h.right + 1), int16_t(h.bottom + 1), TEXT_BG_SAVED_SCREEN, 0, 0};
+    ClearTextBox(BOX_BEHIND);
+}
+
+static void DrawBuyCard(int entry) {
+    int card = entry - E_BUY_CARD, equip = BuyCardEquipment(card);
+    const EquipRecord* e = DefinedEquipment(equip);
+    if (!e || gHotspotList != gPurchaseList)
+        return;
+    const Hotspot& h = gPurchaseList[entry];
+    DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_FRAME, h.left, h.top);
+    int grade = CardGrade(equip);
+    DrawUnitPictureAndStars(entry, equip, grade, grade);
+    if (e->nation)
+        DrawShape(&gScreenTarget, &gFlagShapes, SMALL_FLAGS + e->nation, h.left + 4, h.top + 37);
+    if (equip == gPurchaseEquipment)
+        DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_MARK_FRAME, h.left, h.top);
+}
+
+static void DrawListCard(int entry) {
+    if (gHotspotList == gPurchaseList)
+        DrawUnitCard(ListUnit(gUnitListTop + entry - E_UNIT), entry);
+}
+
+static void DrawDetailCard(int entry) {
+    if (gHotspotList == gPurchaseList && gPanelShown)
+        DrawUnitCard(&gPanelUnit, entry);
+}
+
+static void PrintPrestige() {
+    char text[64];
+    snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, 113), int(gPrestige[Player()]));
+    SelectTextColor(9);
+    PrintTextBox(BOX_PRESTIGE, "%s", text);
+    SelectTextColor(0);
+}
+
+// What the current choice costs; below 0 a refund.
+static int CurrentCost() {
+    if (!gPanelShown)
+        return 0;
+    int side = PlayerSide();
+    int attachments = GetAttachmentCost(side, gPanelUnit.attachment1, gPanelUnit.attachment2);
+    if (Upgrading()) {
+        const Unit* u = ChosenUnit();
+        if (!u)
+            return 0;
+        return GetUpgradeCost(u, gPurchaseEquipment) + attachments - GetAttachmentCost(side, u->attachment1, u->attachment2);
+    }
+    return gPurchaseEquipment ? GetUnitPrice(gPurchaseEquipment, 0, gPurchaseGrade) + attachments : 0;
+}
+
+static bool CanPay(int cost) { return cost < 0 || cost <= gPrestige[Player()]; }
+
+bool AttachmentAllowed(int equipClass, int code) {
+    if (code == 1 || code == 6 || code == 9)
+        return true;
+    if (code == 5 || code == 8)
+        return equipClass != CLASS_ARTILLERY;
+    if (code == 2 || code == 3 || code == 4 || code == 7)
+        return equipClass != CLASS_HELICOPTER;
+    return false;
+}
+
+static int AttachmentCode(int k) { return k + 1; }
+
+static void RefreshAttachments() {
+    const EquipRecord* e = gPanelShown ? gPanelUnit.equipment : nullptr;
+    int cls = e ? e->equipClass : 0;
+    if (e) {
+        if (!AttachmentAllowed(cls, gPanelUnit.attachment1))
+            gPanelUnit.attachment1 = 0;
+        if (!AttachmentAllowed(cls, gPanelUnit.attachment2))
+            gPanelUnit.attachment2 = 0;
+    }
+    bool full = gPanelUnit.attachment1 && gPanelUnit.attachment2;
+    for (int k = 0; k < ATTACHMENTS; k++) {
+        int code = AttachmentCode(k);
+        bool held = e && (gPanelUnit.attachment1 == code || gPanelUnit.attachment2 == code);
+        bool allowed = e && AttachmentAllowed(cls, code) && (held || !full);
+        SetUsable(E_ATTACH + k, allowed);
+        SetFlag(E_ATTACH + k, HOTSPOT_CHECKED, held);
+        Redraw(E_ATTACH + k);
+    }
+    gAttachmentCost = e ? GetAttachmentCost(PlayerSide(), gPanelUnit.attachment1, gPanelUnit.attachment2) : 0;
+}
+
+static void RefreshDetailCard() {
+    RefreshAttachments();
+    SetUsable(E_DETAIL, gPanelShown);
+    int cost = CurrentCost();
+    char text[64] = "";
+    if (gPanelShown)
+        snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, 480), cost);
+    SelectTextColor(9);
+    PrintTextBox(BOX_COST, "%s", text);
+    bool buyable = Upgrading() ? ChosenUnit() != nullptr : gPurchaseEquipment != 0 && gPanelShown && !gPanelShowsUnit;
+    SetUsable(E_BUY, buyable && CanPay(cost));
+    if (!Upgrading())
+        SetUsable(E_DISBAND, gGameMode == GAME_MODE_EDITOR_PURCHASE || ChosenUnit() != nullptr);
+    const Unit* u = gPanelShown ? &gPanelUnit : nullptr;
+    FillStatGrid(gPurchaseList, E_CELLS, E_ABILITY, u, ICON);
+    gPurchaseList[E_CARD_NATION].text = u && u->nation ? int16_t(u->nation - 1) : int16_t(-1);
+    for (int i = 0; i < STAT_CELLS + ABILITY_SLOTS; i++)
+        Redraw(E_CELLS + i);
+    for (int b = BOX_VALUES; b < BOX_VALUES + 14; b++)
+        ClearTextBox(b);
+    PrintStatGridValues(BOX_VALUES, u);
+    SelectTextColor(9);
+    PrintTextBox(BOX_CARD, "%s", u ? GetUnitName(u) : "");
+    PrintTextBox(BOX_CARD + 1, "%s", u ? GetClassName(u->equipment) : "");
+    PrintTextBox(BOX_CARD + 2, "%s", u ? GetEquipmentName(u) : "");
+    SelectTextColor(0);
+    Redraw(E_DETAIL);
+    Redraw(E_BUY);
+    Redraw(E_DISBAND);
+}
+
+// The detail card shows a new unit of the equipment.
+static void ShowNewUnit(int equipment) {
+    const EquipRecord* e = DefinedEquipment(equipment);
+    if (!e) {
+        gPanelShown = false;
+        return;
+    }
+    uint8_t a1 = gPanelUnit.attachment1, a2 = gPanelUnit.attachment2;
+    if (Upgrading())
+        if (const Unit* u = ChosenUnit())
+            a1 = u->attachment1, a2 = u->attachment2;
+    if (!gPanelShown)
+        a1 = a2 = 0;
+    gPanelUnit = Unit{};
+    gPanelUnit.equipment = DefinedEquipment(equipment);
+    gPanelUnit.baseEquip = gPanelUnit.currentEquip = uint16_t(equipment);
+    gPanelUnit.nameIndex = uint16_t(equipment);
+    gPanelUnit.strength = gPanelUnit.maxStrength = FULL_STRENGTH;
+    gPanelUnit.player = uint8_t(Player());
+    gPanelUnit.side = uint8_t(PlayerSide());
+    gPanelUnit.nation = e->nation;
+    gPanelUnit.unitIx = -1;
+    gPanelUnit.mapObject = -1;
+    int grade = Upgrading() ? 0 : CardGrade(equipment);
+    gPanelUnit.flags = grade == 2 ? uint32_t(UNIT_GRADE_2) : grade == 1 ? uint32_t(UNIT_GRADE_1) : 0u;
+    gPanelUnit.level = gPanelUnit.startLevel = uint8_t(grade);
+    gPanelUnit.experience = uint16_t(grade * 100);
+    gPanelUnit.attachment1 = a1;
+    gPanelUnit.attachment2 = a2;
+    gPanelUnit.ammo = uint8_t(2 * GetUnitMaxAmmo(&gPanelUnit));
+    gPanelShown = true;
+    gPanelShowsUnit = false;
+}
+
+static void ShowListedUnit(const Unit* u) {
+    gPanelShown = u != nullptr;
+    gPanelShowsUnit = u != nullptr;
+    if (u)
+        gPanelUnit = *u;
+}
+
+// A long name runs past its box: the whole strip under the cards is cleared before they print.
+static void ClearBeside(int firstBox, int lastBox, int left, int right) {
+    gTextBoxes[BOX_BEHIND] = {int16_t(left), gTextBoxes[firstBox].top, int16_t(right), gTextBoxes[lastBox].bottom,
+                              TEXT_BG_SAVED_SCREEN, 0, 0};
+    ClearTextBox(BOX_BEHIND);
+}
+
+static void RefreshBuyCards() {
+    for (int r = 0; r < BUY_CARDS / 2; r++)
+        ClearBeside(BOX_NAMES + 2 * r, BOX_PRICES + 2 * r, 124, 447);
+    for (int c = 0; c < BUY_CARDS; c++) {
+        int equip = BuyCardEquipment(c);
+        const EquipRecord* e = DefinedEquipment(equip);
+        SetUsable(E_BUY_CARD + c, e != nullptr);
+        if (!e)
+            SetFlag(E_BUY_CARD + c, HOTSPOT_VISIBLE, false);
+        gPurchaseList[E_NATION_HELP + c].text = e && e->nation ? int16_t(e->nation - 1) : int16_t(-1);
+        SelectTextColor(9);
+        PrintTextBox(BOX_NAMES + c, "%s", e ? GetText(TEXT_EQUIP_NAMES, equip) : "");
+        if (e)
+            PrintTextBox(BOX_PRICES + c, "%s %d", GetText(TEXT_GUI, 480), e->value * 10);
+        else
+            ClearTextBox(BOX_PRICES + c);
+        SelectTextColor(0);
+        if (e)
+            Redraw(E_BUY_CARD + c);
+        else
+            DrawBehind(E_BUY_CARD + c);
+    }
+}
+
+static void ListChosenClass() {
+    ListBuyableEquipment(gPurchaseClass, gPurchaseNation, gScenarioHeader.year, gScenarioHeader.month, false, false);
+    if (gBuyListTop > gBuyCount - BUY_CARDS)
+        gBuyListTop = int16_t(gBuyCount - BUY_CARDS < 0 ? 0 : gBuyCount - BUY_CARDS);
+    RefreshBuyCards();
+}
+
+static void RefreshUnitRows() {
+    for (int k = 0; k < UNIT_ROWS; k++) {
+        ClearBeside(BOX_UNIT_NAMES + k, BOX_UNIT_NAMES + k, 633, 799);
+        const Unit* u = ListUnit(gUnitListTop + k);
+        SetUsable(E_UNIT + k, u != nullptr);
+        if (!u)
+            SetFlag(E_UNIT + k, HOTSPOT_VISIBLE, false);
+        SetFlag(E_UNIT + k, HOTSPOT_CHECKED, u && u->unitIx == gPurchaseUnit);
+        SelectTextColor(9);
+        PrintTextBox(BOX_UNIT_NAMES + k, "%s", u ? GetUnitName(u) : "");
+        SelectTextColor(0);
+        if (u)
+            Redraw(E_UNIT + k);
+        else
+            DrawBehind(E_UNIT + k);
+    }
+}
+
+static void CountClasses() {
+    for (int c = 1; c < CLASS_COUNT; c++) {
+        ListBuyableEquipment(c, gPurchaseNation, gScenarioHeader.year, gScenarioHeader.month, false, false);
+        gClassCounts[c] = gBuyCount;
+    }
+}
+
+int ChooseClassButton(int current, const bool usable[BUY_CLASS_BUTTONS]) {
+    if (current >= 0 && current < BUY_CLASS_BUTTONS && usable[current])
+        return current;
+    for (uint8_t k : CLASS_BUTTON_ORDER)
+        if (usable[k])
+            return k;
+    return FALLBACK_CLASS_BUTTON;
+}
+
+static bool ListHoldsClass(int cls) {
+    for (int i = 0; i < gPlaceCount; i++)
+        if (const Unit* u = ListUnit(i); u && u->equipment && u->equipment->equipClass == cls)
+            return true;
+    return false;
+}
+
+static void RefreshClassButtons() {
+    bool usable[BUY_CLASS_BUTTONS];
+    for (int k = 0; k < BUY_CLASS_BUTTONS; k++)
+        usable[k] = gClassCounts[gBuyClassTable[k]] > 0 && (!Upgrading() || ListHoldsClass(gBuyClassTable[k]));
+    gPurchaseClassButton = ChooseClassButton(gPurchaseClassButton, usable);
+    gPurchaseClass = gBuyClassTable[gPurchaseClassButton];
+    for (int k = 0; k < BUY_CLASS_BUTTONS; k++) {
+        SetUsable(E_CLASS + k, usable[k]);
+        SetFlag(E_CLASS + k, HOTSPOT_CHECKED, k == gPurchaseClassButton);
+        Redraw(E_CLASS + k);
+    }
+}
+
+static void RefreshGradeButtons() {
+    if (Upgrading())
+        return;
+    const EquipRecord* e = DefinedEquipment(gPurchaseEquipment);
+    bool eliteAllowed = !e || InSideListOne(e->nation);
+    if (!eliteAllowed && gPurchaseGrade > 1)
+        gPurchaseGrade = 1;
+    for (int g = 0; g < 3; g++) {
+        SetUsable(E_GRADE + g, g < 2 || eliteAllowed);
+        SetFlag(E_GRADE + g, HOTSPOT_CHECKED, g == gPurchaseGrade);
+        Redraw(E_GRADE + g);
+    }
+}
+
+static void DrawFlag() {
+    if (gHotspotList != gPurchaseList || !gPurchaseNation || gPurchaseNation > gFlagShapes.count)
+        return;
+    const Hotspot& h = gPurchaseList[E_FLAG];
+    DrawBehind(E_FLAG);
+    DrawShape(&gScreenTarget, &gFlagShapes, gPurchaseNation - 1, h.left, h.top);
+}
+
+// Chooses the unit at list position i, as a click on it.
+static void ChooseListUnit(int i) {
+    const Unit* u = ListUnit(i);
+    if (!u)
+        return;
+    gPurchaseUnit = u->unitIx;
+    gPurchaseEquipment = 0;
+    ShowListedUnit(u);
+    if (Upgrading()) {
+        gPurchaseNation = u->nation;
+        int cls = u->equipment ? u->equipment->equipClass : 0;
+        for (int k = 0; k < BUY_CLASS_BUTTONS; k++)
+            if (gBuyClassTable[k] == cls)
+                gPurchaseClassButton = k;
+        CountClasses();
+        RefreshClassButtons();
+        gBuyListTop = 0;
+        ListChosenClass();
+        DrawFlag();
+    }
+    RefreshUnitRows();
+    RefreshDetailCard();
+}
+
+static void ListCoreUnits() {
+    gPlaceCount = 0;
+    for (UnitListEntry& e : gPlaceTable)
+        e = {-1, 0};
+    for (const Unit& u : gUnitTable[Player()])
+        if (u.status != UNIT_FREE && !(u.flags & UNIT_AUXILIARY) && !u.arrivalTurn && gPlaceCount < PLACE_TABLE_SIZE)
+            gPlaceTable[gPlaceCount++] = {u.unitIx, 0};
+    SortUnitList(gPlaceTable, gPlaceCount);
+}
+
+void InitPurchaseScreen() {
+    SetHotspotList(gPurchaseList);
+    if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_YES_NO)
+        return;
+    gSuppressHotspotDraw = 1;
+    DrawMapView(gMapScrollX, gMapScrollY, false);
+    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
+    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
+    DrawMovingObjects();
+    DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 1, 18, 40);
+    DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 2, 103, 40);
+    DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 3, 620, 40);
+    SaveScreen();
+
+    bool upgrading = Upgrading(), editor = gGameMode == GAME_MODE_EDITOR_PURCHASE;
+    gPurchaseList[E_SCREEN].text = int16_t(upgrading ? 455 : editor ? 456 : 452);
+    gPurchaseList[E_BUY].picture = int16_t(upgrading ? 93 : 81);
+    gPurchaseList[E_BUY].text = int16_t(upgrading ? 66 : 107);
+    if (upgrading)
+        Hide(E_DISBAND);
+    else if (!editor)
+        SetUsable(E_DISBAND, false);
+    for (int e = E_PREV; e < E_CLASS; e++)
+        if (upgrading)
+            Hide(e);
+        else
+            SetUsable(e, true);
+
+    bool back = gLastGameMode == GAME_MODE_UNIT_VIEW || gLastGameMode == GAME_MODE_INSPECT_UNIT;
+    if (!back) {
+        gBuyListTop = gUnitListTop = 0;
+        gPurchaseClass = 0;
+        gPurchaseClassButton = FALLBACK_CLASS_BUTTON;
+        gPanelShown = gPanelShowsUnit = false;
+        gPanelUnit = Unit{};
+        gPurchaseEquipment = 0;
+        gPurchaseGrade = upgrading ? -1 : 0;
+        gPurchaseReturnMode = uint8_t(gLastGameMode);
+    }
+    if (upgrading) {
+        ListCoreUnits();
+        if (gPlaceCount == 0) {
+            DebugPrint("ERROR: Went to Upgrade with no units!\n");
+            gSuppressHotspotDraw = 0;
+            LeavePurchaseScreen();
+            return;
+        }
+        int wanted = 0;
+        for (int i = 0; i < gPlaceCount; i++)
+            if (gPlaceTable[i].unitIx == gUpgradeUnitWanted)
+                wanted = i;
+        gUnitListTop = int16_t(wanted < UNIT_ROWS ? 0 : wanted - UNIT_ROWS + 1);
+        ChooseListUnit(wanted);
+    } else {
+        BuildPlaceTable(Player());
+        gPurchaseUnit = -1;
+        gPurchaseNationSlot = 0;
+        gPurchaseNation = gScenarioHeader.players[Player()].nations[0];
+        CountClasses();
+        RefreshClassButtons();
+        RefreshGradeButtons();
+        RefreshUnitRows();
+        ListChosenClass();
+        RefreshDetailCard();
+    }
+    gSuppressHotspotDraw = 0;
+    RequestRedraw(true);
+}
+
+void DrawPurchaseScreen() {
+    CallSeam(gSeams.clearScreenBars);
+    RestoreScreen();
+    gFullRedraw = 0;
+    gDirtyOverflow = 1;
+    // The entries first: a cell's background would cover the value printed in it.
+    DrawHotspotList(gPurchaseList);
+    RefreshBuyCards();
+    RefreshUnitRows();
+    RefreshDetailCard();
+    PrintPrestige();
+    DrawFlag();
+}
+
+void LeavePurchaseScreen() {
+    if (gPurchaseReturnMode == GAME_MODE_MAP) {
+        if (gPlaceCount > 0) {
+            gDeployZoneRule = 0;
+            SetGameMode(GAME_MODE_DEPLOY, true);
+        } else {
+            SetGameMode(GAME_MODE_MAP, true);
+        }
+        return;
+    }
+    if (gEditorActive && gPlaceCount > 0) {
+        SetGameMode(GAME_MODE_EDITOR_DEPLOY, true);
+        return;
+    }
+    if (!gEditorActive)
+        RequestRedraw(true);
+    SetGameMode(gPurchaseReturnMode, true);
+}
+
+void EnterPurchase() { SetGameMode(GAME_MODE_PURCHASE, true); }
+
+void EnterUpgrade(int unitIx) {
+    gUpgradeUnitWanted = int16_t(unitIx);
+    SetGameMode(GAME_MODE_UPGRADE, true);
+}
+
+bool UpgradeUnit(int newEquipment) {
+    Unit* u = ChosenUnit();
+    if (!u)
+        return false;
+    int d = CurrentCost();
+    // The greyed button is not the only way here: keys and replayed clicks reach it too.
+    if (!CanPay(d))
+        return false;
+    ChangePrestige(d > 0 ? d : -d, u->player, d > 0);
+    u->attachment1 = gPanelUnit.attachment1;
+    u->attachment2 = gPanelUnit.attachment2;
+    if (newEquipment < 1 || newEquipment >= MAX_EQUIP || newEquipment == u->baseEquip || !DefinedEquipment(newEquipment)) {
+        u->ammo = uint8_t(2 * GetUnitMaxAmmo(u));
+        return true;
+    }
+    u->baseEquip = u->currentEquip = uint16_t(newEquipment);
+    u->equipment = DefinedEquipment(newEquipment);
+    u->ammo = uint8_t(2 * GetUnitMaxAmmo(u));
+    if (!(u->flags & (UNIT_RENAMED | UNIT_SCENARIO_NAME)))
+        u->nameIndex = uint16_t(newEquipment);
+    return true;
+}
+
+// The chosen equipment is on offer now: what the lists hide cannot be bought by a stray click.
+static bool Offered(int equipment) {
+    for (int i = 0; i < gBuyCount; i++)
+        if (gBuyList[i] == equipment)
+            return true;
+    return false;
+}
+
+static void ClickBuy() {
+    gUndoAllowed = 0;
+    if (Upgrading()) {
+        if (!UpgradeUnit(gPurchaseEquipment))
+            return;
+        gPurchaseEquipment = 0;
+        ShowListedUnit(ChosenUnit());
+        PrintPrestige();
+        RefreshBuyCards();
+        RefreshUnitRows();
+        RefreshDetailCard();
+        return;
+    }
+    if (!gPurchaseEquipment || gPanelShowsUnit || !Offered(gPurchaseEquipment))
+        return;
+    BuyUnitRecord r{uint16_t(gPurchaseEquipment), gPanelUnit.attachment1, gPanelUnit.attachment2, uint16_t(Player()), 0,
+                    int16_t(gPurchaseGrade), 0};
+    int ix = BuyUnit(r);
+    if (ix < 0) {
+        RefreshDetailCard();
+        return;
+    }
+    Unit* u = GetUnitPtr(Player(), ix);
+    if (const EquipRecord* e = u->equipment)
+        u->nation = e->nation;
+    if (gPlaceCount < PLACE_TABLE_SIZE)
+        gPlaceTable[gPlaceCount++] = {int16_t(ix), 0};
+    SortUnitList(gPlaceTable, gPlaceCount);
+    for (int i = 0; i < gPlaceCount; i++)
+        if (gPlaceTable[i].unitIx == ix)
+            gUnitListTop = int16_t(i < UNIT_ROWS ? 0 : i - UNIT_ROWS + 1);
+    RefreshUnitRows();
+    RefreshDetailCard();
+    PrintPrestige();
+}
+
+static void ClickDisband() {
+    Unit* u = ChosenUnit();
+    if (!u || Upgrading())
+        return;
+    if (!AskYesNo(GetText(TEXT_GUI, 431), true))
+        return;
+    RemoveFromPlaceTable(u->unitIx);
+    SortUnitList(gPlaceTable, gPlaceCount);
+    if (gUnitListTop > gPlaceCount - UNIT_ROWS)
+        gUnitListTop = int16_t(gPlaceCount - UNIT_ROWS < 0 ? 0 : gPlaceCount - UNIT_ROWS);
+    int refund = (u->flags & UNIT_NO_VALUE) ? 0 : GetUnitWorth(u);
+    HookSendSellUnit(u->player, u->unitIx, refund);
+    ChangePrestige(refund, u->player, false);
+    DestroyUnit(u, false, true);
+    gPurchaseUnit = -1;
+    gPanelShown = gPanelShowsUnit = false;
+    RequestRedraw(true);
+}
+
+static void ChangeNationSlot(int slot, bool fromAbove) {
+    const PlayerSetup& p = gScenarioHeader.players[Player()];
+    if (slot == gPurchaseNationSlot || slot < 0 || slot >= NATIONS_PER_PLAYER || !p.nations[slot])
+        return;
+    int old = gPurchaseNation;
+    gPurchaseNationSlot = slot;
+    gPurchaseNation = p.nations[slot];
+    const Hotspot& h = gPurchaseList[E_FLAG];
+    int height = h.bottom - h.top + 1;
+    DrawTarget t = {h.left, h.top, h.right, h.bottom, gBackBuffer};
+    for (int step = 1; step <= SLIDE_STEPS && old && gPurchaseNation <= gFlagShapes.count; step++) {
+        int shift = height * step / SLIDE_STEPS;
+        DrawBehind(E_FLAG);
+        DrawShape(&t, &gFlagShapes, old - 1, 0, fromAbove ? shift : -shift);
+        DrawShape(&t, &gFlagShapes, gPurchaseNation - 1, 0, fromAbove ? shift - height : height - shift);
+        PresentDirtyRects(false);
+        TimedWait(SLIDE_MS, false);
+        if (gHotspotList != gPurchaseList)
+            return;
+    }
+    CountClasses();
+    RefreshClassButtons();
+    gBuyListTop = 0;
+    ListChosenClass();
+    if (gPanelShown && !gPanelShowsUnit)
+        ShowNewUnit(gPurchaseEquipment);
+    RefreshGradeButtons();
+    RefreshDetailCard();
+    DrawFlag();
+}
+
+static void ClickNextNation() {
+    const PlayerSetup& p = gScenarioHeader.players[Player()];
+    int next = gPurchaseNationSlot + 1;
+    if (next >= NATIONS_PER_PLAYER || !p.nations[next])
+        next = 0;
+    ChangeNationSlot(next, false);
+}
+
+static void ClickPrevNation() {
+    const PlayerSetup& p = gScenarioHeader.players[Player()];
+    int prev = gPurchaseNationSlot - 1;
+    if (prev < 0)
+        for (prev = NATIONS_PER_PLAYER - 1; prev > 0 && !p.nations[prev]; prev--) {
+        }
+    ChangeNationSlot(prev, true);
+}
+
+static void ClickGrade() {
+    int g = gActiveButton - E_GRADE;
+    if (g < 0 || g > 2 || Upgrading() || !gPanelShown || gPanelShowsUnit)
+        return;
+    const EquipRecord* e = DefinedEquipment(gPurchaseEquipment);
+    if (g == 2 && e && !InSideListOne(e->nation))
+        return;
+    gPurchaseGrade = g;
+    ShowNewUnit(gPurchaseEquipment);
+    RefreshGradeButtons();
+    RefreshBuyCards();
+    RefreshDetailCard();
+}
+
+static void ClickClass() {
+    int k = gActiveButton - E_CLASS;
+    if (k < 0 || k >= BUY_CLASS_BUTTONS || k == gPurchaseClassButton)
+        return;
+    gPurchaseClassButton = k;
+    gPurchaseClass = gBuyClassTable[k];
+    RefreshClassButtons();
+    gBuyListTop = 0;
+    if (Upgrading()) {
+        for (int i = 0; i < gPlaceCount; i++)
+            if (const Unit* u = ListUnit(i); u && u->equipment && u->equipment->equipClass == gPurchaseClass) {
+                gUnitListTop = int16_t(i);
+                ChooseListUnit(i);
+                break;
+            }
+        return;
+    }
+    for (int i = 0; i < gPlaceCount; i++)
+        if (const Unit* u = ListUnit(i); u && u->equipment && u->equipment->equipClass == gPurchaseClass) {
+            gUnitListTop = int16_t(i);
+            break;
+        }
+    ListChosenClass();
+    if (gPanelShown && !gPanelShowsUnit) {
+        gPanelShown = false;
+        gPurchaseEquipment = 0;
+    }
+    RefreshUnitRows();
+    RefreshGradeButtons();
+    RefreshDetailCard();
+}
+
+static void ClickBuyCard() {
+    int equip = BuyCardEquipment(gActiveButton - E_BUY_CARD);
+    if (!equip || (equip == gPurchaseEquipment && gPanelShown && !gPanelShowsUnit))
+        return;
+    bool keep = gPanelShown && !gPanelShowsUnit;
+    if (!keep && !Upgrading())
+        gPanelShown = false;
+    gPurchaseEquipment = int16_t(equip);
+    if (!Upgrading())
+        gPurchaseUnit = -1;
+    RefreshGradeButtons();
+    ShowNewUnit(equip);
+    RefreshBuyCards();
+    RefreshUnitRows();
+    RefreshDetailCard();
+}
+
+// Moves a list's first entry by step, keeping the last page full.
+static int16_t Page(int top, int step, int count, int page) {
+    int next = top + step;
+    if (next + page > count)
+        next = count - page;
+    return int16_t(next < 0 ? 0 : next);
+}
+
+static void PageBuyUp() {
+    gBuyListTop = Page(gBuyListTop, -BUY_CARDS, gBuyCount, BUY_CARDS);
+    RefreshBuyCards();
+}
+static void PageBuyDown() {
+    gBuyListTop = Page(gBuyListTop, BUY_CARDS, gBuyCount, BUY_CARDS);
+    RefreshBuyCards();
+}
+static void PageUnitsUp() {
+    gUnitListTop = Page(gUnitListTop, -UNIT_ROWS, gPlaceCount, UNIT_ROWS);
+    RefreshUnitRows();
+}
+static void PageUnitsDown() {
+    gUnitListTop = Page(gUnitListTop, UNIT_ROWS, gPlaceCount, UNIT_ROWS);
+    RefreshUnitRows();
+}
+
+static void ClickAttachment() {
+    int code = AttachmentCode(gActiveButton - E_ATTACH);
+    if (code < 1 || code > ATTACHMENTS || !gPanelShown)
+        return;
+    if (gPanelUnit.attachment1 == code)
+        gPanelUnit.attachment1 = 0;
+    else if (gPanelUnit.attachment2 == code)
+        gPanelUnit.attachment2 = 0;
+    else if (!gPanelUnit.attachment1)
+        gPanelUnit.attachment1 = uint8_t(code);
+    else if (!gPanelUnit.attachment2)
+        gPanelUnit.attachment2 = uint8_t(code);
+    RefreshDetailCard();
+}
+
+static void ClickUnit() {
+    int i = gUnitListTop + gActiveButton - E_UNIT;
+    if (!ListUnit(i))
+        return;
+    ChooseListUnit(i);
+    if (!Upgrading()) {
+        RefreshBuyCards();
+        RefreshGradeButtons();
+    }
+}
+
+// The unit a card help area belongs to, and which help it gives.
+static const Unit* HelpUnit(int entry, int* kind) {
+    if (entry >= E_CARD_HELP && entry < E_DETAIL) {
+        int n = entry - E_CARD_HELP;
+        *kind = CARD_HELP_EXPERIENCE + n % 4;
+        if (n < 4)
+            return gPanelShown ? &gPanelUnit : nullptr;
+        return ListUnit(gUnitListTop + (n - 4) / 4);
+    }
+    *kind = CARD_HELP_NAME;
+    if (entry == E_DETAIL)
+        return gPanelShown ? &gPanelUnit : nullptr;
+    if (entry >= E_UNIT && entry < E_UNIT + UNIT_ROWS)
+        return ListUnit(gUnitListTop + entry - E_UNIT);
+    return nullptr;
+}
+
+static void HoverPurchase() {
+    int now = gActiveButton, before = gHelpHotspot;
+    if (now == before || now < 0 || now >= E_COUNT || !InPurchaseModes() || gHotspotList != gPurchaseList)
+        return;
+    bool beforeButton = before >= 0 && before < E_COUNT && (gPurchaseList[before].flags & HOTSPOT_ACTIVE) &&
+                        gPurchaseList[before].picture >= 0 && before != E_SCREEN;
+    if (beforeButton || (before >= E_CELLS && before < E_ATTACH))
+        Redraw(before);
+    Hotspot& h = gPurchaseList[now];
+    if ((h.flags & HOTSPOT_ACTIVE) && h.picture >= 0 && now != E_SCREEN)
+        DrawButtonHighlight();
+    if (now >= E_CELLS && now < E_ATTACH && (h.flags & HOTSPOT_VISIBLE) && h.picture >= 0) {
+        uint16_t keep = h.flags;
+        h.flags |= HOTSPOT_PRESSED;
+        Redraw(now);
+        h.flags = keep;
+    }
+    int kind;
+    const Unit* u = HelpUnit(now, &kind);
+    char text[POPUP_TEXT_MAX + 1] = "";
+    if (u || (now >= E_CARD_HELP && now <= E_UNIT + UNIT_ROWS - 1)) {
+        CallSeam(gSeams.clearScreenBars);
+        if (!FormatCardHelp(u, kind, text, sizeof text)) {
+            HidePopupText();
+        } else {
+            int cardLeft = now >= E_UNIT || (now >= E_CARD_HELP + 4 && now < E_DETAIL) ? 633 : 448;
+            ShowPopupText(cardLeft - GetTextWidth(text) - 15, h.top, 0, "%s", text);
+        }
+        gHelpHotspot = int16_t(now);
+        return;
+    }
+    if (now >= E_BUY_CARD && now < E_BUY_CARD + BUY_CARDS)
+        h.text = int16_t(Upgrading() ? 502 : 504);
+    ShowHotspotHelp();
+    gHelpHotspot = int16_t(now);
+}
+
+void RegisterPurchaseScreens() {
+    RegisterGameMode(GAME_MODE_PURCHASE, InitPurchaseScreen, DrawPurchaseScreen, LeavePurchaseScreen, nullptr);
+    RegisterGameMode(GAME_MODE_UPGRADE, InitPurchaseScreen, DrawPurchaseScreen, LeavePurchaseScreen, nullptr);
+    RegisterGameMode(GAME_MODE_EDITOR_PURCHASE, InitPurchaseScreen, DrawPurchaseScreen, LeavePurchaseScreen, nullptr);
+}

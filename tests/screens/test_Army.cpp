@@ -1,0 +1,205 @@
+// test_Army.cpp -- the army screen's list order and orders, and the inspect-unit screen opened from it
+#include "ScreenFixture.h"
+#include "engine/Toolkit.h"
+#include "screens/Army.h"
+#include "screens/UnitDetail.h"
+#include "screens/Unitpanel.h"
+#include "world/Purchase.h"
+#include "world/Values.h"
+
+namespace {
+constexpr int YES_X = 510, YES_Y = 300;
+int EquipmentOfClass(int cls, int nation) {
+    for (int i = 1; i < MAX_EQUIP; i++)
+        if ((gEquipTable[i].equipFlags & EQUIP_DEFINED) && gEquipTable[i].equipClass == cls &&
+            gEquipTable[i].nation == nation)
+            return i;
+    return -1;
+}
+} // namespace
+
+class ArmyTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        StartDemoToDeployment();
+        ClickAndPump(775, 540); // deployment done
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    }
+    void OpenArmy() {
+        ClickAndPump(775, 233);
+        ASSERT_EQ(gGameMode, GAME_MODE_ARMY);
+    }
+    // A unit of the given class and nation in a fresh slot of player 0, off the map.
+    Unit* MakeUnit(int cls, int nation) {
+        int equip = EquipmentOfClass(cls, nation);
+        EXPECT_GT(equip, 0) << "class " << cls << " nation " << nation;
+        NewUnitSpec spec{uint16_t(equip), 0, 0, 0, 0, 0, -1};
+        int ix = AddNewUnit(spec);
+        EXPECT_GE(ix, 0);
+        return GetUnitPtr(0, ix);
+    }
+};
+
+TEST_F(ArmyTest, SortUnitListOrdersByClassWeightThenNationAndKeepsEqualKeysInPlace) {
+    for (Unit& u : gUnitTable[0])
+        if (u.status != UNIT_FREE)
+            DestroyUnit(&u, false, true);
+    int second = gScenarioHeader.players[0].nations[1];
+    ASSERT_GT(second, 0);
+    struct Row {
+        int cls, nation;
+    } rows[] = {
+        {CLASS_INFANTRY, 1}, {CLASS_TRUCK, 1}, {CLASS_TANK, second}, {CLASS_ARTILLERY, 1},
+        {CLASS_TANK, 1},     {CLASS_INFANTRY, second}, {CLASS_RECON, 1}, {CLASS_HELICOPTER, 1},
+        {CLASS_TANK, 1},     {CLASS_ANTITANK, 1},      {CLASS_AIR_DEFENSE, 1},
+    };
+    UnitListEntry list[16];
+    int n = 0;
+    for (const Row& r : rows) {
+        Unit* u = MakeUnit(r.cls, r.nation);
+        ASSERT_NE(u, nullptr);
+        list[n++] = {u->unitIx, 0};
+    }
+    gCurrentPlayer = 0;
+    SortUnitList(list, n);
+    // Expected: truck (-10), tank 1, tank 1 (in their order), tank 2, antitank, artillery, recon,
+    // air defence, infantry 1, infantry 2, helicopter.
+    const int expected[] = {1, 4, 8, 2, 9, 3, 6, 10, 0, 5, 7};
+    for (int i = 0; i < n; i++)
+        EXPECT_EQ(list[i].unitIx, expected[i]) << "position " << i;
+    EXPECT_EQ(gClassFirstIndex[CLASS_TANK], 1);
+    EXPECT_EQ(gClassFirstIndex[CLASS_HELICOPTER], 10);
+    EXPECT_EQ(gClassFirstIndex[CLASS_FIGHTER], -1);
+
+    // The army list leaves trucks, aircraft and ships out, in the same order otherwise.
+    BuildArmyList();
+    ASSERT_EQ(gArmyCount, n - 1);
+    for (int i = 0; i < gArmyCount; i++)
+        EXPECT_EQ(gArmyList[i].unitIx, expected[i + 1]);
+}
+
+TEST_F(ArmyTest, TheListSkipsTrucksAircraftAndShipsAndInspectShowsTheCounters) {
+    OpenArmy();
+    for (int i = 0; i < gArmyCount; i++) {
+        const Unit* u = GetUnitPtr(0, gArmyList[i].unitIx);
+        int cls = GetUnitBaseClass(u);
+        EXPECT_TRUE(cls != CLASS_TRUCK && cls != CLASS_FIGHTER && cls != CLASS_TAC_BOMBER && cls < CLASS_AIRTRANS)
+            << GetUnitName(u);
+    }
+    ASSERT_GT(gArmyCount, 1);
+    ClickAndPump(378, 92); // the first card
+    Unit* u = GetUnitPtr(0, gArmyPanelUnit);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(gPanelUnit.unitIx, u->unitIx);
+    u->kills[0] = 3;
+    u->kills[5] = 255;
+    ClickAndPump(399, 521); // inspect
+    ASSERT_EQ(gGameMode, GAME_MODE_INSPECT_UNIT);
+    EXPECT_EQ(gInspectUnitPtr, u);
+    Pump();
+    // A counter that is not 0 shows its coloured icon, one that is 0 its grey one.
+    const uint16_t* px = gBackBuffer->pixels;
+    int pitch = gBackBuffer->pitch / 2;
+    EXPECT_NE(px[(393 + 7) * pitch + 268 + 7], px[(393 + 7) * pitch + 336 + 7]);
+    // The unit panel from here returns to the army screen, not to the inspection.
+    ClickAndPump(451, 508);
+    ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
+    ClickAndPump(493, 508);
+    EXPECT_EQ(gGameMode, GAME_MODE_ARMY);
+    // Back to inspect (the list was built afresh: the card is chosen again), then a right click
+    // anywhere closes it.
+    ClickAndPump(378, 92);
+    ClickAndPump(399, 521);
+    ASSERT_EQ(gGameMode, GAME_MODE_INSPECT_UNIT);
+    ClickAndPump(700, 300, true);
+    EXPECT_EQ(gGameMode, GAME_MODE_ARMY);
+    // And outside the purchase phase a right click leaves the army screen too.
+    ClickAndPump(700, 300, true);
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+}
+
+TEST_F(ArmyTest, ReinforceAndReduceInThePurchasePhaseAndDisbandRefundsOnlyThere) {
+    Unit* u = MakeUnit(CLASS_TANK, 1);
+    ASSERT_NE(u, nullptr);
+    u->level = 3;
+    gCampaignPurchasePhase = 1;
+    gPrestige[0] = 5000;
+    OpenArmy();
+    int row = -1;
+    for (int i = 0; i < gArmyCount; i++)
+        if (gArmyList[i].unitIx == u->unitIx)
+            row = i;
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, 10);
+    ClickAndPump(378 + 143 * (row % 2), 92 + 88 * (row / 2));
+    ASSERT_EQ(gArmyPanelUnit, u->unitIx);
+    int cost = GetReinforceCost(u);
+    for (int i = 0; i < 5; i++)
+        ClickAndPump(159, 521);
+    EXPECT_EQ(u->strength, 13) << "full strength + level is the most";
+    EXPECT_EQ(u->maxStrength, 13);
+    EXPECT_EQ(gPrestige[0], 5000 - 3 * cost);
+    for (int i = 0; i < 5; i++)
+        ClickAndPump(199, 521);
+    EXPECT_EQ(u->strength, 10) << "reducing stops at full strength";
+    EXPECT_EQ(gPrestige[0], 5000);
+    // A unit without a value can do neither.
+    u->flags |= UNIT_NO_VALUE;
+    ClickAndPump(159, 521);
+    EXPECT_EQ(u->strength, 10);
+    u->flags &= ~UNIT_NO_VALUE;
+
+    // Right click does not leave in the purchase phase; disband refunds the worth here.
+    ClickAndPump(700, 300, true);
+    EXPECT_EQ(gGameMode, GAME_MODE_ARMY);
+    int worth = GetUnitWorth(u), ix = u->unitIx;
+    Click(319, 521);
+    Click(YES_X, YES_Y);
+    Pump();
+    EXPECT_EQ(gUnitTable[0][ix].status, UNIT_FREE);
+    EXPECT_EQ(gPrestige[0], 5000 + worth);
+    gCampaignPurchasePhase = 0;
+}
+
+TEST_F(ArmyTest, DisbandOutsideThePurchasePhaseGivesNoPrestigeAndRenameNamesTheUnit) {
+    Unit* u = MakeUnit(CLASS_TANK, 1);
+    ASSERT_NE(u, nullptr);
+    int ix = u->unitIx;
+    OpenArmy();
+    int row = -1;
+    for (int i = 0; i < gArmyCount; i++)
+        if (gArmyList[i].unitIx == ix)
+            row = i;
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, 10);
+    ClickAndPump(378 + 143 * (row % 2), 92 + 88 * (row / 2));
+    Click(519, 521); // rename: the entry starts with the unit's name
+    for (int i = 0; i < 30; i++)
+        Key(VK_BACK);
+    Type("Iron Duke");
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_STREQ(GetUnitName(u), "Iron Duke");
+    EXPECT_TRUE(u->flags & UNIT_RENAMED);
+    int prestige = gPrestige[0];
+    Click(319, 521);
+    Click(YES_X, YES_Y);
+    Pump();
+    EXPECT_EQ(gUnitTable[0][ix].status, UNIT_FREE);
+    EXPECT_EQ(gPrestige[0], prestige);
+    EXPECT_EQ(gArmyPanelUnit, -1);
+}
+
+TEST_F(ArmyTest, LeavingThePurchasePhaseStartsTheFirstRoundWithoutMovingTheDate) {
+    gCampaignPurchasePhase = 1;
+    OpenArmy();
+    int day = gScenarioHeader.day, month = gScenarioHeader.month, year = gScenarioHeader.year;
+    ClickAndPump(566, 521); // done
+    EXPECT_EQ(gCampaignPurchasePhase, 0);
+    EXPECT_EQ(gTurn, 1);
+    EXPECT_EQ(gScenarioHeader.day, day);
+    EXPECT_EQ(gScenarioHeader.month, month);
+    EXPECT_EQ(gScenarioHeader.year, year);
+    EXPECT_NE(gGameMode, GAME_MODE_ARMY);
+}
