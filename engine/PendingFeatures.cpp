@@ -43,7 +43,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "sendChat", "network play"},
     {"gSeams", "initMovies", "movies"},
     {"gSeams", "playMovie", "movies"},
-    {"gSeams", "loadHighScores", "campaigns"},
     {"gSeams", "canFlyAirMission", "air missions"},
     {"gSeams", "airMissionPossible", "air missions"},
     {"gSeams", "cancelAirMission", "air missions"},

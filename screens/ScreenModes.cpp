@@ -1,7 +1,11 @@
 // ScreenModes.cpp -- registers every game screen's modes at start-up
 #include "screens/ScreenModes.h"
 #include "screens/Army.h"
+#include "screens/CampaignChoice.h"
+#include "screens/CampaignFlow.h"
 #include "screens/Deploy.h"
+#include "screens/DossierScreen.h"
+#include "screens/HighScoreScreen.h"
 #include "screens/InspectUnit.h"
 #include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
@@ -27,6 +31,10 @@ void RegisterScreenModes() {
     RegisterPurchaseScreens();
     RegisterArmyScreen();
     RegisterInspectUnitScreen();
+    RegisterCampaignChoice();
+    RegisterDossierScreen();
+    RegisterHighScoreScreen();
+    RegisterCampaignFlow();
     RegisterLoadSaveScreens();
     gHooks.setAirLayerButton = AirLayerButtonHook;
     gHooks.toggleHexGridButton = ShowToggleStates;

@@ -272,6 +272,7 @@ static bool LoadCampaignScenario() {
         snprintf(gDossierTable[0].commander, DOSSIER_NAME_SIZE, "%s", name ? name : "");
         snprintf(gCampaignProgress.commander, CAMPAIGN_COMMANDER_SIZE, "%s", name ? name : "");
     }
+    gCurrentPlayer = 0; // the campaign's person prepares and plays first
     gNextScenarioYear = gScenarioHeader.year;
     gNextScenarioMonth = gScenarioHeader.month;
     return true;
