@@ -32,22 +32,28 @@ int FindCampaignKeyword(const char* word) {
     return -1;
 }
 
-// The line of the token just read, counting CR LF, CR and LF line ends.
-static int CurrentLine() {
-    size_t end = ImportTextPosition();
-    end = end > 0 ? end - 1 : 0;
+// The line of the last token read, counted as the cursor moves: CR LF, CR and LF end a line.
+static size_t sLineScan = 0;
+static int sLine = 1, sTokenLine = 1;
+
+static void ResetLines() {
+    sLineScan = 0;
+    sLine = sTokenLine = 1;
+}
+
+static void CountLinesTo(size_t end) {
     if (end > sScriptSize)
         end = sScriptSize;
-    int line = 1;
-    for (size_t i = 0; i < end; i++)
-        if (sScript[i] == '\n' || (sScript[i] == '\r' && (i + 1 >= sScriptSize || sScript[i + 1] != '\n')))
-            line++;
-    return line;
+    for (; sLineScan < end; sLineScan++) {
+        uint8_t b = sScript[sLineScan];
+        if (b == '\n' || (b == '\r' && (sLineScan + 1 >= sScriptSize || sScript[sLineScan + 1] != '\n')))
+            sLine++;
+    }
 }
 
 static bool Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
 static bool Refuse(const char* format, ...) {
-    gCampaignScriptError.line = CurrentLine();
+    gCampaignScriptError.line = sTokenLine;
     va_list args;
     va_start(args, format);
     vsnprintf(gCampaignScriptError.reason, sizeof gCampaignScriptError.reason, format, args);
@@ -56,7 +62,16 @@ static bool Refuse(const char* format, ...) {
     return false;
 }
 
-static const char* Next() { return ReadToken(true, ' '); }
+static const char* Next() {
+    const char* t = ReadToken(true, ' ');
+    if (t) {
+        // The token ends one before the cursor; its terminator is not counted yet.
+        size_t end = ImportTextPosition();
+        CountLinesTo(end > 0 ? end - 1 : 0);
+        sTokenLine = sLine;
+    }
+    return t;
+}
 
 static int FindLabel(const char* label) {
     for (int i = 0; label && i < sLabelCount; i++)
@@ -69,6 +84,7 @@ static int FindLabel(const char* label) {
 static bool CollectCampaignLabels() {
     sLabelCount = 0;
     SetImportText(sScript, sScriptSize);
+    ResetLines();
     TakeEndOfLine();
     while (const char* t = Next()) {
         bool ended = TakeEndOfLine();
@@ -150,12 +166,12 @@ static bool CompileBlock(CampaignBlock& b, bool* pending) {
             DebugPrint("*** ERROR : GOT ANOTHER BEGIN_CAMPAIGN *** \n");
             *pending = true;
             return true;
-        case KW_SCENARIO: if (!ReadName(t, b.scenario)) return false; break;
-        case KW_OPEN_CINE: if (!ReadName(t, b.openMovie)) return false; break;
-        case KW_OPEN_VOICE: if (!ReadName(t, b.openVoice)) return false; break;
-        case KW_OPEN_TEXT: if (!ReadName(t, b.openText)) return false; break;
-        case KW_PRESTIGE_MOD: if (!ReadNumber(t, 2147483647L, &v)) return false; b.prestigeMod = int32_t(v); break;
-        case KW_PRESTIGE_CAP: if (!ReadNumber(t, 2147483647L, &v)) return false; b.prestigeCap = int32_t(v); break;
+        case KW_SCENARIO: if (!ReadName(KEYWORDS[k], b.scenario)) return false; break;
+        case KW_OPEN_CINE: if (!ReadName(KEYWORDS[k], b.openMovie)) return false; break;
+        case KW_OPEN_VOICE: if (!ReadName(KEYWORDS[k], b.openVoice)) return false; break;
+        case KW_OPEN_TEXT: if (!ReadName(KEYWORDS[k], b.openText)) return false; break;
+        case KW_PRESTIGE_MOD: if (!ReadNumber(KEYWORDS[k], 2147483647L, &v)) return false; b.prestigeMod = int32_t(v); break;
+        case KW_PRESTIGE_CAP: if (!ReadNumber(KEYWORDS[k], 2147483647L, &v)) return false; b.prestigeCap = int32_t(v); break;
         case KW_BRILLIANT_VICTORY: case KW_VICTORY: case KW_MINOR_VICTORY: case KW_LOST:
             if (cond >= 0) {
                 DebugPrint("*** ERROR : GOT A VICTORY CONDITION BEFORE ENDING PREVIOUS CONDITION \n");
@@ -176,14 +192,14 @@ static bool CompileBlock(CampaignBlock& b, bool* pending) {
             if (!c)
                 break; // condition items outside a condition, and other words, are skipped
             switch (k) {
-            case KW_REWARD: if (!ReadNumber(t, 32767, &v)) return false; c->reward = int16_t(v); break;
-            case KW_VICTORY_CINE: if (!ReadName(t, c->movie)) return false; break;
-            case KW_VICTORY_TEXT: if (!ReadName(t, c->text)) return false; break;
-            case KW_VICTORY_VOICE: if (!ReadName(t, c->voice)) return false; break;
+            case KW_REWARD: if (!ReadNumber(KEYWORDS[k], 32767, &v)) return false; c->reward = int16_t(v); break;
+            case KW_VICTORY_CINE: if (!ReadName(KEYWORDS[k], c->movie)) return false; break;
+            case KW_VICTORY_TEXT: if (!ReadName(KEYWORDS[k], c->text)) return false; break;
+            case KW_VICTORY_VOICE: if (!ReadName(KEYWORDS[k], c->voice)) return false; break;
             case KW_GAME_OVER_WON: case KW_GAME_OVER_LOST:
                 if (entries > 0 && !gameOver)
-                    return Refuse("%s after a branch in one condition", t);
-                if (!ReadName(t, c->endMovie))
+                    return Refuse("%s after a branch in one condition", KEYWORDS[k]);
+                if (!ReadName(KEYWORDS[k], c->endMovie))
                     return false;
                 b.branches[cond][0] = {int16_t(k == KW_GAME_OVER_WON ? CAMPAIGN_WON : CAMPAIGN_LOST), 0, 0};
                 entries = 1;
@@ -194,7 +210,7 @@ static bool CompileBlock(CampaignBlock& b, bool* pending) {
                     return Refuse("branch after game_over in one condition");
                 if (entries == CAMPAIGN_BRANCHES)
                     return Refuse("more than %d branches in one condition", CAMPAIGN_BRANCHES);
-                if (!ReadLabel(t, &b.branches[cond][entries].target))
+                if (!ReadLabel(KEYWORDS[k], &b.branches[cond][entries].target))
                     return false;
                 entries++;
                 after = KW_BRANCH;
@@ -202,14 +218,14 @@ static bool CompileBlock(CampaignBlock& b, bool* pending) {
             case KW_IF:
                 if (last != KW_BRANCH || !e)
                     return Refuse("if not directly after a branch");
-                if (!ReadLabel(t, &e->ifBlock))
+                if (!ReadLabel(KEYWORDS[k], &e->ifBlock))
                     return false;
                 after = KW_IF;
                 break;
             case KW_ELSE:
                 if (last != KW_IF || !e)
                     return Refuse("else not directly after an if");
-                if (!ReadLabel(t, &e->elseBlock))
+                if (!ReadLabel(KEYWORDS[k], &e->elseBlock))
                     return false;
                 break;
             }
@@ -223,6 +239,7 @@ static bool CompileStatements(CampaignRecord* out) {
     memset(out, 0, sizeof *out);
     out->blockCount = int16_t(sLabelCount);
     SetImportText(sScript, sScriptSize);
+    ResetLines();
     bool pending = false;
     long v = 0;
     for (;;) {
@@ -231,10 +248,10 @@ static bool CompileStatements(CampaignRecord* out) {
         if (!t)
             break;
         switch (int k = FindCampaignKeyword(t)) {
-        case KW_START_PRESTIGE: if (!ReadNumber(t, 32767, &v)) return false; out->startPrestige = int16_t(v); break;
-        case KW_GENERIC_WIN_CINE: if (!ReadName(t, out->winMovie)) return false; break;
-        case KW_GENERIC_LOSS_CINE: if (!ReadName(t, out->lossMovie)) return false; break;
-        case KW_DESCRIPTION: if (!ReadName(t, out->description)) return false; break;
+        case KW_START_PRESTIGE: if (!ReadNumber(KEYWORDS[k], 32767, &v)) return false; out->startPrestige = int16_t(v); break;
+        case KW_GENERIC_WIN_CINE: if (!ReadName(KEYWORDS[k], out->winMovie)) return false; break;
+        case KW_GENERIC_LOSS_CINE: if (!ReadName(KEYWORDS[k], out->lossMovie)) return false; break;
+        case KW_DESCRIPTION: if (!ReadName(KEYWORDS[k], out->description)) return false; break;
         case KW_PLAYER_NATION: {
             const char* code = Next();
             out->nation = 0;
@@ -257,7 +274,7 @@ static bool CompileStatements(CampaignRecord* out) {
         }
         default:
             if (k >= 0)
-                DebugPrint("Error we parsed token %s \n", t);
+                DebugPrint("Error we parsed token %s \n", KEYWORDS[k]);
         }
     }
     for (int i = 0; i < out->blockCount; i++)
