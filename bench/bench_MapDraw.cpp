@@ -4,9 +4,11 @@
 #include "engine/Mapobj.h"
 #include "engine/Shape.h"
 #include "world/State.h"
+#include "platform/Memory.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include <benchmark/benchmark.h>
+#include <vector>
 
 // 400 effect objects spread over the view, each with a 60 x 50 keyed frame.
 static bool SetupObjects() {
@@ -18,10 +20,15 @@ static bool SetupObjects() {
     if (!gBackBuffer && (!PlatformInit(&o) || CreateDisplaySurfaces() != SURFACE_OK || !InitDrawTargets()))
         return false;
     PlatformUseVirtualClock(true);
-    static ShapeFrame frame = {60, 50, 0, 0, 60, 50, CreateSurface(60, 50)};
-    FillSurface(frame.surface, nullptr, 0x07E0);
-    SetSurfaceColorKey(frame.surface, gColourKey);
-    set = {1, &frame};
+    // Loaded as the game loads its pictures.
+    std::vector<uint16_t> pixels(60 * 50, 0x07E0);
+    ShapeImage image = {60, 50, 0, 0, 60, 50, pixels.data(), false};
+    size_t size = 0;
+    uint8_t* file = EncodeShapeSet(&image, 1, &size);
+    bool loaded = file && LoadShapeSet(file, size, &set);
+    TrackedFree(file);
+    if (!loaded)
+        return false;
     ClearMapObjects();
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         int ob = CreateMapObject(61, 51);

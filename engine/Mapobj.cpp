@@ -73,27 +73,58 @@ void FreeMapObject(int object) {
     o->flags &= ~(OBJ_ALLOCATED | OBJ_DRAWN | OBJ_MOVING);
 }
 
+// Put back by the last restore of all, each from its own save.
+static bool gRestored[MAP_OBJECT_COUNT];
+// The map's stamp after that restore when every save it put back was copied from one state of
+// the map: then each restored area shows exactly its save again, as long as the map keeps the stamp.
+static uint64_t gRestoredStamp = 0;
+
+// The save-under's corner for an object at (x, y), kept inside the map picture.
+static void ClampSaveCorner(const MapObject* o, int* x, int* y) {
+    int maxX = MAP_PICTURE_SIZE - o->saveWidth - 1, maxY = MAP_PICTURE_SIZE - o->saveHeight - 1;
+    *x = *x < 0 ? 0 : *x > maxX ? maxX : *x;
+    *y = *y < 0 ? 0 : *y > maxY ? maxY : *y;
+}
+
 void SaveObjectBackground(int x, int y, int object) {
     MapObject* o = GetMapObject(object);
     if (!o || !o->save || !gMapSurface)
         return;
-    int maxX = MAP_PICTURE_SIZE - o->saveWidth - 1, maxY = MAP_PICTURE_SIZE - o->saveHeight - 1;
-    x = x < 0 ? 0 : x > maxX ? maxX : x;
-    y = y < 0 ? 0 : y > maxY ? maxY : y;
+    ClampSaveCorner(o, &x, &y);
     o->saved[0] = x;
     o->saved[1] = y;
     o->saved[2] = x + o->saveWidth;
     o->saved[3] = y + o->saveHeight;
     SurfaceRect r = {x, y, x + o->saveWidth, y + o->saveHeight};
-    if (BltFastSurface(o->save, 0, 0, gMapSurface, &r, false) != SURFACE_OK)
+    o->savedFrom = 0;
+    if (BltFastSurface(o->save, 0, 0, gMapSurface, &r, false) != SURFACE_OK) {
         DebugPrint("ERROR : Get Object Back Buffer failed \n");
+        return;
+    }
+    o->savedFrom = gMapSurface->stamp;
+    o->saveStamp = o->save->stamp;
+}
+
+// True when a save now would copy what the object's save holds already: it was put back by the
+// last restore, has not been written since, and the object has not moved.
+static bool SaveStillHolds(int i, int x, int y) {
+    const MapObject& o = gMapObjects[i];
+    ClampSaveCorner(&o, &x, &y);
+    return gRestored[i] && o.savedFrom != 0 && o.save->stamp == o.saveStamp && o.saved[0] == x && o.saved[1] == y &&
+           o.saved[2] == x + o.saveWidth && o.saved[3] == y + o.saveHeight;
 }
 
 void SaveObjectBackgrounds() {
+    bool mapAsRestored =
+        gMapSurface && !gMapSurface->lost && gRestoredStamp != 0 && gMapSurface->stamp == gRestoredStamp;
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         MapObject& o = gMapObjects[i];
         if ((o.flags & OBJ_ALLOCATED) && o.save) {
-            SaveObjectBackground(o.x - o.halfWidth, o.y - o.halfHeight, i);
+            int x = o.x - o.halfWidth, y = o.y - o.halfHeight;
+            if (mapAsRestored && SaveStillHolds(i, x, y))
+                o.savedFrom = gMapSurface->stamp; // what the map shows there now
+            else
+                SaveObjectBackground(x, y, i);
             o.flags |= OBJ_BACK_SAVED;
         } else {
             o.flags &= ~OBJ_BACK_SAVED;
@@ -101,19 +132,34 @@ void SaveObjectBackgrounds() {
     }
 }
 
+static bool RestoreFromSave(MapObject* o) {
+    SurfaceRect r = {0, 0, o->saveWidth, o->saveHeight};
+    return BltFastSurface(gMapSurface, o->saved[0], o->saved[1], o->save, &r, false) == SURFACE_OK;
+}
+
 void RestoreObjectBackground(int object) {
     MapObject* o = GetMapObject(object);
-    if (!o || !o->save || !gMapSurface)
-        return;
-    SurfaceRect r = {0, 0, o->saveWidth, o->saveHeight};
-    BltFastSurface(gMapSurface, o->saved[0], o->saved[1], o->save, &r, false);
+    if (o && o->save && gMapSurface)
+        RestoreFromSave(o);
 }
 
 void RestoreObjectBackgrounds() {
+    uint64_t from = 0;
+    bool oneState = gMapSurface != nullptr;
     // Last saved first, so overlapping save-unders unwind in the reverse order of saving.
-    for (int i = MAP_OBJECT_COUNT - 1; i >= 0; i--)
-        if ((gMapObjects[i].flags & OBJ_BACK_SAVED) && gMapObjects[i].save)
-            RestoreObjectBackground(i);
+    for (int i = MAP_OBJECT_COUNT - 1; i >= 0; i--) {
+        MapObject& o = gMapObjects[i];
+        gRestored[i] = false;
+        if (!(o.flags & OBJ_BACK_SAVED) || !o.save)
+            continue;
+        if (!GetMapObject(i) || !gMapSurface)
+            continue;
+        gRestored[i] = RestoreFromSave(&o) && o.savedFrom != 0 && o.save->stamp == o.saveStamp;
+        if (from == 0)
+            from = o.savedFrom;
+        oneState = oneState && gRestored[i] && o.savedFrom == from;
+    }
+    gRestoredStamp = oneState ? gMapSurface->stamp : 0;
 }
 
 static bool SeenByViewer(const Unit* u) {
@@ -145,7 +191,9 @@ void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook) {
             if (!(o.flags & OBJ_DRAWN))
                 continue;
             if (o.kind == OBJECT_EFFECT) {
-                DrawEffectObject(i);
+                // A keyed effect is drawn again over the air units, which covers all it drew on the ground pass.
+                if (pass == 1 || (o.flags & OBJ_BLENDED))
+                    DrawEffectObject(i);
             } else {
                 const Unit* u = ObjectUnit(&o);
                 if (u && u->equipment && (u->equipment->medium == MEDIUM_AIR ? 1 : 0) == pass)

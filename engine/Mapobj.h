@@ -36,6 +36,8 @@ struct MapObject {
     int16_t kind;
     int32_t saved[4];
     Surface* save;
+    uint64_t savedFrom;           // the map's stamp when the save was copied; 0 unknown
+    uint64_t saveStamp;           // the save's own stamp then
     int16_t player, unit;         // units
     uint8_t mirrored;             // effects
     const ShapeSet* effectSet;    // effects

@@ -137,6 +137,7 @@ bool LoadShapeSet(const uint8_t* image, size_t size, ShapeSet* set) {
             return false;
         }
         SetSurfaceColorKey(f.surface, gShapeColourKey);
+        IndexSurfaceRuns(f.surface); // without memory for it the frame still draws, pixel by pixel
         data += h.dataSize;
     }
     FreeShapeSet(set);
@@ -211,26 +212,6 @@ static bool ClipFrame(const DrawTarget* target, const ShapeSet* set, int frame, 
     return true;
 }
 
-// Mirrored copy; the destination must lie inside the surface, as for any blit without clipping.
-static int BlitMirrored(Surface* dst, int x, int y, Surface* src, const SurfaceRect& r, bool keyed) {
-    int w = r.right - r.left, h = r.bottom - r.top;
-    if (dst->lost || src->lost)
-        return SURFACE_LOST;
-    if (x < 0 || y < 0 || x + w > dst->width || y + h > dst->height)
-        return SURFACE_INVALID_RECT;
-    keyed = keyed && src->hasColorKey;
-    for (int row = 0; row < h; row++) {
-        const uint16_t* s = src->pixels + size_t(r.top + row) * (src->pitch / 2);
-        uint16_t* t = dst->pixels + size_t(y + row) * (dst->pitch / 2) + x;
-        for (int i = 0; i < w; i++) {
-            uint16_t p = s[r.right - 1 - i];
-            if (!keyed || p != src->colorKey)
-                t[i] = p;
-        }
-    }
-    return SURFACE_OK;
-}
-
 static const char* BlitErrorName(int error) {
     switch (error) {
     case SURFACE_LOST: return "SurfaceLost\n";
@@ -246,7 +227,7 @@ bool DrawShapeClipped(const DrawTarget* target, const ShapeSet* set, int frame, 
         return false;
     Surface* src = set->frames[frame].surface;
     bool keyed = flags & SHAPE_BLIT_KEYED;
-    int error = flags & SHAPE_BLIT_MIRROR ? BlitMirrored(target->surface, c.left, c.top, src, c.source, keyed)
+    int error = flags & SHAPE_BLIT_MIRROR ? BlitSurfaceMirrored(target->surface, c.left, c.top, src, c.source, keyed)
                                           : BlitSurface(target->surface, c.left, c.top, src, &c.source, keyed);
     if (error == SURFACE_OK)
         return true;
@@ -268,19 +249,17 @@ bool DrawShapeTranslucent(const DrawTarget* target, const ShapeSet* set, int fra
         return false;
     Surface* src = set->frames[frame].surface;
     Surface* dst = target->surface;
-    uint16_t *sp, *dp;
-    int spitch, dpitch;
-    if (LockSurface(src, &sp, &spitch) != SURFACE_OK)
+    uint16_t* dp;
+    int dpitch;
+    // The frame is only read: a lock would count as a write and drop its runs.
+    if (src->lost || LockSurface(dst, &dp, &dpitch) != SURFACE_OK)
         return false;
-    if (LockSurface(dst, &dp, &dpitch) != SURFACE_OK) {
-        UnlockSurface(src);
-        return false;
-    }
+    const uint16_t* sp = src->pixels;
+    int spitch = src->pitch;
     // The common part of the two rectangles, kept inside the target surface too.
     int w = c.source.right - c.source.left, h = c.source.bottom - c.source.top;
     if (c.left < 0 || c.top < 0) {
         UnlockSurface(dst);
-        UnlockSurface(src);
         return false;
     }
     if (c.left + w > dst->width) w = dst->width - c.left;
@@ -297,7 +276,6 @@ bool DrawShapeTranslucent(const DrawTarget* target, const ShapeSet* set, int fra
         }
     }
     UnlockSurface(dst);
-    UnlockSurface(src);
     return true;
 }
 

@@ -5,6 +5,25 @@
 
 bool gPixelFormat555 = false;
 static int gCreateFailCountdown = 0;
+static uint64_t gLastStamp = 0;
+
+// The runs of row y are span[first[y]] up to span[first[y + 1]], each a start and an end column.
+struct SurfaceRuns {
+    uint32_t* first;
+    uint16_t (*span)[2];
+};
+
+static void DropRuns(Surface* s) {
+    free(s->runs);
+    s->runs = nullptr;
+}
+
+// Every write and lock goes through here: it renews the stamp and drops the runs.
+static void Touch(Surface* s) {
+    s->stamp = ++gLastStamp;
+    if (s->runs)
+        DropRuns(s);
+}
 
 void FailSurfaceCreateAt(int n) {
     gCreateFailCountdown = n > 0 ? n : 0;
@@ -37,12 +56,14 @@ Surface* CreateSurface(int width, int height) {
     s->width = width;
     s->height = height;
     s->pitch = width * 2;
+    Touch(s);
     return s;
 }
 
 void FreeSurface(Surface* s) {
     if (!s)
         return;
+    DropRuns(s);
     free(s->pixels);
     free(s);
 }
@@ -52,6 +73,55 @@ void SetSurfaceColorKey(Surface* s, uint16_t key) {
         return;
     s->hasColorKey = true;
     s->colorKey = key;
+    DropRuns(s);
+}
+
+static uint16_t* Row(Surface* s, int y) {
+    return s->pixels + size_t(y) * (s->pitch / 2);
+}
+
+// Counts the runs of non-key pixels, or stores them when span is given.
+static uint32_t FindRuns(Surface* s, uint32_t* first, uint16_t (*span)[2]) {
+    uint32_t n = 0;
+    for (int y = 0; y < s->height; y++) {
+        if (first)
+            first[y] = n;
+        const uint16_t* p = Row(s, y);
+        for (int x = 0; x < s->width;) {
+            if (p[x] == s->colorKey) {
+                x++;
+                continue;
+            }
+            int start = x;
+            while (x < s->width && p[x] != s->colorKey)
+                x++;
+            if (span) {
+                span[n][0] = uint16_t(start);
+                span[n][1] = uint16_t(x);
+            }
+            n++;
+        }
+    }
+    if (first)
+        first[s->height] = n;
+    return n;
+}
+
+bool IndexSurfaceRuns(Surface* s) {
+    if (!s || !s->hasColorKey || s->lost)
+        return false;
+    DropRuns(s);
+    uint32_t n = FindRuns(s, nullptr, nullptr);
+    size_t firstBytes = sizeof(uint32_t) * (size_t(s->height) + 1);
+    char* block = static_cast<char*>(malloc(sizeof(SurfaceRuns) + firstBytes + sizeof(uint16_t[2]) * n));
+    if (!block)
+        return false;
+    SurfaceRuns* runs = reinterpret_cast<SurfaceRuns*>(block);
+    runs->first = reinterpret_cast<uint32_t*>(block + sizeof(SurfaceRuns));
+    runs->span = reinterpret_cast<uint16_t(*)[2]>(block + sizeof(SurfaceRuns) + firstBytes);
+    FindRuns(s, runs->first, runs->span);
+    s->runs = runs;
+    return true;
 }
 
 int RestoreSurface(Surface* s) {
@@ -66,12 +136,16 @@ int LockSurface(Surface* s, uint16_t** pixels, int* pitch) {
         return SURFACE_INVALID_PARAMS;
     if (s->lost)
         return SURFACE_LOST;
+    Touch(s);
     *pixels = s->pixels;
     *pitch = s->pitch;
     return SURFACE_OK;
 }
 
-void UnlockSurface(Surface*) {}
+void UnlockSurface(Surface* s) {
+    if (s)
+        Touch(s);
+}
 
 // Clips r to the surface; false when nothing is left.
 static bool ClipToSurface(const Surface* s, SurfaceRect& r) {
@@ -103,6 +177,7 @@ int FillSurface(Surface* s, const SurfaceRect* rect, uint16_t color) {
         return SURFACE_INVALID_RECT;
     if (!ClipToSurface(s, r))
         return SURFACE_OK;
+    Touch(s);
     for (int y = r.top; y < r.bottom; y++)
         FillRow(s->pixels + size_t(y) * (s->pitch / 2) + r.left, r.right - r.left, color);
     return SURFACE_OK;
@@ -118,8 +193,28 @@ static void CopyRow(const uint16_t* s, uint16_t* t, int w, bool sameSurface) {
     int i = 0;
     for (; i + 8 <= w; i += 8)
         memcpy(t + i, s + i, 16);
+    if (i < w && w >= 8) {
+        memcpy(t + w - 8, s + w - 8, 16); // the last eight again: the rows do not overlap
+        return;
+    }
     for (; i < w; i++)
         t[i] = s[i];
+}
+
+// Copies the runs of source row y that fall in columns sx .. sx + w - 1; t is column sx's place.
+static void RunsRow(const SurfaceRuns* runs, int y, const uint16_t* s, uint16_t* t, int sx, int w) {
+    int end = sx + w;
+    for (uint32_t k = runs->first[y]; k < runs->first[y + 1]; k++) {
+        int a = runs->span[k][0], b = runs->span[k][1];
+        if (a >= end)
+            break;
+        if (a < sx)
+            a = sx;
+        if (b > end)
+            b = end;
+        if (a < b)
+            CopyRow(s + a, t + (a - sx), b - a, false);
+    }
 }
 
 // Copies the pixels of a row that are not the key; eight at a time, as sprites are most of a frame.
@@ -157,14 +252,18 @@ int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* src
     int sy = r.top + (clipped.top - d.top);
     int w = clipped.right - clipped.left;
     bool keyed = useKey && src->hasColorKey;
+    Touch(dst); // first: a blit onto its own surface drops the runs it would read
+    const SurfaceRuns* runs = keyed ? src->runs : nullptr;
     for (int row = 0; row < clipped.bottom - clipped.top; row++) {
-        const uint16_t* s = src->pixels + size_t(sy + row) * (src->pitch / 2) + sx;
-        uint16_t* t = dst->pixels + size_t(clipped.top + row) * (dst->pitch / 2) + clipped.left;
-        if (!keyed) {
-            CopyRow(s, t, w, src == dst);
-            continue;
-        }
-        KeyedRow(s, t, w, src->colorKey);
+        const uint16_t* s = Row(src, sy + row);
+        uint16_t* t = Row(dst, clipped.top + row) + clipped.left;
+        // Many short runs copy slower than a masked pass over the row.
+        if (runs && (runs->first[sy + row + 1] - runs->first[sy + row]) * 16 <= uint32_t(w))
+            RunsRow(runs, sy + row, s, t, sx, w);
+        else if (keyed)
+            KeyedRow(s + sx, t, w, src->colorKey);
+        else
+            CopyRow(s + sx, t, w, src == dst);
     }
     return SURFACE_OK;
 }
@@ -174,8 +273,40 @@ static bool RectInside(const Surface* s, const SurfaceRect& r) {
            r.top < r.bottom;
 }
 
-static uint16_t* Row(Surface* s, int y) {
-    return s->pixels + size_t(y) * (s->pitch / 2);
+int BlitSurfaceMirrored(Surface* dst, int x, int y, Surface* src, const SurfaceRect& r, bool useKey) {
+    if (!dst || !src)
+        return SURFACE_INVALID_PARAMS;
+    if (dst->lost || src->lost)
+        return SURFACE_LOST;
+    int w = r.right - r.left, h = r.bottom - r.top;
+    SurfaceRect d = {x, y, x + w, y + h};
+    if (!RectInside(src, r) || !RectInside(dst, d))
+        return SURFACE_INVALID_RECT;
+    bool keyed = useKey && src->hasColorKey;
+    Touch(dst);
+    const SurfaceRuns* runs = keyed ? src->runs : nullptr;
+    for (int row = 0; row < h; row++) {
+        const uint16_t* s = Row(src, r.top + row);
+        uint16_t* t = Row(dst, y + row) + x;
+        if (!runs) {
+            for (int i = 0; i < w; i++) {
+                uint16_t p = s[r.right - 1 - i];
+                if (!keyed || p != src->colorKey)
+                    t[i] = p;
+            }
+            continue;
+        }
+        // Source column c lands on r.right - 1 - c.
+        for (uint32_t k = runs->first[r.top + row]; k < runs->first[r.top + row + 1]; k++) {
+            int a = runs->span[k][0] > r.left ? runs->span[k][0] : r.left;
+            int b = runs->span[k][1] < r.right ? runs->span[k][1] : r.right;
+            if (a >= r.right)
+                break;
+            for (int c = a; c < b; c++)
+                t[r.right - 1 - c] = s[c];
+        }
+    }
+    return SURFACE_OK;
 }
 
 int BltSurface(Surface* dst, const SurfaceRect* dstRect, Surface* src, const SurfaceRect* srcRect, int flags,
@@ -189,6 +320,7 @@ int BltSurface(Surface* dst, const SurfaceRect* dstRect, Surface* src, const Sur
     if (!RectInside(dst, d))
         return SURFACE_INVALID_RECT;
     if (fill) {
+        Touch(dst);
         for (int y = d.top; y < d.bottom; y++)
             for (uint16_t *p = Row(dst, y) + d.left, *e = Row(dst, y) + d.right; p < e; p++)
                 *p = fillColor;
@@ -204,6 +336,9 @@ int BltSurface(Surface* dst, const SurfaceRect* dstRect, Surface* src, const Sur
     // Same size, not mirrored: the row copier.
     if (!mirror && dw == sw && dh == sh)
         return BlitSurface(dst, d.left, d.top, src, &r, keyed);
+    if (dw == sw && dh == sh)
+        return BlitSurfaceMirrored(dst, d.left, d.top, src, r, keyed);
+    Touch(dst);
     for (int y = 0; y < dh; y++) {
         const uint16_t* s = Row(src, r.top + int(int64_t(y) * sh / dh)) + r.left;
         uint16_t* t = Row(dst, d.top + y) + d.left;
@@ -245,6 +380,7 @@ int BlendSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* sr
     int greenMax = (1 << greenBits) - 1;
     int redShift = 5 + greenBits;
     int keep = 100 - percent;
+    Touch(dst);
     for (int row = c.top; row < c.bottom; row++) {
         const uint16_t* s = Row(src, r.top + row - d.top) + r.left + (c.left - d.left);
         uint16_t* t = Row(dst, row) + c.left;
@@ -267,6 +403,8 @@ int SwapSurfacePages(Surface* a, Surface* b) {
         return SURFACE_INVALID_PARAMS;
     if (a->lost || b->lost)
         return SURFACE_LOST;
+    Touch(a);
+    Touch(b);
     uint16_t* p = a->pixels;
     a->pixels = b->pixels;
     b->pixels = p;

@@ -22,6 +22,9 @@ struct SurfaceRect {
     int left, top, right, bottom; // right and bottom exclusive
 };
 
+struct SurfaceRuns; // where the non-key pixels of each row lie
+
+// Pixels are written through the calls below or between LockSurface and UnlockSurface.
 struct Surface {
     int width, height;
     int pitch;          // bytes per row
@@ -29,6 +32,8 @@ struct Surface {
     bool hasColorKey;
     uint16_t colorKey;
     bool lost;          // set by the lost-surface test hook; cleared by RestoreSurface
+    uint64_t stamp;     // new at every write or lock, unique among all surfaces: equal stamps, equal pixels
+    SurfaceRuns* runs;  // from IndexSurfaceRuns; dropped by the next write
 };
 
 // true: pixels are 5-5-5; false (default): 5-6-5.
@@ -45,6 +50,9 @@ void FailSurfaceCreateAt(int n);
 void SimulateSurfaceLoss(Surface* s);
 void FreeSurface(Surface* s);
 void SetSurfaceColorKey(Surface* s, uint16_t key);
+// For a keyed picture whose pixels are final: records its runs of non-key pixels, so that keyed
+// blits copy whole runs. A later write or key change drops them. False without a key or memory.
+bool IndexSurfaceRuns(Surface* s);
 int RestoreSurface(Surface* s);
 
 // Gives the pixel memory and its pitch; SURFACE_LOST when the surface needs restoring.
@@ -57,6 +65,10 @@ int FillSurface(Surface* s, const SurfaceRect* rect, uint16_t color);
 // Copies srcRect (nullptr: all of src) to (x, y) of dst, clipped to dst; with useKey the
 // source's colour-key pixels are left out.
 int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect, bool useKey);
+
+// Copies srcRect mirrored left to right to (x, y), unclipped; SURFACE_INVALID_RECT when either
+// side leaves its surface. With useKey the source's colour-key pixels are left out.
+int BlitSurfaceMirrored(Surface* dst, int x, int y, Surface* src, const SurfaceRect& srcRect, bool useKey);
 
 // Copies srcRect (nullptr: all of src) onto dstRect (nullptr: all of dst), stretching by
 // nearest neighbour when the sizes differ. Nothing is clipped: a rectangle that is empty

@@ -179,28 +179,15 @@ static Unit* ListedUnit(int i) {
 }
 static Unit* PanelUnit() { return gArmyPanelShown ? GetUnitPtr(Player(), gArmyPanelUnit) : nullptr; }
 
-static void SetFlag(int entry, uint16_t flag, bool on) {
-    Hotspot& h = gArmyHotspots[entry];
-    h.flags = uint16_t(on ? h.flags | flag : h.flags & ~flag);
-}
-static void SetUsable(int entry, bool on) {
-    SetFlag(entry, HOTSPOT_VISIBLE, true);
-    SetFlag(entry, HOTSPOT_ACTIVE, on);
-    SetFlag(entry, HOTSPOT_GREYED, !on);
-}
-static void Hide(int entry) { SetFlag(entry, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_GREYED, false); }
+static void SetFlag(int entry, uint16_t flag, bool on) { SetEntryFlag(gArmyHotspots, entry, flag, on); }
+static void SetUsable(int entry, bool on) { SetEntryUsable(gArmyHotspots, entry, on); }
+static void Hide(int entry) { HideEntry(gArmyHotspots, entry); }
 static void Redraw(int entry) {
     if (gHotspotList == gArmyHotspots)
         RedrawHotspot(entry);
 }
 
-static void DrawBehind(int entry) {
-    if (gHotspotList != gArmyHotspots || entry < 0 || entry >= E_COUNT)
-        return;
-    const Hotspot& h = gArmyHotspots[entry];
-    gTextBoxes[BOX_BEHIND] = {h.left, h.top, int16_t(h.right + 1), int16_t(h.bottom + 1), TEXT_BG_SAVED_SCREEN, 0, 0};
-    ClearTextBox(BOX_BEHIND);
-}
+static void DrawBehind(int entry) { ClearBehindEntry(gArmyHotspots, E_COUNT, entry, BOX_BEHIND); }
 
 static void DrawArmyCard(int entry) {
     if (gHotspotList == gArmyHotspots)
@@ -302,10 +289,7 @@ static int16_t KeepLastPageFull(int first) {
 void InitArmyScreen() {
     gSuppressHotspotDraw = 1;
     SetHotspotList(gArmyHotspots);
-    DrawMapView(gMapScrollX, gMapScrollY, false);
-    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
-    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
-    DrawMovingObjects();
+    DrawMapUnderPanels();
     DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 2, 105, 38);
     SaveScreen();
     gArmyHotspots[E_SCREEN].text = int16_t(gCampaignPurchasePhase ? 576 : 453);
@@ -340,10 +324,7 @@ void InitArmyScreen() {
 }
 
 void DrawArmyScreen() {
-    CallSeam(gSeams.clearScreenBars);
-    RestoreScreen();
-    gFullRedraw = 0;
-    gDirtyOverflow = 1;
+    BeginPanelRedraw();
     // The entries first: a cell's background would cover the value printed in it.
     DrawHotspotList(gArmyHotspots);
     RefreshDetail();

@@ -1,5 +1,6 @@
 // InspectUnit.cpp -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters
 #include "screens/InspectUnit.h"
+#include "screens/NewEquipment.h"
 #include "screens/UnitDetail.h"
 #include "screens/Unitpanel.h"
 #include "engine/Draw.h"
@@ -60,13 +61,7 @@ static const ShapeFrame* BigFlag(const Unit* u) {
                                                                              : nullptr;
 }
 
-static void DrawBehind(int entry) {
-    if (gHotspotList != gInspectList || entry < 0 || entry >= E_COUNT)
-        return;
-    const Hotspot& h = gInspectList[entry];
-    gTextBoxes[BOX_BEHIND] = {h.left, h.top, int16_t(h.right + 1), int16_t(h.bottom + 1), TEXT_BG_SAVED_SCREEN, 0, 0};
-    ClearTextBox(BOX_BEHIND);
-}
+static void DrawBehind(int entry) { ClearBehindEntry(gInspectList, E_COUNT, entry, BOX_BEHIND); }
 
 static void DrawCard(int entry) {
     if (gHotspotList == gInspectList)
@@ -76,10 +71,7 @@ static void DrawCard(int entry) {
 void InitInspectUnitScreen() {
     SetHotspotList(gInspectList);
     RequestRedraw(true);
-    DrawMapView(gMapScrollX, gMapScrollY, false);
-    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
-    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
-    DrawMovingObjects();
+    DrawMapUnderPanels();
     DrawShapeBlended(&gScreenTarget, &gAirSetShapes, 0, PANEL_LEFT, PANEL_TOP);
     SaveScreen();
     const Unit* u = gInspectUnitPtr;
@@ -105,10 +97,7 @@ void DrawInspectUnitScreen() {
         DebugPrint("ERROR : gInspectUnitPtr is null \n");
         return;
     }
-    CallSeam(gSeams.clearScreenBars);
-    RestoreScreen();
-    gFullRedraw = 0;
-    gDirtyOverflow = 1;
+    BeginPanelRedraw();
     if (const ShapeFrame* f = BigFlag(u))
         DrawShape(&gScreenTarget, &gFlagShapes, u->nation + BIG_FLAGS, FLAG_CENTRE_X - f->width / 2, FLAG_TOP);
     SelectTextColor(9);
@@ -178,7 +167,15 @@ static void HoverInspect() {
     gHelpHotspot = int16_t(now);
 }
 
-void ListNewEquipmentAndStartTurn(int, int, int, int, int) {
+void ListNewEquipmentAndStartTurn(int nation, int fromYear, int fromMonth, int toYear, int toMonth) {
+    if (ListNewEquipment(nation, fromYear, fromMonth, toYear, toMonth)) {
+        SetGameMode(GAME_MODE_NEW_EQUIPMENT, true);
+        return;
+    }
+    StartCampaignScenario();
+}
+
+void StartCampaignScenario() {
     if (!gMultiPlayerActive)
         gPlayerTable[1].computer = 1;
     RequestRedraw(true);

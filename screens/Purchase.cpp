@@ -139,17 +139,9 @@ static bool InPurchaseModes() {
 }
 static bool Upgrading() { return gGameMode == GAME_MODE_UPGRADE; }
 
-static void SetFlag(int entry, uint16_t flag, bool on) {
-    Hotspot& h = gPurchaseList[entry];
-    h.flags = uint16_t(on ? h.flags | flag : h.flags & ~flag);
-}
-// Shown and active, or shown greyed.
-static void SetUsable(int entry, bool on) {
-    SetFlag(entry, HOTSPOT_VISIBLE, true);
-    SetFlag(entry, HOTSPOT_ACTIVE, on);
-    SetFlag(entry, HOTSPOT_GREYED, !on);
-}
-static void Hide(int entry) { SetFlag(entry, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_GREYED, false); }
+static void SetFlag(int entry, uint16_t flag, bool on) { SetEntryFlag(gPurchaseList, entry, flag, on); }
+static void SetUsable(int entry, bool on) { SetEntryUsable(gPurchaseList, entry, on); }
+static void Hide(int entry) { HideEntry(gPurchaseList, entry); }
 static void Redraw(int entry) {
     if (gHotspotList == gPurchaseList)
         RedrawHotspot(entry);
@@ -177,13 +169,7 @@ static int CardGrade(int equipment) {
     return e && !InSideListOne(e->nation) && g > 1 ? 1 : g;
 }
 
-static void DrawBehind(int entry) {
-    if (gHotspotList != gPurchaseList || entry < 0 || entry >= E_COUNT)
-        return;
-    const Hotspot& h = gPurchaseList[entry];
-    gTextBoxes[BOX_BEHIND] = {h.left, h.top, int16_t(h.right + 1), int16_t(h.bottom + 1), TEXT_BG_SAVED_SCREEN, 0, 0};
-    ClearTextBox(BOX_BEHIND);
-}
+static void DrawBehind(int entry) { ClearBehindEntry(gPurchaseList, E_COUNT, entry, BOX_BEHIND); }
 
 static void DrawBuyCard(int entry) {
     int card = entry - E_BUY_CARD, equip = BuyCardEquipment(card);
@@ -493,10 +479,7 @@ void InitPurchaseScreen() {
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_YES_NO)
         return;
     gSuppressHotspotDraw = 1;
-    DrawMapView(gMapScrollX, gMapScrollY, false);
-    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
-    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
-    DrawMovingObjects();
+    DrawMapUnderPanels();
     DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 1, 18, 40);
     DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 2, 103, 40);
     DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 3, 620, 40);
@@ -558,10 +541,7 @@ void InitPurchaseScreen() {
 }
 
 void DrawPurchaseScreen() {
-    CallSeam(gSeams.clearScreenBars);
-    RestoreScreen();
-    gFullRedraw = 0;
-    gDirtyOverflow = 1;
+    BeginPanelRedraw();
     // The entries first: a cell's background would cover the value printed in it.
     DrawHotspotList(gPurchaseList);
     RefreshBuyCards();

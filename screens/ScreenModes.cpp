@@ -9,6 +9,7 @@
 #include "screens/InspectUnit.h"
 #include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
+#include "screens/NewEquipment.h"
 #include "screens/Mapclick.h"
 #include "screens/Purchase.h"
 #include "screens/Start.h"
@@ -31,6 +32,7 @@ void RegisterScreenModes() {
     RegisterPurchaseScreens();
     RegisterArmyScreen();
     RegisterInspectUnitScreen();
+    RegisterNewEquipmentScreen();
     RegisterCampaignChoice();
     RegisterDossierScreen();
     RegisterHighScoreScreen();

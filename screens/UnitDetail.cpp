@@ -1,10 +1,16 @@
-// UnitDetail.cpp -- the detail card's stat grid and ability icons, and the help texts of unit cards
+// UnitDetail.cpp -- what the unit screens over the map share: the backdrop, the stat grid, card help texts
 #include "screens/UnitDetail.h"
 #include "screens/Unitpanel.h"
+#include "engine/Draw.h"
 #include "engine/Hotspot.h"
+#include "engine/MainLoop.h"
+#include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
+#include "engine/Seams.h"
 #include "engine/Text.h"
 #include "world/Leader.h"
 #include "world/Purchase.h"
+#include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Unit.h"
 #include "world/Values.h"
@@ -124,4 +130,39 @@ bool FormatCardHelp(const Unit* u, int kind, char* out, size_t size) {
             snprintf(out, size, "%s", GetText(TEXT_GUI, 19 + code));
     }
     return *out != 0;
+}
+
+void DrawMapUnderPanels() {
+    DrawMapView(gMapScrollX, gMapScrollY, false);
+    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
+    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
+    DrawMovingObjects();
+}
+
+void BeginPanelRedraw() {
+    CallSeam(gSeams.clearScreenBars);
+    RestoreScreen();
+    gFullRedraw = 0;
+    gDirtyOverflow = 1;
+}
+
+void SetEntryFlag(Hotspot* list, int entry, uint16_t flag, bool on) {
+    Hotspot& h = list[entry];
+    h.flags = uint16_t(on ? h.flags | flag : h.flags & ~flag);
+}
+
+void SetEntryUsable(Hotspot* list, int entry, bool on) {
+    SetEntryFlag(list, entry, HOTSPOT_VISIBLE, true);
+    SetEntryFlag(list, entry, HOTSPOT_ACTIVE, on);
+    SetEntryFlag(list, entry, HOTSPOT_GREYED, !on);
+}
+
+void HideEntry(Hotspot* list, int entry) { SetEntryFlag(list, entry, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_GREYED, false); }
+
+void ClearBehindEntry(Hotspot* list, int count, int entry, int scratchBox) {
+    if (gHotspotList != list || entry < 0 || entry >= count)
+        return;
+    const Hotspot& h = list[entry];
+    gTextBoxes[scratchBox] = {h.left, h.top, int16_t(h.right + 1), int16_t(h.bottom + 1), TEXT_BG_SAVED_SCREEN, 0, 0};
+    ClearTextBox(scratchBox);
 }

@@ -1,4 +1,4 @@
-// UnitDetail.h -- the detail card's stat grid and ability icons, and the help texts of unit cards
+// UnitDetail.h -- what the unit screens over the map share: the backdrop, the stat grid, card help texts
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,3 +23,16 @@ void PrintStatGridValues(int firstBox, const Unit* unit);
 enum { CARD_HELP_NAME = 0, CARD_HELP_EXPERIENCE, CARD_HELP_LEADER, CARD_HELP_ATTACH1, CARD_HELP_ATTACH2 };
 // false (out empty) when the unit has nothing to tell there.
 bool FormatCardHelp(const Unit* unit, int kind, char* out, size_t size);
+
+// The map view with its moving objects under a screen's panels, noting the scroll it shows.
+void DrawMapUnderPanels();
+// A full redraw over the saved background: bars cleared, the background back, the whole screen dirty.
+void BeginPanelRedraw();
+
+// Entry states of a screen's own list (list need not be the current one).
+void SetEntryFlag(Hotspot* list, int entry, uint16_t flag, bool on);
+// Shown, and active or greyed.
+void SetEntryUsable(Hotspot* list, int entry, bool on);
+void HideEntry(Hotspot* list, int entry);
+// The saved background under the entry, through the scratch text box; only while list is current.
+void ClearBehindEntry(Hotspot* list, int count, int entry, int scratchBox);

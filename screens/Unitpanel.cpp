@@ -120,10 +120,7 @@ void OpenUnitPanel(Unit* unit) {
 }
 
 static void DrawUnitPanelBackdrop() {
-    DrawMapView(gMapScrollX, gMapScrollY, false);
-    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
-    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
-    DrawMovingObjects();
+    DrawMapUnderPanels();
     DrawShapeBlended(&gScreenTarget, &gAirSetShapes, 0, PANEL_LEFT, PANEL_TOP);
     SaveScreen();
 }

@@ -6,6 +6,8 @@
 #include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
+#include "engine/Shape.h"
+#include "platform/Memory.h"
 #include "world/Hex.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <vector>
 
 class MapDrawTest : public testing::Test {
 protected:
@@ -87,6 +90,70 @@ TEST_F(MapDrawTest, SaveUnderClampsAtTheRightEdgeAndRestoresExactly) {
         }
     FreeMapObject(o);
     EXPECT_EQ(GetMapObject(o), nullptr);
+}
+
+static void FillUnderFirstObject() {
+    SurfaceRect r = {100, 100, 120, 110};
+    FillSurface(gMapSurface, &r, 0x0BAD);
+}
+
+// Two overlapping keyed effects redrawn again and again: each redraw's restore must give back
+// exactly the map as it was before the objects were drawn on it, whether the saves were taken
+// again or kept, and a change to the map between the restore and the save must be saved.
+TEST_F(MapDrawTest, RedrawsKeepSaveUndersTrueWhileObjectsStayMoveOrTheMapChanges) {
+    std::vector<uint16_t> pixels(30 * 20);
+    for (int i = 0; i < 30 * 20; i++)
+        pixels[i] = (i % 30) % 4 == 1 ? SHAPE_FILE_KEY : uint16_t(0x1000 + i);
+    ShapeImage image = {30, 20, 0, 0, 30, 20, pixels.data(), false};
+    size_t size = 0;
+    uint8_t* file = EncodeShapeSet(&image, 1, &size);
+    ShapeSet set = {0, nullptr};
+    ASSERT_TRUE(file && LoadShapeSet(file, size, &set));
+    TrackedFree(file);
+    auto background = [](int x, int y) { return uint16_t(x * 3 + y * 5); };
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 200; x++)
+            At(gMapSurface, x, y) = background(x, y);
+    int objects[2];
+    for (int k = 0; k < 2; k++) {
+        objects[k] = CreateMapObject(31, 21);
+        ASSERT_GE(objects[k], 0);
+        MapObject& o = gMapObjects[objects[k]];
+        o.kind = OBJECT_EFFECT;
+        o.effectSet = &set;
+        o.picture = 0;
+        o.x = int16_t(95 + 12 * k);
+        o.y = int16_t(95 + 6 * k);
+    }
+    auto expectBackground = [&](const char* step, uint16_t (*under)(int, int)) {
+        RestoreObjectBackgrounds();
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 200; x++) {
+                uint16_t want = under && under(x, y) ? under(x, y) : background(x, y);
+                ASSERT_EQ(At(gMapSurface, x, y), want) << step << " at " << x << "," << y;
+            }
+        RedrawMapObjects(true, false);
+    };
+    ShadingHook hook = gShadingHook;
+    gShadingHook = nullptr;
+    for (int i = 0; i < 3; i++)
+        RedrawMapObjects(false, false);
+    EXPECT_NE(At(gMapSurface, 95, 96), background(95, 96)) << "drawn";
+    expectBackground("unmoved", nullptr);
+    gMapObjects[objects[1]].x += 7;
+    RedrawMapObjects(false, false);
+    RedrawMapObjects(false, false);
+    expectBackground("moved", nullptr);
+    gShadingHook = FillUnderFirstObject;
+    RedrawMapObjects(false, true);
+    gShadingHook = nullptr;
+    RedrawMapObjects(false, false);
+    expectBackground("map changed before the save", [](int x, int y) -> uint16_t {
+        return x >= 100 && x < 120 && y >= 100 && y < 110 ? 0x0BAD : 0;
+    });
+    gShadingHook = hook;
+    ClearMapObjects();
+    FreeShapeSet(&set);
 }
 
 TEST_F(MapDrawTest, ObjectsRunOutCleanly) {

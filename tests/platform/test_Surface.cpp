@@ -113,3 +113,95 @@ TEST(Surface, LossLastsUntilRestoreAndCreationCanFail) {
     FreeSurface(s);
     FreeSurface(t);
 }
+
+// A keyed picture of width x height whose pixels follow pattern; key 0xF81F.
+static Surface* Picture(int width, int height, uint16_t (*pattern)(int x, int y)) {
+    Surface* s = CreateSurface(width, height);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            s->pixels[y * (s->pitch / 2) + x] = pattern(x, y);
+    SetSurfaceColorKey(s, 0xF81F);
+    return s;
+}
+
+static bool SamePixels(const Surface* a, const Surface* b) {
+    for (int y = 0; y < a->height; y++)
+        for (int x = 0; x < a->width; x++)
+            if (a->pixels[y * (a->pitch / 2) + x] != b->pixels[y * (b->pitch / 2) + x])
+                return false;
+    return true;
+}
+
+TEST(Surface, KeyedBlitsFromRunsDrawWhatPixelByPixelDrew) {
+    struct Frame {
+        const char* name;
+        uint16_t (*pattern)(int x, int y);
+    };
+    const Frame frames[] = {
+        {"all keyed", [](int, int) -> uint16_t { return 0xF81F; }},
+        {"none keyed", [](int x, int y) -> uint16_t { return uint16_t(x * 7 + y * 131 + 1); }},
+        {"alternating", [](int x, int y) -> uint16_t { return (x + y) & 1 ? 0xF81F : uint16_t(x + 1); }},
+        {"runs at both edges", [](int x, int) -> uint16_t { return x < 3 || x > 33 ? uint16_t(100 + x) : 0xF81F; }},
+        {"keyed at both edges", [](int x, int) -> uint16_t { return x < 5 || x > 30 ? 0xF81F : uint16_t(200 + x); }},
+        {"mixed rows", [](int x, int y) -> uint16_t { return (x * x + 3 * y) % 7 < 3 ? 0xF81F : uint16_t(x * y + 2); }},
+    };
+    // Corners inside, and cut at each edge of the 48 x 40 destination.
+    const int corners[][2] = {{5, 4}, {-10, 3}, {30, 2}, {6, -12}, {8, 25}, {-20, -20}, {40, 35}, {-37, 0}};
+    const SurfaceRect parts[] = {{0, 0, 37, 19}, {3, 2, 29, 17}, {36, 0, 37, 19}};
+    for (const Frame& f : frames) {
+        Surface* plain = Picture(37, 19, f.pattern);
+        Surface* indexed = Picture(37, 19, f.pattern);
+        ASSERT_TRUE(IndexSurfaceRuns(indexed));
+        Surface* want = CreateSurface(48, 40);
+        Surface* got = CreateSurface(48, 40);
+        for (const auto& c : corners)
+            for (const SurfaceRect& r : parts) {
+                FillSurface(want, nullptr, 0x1111);
+                FillSurface(got, nullptr, 0x1111);
+                EXPECT_EQ(BlitSurface(want, c[0], c[1], plain, &r, true), SURFACE_OK);
+                EXPECT_EQ(BlitSurface(got, c[0], c[1], indexed, &r, true), SURFACE_OK);
+                EXPECT_TRUE(SamePixels(want, got)) << f.name << " at " << c[0] << "," << c[1] << " part " << r.left;
+                // Mirrored needs the destination inside: the part at the corner cut to fit.
+                int x = c[0] < 0 ? 0 : c[0], y = c[1] < 0 ? 0 : c[1];
+                int w = r.right - r.left, h = r.bottom - r.top;
+                if (x + w > 48 || y + h > 40)
+                    continue;
+                FillSurface(want, nullptr, 0x2222);
+                FillSurface(got, nullptr, 0x2222);
+                EXPECT_EQ(BlitSurfaceMirrored(want, x, y, plain, r, true), SURFACE_OK);
+                EXPECT_EQ(BlitSurfaceMirrored(got, x, y, indexed, r, true), SURFACE_OK);
+                EXPECT_TRUE(SamePixels(want, got)) << f.name << " mirrored at " << x << "," << y << " part " << r.left;
+            }
+        FreeSurface(plain);
+        FreeSurface(indexed);
+        FreeSurface(want);
+        FreeSurface(got);
+    }
+}
+
+TEST(Surface, WritesRenewTheStampAndDropTheRuns) {
+    Surface* pic = Picture(4, 1, [](int x, int) -> uint16_t { return x == 1 ? 0xF81F : uint16_t(x + 1); });
+    Surface* dst = CreateSurface(4, 1);
+    EXPECT_FALSE(IndexSurfaceRuns(dst)) << "no key";
+    ASSERT_TRUE(IndexSurfaceRuns(pic));
+    uint64_t before = pic->stamp;
+    uint16_t* p;
+    int pitch;
+    ASSERT_EQ(LockSurface(pic, &p, &pitch), SURFACE_OK);
+    p[1] = 9; // the key pixel becomes a colour: the runs must not hide it
+    UnlockSurface(pic);
+    EXPECT_NE(pic->stamp, before);
+    EXPECT_EQ(pic->runs, nullptr);
+    EXPECT_EQ(BlitSurface(dst, 0, 0, pic, nullptr, true), SURFACE_OK);
+    EXPECT_EQ(dst->pixels[1], 9);
+    ASSERT_TRUE(IndexSurfaceRuns(pic));
+    uint64_t dstStamp = dst->stamp;
+    FillSurface(pic, nullptr, 5);
+    EXPECT_EQ(pic->runs, nullptr);
+    EXPECT_EQ(dst->stamp, dstStamp) << "a surface only read keeps its stamp";
+    EXPECT_EQ(BlitSurface(dst, 0, 0, pic, nullptr, true), SURFACE_OK);
+    EXPECT_EQ(dst->pixels[1], 5);
+    EXPECT_NE(dst->stamp, dstStamp);
+    FreeSurface(pic);
+    FreeSurface(dst);
+}

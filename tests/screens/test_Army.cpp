@@ -2,6 +2,8 @@
 #include "ScreenFixture.h"
 #include "engine/Toolkit.h"
 #include "screens/Army.h"
+#include "screens/InspectUnit.h"
+#include "screens/NewEquipment.h"
 #include "screens/UnitDetail.h"
 #include "screens/Unitpanel.h"
 #include "world/Purchase.h"
@@ -202,4 +204,55 @@ TEST_F(ArmyTest, LeavingThePurchasePhaseStartsTheFirstRoundWithoutMovingTheDate)
     EXPECT_EQ(gScenarioHeader.month, month);
     EXPECT_EQ(gScenarioHeader.year, year);
     EXPECT_NE(gGameMode, GAME_MODE_ARMY);
+}
+
+TEST_F(ArmyTest, TheNextCampaignScenarioShowsTheNationsNewEquipmentFirst) {
+    // United States equipment that came into service in 1920 and 1921 (years counted from 1900).
+    ListNewEquipmentAndStartTurn(1, 119, 12, 121, 12);
+    ASSERT_EQ(gGameMode, GAME_MODE_NEW_EQUIPMENT);
+    ASSERT_GT(gNewEquipmentCount, 0);
+    for (int k = 0; k < gNewEquipmentCount; k++) {
+        const EquipRecord& e = gEquipTable[gNewEquipment[k]];
+        EXPECT_EQ(e.nation, 1);
+        EXPECT_GE(e.startYear * 12 + e.startMonth, 120 * 12 + 1);
+        EXPECT_LE(e.startYear * 12 + e.startMonth, 121 * 12 + 12);
+    }
+    Pump();
+    ClickAndPump(400, 505); // OK
+    EXPECT_NE(gGameMode, GAME_MODE_NEW_EQUIPMENT);
+    EXPECT_EQ(gPlayerTable[1].computer, 1) << "the campaign's enemy is the computer";
+    EXPECT_EQ(gTurn, 1);
+    gPlayerTable[1].computer = 0;
+    // Nothing new in the range: the scenario starts at once.
+    EXPECT_FALSE(ListNewEquipment(1, 140, 1, 141, 1));
+}
+
+TEST_F(ArmyTest, TheUnitPanelsInspectOrderOpensTheInspectionAndItsCloseGoesBackPastThePanel) {
+    Unit* u = nullptr;
+    for (Unit& v : gUnitTable[0])
+        if (!u && v.status == UNIT_ON_MAP)
+            u = &v;
+    ASSERT_NE(u, nullptr);
+    OpenUnitPanel(u);
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
+    ClickAndPump(451, 508);
+    ASSERT_EQ(gGameMode, GAME_MODE_INSPECT_UNIT);
+    EXPECT_EQ(gInspectUnitPtr, u);
+    EXPECT_EQ(gHotspotList[0].text, u->nation - 1) << "the big flag's help names the nation";
+    ClickAndPump(493, 508);
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+
+    // A unit without a nation: no flag and no help over where it would be.
+    uint8_t nation = u->nation;
+    u->nation = 0;
+    gInspectUnitPtr = u;
+    SetGameMode(GAME_MODE_INSPECT_UNIT, true);
+    Pump();
+    EXPECT_EQ(gHotspotList[0].text, -1);
+    EXPECT_EQ(gHotspotList[0].flags, 0);
+    u->nation = nation;
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
 }
