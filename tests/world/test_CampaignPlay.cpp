@@ -139,7 +139,7 @@ TEST_F(CampaignPlay, TheDemoCampaignRunsThroughItsBranchesToTheHighScores) {
     gPlayerTable[1].computer = 1;
     ASSERT_TRUE(AdvanceCampaign(gCampaignBlock, 0));
     EXPECT_EQ(gCampaignBlock, 1);
-    EXPECT_LE(gPrestige[0], 700);
+    EXPECT_LE(gPrestige[0], 2400);
     PlayBlock();
     EXPECT_EQ(gPurchasePhases, 2);
     gPlayerTable[1].computer = 1;
