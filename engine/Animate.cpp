@@ -7,6 +7,7 @@
 #include "engine/Mapobj.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"
+#include "engine/Sound.h"
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
 #include "platform/sdl/Clock.h"
@@ -435,8 +436,6 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
         AfterMoveRedraw();
 }
 
-// Later: StopSoundEffect (sound pool)
-static void StopMoveSound() {}
 
 bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage) {
     if (!fromMessage)
@@ -447,10 +446,7 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
         return false;
     if (unit->col == col && unit->row == row)
         return true;
-    gSelectedUnit = unit->unitIx;
-    SaveUndoState(unit);
-    gUndoAllowed = 1;
-    if (!MoveUnit(unit->player, unit->unitIx, col, row, false, true, fromMessage))
+    if (!BeginUnitMove(unit, col, row, fromMessage))
         return false;
     int object = unit->mapObject;
     bool joined = JoinMoving(object);
@@ -459,9 +455,10 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     if (o)
         o->flags &= ~OBJ_BACK_SAVED;
     int sound = unit->equipment ? unit->equipment->moveSound + 1000 : 0;
+    int voice = -1;
     bool playing = false;
     if (sound && ((unit->spotted & 0x0F) >= 2 || !gFogOfWar)) {
-        CallSeam(gSeams.playSoundEffect, sound, true);
+        voice = AskSeam(gSeams.playSoundEffect, -1, sound, true);
         playing = gSeams.playSoundEffect != nullptr;
     }
     gTurboMove = 0;
@@ -479,7 +476,7 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
         }
         gFrameTime = PlatformTimeMs();
         if (!playing && sound && (unit->spotted & 0x0F) > 1 && gSeams.playSoundEffect) {
-            gSeams.playSoundEffect(sound, true);
+            voice = gSeams.playSoundEffect(sound, true);
             playing = true;
         }
     }
@@ -492,7 +489,7 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
             DebugPrint("gTurboMove = %d,%d vs. %d,%d \n", o->x, o->y, unit->col, unit->row);
     }
     if (playing)
-        StopMoveSound();
+        StopSoundEffect(voice);
     if (o)
         o->flags &= ~OBJ_MOVE_LOOK;
     gAnimating = 0;
@@ -521,10 +518,7 @@ bool MoveUnitCompleteNoShow(Unit* unit, int col, int row, bool fromMessage) {
         DebugPrint("ERROR : pUnit is already there \n");
         return true;
     }
-    gSelectedUnit = unit->unitIx;
-    SaveUndoState(unit);
-    gUndoAllowed = 1;
-    if (!MoveUnit(unit->player, unit->unitIx, col, row, false, true, fromMessage)) {
+    if (!BeginUnitMove(unit, col, row, fromMessage)) {
         DebugPrint("ERROR : MoveUnit function failed already there \n");
         return false;
     }

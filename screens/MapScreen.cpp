@@ -4,6 +4,7 @@
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
 #include "screens/TurnScreens.h"
+#include "engine/Music.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
@@ -265,10 +266,15 @@ static void RescanPointer() {
         HidePopupText();
 }
 
-static void EndTurnNow() {
+// Before a turn changes hands the map is shown plainly, without panels or the strategic map.
+static void ClosePanelsAndStrategicMap() {
     CloseMainPanels();
     if (gStrategicMap)
         ToggleStrategicMap();
+}
+
+static void EndTurnNow() {
+    ClosePanelsAndStrategicMap();
     if (gGameMode == GAME_MODE_FINAL_MAP) {
         LeaveEndedScenario();
     } else if (gEmailGame) {
@@ -467,8 +473,10 @@ void PressOptionsPanelButton() {
 
 void ToggleMusic() {
     gSettings.musicOn = uint8_t(!gSettings.musicOn);
-    // Pausing and resuming the track belong to the sound module; the switch is what it reads.
-    CallSeam(gSeams.setMusicVolume, gSettings.musicOn ? int(gSettings.musicVolume) : 0);
+    if (gSettings.musicOn)
+        ResumeMusic();
+    else
+        StopMusic();
     if (SoundPanelOpen() && gGameMode == GAME_MODE_MAP)
         RefreshSoundPanel();
 }
@@ -861,4 +869,5 @@ void RegisterMainScreen() {
     gSeams.placeScrollThumbs = PlaceScrollThumbs;
     gHooks.refreshMainButtons = UpdateMainButtons;
     gHooks.refreshHoverStatus = RefreshHoverStatus;
+    gHooks.closeMainPanels = ClosePanelsAndStrategicMap;
 }

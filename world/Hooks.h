@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct Unit;
+
 // Each member is filled by the engine at start-up; a null member does nothing, so the
 // rules run headless. Tests fill members with recorders. Call the Hook... wrappers, never
 // the members directly, so an unset member is always safe.
@@ -32,6 +34,7 @@ struct WorldHooks {
     void (*refreshMainButtons)();
     void (*armTurnClock)();                                 // with the turn time limit
     void (*playSoundEffect)(int id);
+    void (*playScenarioMusic)();                            // the game track of the first player's side
     void (*sendEndOfTurn)();                                // END_OF_TURN with gDiceRecord
     void (*sendSetActiveUnit)(int player, int unitIx);
     void (*centreViewOnObject)(int object);
@@ -94,6 +97,10 @@ struct WorldHooks {
     void (*sendTrigger)(int col, int row, int player, int unitIx, bool startedRecord); // with gDiceRecord
     void (*sendFireHiddenAda)(int player, int unitIx, bool fromAirMission);            // with gDiceRecord
 
+    // Computer opponent: the animated move a person's click makes, and the map screen's panels
+    bool (*moveUnitComplete)(Unit* unit, int col, int row, bool send, bool fromMessage);
+    void (*closeMainPanels)();                              // also switches the strategic map off
+
     // Campaign: the screens between its scenarios
     void (*playCampaignMovie)(const char* name);            // a missing movie is skipped
     void (*showCampaignResultText)(int result);             // returns when the panel is closed
@@ -150,6 +157,7 @@ void HookShowScenarioResult();
 void HookRefreshMainButtons();
 void HookArmTurnClock();
 void HookPlaySoundEffect(int id);
+void HookPlayScenarioMusic();
 void HookSendEndOfTurn();
 void HookSendSetActiveUnit(int player, int unitIx);
 void HookCentreViewOnObject(int object);
@@ -209,3 +217,7 @@ void HookSendAttackUnit(int attackerPlayer, int attackerIx, int defenderPlayer, 
                         bool showMessages);
 void HookSendTrigger(int col, int row, int player, int unitIx, bool startedRecord);
 void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission);
+// Computer opponent. Unset, the move is carried out without animation: MoveUnit, EndUnitAction
+// and the opportunity fire, as the animated move does.
+bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage);
+void HookCloseMainPanels();

@@ -6,6 +6,7 @@
 #include "platform/Memory.h"
 #include "world/Campaign.h"
 #include "world/Dossier.h"
+#include "world/Hooks.h"
 #include "world/Leader.h"
 #include "world/Mapfile.h"
 #include "world/Scenario.h"
@@ -498,7 +499,7 @@ static void CommitSaveImage(bool email) {
     BuildVictoryHexLists();
     BuildAirfieldList();
     ComputeSameDayTurn();
-    // Later: PlayScenarioMusic
+    HookPlayScenarioMusic();
 }
 
 bool LoadGame(const uint8_t* data, size_t size, bool email) {
