@@ -90,10 +90,6 @@ static void EndCampaign(bool won) {
 
 static void OpenCampaignPurchase() { SetGameMode(GAME_MODE_ARMY, true); }
 
-int CampaignResultOfScenario() {
-    return gWinningSide == gPlayerTable[0].side && gGameResult <= 3 ? gGameResult : 3;
-}
-
 void LeaveCampaignScenario() {
     if (AdvanceCampaign(gCampaignBlock, CampaignResultOfScenario()) || gGameMode == GAME_MODE_HIGH_SCORES ||
         gGameMode == GAME_MODE_START_SCREEN)

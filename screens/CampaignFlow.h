@@ -4,8 +4,6 @@
 // A reward unit on the unit panel after a brilliant victory (or an open reward gate), else the
 // next scenario's first turn.
 void GiveCampaignReward();
-// The campaign result of the ended scenario for player slot 0: its level when its side won, else lost.
-int CampaignResultOfScenario();
 // The ended campaign scenario is left: the campaign goes on to its next block or ends.
 void LeaveCampaignScenario();
 // Fills the world hooks of the campaign.

@@ -9,6 +9,7 @@
 #include "world/Leader.h"
 #include "world/Purchase.h"
 #include "world/Scenario.h"
+#include "world/ScenarioVictory.h"
 #include "world/State.h"
 #include "world/Supply.h"
 #include "world/TextTables.h"
@@ -174,6 +175,10 @@ void CommitCampaignTail(const CampaignTail& t) {
     gCampaignProgress = t.progress;
     gRewardGate = uint8_t(t.rewardGate);
     gCampaignTriggerPrestige = uint16_t(t.triggerPrestige);
+}
+
+int CampaignResultOfScenario() {
+    return gWinningSide == gPlayerTable[0].side && gGameResult <= 3 ? gGameResult : 3;
 }
 
 int ChooseNextBlock(int block, int result) {

@@ -112,6 +112,8 @@ struct CampaignTail {
 bool ReadCampaignTail(ByteReader& r, CampaignTail* out); // false for a block or field out of range
 void CommitCampaignTail(const CampaignTail& t);
 
+// The campaign result of the ended scenario for player slot 0: its level when its side won, else lost.
+int CampaignResultOfScenario();
 // The next block after block ended with result, from the condition's branch candidates: one
 // candidate is taken, none gives 0, two or more replay block.
 int ChooseNextBlock(int block, int result);

@@ -4,6 +4,7 @@
 #include "ScenarioDriver.h"
 #include "platform/Files.h"
 #include "platform/LoadReport.h"
+#include "opponent/SelfPlay.h"
 #include "world/Dossier.h"
 #include "world/Equipment.h"
 #include "world/HighScores.h"
@@ -151,14 +152,62 @@ TEST_F(CampaignPlay, TheDemoCampaignRunsThroughItsBranchesToTheHighScores) {
     EXPECT_TRUE(fs::exists(root + "high.scr"));
 }
 
-TEST_F(CampaignPlay, ALostFirstScenarioEndsTheCampaign) {
+TEST_F(CampaignPlay, ALostHoldoutEndsTheCampaign) {
     ASSERT_TRUE(StartCampaign());
+    PlayBlock();
+    gPlayerTable[1].computer = 1;
+    ASSERT_TRUE(AdvanceCampaign(gCampaignBlock, 3)); // a lost opening falls back to the holdout
+    EXPECT_EQ(gCampaignBlock, 2);
     PlayBlock();
     gPlayerTable[1].computer = 1;
     EXPECT_FALSE(AdvanceCampaign(gCampaignBlock, 3));
     EXPECT_EQ(gCampaignEnd, 0);
     EXPECT_EQ(gCampaignBlock, CAMPAIGN_LOST);
     EXPECT_FALSE(gHighScoreTable[0].used);
+}
+
+// The path a campaign takes with the computer on both sides: each block's result from play, and
+// the block it leads to.
+std::vector<std::pair<int, int>> SelfPlayCampaign(int seed) {
+    std::vector<std::pair<int, int>> path;
+    if (!StartCampaign())
+        return path;
+    for (int step = 0; step < 8 && gCampaignBlock < CAMPAIGN_WON; step++) {
+        static SelfPlayResult r;
+        int block = gCampaignBlock;
+        EXPECT_TRUE(PlayComputerGame(SelfPlayOptions{seed + step, false, 0}, &r)) << "block " << block;
+        EXPECT_GT(r.playerTurns, 0);
+        int result = CampaignResultOfScenario();
+        EXPECT_EQ(result, r.winningSide == gPlayerTable[0].side ? r.result : 3);
+        int expected = ChooseNextBlock(block, result);
+        gPlayerTable[0].computer = 0; // the campaign's person keeps the core army
+        gPlayerTable[1].computer = 1;
+        bool next = AdvanceCampaign(block, result);
+        EXPECT_EQ(gCampaignBlock, expected);
+        EXPECT_EQ(next, expected < CAMPAIGN_WON) << gLoadRefusal;
+        path.push_back({result, gCampaignBlock});
+    }
+    return path;
+}
+
+TEST_F(CampaignPlay, ComputerSidesPlayTheWholeDemoCampaignToItsEnd) {
+    std::vector<std::pair<int, int>> first = SelfPlayCampaign(11);
+    ASSERT_FALSE(first.empty());
+    EXPECT_GE(first.back().second, CAMPAIGN_WON) << "the campaign ends";
+    EXPECT_EQ(gCampaignEnd, first.back().second == CAMPAIGN_WON ? 1 : 0);
+    EXPECT_EQ(gCampaignRunning, 0);
+    std::string steps;
+    for (auto [result, next] : first)
+        steps += std::to_string(result) + "->" + std::to_string(next) + " ";
+    RecordProperty("path", steps);
+
+    // The same seed takes the same path.
+    RemoveAllUnits(false);
+    memset(&gCampaignProgress, 0, sizeof gCampaignProgress);
+    strcpy(gCampaignProgress.campaignFile, "democamp.cam");
+    ClearPlayerTable();
+    gPlayerTable[1].computer = 1;
+    EXPECT_EQ(SelfPlayCampaign(11), first) << steps;
 }
 
 } // namespace
