@@ -71,6 +71,10 @@ void GiveCampaignReward() {
             }
         }
     }
+    ListNewCampaignEquipment();
+}
+
+void ListNewCampaignEquipment() {
     ListNewEquipmentAndStartTurn(gScenarioHeader.players[0].nations[0], gPreviousScenarioYear, gPreviousScenarioMonth,
                                  gNextScenarioYear, gNextScenarioMonth);
 }
