@@ -457,7 +457,9 @@ static bool RedrawChangedObjects() {
     static ObjectLook now[MAP_OBJECT_COUNT];
     bool redo[MAP_OBJECT_COUNT];
     int16_t queue[MAP_OBJECT_COUNT];
-    int queued = 0;
+    int queued = 0, allocated = 0;
+    for (const MapObject& o : gMapObjects)
+        allocated += (o.flags & OBJ_ALLOCATED) ? 1 : 0;
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         TakeLook(i, &now[i]);
         redo[i] = !Unchanged(i, now[i]);
@@ -465,7 +467,7 @@ static bool RedrawChangedObjects() {
             queue[queued++] = int16_t(i);
     }
     // What a changed object covered or will cover must be rebuilt by all who meet it, then and now.
-    for (int q = 0; q < queued; q++) {
+    for (int q = 0; q < queued && queued < allocated; q++) {
         int i = queue[q];
         for (int j = 0; j < MAP_OBJECT_COUNT; j++) {
             if (redo[j])
@@ -479,9 +481,6 @@ static bool RedrawChangedObjects() {
     }
     if (queued == 0)
         return true;
-    int allocated = 0;
-    for (const MapObject& o : gMapObjects)
-        allocated += (o.flags & OBJ_ALLOCATED) ? 1 : 0;
     if (queued >= allocated)
         return false; // all of them: the whole redraw also skips the saves the map still holds
     for (int i = MAP_OBJECT_COUNT - 1; i >= 0; i--) {
