@@ -440,6 +440,20 @@ static bool AreasMeet(const int32_t* a, const int32_t* b) {
     return a[0] < a[2] && b[0] < b[2] && a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
 
+enum { GRID_CELL = 128, GRID_CELLS = (MAP_PICTURE_SIZE + GRID_CELL - 1) / GRID_CELL };
+
+// The grid cells an area touches, clamped to the grid; false for an empty area.
+static bool GridCells(const int32_t* area, int* cells) {
+    if (area[0] >= area[2] || area[1] >= area[3])
+        return false;
+    for (int k = 0; k < 4; k++) {
+        int v = (k < 2 ? area[k] : area[k] - 1) / GRID_CELL;
+        v = area[k] < 0 ? 0 : v;
+        cells[k] = v >= GRID_CELLS ? GRID_CELLS - 1 : v;
+    }
+    return true;
+}
+
 static void TakeLooks() {
     for (int i = 0; i < MAP_OBJECT_COUNT; i++)
         TakeLook(i, &gLooks[i]);
@@ -460,29 +474,48 @@ static bool RedrawChangedObjects() {
     int queued = 0, allocated = 0;
     for (const MapObject& o : gMapObjects)
         allocated += (o.flags & OBJ_ALLOCATED) ? 1 : 0;
+    int32_t spans[MAP_OBJECT_COUNT][4]; // the areas then and now, joined
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         TakeLook(i, &now[i]);
         redo[i] = !Unchanged(i, now[i]);
         if (redo[i])
             queue[queued++] = int16_t(i);
+        memcpy(spans[i], now[i].area, sizeof spans[i]);
+        const int32_t* then = gLooks[i].area;
+        if (then[0] < then[2])
+            JoinBox(spans[i], then[0], then[1], then[2], then[3]);
     }
-    // What a changed object covered or will cover must be rebuilt by all who meet it, then and now.
-    for (int q = 0; q < queued && queued < allocated; q++) {
-        int i = queue[q];
-        for (int j = 0; j < MAP_OBJECT_COUNT; j++) {
-            if (redo[j])
-                continue;
-            if (AreasMeet(now[i].area, now[j].area) || AreasMeet(gLooks[i].area, now[j].area) ||
-                AreasMeet(now[i].area, gLooks[j].area) || AreasMeet(gLooks[i].area, gLooks[j].area)) {
-                redo[j] = true;
-                queue[queued++] = int16_t(j);
-            }
-        }
+    // What a changed object covered or will cover must be rebuilt by all who meet it. Once that
+    // is most of them, the whole redraw costs no more, and it skips the saves the map still holds.
+    // Objects are looked up by the cells of a coarse grid that their areas touch.
+    static int16_t cellObjects[GRID_CELLS][GRID_CELLS][MAP_OBJECT_COUNT];
+    int16_t cellCount[GRID_CELLS][GRID_CELLS] = {};
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        int c[4];
+        if (!GridCells(spans[i], c))
+            continue;
+        for (int gy = c[1]; gy <= c[3]; gy++)
+            for (int gx = c[0]; gx <= c[2]; gx++)
+                cellObjects[gy][gx][cellCount[gy][gx]++] = int16_t(i);
+    }
+    for (int q = 0; q < queued && 2 * queued <= allocated; q++) {
+        int i = queue[q], c[4];
+        if (!GridCells(spans[i], c))
+            continue;
+        for (int gy = c[1]; gy <= c[3]; gy++)
+            for (int gx = c[0]; gx <= c[2]; gx++)
+                for (int k = 0; k < cellCount[gy][gx]; k++) {
+                    int j = cellObjects[gy][gx][k];
+                    if (!redo[j] && AreasMeet(spans[i], spans[j])) {
+                        redo[j] = true;
+                        queue[queued++] = int16_t(j);
+                    }
+                }
     }
     if (queued == 0)
         return true;
-    if (queued >= allocated)
-        return false; // all of them: the whole redraw also skips the saves the map still holds
+    if (2 * queued > allocated)
+        return false;
     for (int i = MAP_OBJECT_COUNT - 1; i >= 0; i--) {
         MapObject& o = gMapObjects[i];
         if (redo[i] && (o.flags & OBJ_BACK_SAVED) && (o.flags & OBJ_ALLOCATED) && o.save)
