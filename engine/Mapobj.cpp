@@ -323,7 +323,7 @@ static void MarkDrawnObjects() {
         o.flags = DrawnOnMap(o) ? o.flags | OBJ_DRAWN : o.flags & ~OBJ_DRAWN;
 }
 
-// Draws the objects that only is null or true for, ground units and effects first, air units over them.
+// Draws every object marked drawn (or only those only[] picks): ground units and effects first, air units over them.
 static void DrawObjectsOnMap(const bool* only) {
     for (int pass = 0; pass < 2; pass++)
         for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
