@@ -1,5 +1,6 @@
 // ScreenModes.cpp -- registers every game screen's modes at start-up
 #include "screens/ScreenModes.h"
+#include "screens/AirMenu.h"
 #include "screens/Army.h"
 #include "screens/CampaignChoice.h"
 #include "screens/CampaignFlow.h"
@@ -38,6 +39,7 @@ void RegisterScreenModes() {
     RegisterHighScoreScreen();
     RegisterCampaignFlow();
     RegisterLoadSaveScreens();
+    RegisterAirScreens();
     gHooks.setAirLayerButton = AirLayerButtonHook;
     gHooks.toggleHexGridButton = ShowToggleStates;
     gHooks.handleMapRightClick = MapRightClickHook;
