@@ -2,6 +2,7 @@
 #include "screens/CampaignFlow.h"
 #include "engine/Mapdraw.h"
 #include "engine/Modes.h"
+#include "engine/Music.h"
 #include "engine/Seams.h"
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
@@ -22,8 +23,10 @@
 enum { PANEL_LEFT = 190, PANEL_RIGHT = 590, PANEL_CENTRE_Y = 300 };
 
 static void PlayCampaignMovie(const char* name) {
-    if (IsBareFileName(name))
-        CallSeam(gSeams.playMovie, name);
+    if (!IsBareFileName(name))
+        return;
+    StopMusic();
+    CallSeam(gSeams.playMovie, name);
 }
 
 // The view on player slot 0's first unit on the map, or the map's top-left corner.
@@ -36,14 +39,17 @@ static void CentreOnFirstUnit() {
     gMapScrollX = gMapScrollY = 0;
 }
 
-// A campaign text (a stem in the scenario folder) until a click; false when it does not load.
-static bool ShowCampaignText(const char* stem) {
+// A campaign text (a stem in the scenario folder) with its voice until a click; false when it
+// does not load.
+static bool ShowCampaignText(const char* stem, const char* voice) {
     char path[PATH_SIZE];
     if (!stem[0] || !IsBareFileName(stem) || !MakeScenarioPath(stem, path) || !LoadTextFile(path))
         return false;
     DebugPrint("CAMPAIGN TEXT = %s \n", stem);
     CentreOnFirstUnit();
     SetGameMode(GAME_MODE_MAP_BACKDROP, false);
+    if (voice[0])
+        PlayMusicFile(voice);
     ShowMessageUntilClick(TextFileText());
     return true;
 }
@@ -51,7 +57,8 @@ static bool ShowCampaignText(const char* stem) {
 static void ShowCampaignResultText(int result) {
     int block = gCampaignBlock < CAMPAIGN_MAX_BLOCKS ? gCampaignBlock : 0;
     if (result >= 0 && result < CAMPAIGN_RESULT_KINDS)
-        ShowCampaignText(gCampaign.blocks[block].conditions[result].text);
+        ShowCampaignText(gCampaign.blocks[block].conditions[result].text,
+                         gCampaign.blocks[block].conditions[result].voice);
 }
 
 void GiveCampaignReward() {
@@ -82,9 +89,11 @@ void ListNewCampaignEquipment() {
 static void OpenCampaignScenario() {
     CallSeam(gSeams.setCursorShape, 0);
     const CampaignBlock& b = gCampaign.blocks[gCampaignBlock];
+    StopMusic();
     PlayCampaignMovie(b.openMovie);
-    ShowCampaignText(b.openText);
+    ShowCampaignText(b.openText, b.openVoice);
     GiveCampaignReward();
+    PlayScenarioMusic();
 }
 
 static void EndCampaign(bool won) {
