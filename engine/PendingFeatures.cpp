@@ -10,7 +10,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "refreshSessionList", "network play"},
     {"gSeams", "blitChatWindow", "network play"},
     {"gSeams", "connectFromLobby", "network play"},
-    {"gSeams", "loadHighScores", "campaigns"},
     {"gSeams", "openEditorPlacement", "editor"},
     {"gSeams", "pageLoadMapList", "editor"},
 };
