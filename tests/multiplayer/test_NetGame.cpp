@@ -244,3 +244,29 @@ TEST(NetGame, APeerThatVanishesEndsTheGameEverywhere) {
     for (int m = 0; m < machines; m++)
         EXPECT_EQ(Finish(children[m], nullptr), 0) << "machine " << m;
 }
+
+TEST(NetGame, AFullSessionIsNeitherListedNorJoinable) {
+    UseLoopback(5000);
+    std::vector<Child> children;
+    for (int m = 0; m < 2; m++)
+        children.push_back(Spawn([m](int fd) {
+            alarm(60);
+            if (!PrepareWorld() || !EnterSession(m, 2))
+                return 11;
+            if (m == 0) {
+                char full = 1;
+                if (write(fd, &full, 1) != 1)
+                    return 12;
+            }
+            PumpUntil([] { return false; }, 2500);
+            return gNet->sessionClosed ? 13 : 0;
+        }));
+    char full = 0;
+    ASSERT_EQ(read(children[0].fd, &full, 1), 1);
+    ASSERT_TRUE(GetServiceProvider(1));
+    EXPECT_FALSE(EnumerateSessions());
+    EXPECT_FALSE(JoinSessionIx(0));
+    CloseSession();
+    for (const Child& c : children)
+        EXPECT_EQ(Finish(c, nullptr), 0);
+}
