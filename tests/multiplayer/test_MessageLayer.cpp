@@ -104,9 +104,6 @@ TEST_F(MessageLayerTest, AResendRequestIsAnsweredFromTheSendCacheToTheAskerOnly)
     gMem.inbox[1].clear();
     gMem.inbox[2].clear();
     gMem.Use(1);
-    std::vector<uint8_t> ask(5, 0);
-    ask[0] = 1;
-    ask[4] = 2; // names slot 2: the asker's own slot is used
     MessageResend(1, MemoryNet::IdOf(0));
     gMem.Use(0);
     ReceiveGameMessages();
