@@ -757,6 +757,9 @@ Unit* MoveToAttack(Unit* unit, int mode) {
     return FindAttackTarget(unit, true, mode, &ag, &dg);
 }
 
+// A unit that has moved or acted, or may not move, reaches no hex: a move map would offer it none.
+static bool MayMoveNow(const Unit* u) { return !(u->flags & (UNIT_MOVED | UNIT_ACTED)) && (u->flags & UNIT_MAY_MOVE); }
+
 bool CanStepTo(int col, int row, int side, bool threatCheck, int minMP) {
     int mp = GetMoveMapMP(col, row);
     if (mp == 255 || mp < minMP)
@@ -767,6 +770,8 @@ bool CanStepTo(int col, int row, int side, bool threatCheck, int minMP) {
 bool FindStepToward(Unit* unit, int col, int row, int* outCol, int* outRow, bool threatCheck, int minMP) {
     *outCol = -1;
     if (!unit || unit->status != UNIT_ON_MAP)
+        return false;
+    if (!MayMoveNow(unit))
         return false;
     int best = ApproxHexDistance(unit->col, unit->row, col, row);
     AiFillMoveMaps(unit, 255, 255);
@@ -811,7 +816,7 @@ bool MoveTowardTaskHex(Unit* unit, bool halfMP) {
 bool MoveNearTaskHex(Unit* unit, bool wide, bool halfMP) {
     // A unit without a task has no task hex to go near.
     if (!unit || unit->status != UNIT_ON_MAP || unit->aiTask == AI_TASK_NONE ||
-        !IsHexOnMap(unit->aiTaskCol, unit->aiTaskRow))
+        !IsHexOnMap(unit->aiTaskCol, unit->aiTaskRow) || !MayMoveNow(unit))
         return false;
     int minMP = halfMP ? unit->movePoints / 2 : 0;
     int radius = wide ? 3 : 1;

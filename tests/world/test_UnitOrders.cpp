@@ -224,6 +224,30 @@ TEST_F(UnitOrders, AKeptMapTakesAFriendsMoveAsAFreshFillLeavesIt) {
     gEquipTable[AI_EQ_INF].equipFlags &= ~EQUIP_ENGINEER_2;
 }
 
+// A unit that has moved, acted or may not move finds no step and goes near nothing, without a fill.
+TEST_F(UnitOrders, AUnitThatMayNotMoveNowNeedsNoMoveMap) {
+    gCurrentPlayer = 0;
+    Put(1, AI_EQ_INF, 1, 13);
+    int row = 3;
+    for (uint32_t set : {uint32_t(UNIT_MOVED), uint32_t(UNIT_ACTED), uint32_t(0)}) {
+        Unit* tank = Put(0, AI_EQ_TANK, 5, row);
+        tank->flags |= set;
+        if (!set)
+            tank->flags &= ~UNIT_MAY_MOVE;
+        tank->aiTask = AI_TASK_TARGET;
+        tank->aiTaskCol = 7;
+        tank->aiTaskRow = int16_t(row);
+        uint32_t fills = gAiCounters.moveMapFills;
+        int stepCol, stepRow;
+        EXPECT_FALSE(MoveNearTaskHex(tank, true, false));
+        EXPECT_FALSE(FindStepToward(tank, 7, row, &stepCol, &stepRow, false, 0));
+        EXPECT_EQ(stepCol, -1);
+        EXPECT_EQ(gAiCounters.moveMapFills, fills);
+        EXPECT_EQ(tank->col, 5);
+        row += 3;
+    }
+}
+
 TEST_F(UnitOrders, ATankThatOverranMayActAgainInTheLaterPhases) {
     for (int mp : {6, 0}) {
         SCOPED_TRACE(mp);
