@@ -1,5 +1,6 @@
 // MapScreen.cpp -- the main map screen: frame, status boxes, button column, panels, volume sliders, chat and END TURN
 #include "screens/MapScreen.h"
+#include "screens/CampaignFlow.h"
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
 #include "screens/TurnScreens.h"
@@ -156,6 +157,9 @@ bool HasUnitsToDeploy() {
     BuildPlaceTable(gCurrentPlayer);
     return gPlaceCount > 0;
 }
+
+// Escape during target choice gives the mission up.
+static void CancelAirMissionSeam() { CallSeam(gSeams.cancelAirMission); }
 
 static bool MissionPossible() {
     return gCurrentPlayer >= 0 && AskSeam(gSeams.airMissionPossible, false, int(gCurrentPlayer));
@@ -356,8 +360,7 @@ void PressMainButton() {
 
 void LeaveEndedScenario() {
     if (gCampaignRunning) {
-        // Later: the campaign advance, with the result mapped as the result screen maps it.
-        SetGameMode(GAME_MODE_START_SCREEN, true);
+        LeaveCampaignScenario();
     } else if (!IsNetworkGame()) {
         SetGameMode(GAME_MODE_START_SCREEN, true);
     } else {
@@ -850,7 +853,7 @@ void RegisterMainScreen() {
     RegisterGameMode(GAME_MODE_MAP, InitMainScreen, DrawMainScreen, EscapeMainScreen, nullptr);
     RegisterGameMode(GAME_MODE_FINAL_MAP, InitMainScreen, DrawMainScreen, EscapeMainScreen, nullptr);
     RegisterGameMode(GAME_MODE_AIR_MISSION_RUNNING, InitMainScreen, DrawMainScreen, nullptr, nullptr);
-    RegisterGameMode(GAME_MODE_AIR_MISSION_TARGET, InitMainScreen, DrawMainScreen, nullptr, nullptr);
+    RegisterGameMode(GAME_MODE_AIR_MISSION_TARGET, InitMainScreen, DrawMainScreen, CancelAirMissionSeam, nullptr);
     SetChatEntries(gChatWindowOpen);
     gSeams.refreshScreenFrame = RefreshScreenFrame;
     gSeams.pressMainButton = PressMainButton;

@@ -1,7 +1,12 @@
 // ScreenModes.cpp -- registers every game screen's modes at start-up
 #include "screens/ScreenModes.h"
+#include "screens/AirMenu.h"
 #include "screens/Army.h"
+#include "screens/CampaignChoice.h"
+#include "screens/CampaignFlow.h"
 #include "screens/Deploy.h"
+#include "screens/DossierScreen.h"
+#include "screens/HighScoreScreen.h"
 #include "screens/InspectUnit.h"
 #include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
@@ -29,7 +34,12 @@ void RegisterScreenModes() {
     RegisterArmyScreen();
     RegisterInspectUnitScreen();
     RegisterNewEquipmentScreen();
+    RegisterCampaignChoice();
+    RegisterDossierScreen();
+    RegisterHighScoreScreen();
+    RegisterCampaignFlow();
     RegisterLoadSaveScreens();
+    RegisterAirScreens();
     gHooks.setAirLayerButton = AirLayerButtonHook;
     gHooks.toggleHexGridButton = ShowToggleStates;
     gHooks.handleMapRightClick = MapRightClickHook;

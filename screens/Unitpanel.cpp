@@ -1,7 +1,9 @@
 // Unitpanel.cpp -- the unit panel (mode 31): one unit's card, values and the player's orders for it
 #include "screens/Unitpanel.h"
-#include "screens/InspectUnit.h"
+#include "screens/CampaignFlow.h"
 #include "screens/UnitDetail.h"
+#include "world/AirMission.h"
+#include "world/Airpower.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
@@ -333,15 +335,18 @@ void CloseUnitPanel() {
     gRedrawNeeded = 1;
     if (gRewardUnitShown) {
         gRewardUnitShown = 0;
-        ListNewEquipmentAndStartTurn(0, 0, 0, 0, 0);
+        ListNewCampaignEquipment();
         return;
     }
     RestoreGameMode();
 }
 
 void OrderAirTransport() {
-    // Later: StartAirMission(unit's player, 3, unit, local); the button stays inactive until
-    // the air mission rules answer canFlyAirMission.
+    Unit* u = gUnitPanelPtr;
+    if (!u)
+        return;
+    CloseUnitPanel();
+    StartAirMission(u->player, MISSION_AIRMOBILE, u, false);
 }
 
 void SupplyPanelUnit() {

@@ -1,7 +1,8 @@
 // CombatAttack.cpp -- the attack sequence, retreat, advance, hex capture, trigger rewards and hidden air defence
+#include "world/Airpower.h"
 #include "world/CombatAttack.h"
-#include "world/Dossier.h"
 #include "world/Combat.h"
+#include "world/Dossier.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Leader.h"
@@ -116,8 +117,8 @@ bool FindRetreatHex(const Unit* unit, const Unit* attacker, int* col, int* row) 
     return false;
 }
 
-static int DestroyBeaten(Unit* u) {
-    // Later: the dossiers record the kill
+static int DestroyBeaten(Unit* killer, Unit* u) {
+    UpdateDossier(killer, u);
     DestroyUnit(u, true, true);
     HookPrintTextBox(3, GetText(TEXT_GUI, 215));
     return RETREAT_DESTROYED;
@@ -139,11 +140,11 @@ int RetreatDefender(int attackerSlot, int defenderSlot, bool closeCombat, bool f
         if (d->unit.entrenchment > 0 && !closeCombat)
             return RETREAT_NONE;
         if (ClassOf(&d->unit) == CLASS_FORT || d->equipment->move == 0)
-            return DestroyBeaten(&d->unit);
+            return DestroyBeaten(&a->unit, &d->unit);
     }
     int col, row;
     if (!FindRetreatHex(&d->unit, &a->unit, &col, &row))
-        return DestroyBeaten(&d->unit);
+        return DestroyBeaten(&a->unit, &d->unit);
     CombatMove(&d->unit, col, row);
     CaptureHex(&d->unit, fromMessage);
     return RETREAT_DONE;
@@ -223,10 +224,6 @@ bool CaptureHex(Unit* unit, bool fromMessage) {
     return true;
 }
 
-static int SideAirSupremacy(int side) {
-    return side == 1 ? gScenarioHeader.airSupremacy : side == 0 ? 100 - gScenarioHeader.airSupremacy : 0;
-}
-
 // One reward by the roll, falling through to the next that is possible; the interface text shown.
 static int TriggerReward(int r, Unit* unit) {
     int player = unit->player;
@@ -239,9 +236,8 @@ static int TriggerReward(int r, Unit* unit) {
         }
         [[fallthrough]];
     case 2:
-        if (SideAirSupremacy(side) >= 50) {
-            int points = gScenarioHeader.players[player].airPoints + ROLL_DICE(3, 6);
-            gScenarioHeader.players[player].airPoints = int16_t(points > 32767 ? 32767 : points);
+        if (GetAirSupremacy(side) >= 50) {
+            SetAirPoints(player, GetAirPoints(player) + ROLL_DICE(3, 6));
             return 516;
         }
         [[fallthrough]];
@@ -338,7 +334,7 @@ static void Overrun(Unit* attacker, Unit* defender, bool showMessages, int exper
     snprintf(line, sizeof line, "%s=%d, %s=%d", GetText(TEXT_GUI, 222), d.strength, GetText(TEXT_GUI, 221), 0);
     HookPrintTextBox(3, line);
     a.flags |= UNIT_OVERRUN;
-    // Later: the dossiers record the destruction
+    UpdateDossier(&a, &d);
     DestroyUnit(&d, true, true);
     gUndoAllowed = 0;
     GainExperience(experience, &a);
@@ -617,7 +613,7 @@ bool FireHiddenADA(bool fromAirMission, bool fromMessage) {
         }
         t.flags |= UNIT_ADA_HIT;
         WriteBack(t, target);
-        if (!fromMessage && !playback)
+        if (!fromMessage && !playback && !gDiceHeld) // a mission's fire goes in its own message
             HookSendFireHiddenAda(t.player, t.unitIx, fromAirMission);
         HookRequestRedraw(true);
     }

@@ -100,6 +100,17 @@ struct WorldHooks {
     // Computer opponent: the animated move a person's click makes, and the map screen's panels
     bool (*moveUnitComplete)(Unit* unit, int col, int row, bool send, bool fromMessage);
     void (*closeMainPanels)();                              // also switches the strategic map off
+    // Air missions: the screens they pass through, the fleeing helicopter and the AIR_MISSION message
+    void (*setGameMode)(int mode, bool redraw);
+    bool (*findFleeHex)(Unit* unit, int* col, int* row);
+    void (*sendAirMission)(int player, int type, int cargoIx, int col, int row, int airLayer); // with gDiceRecord
+
+    // Campaign: the screens between its scenarios
+    void (*playCampaignMovie)(const char* name);            // a missing movie is skipped
+    void (*showCampaignResultText)(int result);             // returns when the panel is closed
+    void (*openCampaignScenario)();                         // opening text, reward, then the first turn
+    void (*endCampaign)(bool won);                          // the high scores or the start screen
+    void (*openCampaignPurchase)();                         // the army screen before a later scenario
 };
 
 extern WorldHooks gHooks;
@@ -136,6 +147,13 @@ void HookRestoreObjectBackgrounds();
 void HookRedrawMapObjects(bool keepBackgrounds, bool runShadingHook);
 void HookToggleHexGridButton();
 void HookClearMouseButtons();
+
+// Campaign
+void HookPlayCampaignMovie(const char* name);
+void HookShowCampaignResultText(int result);
+void HookOpenCampaignScenario();
+void HookEndCampaign(bool won);
+void HookOpenCampaignPurchase();
 
 // Turn
 void HookShowTurnInfo(bool fromMessage);
@@ -207,3 +225,7 @@ void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission);
 // and the opportunity fire, as the animated move does.
 bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage);
 void HookCloseMainPanels();
+// Air missions. Unset, the mode is only noted in gGameMode and no hex is found to flee to.
+void HookSetGameMode(int mode, bool redraw);
+bool HookFindFleeHex(Unit* unit, int* col, int* row);
+void HookSendAirMission(int player, int type, int cargoIx, int col, int row, int airLayer);

@@ -1,4 +1,6 @@
 // Scenario.cpp -- the scenario file (header, player setups, hex cells, units), its texts and the scenario catalog
+#include "world/AirMission.h"
+#include "world/Airpower.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/Unitmove.h"
@@ -258,8 +260,8 @@ static void CommitUnits(const ScenarioImage& img, bool campaignMode) {
         if (campaignMode && rec.col >= 0 && rec.col < MAP_COLUMNS && rec.row >= 0 && rec.row < MAP_ROWS) {
             uint32_t zone = (img.header.hexes[rec.row][rec.col].flags & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT;
             if (zone == uint32_t(p) + 1) {
-                // Later: also skip past a campaign's first block (gCampaignBlock)
-                if (gPlayerTable[p].computer) {
+                // Past the first block the core army comes from the scenarios before.
+                if (gPlayerTable[p].computer || gCampaignBlock != 0) {
                     DebugPrint("no unit %d,%d \n", rec.col, rec.row);
                     continue;
                 }
@@ -286,8 +288,7 @@ static void CommitUnits(const ScenarioImage& img, bool campaignMode) {
 
 // Header, player slots and units of a checked image into the running tables.
 static void CommitScenario(const ScenarioImage& img, bool campaignMode) {
-    // Later: keep the human players' core units past a campaign's first block (gCampaignBlock)
-    RemoveAllUnits(false);
+    RemoveAllUnits(campaignMode && gCampaignBlock != 0);
     ClearMoveMap();
     gScenarioHeader = img.header;
     gSameDayTurn = uint8_t(1 - gScenarioHeader.firstTurnDay);
@@ -318,7 +319,10 @@ static void FinishScenarioLoad(bool campaignMode) {
     gGroundCondition = gScenarioHeader.ground;
     gWeather = gScenarioHeader.sky;
     gScenarioHeader.airSupremacy = gScenarioHeader.startAirLevel;
-    // Later: RollStartAirPoints
+    ClearAirMissionCounters();
+    RollStartAirPoints();
+    gMissionAircraft = nullptr;
+    gMissionCargoUnit = nullptr;
 }
 
 bool LoadScenarioFromMemory(const uint8_t* data, size_t size, bool campaignMode) {
@@ -467,8 +471,13 @@ bool SaveScenarioFile(const char* path, bool writePly) {
         gScenarioHeader.players[p].coreCount = int16_t(core);
         gScenarioHeader.players[p].auxCount = int16_t(aux);
     }
+    // A scenario starts from its base pools: the points rolled at its start belong to the game.
+    static ScenarioHeader stored;
+    stored = gScenarioHeader;
+    for (PlayerSetup& setup : stored.players)
+        setup.airPoints = setup.maxAirPoints;
     ByteWriter w = MakeWriter(sFileBuffer, sizeof sFileBuffer);
-    WriteScenarioHeader(w, gScenarioHeader);
+    WriteScenarioHeader(w, stored);
     for (int p = 0; p < MAX_PLAYERS; p++)
         if (gScenarioHeader.players[p].auxCount)
             WriteUnitsOfKind(w, p, true);

@@ -1,4 +1,5 @@
 // Turn.cpp -- player slots, the turn sequence, unit selection, the viewed side, arrivals, weather and calendar
+#include "world/Airpower.h"
 #include "world/Turn.h"
 #include "world/ScenarioVictory.h"
 #include "platform/Diag.h"
@@ -251,7 +252,7 @@ bool StartNewRound(bool checkEnd, bool fromMessage) {
         if (!gPlayerTable[i].playing)
             continue;
         gPlayerTable[i].done = 0;
-        // Later: ReturnAirMissionPoints(i)
+        ReturnAirMissionPoints(i);
         PlaceArrivingUnits(i);
         if (gCurrentPlayer != -1)
             continue;
@@ -289,7 +290,13 @@ void StartFirstRound(bool checkEnd, bool fromMessage) {
             SpotEnemyUnits(gPlayerTable[i].side);
         }
     }
-    // Later: the campaign purchase phase (army screen) past a campaign's first block
+    if (gCampaignRunning && gCampaignBlock != 0 && gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS &&
+        !gPlayerTable[gCurrentPlayer].computer) {
+        // The core army is prepared on the army screen; leaving it starts the first round.
+        gCampaignPurchasePhase = 1;
+        HookOpenCampaignPurchase();
+        return;
+    }
     InitWeather();
     gTurn = 1;
     gFirstTurn = 1;
