@@ -447,10 +447,7 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
         return false;
     if (unit->col == col && unit->row == row)
         return true;
-    gSelectedUnit = unit->unitIx;
-    SaveUndoState(unit);
-    gUndoAllowed = 1;
-    if (!MoveUnit(unit->player, unit->unitIx, col, row, false, true, fromMessage))
+    if (!BeginUnitMove(unit, col, row, fromMessage))
         return false;
     int object = unit->mapObject;
     bool joined = JoinMoving(object);
@@ -521,10 +518,7 @@ bool MoveUnitCompleteNoShow(Unit* unit, int col, int row, bool fromMessage) {
         DebugPrint("ERROR : pUnit is already there \n");
         return true;
     }
-    gSelectedUnit = unit->unitIx;
-    SaveUndoState(unit);
-    gUndoAllowed = 1;
-    if (!MoveUnit(unit->player, unit->unitIx, col, row, false, true, fromMessage)) {
+    if (!BeginUnitMove(unit, col, row, fromMessage)) {
         DebugPrint("ERROR : MoveUnit function failed already there \n");
         return false;
     }

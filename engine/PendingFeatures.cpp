@@ -33,7 +33,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "setMusicVolume", "sound"},
     {"gSeams", "setEffectsVolume", "sound"},
     {"gSeams", "playSoundEffect", "sound"},
-    {"gSeams", "playComputerTurn", "computer opponent"},
     {"gSeams", "refreshSessionList", "network play"},
     {"gSeams", "receiveGameMessages", "network play"},
     {"gSeams", "blitChatWindow", "network play"},

@@ -10,6 +10,7 @@
 #include "engine/Seams.h"
 #include "engine/Text.h"
 #include "engine/Toolkit.h"
+#include "opponent/TurnDriver.h"
 #include "world/Combat.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
@@ -105,6 +106,9 @@ void InstallRulesView() {
     gHooks.showUnitStatus = ShowUnitStatusHook;
     gHooks.loadUnitPictures = LoadUnitPicturesHook;
     gHooks.clearMouseButtons = ClearMouseButtonsHook;
+    gHooks.moveUnitComplete = MoveUnitComplete;
+    // The main loop hands the turn of a computer slot to the opponent, then starts the next player.
+    gSeams.playComputerTurn = PlayComputerTurn;
     gSeams.startNextPlayerTurn = StartNextPlayerTurn;
     gSeams.startNewRound = StartNewRound;
 }

@@ -14,6 +14,7 @@
 #include "engine/Text.h"
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
+#include "opponent/TurnDriver.h"
 #include "platform/sdl/Clock.h"
 #include "world/SaveGame.h"
 #include "world/Scenario.h"
@@ -497,6 +498,7 @@ static void LoadSelectedGame() {
     RequestRedraw(false);
     if (!loaded)
         return;
+    ResetComputerOpponent(); // what the computer carried from turn to turn belongs to the game left
     if (email) {
         int slot = FindResumePlayer();
         SetGameMode(GAME_MODE_START_SCREEN, true);

@@ -264,10 +264,15 @@ static void RescanPointer() {
         HidePopupText();
 }
 
-static void EndTurnNow() {
+// Before a turn changes hands the map is shown plainly, without panels or the strategic map.
+static void ClosePanelsAndStrategicMap() {
     CloseMainPanels();
     if (gStrategicMap)
         ToggleStrategicMap();
+}
+
+static void EndTurnNow() {
+    ClosePanelsAndStrategicMap();
     if (gGameMode == GAME_MODE_FINAL_MAP) {
         LeaveEndedScenario();
     } else if (gEmailGame) {
@@ -861,4 +866,5 @@ void RegisterMainScreen() {
     gSeams.placeScrollThumbs = PlaceScrollThumbs;
     gHooks.refreshMainButtons = UpdateMainButtons;
     gHooks.refreshHoverStatus = RefreshHoverStatus;
+    gHooks.closeMainPanels = ClosePanelsAndStrategicMap;
 }

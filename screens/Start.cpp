@@ -13,6 +13,7 @@
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "opponent/TurnDriver.h"
 #include "platform/LoadReport.h"
 #include "platform/sdl/Clock.h"
 #include "world/Dossier.h"
@@ -742,6 +743,7 @@ bool StartSelectedScenario() {
         return true;
     }
     gRedrawNeeded = 1;
+    ResetComputerOpponent();
     gFogOfWar = 1; // the viewed side decides what is seen; a game without persons switches it off
     StartFirstRound(true, false);
     return true;

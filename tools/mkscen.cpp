@@ -123,6 +123,14 @@ static bool ReadLine(char* line, ScenarioHeader& h) {
     if (!strcmp(word, "offense") && sscanf(rest, "%d %d", &a, &b) == 2) return h.offense[0] = uint8_t(a), h.offense[1] = uint8_t(b), true;
     if (!strcmp(word, "map")) return CopyName(h.mapName, rest), true;
     if (!strcmp(word, "description")) return CopyName(h.descName, rest), true;
+    // The computer's stance for a slot it plays: 0 defensive, 1 offensive.
+    if (!strcmp(word, "stance") && sscanf(rest, "%d %d", &a, &b) == 2) {
+        if (a < 0 || a >= MAX_PLAYERS || b < 0 || b > 255)
+            return false;
+        h.players[a].aiStance = uint8_t(b);
+        gPlayerTable[a].aiStance = uint8_t(b);
+        return true;
+    }
     int used = 0;
     if (!strcmp(word, "player") && sscanf(rest, "%d %d %d %d %d %d%n", &a, &b, &c, &d, &e, &f, &used) == 6) {
         if (a < 0 || a >= MAX_PLAYERS || b < 0 || b > 1 || c < 1 || c >= NATION_COUNT || !SetPlayerSlot(a, b, 0))

@@ -1,5 +1,8 @@
 // Hooks.cpp -- the one seam through which the rules reach the screen, sound, timing and network
 #include "world/Hooks.h"
+#include "world/CombatAttack.h"
+#include "world/Random.h"
+#include "world/Undo.h"
 #include <cstddef>
 #include <cstring>
 
@@ -74,6 +77,8 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(sendAttackUnit),
     HOOK(sendTrigger),
     HOOK(sendFireHiddenAda),
+    HOOK(moveUnitComplete),
+    HOOK(closeMainPanels),
 };
 #undef HOOK
 const int WORLD_HOOK_COUNT = int(sizeof WORLD_HOOK_NAMES / sizeof WORLD_HOOK_NAMES[0]);
@@ -419,4 +424,29 @@ void HookSendTrigger(int col, int row, int player, int unitIx, bool startedRecor
 void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission) {
     if (gHooks.sendFireHiddenAda)
         gHooks.sendFireHiddenAda(player, unitIx, fromAirMission);
+}
+
+// Computer opponent
+
+bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage) {
+    if (gHooks.moveUnitComplete)
+        return gHooks.moveUnitComplete(unit, col, row, send, fromMessage);
+    if (!fromMessage)
+        gDiceRecording = gDicePlayback = 0;
+    if (!unit)
+        return false;
+    if (unit->col == col && unit->row == row)
+        return true;
+    if (!BeginUnitMove(unit, col, row, fromMessage))
+        return false;
+    if (!EndUnitAction(unit, true, fromMessage) || unit->status != UNIT_ON_MAP)
+        return false;
+    if (!fromMessage)
+        FireOpportunityAttacks(unit);
+    return true;
+}
+
+void HookCloseMainPanels() {
+    if (gHooks.closeMainPanels)
+        gHooks.closeMainPanels();
 }

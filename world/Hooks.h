@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct Unit;
+
 // Each member is filled by the engine at start-up; a null member does nothing, so the
 // rules run headless. Tests fill members with recorders. Call the Hook... wrappers, never
 // the members directly, so an unset member is always safe.
@@ -93,6 +95,10 @@ struct WorldHooks {
                            bool ambush, bool showMessages); // with gDiceRecord
     void (*sendTrigger)(int col, int row, int player, int unitIx, bool startedRecord); // with gDiceRecord
     void (*sendFireHiddenAda)(int player, int unitIx, bool fromAirMission);            // with gDiceRecord
+
+    // Computer opponent: the animated move a person's click makes, and the map screen's panels
+    bool (*moveUnitComplete)(Unit* unit, int col, int row, bool send, bool fromMessage);
+    void (*closeMainPanels)();                              // also switches the strategic map off
 };
 
 extern WorldHooks gHooks;
@@ -195,3 +201,7 @@ void HookSendAttackUnit(int attackerPlayer, int attackerIx, int defenderPlayer, 
                         bool showMessages);
 void HookSendTrigger(int col, int row, int player, int unitIx, bool startedRecord);
 void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission);
+// Computer opponent. Unset, the move is carried out without animation: MoveUnit, EndUnitAction
+// and the opportunity fire, as the animated move does.
+bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage);
+void HookCloseMainPanels();

@@ -190,8 +190,9 @@ static uint8_t FreePlayResult(int* resultSide) {
             if (IsHumanSlot(p) && firstHuman < 0)
                 firstHuman = p;
         }
+        // With no person in the game at all the result is told for the side that won.
         *resultSide = firstHuman >= 0 ? GetPlayerSide(firstHuman) : s;
-        return RESULT_LOST;
+        return firstHuman >= 0 ? RESULT_LOST : RESULT_VICTORY;
     }
     return RESULT_UNDECIDED;
 }

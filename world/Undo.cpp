@@ -174,6 +174,13 @@ void ApplyMovePointsLeft(Unit* unit, int p) {
     }
 }
 
+bool BeginUnitMove(Unit* unit, int col, int row, bool fromMessage) {
+    gSelectedUnit = unit->unitIx;
+    SaveUndoState(unit);
+    gUndoAllowed = 1;
+    return MoveUnit(unit->player, unit->unitIx, col, row, false, true, fromMessage);
+}
+
 bool EndUnitAction(Unit* unit, bool moved, bool fromMessage) {
     HookRedrawMapObjects(false, true);
     if (unit) {

@@ -1,6 +1,7 @@
 // test_MainRoad.cpp -- two persons play the demo scenario from the start screen to the result and back,
 // with mouse and keyboard input only
 #include "ScreenFixture.h"
+#include "opponent/TurnDriver.h"
 #include "engine/Capture.h"
 #include "screens/LoadSave.h"
 #include "screens/Start.h"
@@ -80,6 +81,66 @@ protected:
         if (gGameMode == GAME_MODE_DEPLOY)
             DeployAll();
         ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    }
+    // The person plays the other slot; each of the computer's turns runs on the map between the
+    // person's, opened and closed by the turn information screen.
+    // The computer's attacks wait out their messages on the virtual clock: let it run faster, and
+    // count the watchdog's minute from each computer turn.
+    static void FastClockFromNow() {
+        ArmWatchdog(true);
+        gSeams.serveClockRequests = [] {
+            WatchModalLoop();
+            PlatformAdvanceClock(40);
+        };
+    }
+    static void PlayAgainstTheComputer(int computerSlot, int computerTurns) {
+        int person = 1 - computerSlot;
+        Pump();
+        ClickAndPump(382, 555);
+        ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
+        if (computerSlot == 0) {
+            ClickAndPump(147, 487); // slot 0: the computer
+            ClickAndPump(179, 556); // slot 1: a person
+        }
+        ClickAndPump(166, 50);
+        ClickAndPump(253, 556);
+        ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        EXPECT_EQ(gPlayerTable[computerSlot].computer, 1);
+        EXPECT_EQ(gPlayerTable[person].computer, 0);
+        EXPECT_EQ(gMySlot, person);
+
+        uint32_t computerMoves = 0, refused = 0;
+        int played = 0;
+        for (int n = 0; n < 40 && played < computerTurns && gGameMode != GAME_MODE_SCENARIO_RESULT; n++) {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+            if (gCurrentPlayer == computerSlot) {
+                played++;
+                // Closed, the computer plays on the map, and the person's turn opens.
+                int turn = gTurn;
+                gAiCounters = {};
+                FastClockFromNow();
+                ClickAndPump(100, 100);
+                Pump(1); // the pass after the click hands the turn to the computer
+                computerMoves += gAiCounters.moves;
+                refused += gAiCounters.refusedActions;
+                EXPECT_EQ(gAnimating, 0);
+                if (gGameMode == GAME_MODE_SCENARIO_RESULT)
+                    break;
+                ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+                EXPECT_EQ(gCurrentPlayer, person);
+                EXPECT_EQ(int(gTurn), turn + computerSlot);
+            } else {
+                ASSERT_EQ(gCurrentPlayer, person);
+                ClickToMap(100, 100);
+                if (gGameMode == GAME_MODE_DEPLOY)
+                    DeployAll();
+                ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+                ClickAndPump(END_TURN_X, END_TURN_Y);
+            }
+        }
+        EXPECT_GT(computerMoves, 0u);
+        EXPECT_EQ(refused, 0u);
     }
 };
 
@@ -220,5 +281,15 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     EXPECT_EQ(recon->strength, savedStrength);
     EXPECT_STREQ(GetUnitName(tank), "Iron Wake");
 }
+
+TEST_F(MainRoadTest, APersonPlaysTheDemoAgainstTheComputerToItsEnd) {
+    PlayAgainstTheComputer(1, 40); // slot 1, as the screen opens
+    ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_RESULT);
+    EXPECT_NE(gGameResult, 255);
+    ClickAndPump(400, 100);
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+}
+
+TEST_F(MainRoadTest, TheComputerMayPlayTheFirstSlot) { PlayAgainstTheComputer(0, 3); }
 
 } // namespace

@@ -1,12 +1,17 @@
 // WorldFixture.h -- small builders for equipment, units and dice that the world and screen tests share
 #pragma once
+#include "world/CombatAttack.h"
 #include "world/Equipment.h"
 #include "world/Leader.h"
 #include "world/Mapfile.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
+#include "world/ScenarioVictory.h"
+#include "world/State.h"
 #include "world/Turn.h"
+#include "world/Undo.h"
 #include "world/Unit.h"
+#include "world/Values.h"
 #include <cstring>
 #include <initializer_list>
 
@@ -21,6 +26,30 @@ inline void ClearTwoSidedWorld(int size) {
     memset(gPlayerTable, 0, sizeof gPlayerTable);
     gPlayerTable[0] = {1, 0, 0, 0, 0, 0, {}, {}, 0, {}};
     gPlayerTable[1] = {1, 0, 0, 0, 1, 0, {}, {}, 0, {}};
+}
+
+// The rule state of a fresh local game on turn 1 of 20: slot 0 current, fair weather, ammunition
+// rule on, no fog, no campaign, no result, no prestige; nations 1 and 3 for slots 0 and 1.
+inline void ResetRuleState() {
+    gCurrentPlayer = 0;
+    gSelectedUnit = -1;
+    gTurn = 1;
+    gWeather = WEATHER_FAIR;
+    gAmmoRule = 1;
+    gFogOfWar = 0;
+    gCampaignRunning = 0;
+    gMultiPlayerActive = false;
+    gForcedResult = 255;
+    gAttackInProgress = 0;
+    gUndo = UndoRecord{};
+    memset(gPrestige, 0, sizeof gPrestige);
+    for (int32_t& p : gPrestigePercent)
+        p = 100;
+    gScenarioHeader.totalTurns = 20;
+    gScenarioHeader.players[0].nations[0] = 1;
+    gScenarioHeader.players[1].nations[0] = 3;
+    gScenarioHeader.players[1].side = 1;
+    StopDiceModes();
 }
 
 // A defined leg-moving record of nation 1 whose close combat equals its defence.

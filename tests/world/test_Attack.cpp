@@ -41,25 +41,7 @@ struct AttackWorld : ::testing::Test {
         gEquipTable[EQ_FIGHTER].targetType = TARGET_AIR;
         gEquipTable[EQ_FIGHTER].medium = MEDIUM_AIR;
         gEquipTable[EQ_FIGHTER].moveMode = MOVE_MODE_AIR;
-        gCurrentPlayer = 0;
-        gSelectedUnit = -1;
-        gTurn = 1;
-        gWeather = WEATHER_FAIR;
-        gAmmoRule = 1;
-        gFogOfWar = 0;
-        gCampaignRunning = 0;
-        gMultiPlayerActive = false;
-        gForcedResult = 255;
-        gAttackInProgress = 0;
-        gUndo = UndoRecord{};
-        memset(gPrestige, 0, sizeof gPrestige);
-        for (int32_t& p : gPrestigePercent)
-            p = 100;
-        gScenarioHeader.totalTurns = 20;
-        gScenarioHeader.players[0].nations[0] = 1;
-        gScenarioHeader.players[1].nations[0] = 3;
-        gScenarioHeader.players[1].side = 1;
-        StopDiceModes();
+        ResetRuleState();
         SetRandomSeed(1234, __LINE__, __FILE__);
     }
     void TearDown() override { ResetWorldHooks(); }
@@ -524,6 +506,11 @@ TEST_F(VictoryWorld, FreePlayOffenceNeedsEveryHexAndTheResultFollowsTheHuman) {
     gPlayerTable[0].computer = 1;
     EXPECT_EQ(CheckVictory(), RESULT_LOST);
     EXPECT_EQ(gWinningSide, 1);
+    // No person at all (the computer plays both): a victory for the side that holds the hexes.
+    gGameResult = RESULT_UNDECIDED;
+    gPlayerTable[1].computer = 1;
+    EXPECT_EQ(CheckVictory(), RESULT_VICTORY);
+    EXPECT_EQ(gWinningSide, 0);
 }
 
 TEST_F(VictoryWorld, ADefendingSideWinsWithOneHexAndAnEmptyListNeverWins) {
