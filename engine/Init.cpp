@@ -265,6 +265,7 @@ static int GameMessageBox(const char* caption, const char* text, bool yesNo) {
 static void RedrawFromRules(bool now) { RequestRedraw(now); }
 
 void (*gRegisterScreenModes)();
+void (*gRegisterEditorModes)();
 
 bool DoInit() {
     PlatformSetWindowProc(WndProcByMode);
@@ -281,6 +282,8 @@ bool DoInit() {
     RegisterToolkitModes();
     if (gRegisterScreenModes)
         gRegisterScreenModes();
+    if (gRegisterEditorModes)
+        gRegisterEditorModes();
     LoadLanguageConfigFile();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);

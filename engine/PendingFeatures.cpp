@@ -48,7 +48,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "cancelAirMission", "air missions"},
     {"gSeams", "doTheAirMission", "air missions"},
     {"gSeams", "openEditorPlacement", "editor"},
-    {"gSeams", "pageLoadMapList", "editor"},
 };
 const int PENDING_MEMBER_COUNT = int(sizeof PENDING_MEMBERS / sizeof PENDING_MEMBERS[0]);
 

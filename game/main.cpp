@@ -4,6 +4,7 @@
 #include "opponent/SelfPlay.h"
 #include "platform/Files.h"
 #include "screens/ScreenModes.h"
+#include "editor/EditorModes.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,5 +46,6 @@ int main(int argc, char** argv) {
         if (!strcmp(argv[i], "--selfplay"))
             return SelfPlay(argc, argv);
     gRegisterScreenModes = RegisterScreenModes;
+    gRegisterEditorModes = RegisterEditorModes;
     return GameMain(argc, argv);
 }

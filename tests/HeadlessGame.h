@@ -13,6 +13,7 @@
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Messages.h"
 #include "screens/ScreenModes.h"
+#include "editor/EditorModes.h"
 #include "world/Hex.h"
 #include "world/State.h"
 #include <csignal>
@@ -98,6 +99,7 @@ inline bool StartHeadlessGame() {
         PlatformAdvanceClock(1000);
         gSeams = {};
         gRegisterScreenModes = RegisterScreenModes;
+        gRegisterEditorModes = RegisterEditorModes;
         started = SetDataFoldersAt(VORDANE_BUILD_DIR "/game/") && DoInit() ? 1 : 0;
     }
     return started == 1;
