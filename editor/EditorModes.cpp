@@ -7,4 +7,5 @@ void RegisterEditorModes() {
     RegisterEditMenu();
     RegisterMapEditorScreen();
     RegisterLoadMapScreen();
+    RegisterHexPainting();
 }

@@ -47,7 +47,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "airMissionPossible", "air missions"},
     {"gSeams", "cancelAirMission", "air missions"},
     {"gSeams", "doTheAirMission", "air missions"},
-    {"gSeams", "openEditorPlacement", "editor"},
 };
 const int PENDING_MEMBER_COUNT = int(sizeof PENDING_MEMBERS / sizeof PENDING_MEMBERS[0]);
 
