@@ -7,6 +7,7 @@
 #include "engine/Mapobj.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"
+#include "engine/Sound.h"
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
 #include "platform/sdl/Clock.h"
@@ -435,8 +436,6 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
         AfterMoveRedraw();
 }
 
-// Later: StopSoundEffect (sound pool)
-static void StopMoveSound() {}
 
 bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage) {
     if (!fromMessage)
@@ -456,9 +455,10 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     if (o)
         o->flags &= ~OBJ_BACK_SAVED;
     int sound = unit->equipment ? unit->equipment->moveSound + 1000 : 0;
+    int voice = -1;
     bool playing = false;
     if (sound && ((unit->spotted & 0x0F) >= 2 || !gFogOfWar)) {
-        CallSeam(gSeams.playSoundEffect, sound, true);
+        voice = AskSeam(gSeams.playSoundEffect, -1, sound, true);
         playing = gSeams.playSoundEffect != nullptr;
     }
     gTurboMove = 0;
@@ -476,7 +476,7 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
         }
         gFrameTime = PlatformTimeMs();
         if (!playing && sound && (unit->spotted & 0x0F) > 1 && gSeams.playSoundEffect) {
-            gSeams.playSoundEffect(sound, true);
+            voice = gSeams.playSoundEffect(sound, true);
             playing = true;
         }
     }
@@ -489,7 +489,7 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
             DebugPrint("gTurboMove = %d,%d vs. %d,%d \n", o->x, o->y, unit->col, unit->row);
     }
     if (playing)
-        StopMoveSound();
+        StopSoundEffect(voice);
     if (o)
         o->flags &= ~OBJ_MOVE_LOOK;
     gAnimating = 0;

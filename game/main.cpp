@@ -1,6 +1,9 @@
 // main.cpp -- the game program's entry point: hands the screens to start-up, then runs the game
 #include "engine/Init.h"
 #include "engine/MainLoop.h"
+#include "engine/Movie.h"
+#include "engine/Sound.h"
+#include "engine/TurnClock.h"
 #include "opponent/SelfPlay.h"
 #include "platform/Files.h"
 #include "screens/ScreenModes.h"
@@ -47,5 +50,8 @@ int main(int argc, char** argv) {
             return SelfPlay(argc, argv);
     gRegisterScreenModes = RegisterScreenModes;
     gRegisterEditorModes = RegisterEditorModes;
+    InstallSoundSeams();
+    InstallMovieSeams();
+    InstallTurnClockSeams();
     return GameMain(argc, argv);
 }

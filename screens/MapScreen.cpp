@@ -3,6 +3,7 @@
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
 #include "screens/TurnScreens.h"
+#include "engine/Music.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
@@ -472,8 +473,10 @@ void PressOptionsPanelButton() {
 
 void ToggleMusic() {
     gSettings.musicOn = uint8_t(!gSettings.musicOn);
-    // Pausing and resuming the track belong to the sound module; the switch is what it reads.
-    CallSeam(gSeams.setMusicVolume, gSettings.musicOn ? int(gSettings.musicVolume) : 0);
+    if (gSettings.musicOn)
+        ResumeMusic();
+    else
+        StopMusic();
     if (SoundPanelOpen() && gGameMode == GAME_MODE_MAP)
         RefreshSoundPanel();
 }

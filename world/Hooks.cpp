@@ -32,6 +32,7 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(refreshMainButtons),
     HOOK(armTurnClock),
     HOOK(playSoundEffect),
+    HOOK(playScenarioMusic),
     HOOK(sendEndOfTurn),
     HOOK(sendSetActiveUnit),
     HOOK(centreViewOnObject),
@@ -195,6 +196,11 @@ void HookArmTurnClock() {
 void HookPlaySoundEffect(int id) {
     if (gHooks.playSoundEffect)
         gHooks.playSoundEffect(id);
+}
+
+void HookPlayScenarioMusic() {
+    if (gHooks.playScenarioMusic)
+        gHooks.playScenarioMusic();
 }
 
 void HookSendEndOfTurn() {

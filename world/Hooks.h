@@ -34,6 +34,7 @@ struct WorldHooks {
     void (*refreshMainButtons)();
     void (*armTurnClock)();                                 // with the turn time limit
     void (*playSoundEffect)(int id);
+    void (*playScenarioMusic)();                            // the game track of the first player's side
     void (*sendEndOfTurn)();                                // END_OF_TURN with gDiceRecord
     void (*sendSetActiveUnit)(int player, int unitIx);
     void (*centreViewOnObject)(int object);
@@ -142,6 +143,7 @@ void HookShowScenarioResult();
 void HookRefreshMainButtons();
 void HookArmTurnClock();
 void HookPlaySoundEffect(int id);
+void HookPlayScenarioMusic();
 void HookSendEndOfTurn();
 void HookSendSetActiveUnit(int player, int unitIx);
 void HookCentreViewOnObject(int object);
