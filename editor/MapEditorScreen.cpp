@@ -120,6 +120,12 @@ static int32_t MapEditorWndProc(uint32_t message, uint32_t wParam, int32_t lPara
     case WM_LBUTTONUP:
         gLeftButtonDown = 0;
         return 0;
+    case WM_MOUSEMOVE:
+        MainWndProc(message, wParam, lParam);
+        // The held button paints on over the map, whatever entry the pointer came from.
+        if (gLeftButtonDown && scanbuttons(SCAN_HIT_TEST, gMouseX, gMouseY) && gActiveButton == MAP_AREA)
+            PaintAtPointer();
+        return 0;
     default: break;
     }
     return MainWndProc(message, wParam, lParam);
