@@ -113,6 +113,23 @@ int DlgGetInt(const Dialog* d, int id, bool* ok) {
     *ok = true;
     return int(v);
 }
+bool DlgReadInt(Dialog* d, int id, int min, int max, const char* field, int* out) {
+    bool ok = false;
+    int v = DlgGetInt(d, id, &ok);
+    if (ok && v >= min && v <= max) {
+        *out = v;
+        return true;
+    }
+    char text[160];
+    snprintf(text, sizeof text, "%s must be a number from %d to %d.", field ? field : "The value", min, max);
+    DialogMessageBox(d->caption, text, MSGBOX_OK);
+    int i = IndexOf(d, id);
+    if (i >= 0 && Focusable(d, i))
+        d->focus = i;
+    d->dirty = 1;
+    return false;
+}
+
 void DlgCheck(Dialog* d, int id, bool on) {
     int i = IndexOf(d, id);
     if (i >= 0) {

@@ -77,6 +77,9 @@ bool DlgGetText(const Dialog* d, int id, char* out, int size);
 bool DlgSetInt(Dialog* d, int id, int value);
 // The signed number of the text; *ok false (and 0) when it is no number.
 int DlgGetInt(const Dialog* d, int id, bool* ok);
+// The number of an edit within min..max into *out; otherwise a message names the field and its
+// range, the field gets the focus, and false (out unchanged).
+bool DlgReadInt(Dialog* d, int id, int min, int max, const char* field, int* out);
 void DlgCheck(Dialog* d, int id, bool on);
 bool DlgIsChecked(const Dialog* d, int id);
 // Checks id and clears every other radio of its group.

@@ -188,3 +188,36 @@ TEST_F(DialogTest, MessageBoxAnswersAndPromptText) {
     EXPECT_STREQ(text, "olne");
     ExpectCallerRestored();
 }
+
+// A field read as a number refuses what lies outside its range, with a message naming both.
+TEST_F(DialogTest, NumberFieldsRefuseValuesOutsideTheirRangeWithAMessage) {
+    static std::vector<std::string> messages;
+    static int read;
+    messages.clear();
+    SetDialogDriver([](Dialog* d) {
+        if (DlgTemplateId(d) == DIALOG_MESSAGE_BOX_ID) {
+            char text[160];
+            DlgGetText(d, 100, text, sizeof text);
+            messages.push_back(text);
+            DlgClick(d, DLG_IDOK);
+            return;
+        }
+        for (const char* typed : {"31", "-1", "", "7x", "30"}) {
+            DlgSetText(d, COUNT, typed);
+            int v = -5;
+            if (DlgReadInt(d, COUNT, 1, 30, "Turns", &v))
+                read = v;
+            else
+                EXPECT_EQ(v, -5) << typed;
+        }
+        EXPECT_EQ(DlgFocus(d), COUNT);
+        DlgEnd(d, DLG_IDOK);
+    });
+    Seen s = {};
+    EXPECT_EQ(RunDialog(&SMALL, SmallProc, &s), DLG_IDOK);
+    SetDialogDriver(nullptr);
+    EXPECT_EQ(read, 30);
+    ASSERT_EQ(messages.size(), 4u);
+    for (const std::string& m : messages)
+        EXPECT_EQ(m, "Turns must be a number from 1 to 30.");
+}
