@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <atomic>
+#include <cstdio>
 
 struct AudioChunk {
     Mix_Chunk* chunk;
@@ -16,9 +17,7 @@ static std::atomic<AudioFeed> gFeed{nullptr};
 // The mixer's volumes run 0..128; the game's 0..127.
 static int MixVolume(int volume) { return volume <= 0 ? 0 : volume >= 127 ? MIX_MAX_VOLUME : volume; }
 
-bool PlatformAudioOpen() {
-    if (gOpen)
-        return true;
+static bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         DebugPrint("ERROR : audio : %s \n", SDL_GetError());
         return false;
@@ -29,12 +28,28 @@ bool PlatformAudioOpen() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    const char* driver = SDL_GetCurrentAudioDriver();
-    DebugPrint("Device: %s \n", driver ? driver : "?");
     if (Mix_AllocateChannels(AUDIO_VOICES) != AUDIO_VOICES) {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    DebugPrint("Device: %s \n", driver ? driver : "?");
+    return true;
+}
+
+bool PlatformAudioOpen() {
+    if (gOpen)
+        return true;
+    // A machine without a sound device still plays, silently, on SDL's null driver; a driver the
+    // person chose through SDL_AUDIODRIVER is taken as it is.
+    if (!OpenMixer()) {
+        if (SDL_getenv("SDL_AUDIODRIVER"))
+            return false;
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!OpenMixer())
+            return false;
+        fprintf(stderr, "vordane: no sound device could be opened; the game plays without sound\n");
     }
     gOpen = true;
     return true;
