@@ -2,7 +2,6 @@
 #include "engine/Dialog.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
-#include "engine/Mapdraw.h"
 #include "engine/Text.h"
 #include "engine/Toolkit.h"
 #include "platform/sdl/Clock.h"
@@ -510,7 +509,24 @@ void DlgMouse(Dialog* d, uint32_t message, int x, int y) {
 
 // --- drawing ---
 
-static void Line(int x1, int y1, int x2, int y2) { DrawSurfaceLine(gBackBuffer, x1, y1, x2, y2); }
+// Lines in the text colour 9, so they show on the dialog's dark face.
+static void Line(int x1, int y1, int x2, int y2) {
+    uint16_t ink = ColorToPixel(9);
+    int dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = y2 > y1 ? y2 - y1 : y1 - y2;
+    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1, err = dx - dy;
+    if (dx == 0 || dy == 0) {
+        FillRectColor(x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, (x1 > x2 ? x1 : x2) + 1, (y1 > y2 ? y1 : y2) + 1, ink);
+        return;
+    }
+    for (;;) {
+        FillRectColor(x1, y1, x1 + 1, y1 + 1, ink);
+        if (x1 == x2 && y1 == y2)
+            return;
+        int e2 = 2 * err;
+        if (e2 > -dy) { err -= dy; x1 += sx; }
+        if (e2 < dx) { err += dx; y1 += sy; }
+    }
+}
 static void Frame(int l, int t, int r, int b) {
     Line(l, t, r - 1, t);
     Line(r - 1, t, r - 1, b - 1);
@@ -660,6 +676,8 @@ int32_t DialogWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
             DlgMouse(d, message, gMouseX, gMouseY);
         break;
     case WM_KEYDOWN:
+        if (wParam == VK_F11)
+            return MainWndProc(message, wParam, lParam); // the screen capture
         if (wParam == VK_SHIFT)
             sShiftHeld = true;
         else
