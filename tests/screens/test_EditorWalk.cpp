@@ -12,6 +12,7 @@
 #include "world/Values.h"
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <functional>
 
 // The dialogs' answers, in the order they open; an unexpected dialog is cancelled and fails.
@@ -196,15 +197,28 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     std::string path = folder + "/Userzr1/walk_s.scn";
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_TRUE(std::filesystem::exists(folder + "/Userzr1/walk_s.ply"));
+    // The file keeps each player's base air pool, not the points of a running game.
+    static ScenarioHeader edited;
+    edited = gScenarioHeader;
+    for (PlayerSetup& setup : edited.players)
+        setup.airPoints = setup.maxAirPoints;
     ByteWriter w1{before, sizeof before, 0, false};
-    WriteScenarioHeader(w1, gScenarioHeader);
+    WriteScenarioHeader(w1, edited);
 
-    // The file loads back equal, the catalog lists it, and the computer plays it to a result.
+    // The file holds the edited header; loaded back, the header and the title are the edited ones.
+    std::ifstream in(path, std::ios::binary);
+    static uint8_t stored[SCENARIO_HEADER_SIZE];
+    in.read(reinterpret_cast<char*>(stored), sizeof stored);
+    ASSERT_EQ(size_t(in.gcount()), sizeof stored);
+    EXPECT_EQ(memcmp(before, stored, sizeof before), 0);
     ClearPlayerTable();
     gTurn = 0;
-    ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, true));
+    ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, false));
+    edited = gScenarioHeader;
+    for (PlayerSetup& setup : edited.players)
+        setup.airPoints = setup.maxAirPoints; // a load rolls the points of the first turn
     ByteWriter w2{after, sizeof after, 0, false};
-    WriteScenarioHeader(w2, gScenarioHeader);
+    WriteScenarioHeader(w2, edited);
     EXPECT_EQ(memcmp(before, after, sizeof before), 0);
     EXPECT_STREQ(GetText(TEXT_SCENARIO, 0), "Walk Ridge");
     BuildScenarioCatalog(2);
@@ -214,6 +228,9 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     FreeScenarioCatalog();
     EXPECT_TRUE(listed);
     gEditorActive = false;
+    ClearPlayerTable();
+    gTurn = 0;
+    ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, true));
     SelfPlayResult r{};
     EXPECT_TRUE(PlayComputerGame({1, false, 0}, &r));
     EXPECT_NE(r.result, 255);
