@@ -115,14 +115,6 @@ int ValidateScenario() {
     return held[0] && held[1] ? 0 : 375;
 }
 
-static char* CopyText(const char* text) {
-    size_t n = strlen(text);
-    char* p = static_cast<char*>(TrackedCalloc(n + 1, 1, __LINE__, __FILE__));
-    if (p)
-        memcpy(p, text, n);
-    return p;
-}
-
 bool SetScenarioTitle(const char* text) {
     char** entries = gTextTables[TEXT_SCENARIO];
     if (!text || !*text) {
@@ -130,7 +122,7 @@ bool SetScenarioTitle(const char* text) {
             snprintf(gScenarioTitleBuffer, sizeof gScenarioTitleBuffer, "%s", GetText(TEXT_GUI, GUI_NEW_SCENARIO_TITLE));
         return true;
     }
-    char* copy = CopyText(text);
+    char* copy = CopyOwnedText(text);
     if (!copy)
         return false;
     // Entry 0 held by something else (a hex name of a file without a title) moves out first.

@@ -287,6 +287,7 @@ bool DoInit() {
     if (gRegisterEditorModes)
         gRegisterEditorModes();
     LoadLanguageConfigFile();
+    CreateMissingDataFolders();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);
     gSaveBanner[50] = 0;
