@@ -41,20 +41,20 @@ constexpr uint16_t B = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t V = HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER;
 // A stepper: raise, lower and the value box at (x, y).
 #define STEPPER(x, y)                                                                                            \
-    CFG(B, x, y, 18, 10, RAISE_PICTURE, 507, nullptr, ClickConfigEntry),                                         \
+    CFG(B, x, y, 18, 10, RAISE_PICTURE, 342, nullptr, ClickConfigEntry),                                         \
         CFG(B, x, (y) + 15, 18, 10, LOWER_PICTURE, 340, nullptr, ClickConfigEntry),                             \
         CFG(V, (x) + 22, y, 40, 26, VALUE_PICTURE, -1, DrawValue, nullptr)
 #define CHOICE(x, y, help) CFG(B, x, y, 25, 25, CHOICE_PICTURE, help, nullptr, ClickConfigEntry)
 #define YES_NO(x, y)                                                                                             \
     CFG(B, x, y, 25, 25, YES_PICTURE, 503, nullptr, ClickConfigEntry),                                           \
-        CFG(B, (x) + 30, y, 25, 25, NO_PICTURE, 506, nullptr, ClickConfigEntry)
+        CFG(B, (x) + 30, y, 25, 25, NO_PICTURE, 341, nullptr, ClickConfigEntry)
 
 static Hotspot gConfigList[CONFIG_ENTRIES + 1] = {
     EDITOR_BAR,
     CFG(HOTSPOT_ACTIVE | V, 336, 103, 393, 132, DESCRIPTION_PICTURE, 513, DrawDescriptionBox, ClickDescription), // 10
     CFG(HOTSPOT_ACTIVE | V, 34, 100, 254, 22, -1, 514, DrawTitle, ClickTitle),                                 // 11
     STEPPER(34, 230), STEPPER(118, 230), STEPPER(209, 230),                                                   // 12-20
-    CHOICE(34, 305, 558), CHOICE(64, 305, 559), CHOICE(94, 305, 566), CHOICE(124, 305, 567), CHOICE(154, 305, 572),
+    CHOICE(34, 305, 558), CHOICE(64, 305, 559), CHOICE(94, 305, 566), CHOICE(124, 305, 567), CHOICE(154, 305, 343),
     CHOICE(34, 353, 314), CHOICE(64, 353, 315), CHOICE(94, 353, 329), CHOICE(124, 353, 330),                   // 26-29
     CHOICE(34, 485, 339), CHOICE(64, 485, 501),                                                               // 30-31
     YES_NO(34, 413),                                                                                          // 32-33

@@ -30,7 +30,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "connectFromLobby", "network play"},
     {"gSeams", "sendSupply", "network play"},
     {"gSeams", "sendChat", "network play"},
-    {"gSeams", "loadHighScores", "campaigns"},
 };
 const int PENDING_MEMBER_COUNT = int(sizeof PENDING_MEMBERS / sizeof PENDING_MEMBERS[0]);
 
