@@ -11,6 +11,7 @@
 #include "engine/Toolkit.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
+#include "world/CampaignScript.h"
 #include "world/EquipImport.h"
 #include "world/State.h"
 #include "world/TextTables.h"
@@ -29,7 +30,7 @@ constexpr uint16_t OFF = HOTSPOT_VISIBLE | HOTSPOT_GREYED;
 
 static Hotspot gEditMenuList[MENU_ENTRIES + 1] = {
     MENU_BUTTON(0, ON, 69, 116),  MENU_BUTTON(1, ON, 71, 122),  MENU_BUTTON(2, ON, 71, 120),
-    MENU_BUTTON(3, ON, 71, 117),  MENU_BUTTON(4, OFF, 73, 118), MENU_BUTTON(5, OFF, 74, 119),
+    MENU_BUTTON(3, ON, 71, 117),  MENU_BUTTON(4, ON, 73, 118),  MENU_BUTTON(5, ON, 74, 119),
     MENU_BUTTON(6, OFF, 81, -1),  MENU_BUTTON(7, OFF, 89, -1),  MENU_BUTTON(8, OFF, 76, -1),
     MENU_BUTTON(9, OFF, 75, -1),  MENU_BUTTON(10, OFF, 83, -1), MENU_BUTTON(11, OFF, 90, -1),
     MENU_BUTTON(12, OFF, 71, -1), MENU_BUTTON(13, ON, 77, -1),
@@ -45,12 +46,44 @@ static void ImportEquipment() {
         DialogMessageBox("Import equipment", "The equipment text was not imported.", MSGBOX_OK);
 }
 
+// The compiled campaign waits here until it is saved.
+static CampaignRecord gCompiledCampaign;
+static bool gCampaignCompiled;
+
+void CompileCampaignScriptCommand() {
+    char path[FILE_DIALOG_PATH_SIZE], text[220];
+    if (!ChooseOpenFile(nullptr, path, FILE_KIND_TEXT))
+        return;
+    if (!ReadCampaignScript(path)) {
+        DialogMessageBox("Compile campaign", "The script could not be read.", MSGBOX_OK);
+        return;
+    }
+    gCampaignCompiled = CompileCampaign(&gCompiledCampaign);
+    if (gCampaignCompiled)
+        snprintf(text, sizeof text, "The campaign script compiled. Save it with the next command.");
+    else
+        snprintf(text, sizeof text, "Line %d: %s", gCampaignScriptError.line, gCampaignScriptError.reason);
+    DialogMessageBox("Compile campaign", text, MSGBOX_OK);
+}
+
+void SaveCampaignCommand() {
+    char path[FILE_DIALOG_PATH_SIZE];
+    if (!gCampaignCompiled) {
+        DialogMessageBox("Save campaign", "Compile a campaign script first.", MSGBOX_OK);
+        return;
+    }
+    if (ChooseSaveFile(nullptr, path, FILE_KIND_CAMPAIGN) && !SaveCampaignFile(path, gCompiledCampaign))
+        DialogMessageBox("Save campaign", "The campaign file could not be written.", MSGBOX_OK);
+}
+
 static void PressEditMenuButton() {
     switch (gActiveButton) {
     case 0: SetGameMode(GAME_MODE_EDITOR_SCENARIO_LIST, true); break;
     case 1: SetGameMode(GAME_MODE_MAP_EDITOR, true); break;
     case 2: SetGameMode(GAME_MODE_HEX_EDIT, true); break;
     case 3: ImportEquipment(); break;
+    case 4: CompileCampaignScriptCommand(); break;
+    case 5: SaveCampaignCommand(); break;
     case 13:
         StartFirstRound(false, false);
         SetGameMode(GAME_MODE_MAP, true);

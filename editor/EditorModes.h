@@ -16,6 +16,9 @@ void PageScenarioChooser(bool up);
 // One click of a configuration entry on the header; false when it changed nothing.
 bool ApplyConfigEntry(int entry);
 int ConfigValueOf(int valueEntry);
+// The editor menu's campaign commands: a script chosen and compiled, then the result saved.
+void CompileCampaignScriptCommand();
+void SaveCampaignCommand();
 
 // The load-map list: the scenario folder's maps, sorted ignoring case; pages of thirteen.
 enum : int { LOAD_MAP_ROWS = 13, LOAD_MAP_MAX = 200 };

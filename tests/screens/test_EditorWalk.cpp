@@ -236,3 +236,33 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     EXPECT_NE(r.result, 255);
     EXPECT_EQ(r.refusedActions, 0u);
 }
+
+// The editor menu compiles a campaign script chosen from the game folder and saves the result.
+TEST_F(EditorWalkTest, TheMenuCompilesACampaignScriptAndSavesIt) {
+    std::filesystem::copy_file(VORDANE_SOURCE_DIR "/data/campaigns/democamp.txt", folder + "/mycamp.txt");
+    std::ofstream(folder + "/broken.txt") << "BEGIN_CAMPAIGN\nNO_SUCH_WORD 3\n";
+    static std::string shown;
+    auto open = [](const char* stem) {
+        return [stem](Dialog* d) { DlgType(d, 101, stem); DlgClick(d, DLG_IDOK); };
+    };
+    auto message = [](Dialog* d) {
+        char text[220];
+        DlgGetText(d, 100, text, sizeof text);
+        shown = text;
+        DlgClick(d, DLG_IDOK);
+    };
+    gAnswers.push_back([](Dialog* d) { DlgClick(d, DLG_IDOK); }); // save before compiling: refused
+    SaveCampaignCommand();
+    gAnswers.push_back(open("broken"));
+    gAnswers.push_back(message);
+    CompileCampaignScriptCommand();
+    EXPECT_EQ(shown.rfind("Line ", 0), 0u) << shown;
+    gAnswers.push_back(open("mycamp"));
+    gAnswers.push_back(message);
+    CompileCampaignScriptCommand();
+    EXPECT_EQ(shown, "The campaign script compiled. Save it with the next command.");
+    gAnswers.push_back(open("mine"));
+    SaveCampaignCommand();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Scenzr1/mine.cam"));
+    EXPECT_GT(std::filesystem::file_size(folder + "/Scenzr1/mine.cam"), 0u);
+}
