@@ -267,6 +267,7 @@ static void RedrawFromRules(bool now) { RequestRedraw(now); }
 
 void (*gRegisterScreenModes)();
 void (*gRegisterEditorModes)();
+void (*gRegisterNetworkPlay)();
 
 bool DoInit() {
     PlatformSetWindowProc(WndProcByMode);
@@ -286,6 +287,8 @@ bool DoInit() {
         gRegisterScreenModes();
     if (gRegisterEditorModes)
         gRegisterEditorModes();
+    if (gRegisterNetworkPlay)
+        gRegisterNetworkPlay();
     LoadLanguageConfigFile();
     CreateMissingDataFolders();
 

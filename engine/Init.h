@@ -42,6 +42,8 @@ extern const char* const INTERFACE_SET_NAMES[INTERFACE_SET_COUNT];
 extern void (*gRegisterScreenModes)();
 // The editor's screens, registered after the game's the same way.
 extern void (*gRegisterEditorModes)();
+// Fills the network play's hooks and seams; set by the program's entry like gRegisterScreenModes.
+extern void (*gRegisterNetworkPlay)();
 
 // Window, archive, display, sound, equipment, pictures, texts, first mode, dice and settings.
 // The data folders must be set first. false when the window or the archive is missing;

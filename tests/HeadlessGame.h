@@ -15,6 +15,7 @@
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Messages.h"
+#include "multiplayer/Install.h"
 #include "screens/ScreenModes.h"
 #include "editor/EditorModes.h"
 #include "world/Hex.h"
@@ -103,6 +104,7 @@ inline bool StartHeadlessGame() {
         gSeams = {};
         gRegisterScreenModes = RegisterScreenModes;
         gRegisterEditorModes = RegisterEditorModes;
+        gRegisterNetworkPlay = InstallNetworkPlay;
         InstallSoundSeams();
         InstallMovieSeams();
         InstallTurnClockSeams();
