@@ -140,7 +140,7 @@ TEST_F(EditScenarioTest, ClearingFreesHexNamesOnceAndDestroysUnitsQuietly) {
     auto saved = gHooks.sendDestroyUnit;
     static int* counter;
     counter = &sent;
-    gHooks.sendDestroyUnit = [](int, int) { (*counter)++; };
+    gHooks.sendDestroyUnit = [](int, int, bool) { (*counter)++; };
     ClearScenario();
     gHooks.sendDestroyUnit = saved;
     EXPECT_EQ(gTextTables[TEXT_SCENARIO][n], nullptr);
