@@ -1,5 +1,6 @@
 // Draw.cpp -- display surfaces, screen blits, the flip chain, dirty rectangles and the frame draw
 #include "engine/Draw.h"
+#include "engine/Dialog.h"
 #include "engine/MainLoop.h"
 #include "world/State.h"
 #include "engine/Shape.h"
@@ -334,6 +335,7 @@ bool DrawFrame() {
         draw();
     if ((gGameMode == 12 || gGameMode == 28 || gGameMode == 33) && gModeOverlayRoutines[gGameMode])
         gModeOverlayRoutines[gGameMode]();
+    DrawDialogStack();
     FlipSurface();
     gRedrawNeeded = 0;
     return true;

@@ -4,6 +4,7 @@
 
 enum : int {
     FILE_DIALOG_PATH_SIZE = 260,
+    FILE_NAME_STEM_MAX = 19, // letters, digits and '_'
     FILE_KIND_MAP = 1,
     FILE_KIND_SCENARIO = 2,
     FILE_KIND_EQUIPMENT = 3,
@@ -11,12 +12,14 @@ enum : int {
     FILE_KIND_CAMPAIGN = 5,
 };
 
-// The folder the dialogs show next: "." at first, then the one last shown.
-extern char gDialogFolder[PATH_SIZE];
-
+// Each kind has its folder: maps and campaigns the scenario folder, scenarios the scenario or
+// the user-scenario folder (a switch; Save starts in the user one), equipment the install
+// folder, texts the install or the scenario folder. There is no other navigation.
 // true when a file was chosen: out (FILE_DIALOG_PATH_SIZE bytes) holds its full path. false on
-// cancel or a bad kind, out then empty. A typed name is a bare file name (no folders, no "..");
-// a name without an extension gets the kind's. Open wants an existing file, Save takes new names.
+// cancel or a bad kind, out then empty. The name is a stem; the kind's extension is added.
+// Open wants an existing file (found ignoring case); Save asks before it replaces one.
 // owner is unused: the dialogs are drawn in the game's one window.
 bool ChooseOpenFile(const void* owner, char* out, int kind);
 bool ChooseSaveFile(const void* owner, char* out, int kind);
+// true for 1..19 letters, digits and '_'.
+bool IsFileNameStem(const char* name);

@@ -266,6 +266,7 @@ static int GameMessageBox(const char* caption, const char* text, bool yesNo) {
 static void RedrawFromRules(bool now) { RequestRedraw(now); }
 
 void (*gRegisterScreenModes)();
+void (*gRegisterEditorModes)();
 void (*gRegisterNetworkPlay)();
 
 bool DoInit() {
@@ -284,9 +285,12 @@ bool DoInit() {
     RegisterMovieModes();
     if (gRegisterScreenModes)
         gRegisterScreenModes();
+    if (gRegisterEditorModes)
+        gRegisterEditorModes();
     if (gRegisterNetworkPlay)
         gRegisterNetworkPlay();
     LoadLanguageConfigFile();
+    CreateMissingDataFolders();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);
     gSaveBanner[50] = 0;

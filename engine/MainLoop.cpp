@@ -1,5 +1,6 @@
 // MainLoop.cpp -- the program's main loop, window procedures, refresh decision and the exits
 #include "engine/MainLoop.h"
+#include "engine/Dialog.h"
 #include "engine/Capture.h"
 #include "engine/Draw.h"
 #include "engine/Modes.h"
@@ -160,6 +161,8 @@ void RefreshStep() {
 }
 
 int32_t WndProcByMode(uint32_t message, uint32_t wParam, int32_t lParam) {
+    if (DialogDepth() > 0 && message != WM_TIMER && message != WM_COMMAND)
+        return DialogWndProc(message, wParam, lParam);
     if (gGameMode >= 1 && gGameMode <= GAME_MODE_COUNT && gModeTable[gGameMode].proc)
         return gModeTable[gGameMode].proc(message, wParam, lParam);
     return MainWndProc(message, wParam, lParam);

@@ -10,8 +10,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "refreshSessionList", "network play"},
     {"gSeams", "blitChatWindow", "network play"},
     {"gSeams", "connectFromLobby", "network play"},
-    {"gSeams", "openEditorPlacement", "editor"},
-    {"gSeams", "pageLoadMapList", "editor"},
 };
 const int PENDING_MEMBER_COUNT = int(sizeof PENDING_MEMBERS / sizeof PENDING_MEMBERS[0]);
 

@@ -8,6 +8,7 @@
 #include "opponent/SelfPlay.h"
 #include "platform/Files.h"
 #include "screens/ScreenModes.h"
+#include "editor/EditorModes.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         if (!strcmp(argv[i], "--selfplay"))
             return SelfPlay(argc, argv);
     gRegisterScreenModes = RegisterScreenModes;
+    gRegisterEditorModes = RegisterEditorModes;
     InstallSoundSeams();
     InstallMovieSeams();
     InstallTurnClockSeams();

@@ -653,3 +653,17 @@ void FreeFolderList(FolderEntry* entries, int count) {
         entries[i].description = nullptr;
     }
 }
+
+bool CreateMissingDataFolders() {
+    bool ok = true;
+    for (const char* folder : {gSaveFolder, gUserScenarioFolder, gScenarioFolder}) {
+        struct stat st;
+        if (!folder[0] || (stat(folder, &st) == 0 && S_ISDIR(st.st_mode)))
+            continue;
+        if (mkdir(folder, 0755) != 0 && errno != EEXIST) {
+            DebugPrint("ERROR : the folder %s could not be made \n", folder);
+            ok = false;
+        }
+    }
+    return ok;
+}

@@ -34,6 +34,8 @@ extern int gLanguageId;
 // Sets every folder from the running program's own folder and the mounted discs;
 // false when the program's path cannot be read.
 bool SetDataFolders();
+// Makes the save, user-scenario and scenario folders that are missing; false when one could not be made.
+bool CreateMissingDataFolders();
 // Sets every folder under a given install folder, with no disc fallback (tools and tests);
 // false when it is empty or too long.
 bool SetDataFoldersAt(const char* installFolder);

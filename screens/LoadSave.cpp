@@ -335,8 +335,14 @@ static void CancelLoadSaveScreen() {
 static bool SaveFileKindIsCampaign() { return gSaveFileKind == SAVE_KIND_CAMPAIGN; }
 static bool SaveFileKindIsEmail() { return gSaveFileKind == SAVE_KIND_EMAIL; }
 
+// The typed name also names the description file written beside it.
 static bool WriteEditedScenario(const char* name) {
-    char path[PATH_SIZE];
+    char path[PATH_SIZE], stem[HEADER_NAME_SIZE];
+    snprintf(stem, sizeof stem, "%s", name);
+    StripExtension(stem);
+    memset(gScenarioHeader.descName, 0, sizeof gScenarioHeader.descName);
+    memcpy(gScenarioHeader.descName, stem, strlen(stem));
+    gScenarioHeader.plyFlag = 1;
     return MakeUserScenarioPath(name, path) && SaveScenarioFile(path, true);
 }
 

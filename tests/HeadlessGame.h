@@ -17,6 +17,7 @@
 #include "platform/sdl/Messages.h"
 #include "multiplayer/Install.h"
 #include "screens/ScreenModes.h"
+#include "editor/EditorModes.h"
 #include "world/Hex.h"
 #include "world/State.h"
 #include <csignal>
@@ -102,6 +103,7 @@ inline bool StartHeadlessGame() {
         PlatformAdvanceClock(1000);
         gSeams = {};
         gRegisterScreenModes = RegisterScreenModes;
+        gRegisterEditorModes = RegisterEditorModes;
         gRegisterNetworkPlay = InstallNetworkPlay;
         InstallSoundSeams();
         InstallMovieSeams();

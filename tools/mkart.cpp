@@ -803,7 +803,10 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             } else if (role == 7 || role == 8) c = Button(25, 26, 0, state, role == 7 ? ICON_COMPUTER : ICON_PERSON);
             else if (role == 12) { c = Make(40, 26, FIELD); Box(c, 0, 0, 40, 26, INK); Box(c, 1, 1, 38, 24, TRIM); }
             else if (role == 13) c = ListRow(state);
-            else c = Button(80, 24, i, state);
+            else if (role >= 28 && role <= 35) {   // the editor bar: four player slots, then chooser, map, settings, players
+                static const int BAR_ICONS[8] = {ICON_FLAG, ICON_FLAG, ICON_FLAG, ICON_FLAG, ICON_LIST, ICON_MAP, ICON_GEAR, ICON_PERSON};
+                c = Button(25, 25, role < 32 ? role - 27 : 0, state, BAR_ICONS[role - 28]);
+            } else c = Button(80, 24, i, state);
         } else if (n == "infoicon.s16") {
             if (i == 33 || i == 56) c = Panel(120, 55, i == 33 ? Grey(PANEL) : PANEL);
             else if (i == 79) {   // the chosen card: lit, with a bright double edge
@@ -968,5 +971,13 @@ int main(int argc, char** argv) {
             snprintf(name, sizeof name, "/map/map0%i%i%i.s16", sDemoMap.picture, col, row);
             ok = EncodeCanvases({piece}, data) && WriteOut(game + name, data) && ok;
         }
+    // Picture 0 for new maps in the editor: one piece of plain open ground.
+    sDemoMap.width = sDemoMap.height = 0;
+    Canvas blank = Make(640, 480, C(150, 180, 100));
+    for (int col = 0; col * 45 < 640 + 45; col++)
+        for (int row = 0; row * 50 < 480 + 50; row++)
+            PaintHex(blank, col, row);
+    std::vector<uint8_t> blankData;
+    ok = EncodeCanvases({blank}, blankData) && WriteOut(game + "/map/map0000.s16", blankData) && ok;
     return ok ? 0 : 1;
 }

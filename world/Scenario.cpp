@@ -614,7 +614,7 @@ void CompactTextTables() {
     });
 }
 
-static char* CopyOwnedText(const char* text) {
+char* CopyOwnedText(const char* text) {
     size_t len = strlen(text);
     char* p = static_cast<char*>(TrackedCalloc(len + 1, 1, __LINE__, __FILE__));
     if (p)

@@ -216,3 +216,5 @@ extern int16_t gNumCatalogScenarios;
 void BuildScenarioCatalog(int requiredPlayers);
 void SortScenarioCatalog();
 void FreeScenarioCatalog();
+// A TrackedCalloc'ed copy of text, or nullptr.
+char* CopyOwnedText(const char* text);

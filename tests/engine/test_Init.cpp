@@ -11,6 +11,7 @@
 #include "platform/Memory.h"
 #include "platform/sdl/Messages.h"
 #include "screens/ScreenModes.h"
+#include "editor/EditorModes.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Random.h"
@@ -36,6 +37,7 @@ protected:
         ASSERT_TRUE(SetDataFoldersAt((dir.string() + "/").c_str()));
         gSeams = {};
         gRegisterScreenModes = RegisterScreenModes;
+        gRegisterEditorModes = RegisterEditorModes;
     }
     void TearDown() override { fs::remove_all(dir); }
     void Write(const char* name, const std::string& bytes) {

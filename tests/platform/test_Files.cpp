@@ -375,3 +375,24 @@ TEST_F(FilesTest, NewFileReplacesTargetOnlyOnSuccessfulClose) {
     ASSERT_EQ(gBoxes.size(), 1u);
     EXPECT_EQ(gBoxes[0], "ERROR|unable to create " + bad + " \n");
 }
+
+TEST(DataFolders, TheMissingWritableFoldersAreMadeAtStartUp) {
+    std::string root = std::filesystem::temp_directory_path() / ("vordane_folders_" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/Scenzr1");
+    char saved[3][PATH_SIZE];
+    memcpy(saved[0], gSaveFolder, PATH_SIZE);
+    memcpy(saved[1], gUserScenarioFolder, PATH_SIZE);
+    memcpy(saved[2], gScenarioFolder, PATH_SIZE);
+    snprintf(gSaveFolder, PATH_SIZE, "%s/save/", root.c_str());
+    snprintf(gUserScenarioFolder, PATH_SIZE, "%s/Userzr1/", root.c_str());
+    snprintf(gScenarioFolder, PATH_SIZE, "%s/Scenzr1/", root.c_str());
+    EXPECT_TRUE(CreateMissingDataFolders());
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/save"));
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/Userzr1"));
+    EXPECT_TRUE(CreateMissingDataFolders()); // all there: nothing to do
+    memcpy(gSaveFolder, saved[0], PATH_SIZE);
+    memcpy(gUserScenarioFolder, saved[1], PATH_SIZE);
+    memcpy(gScenarioFolder, saved[2], PATH_SIZE);
+    std::filesystem::remove_all(root);
+}

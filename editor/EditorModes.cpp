@@ -1,0 +1,11 @@
+// EditorModes.cpp -- registers the editor's screens at start-up
+#include "editor/EditorModes.h"
+
+void RegisterEditorModes() {
+    RegisterScenarioChooser();
+    RegisterGameConfig();
+    RegisterEditMenu();
+    RegisterMapEditorScreen();
+    RegisterLoadMapScreen();
+    RegisterHexPainting();
+}

@@ -1,0 +1,286 @@
+// HexPaint.cpp -- the player-hex screen: victory, flag, supply and trigger hexes of one player, entrenchment
+#include "editor/HexPaint.h"
+#include "editor/EditorBar.h"
+#include "editor/EditorModes.h"
+#include "editor/EditScenario.h"
+#include "engine/Draw.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/MainLoop.h"
+#include "engine/Mapdraw.h"
+#include "engine/Modes.h"
+#include "engine/Seams.h"
+#include "engine/Text.h"
+#include "engine/Toolkit.h"
+#include "screens/MapScreen.h"
+#include "screens/Mapclick.h"
+#include "screens/Unitpanel.h"
+#include "world/Equipment.h"
+#include "world/Hex.h"
+#include "world/Hooks.h"
+#include "world/Mapfile.h"
+#include "world/Scenario.h"
+#include "world/State.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include "world/Unit.h"
+#include "world/Values.h"
+
+uint8_t gPaintTool = PAINT_NONE;
+int8_t gCountrySlot = 0;
+
+enum { E_NEXT_COUNTRY = 10, E_PREVIOUS_COUNTRY = 11, E_TOOL_FIRST = 12, E_FLAG_TOOL = 13, E_AIR = 17, E_STRATEGIC = 18,
+       E_FORCES = 19, E_PURCHASE = 20, E_DEPLOY = 21, E_NEXT = 22, E_MAP = 23, E_HEX_FLAGS = 24, HEX_ENTRIES = 26,
+       GROUND_CLASSES = 10, ENTRENCH_MAX = 5 };
+
+static bool NeverClaimed(int t) {
+    return t == TERRAIN_OCEAN || t == TERRAIN_ESCARPMENT || t == TERRAIN_IMPASSABLE_RIVER || t == TERRAIN_LAKE;
+}
+static bool KeepsOwner(int t) { return t == TERRAIN_CITY || t == TERRAIN_AIRFIELD || t == TERRAIN_PORT; }
+
+static void Claim(uint32_t& f, int p, int side, int nation) {
+    f &= ~(HEX_OWNER_MASK | HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE | HEX_NATION_MASK);
+    f |= uint32_t(p + 1) << HEX_OWNER_SHIFT | uint32_t(nation & HEX_NATION_MASK);
+    if (side)
+        f |= HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE;
+}
+static void Release(uint32_t& f) {
+    f &= ~(HEX_OWNER_MASK | HEX_NATION_MASK | HEX_REACTION_SIDE0 | HEX_REACTION_SIDE1 | HEX_TRIGGER_SIDE0 | HEX_TRIGGER_SIDE1);
+}
+
+// Victory and supply tools: the same rule with the two bits exchanged.
+static void PaintMark(uint32_t& f, uint32_t mark, uint32_t other, int p, int side, int nation, int t) {
+    int owner = int((f & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) - 1;
+    if (owner < 0 && NeverClaimed(t))
+        return;
+    if (owner != p) {
+        Claim(f, p, side, nation);
+        f = (f & ~other) | mark;
+    } else if (!(f & mark)) {
+        f = (f & ~HEX_NATION_MASK) | mark | uint32_t(nation & HEX_NATION_MASK);
+    } else {
+        f &= ~mark;
+        if (!(f & other) && !KeepsOwner(t))
+            Release(f);
+    }
+}
+
+bool PaintPlayerHex(int col, int row) {
+    int p = gCurrentPlayer;
+    if (p < 0 || p >= MAX_PLAYERS || gPaintTool == PAINT_NONE || col < 1 || row < 1 || col > gMap.width - 2 ||
+        row > gMap.height - 3)
+        return false;
+    HexCell* cell = GetHexCellPtr(col, row);
+    if (!cell)
+        return false;
+    uint32_t& f = cell->flags;
+    uint32_t before = f;
+    int side = gPlayerTable[p].side ? 1 : 0;
+    int nation = gScenarioHeader.players[p].nations[gCountrySlot >= 0 && gCountrySlot < NATIONS_PER_PLAYER ? gCountrySlot : 0];
+    int t = gMap.cells[row][col].terrain;
+    int owner = int((f & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) - 1;
+    switch (gPaintTool) {
+    case PAINT_VICTORY: PaintMark(f, HEX_VICTORY, HEX_SUPPLY, p, side, nation, t); break;
+    case PAINT_SUPPLY: PaintMark(f, HEX_SUPPLY, HEX_VICTORY, p, side, nation, t); break;
+    case PAINT_FLAG:
+        if (owner < 0) {
+            if (KeepsOwner(t))
+                Claim(f, p, side, nation);
+        } else if (owner == p && int(f & HEX_NATION_MASK) == nation) {
+            if (!(f & (HEX_VICTORY | HEX_SUPPLY)))
+                Release(f);
+        } else {
+            Claim(f, p, side, nation);
+        }
+        break;
+    case PAINT_ENTRENCH: {
+        int player, ix;
+        if (!GetUnitAtHex(col, row, false, true, &player, &ix))
+            return false;
+        Unit* u = GetUnitPtr(player, ix);
+        if (!u || !u->equipment || u->equipment->equipClass >= GROUND_CLASSES)
+            return false;
+        u->entrenchment = uint8_t(u->entrenchment >= ENTRENCH_MAX ? 0 : u->entrenchment + 1);
+        return true;
+    }
+    case PAINT_TRIGGER: {
+        uint32_t bit = side ? HEX_TRIGGER_SIDE1 : HEX_TRIGGER_SIDE0;
+        if (f & bit)
+            f &= ~bit;
+        else if (owner >= 0)
+            f |= bit;
+        break;
+    }
+    default: return false;
+    }
+    return f != before;
+}
+
+int NextEditorMode() {
+    int next = gCurrentPlayer + 1;
+    return gCurrentPlayer >= 3 || next >= MAX_PLAYERS || !gPlayerTable[next].playing ? GAME_MODE_SAVE_SCENARIO
+                                                                                      : GAME_MODE_EDITOR_PLAYER_HEXES;
+}
+
+// ---- the screen ----
+
+static void ClickHexEntry();
+static void ClickMap();
+static void RightClickMap();
+static void HoverMap();
+static void DrawFlagTool(int index);
+
+#define HP(flags, l, t, r, b, pic, help, after, click, right, hover)                                             \
+    {uint16_t(flags), l, t, r, b, pic, help, 0, nullptr, after, click, right, hover}
+#define HP_BUTTON(l, t, r, b, pic, help) HP(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, l, t, r, b, pic, help, nullptr, ClickHexEntry, nullptr, ShowHotspotHelp)
+
+static Hotspot gHexPaintList[HEX_ENTRIES + 1] = {
+    EDITOR_BAR,
+    HP_BUTTON(762, 74, 778, 82, 109, 199), HP_BUTTON(762, 32, 778, 40, 110, 198),
+    HP_BUTTON(762, 93, 787, 118, 178, 530),
+    HP(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 754, 44, 788, 70, 167, 366, DrawFlagTool, ClickHexEntry,
+       nullptr, ShowHotspotHelp),
+    HP_BUTTON(762, 129, 787, 154, 73, 531), HP_BUTTON(762, 165, 787, 190, 114, 137),
+    HP_BUTTON(762, 201, 787, 226, 179, 532), HP_BUTTON(762, 273, 787, 298, 76, 47),
+    HP_BUTTON(762, 309, 787, 334, 75, 48), HP_BUTTON(762, 382, 787, 407, 120, 534),
+    HP_BUTTON(762, 417, 787, 442, 81, 45), HP_BUTTON(762, 453, 787, 478, 78, 243),
+    HP_BUTTON(762, 527, 787, 552, 98, 535),
+    HP(HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, nullptr, ClickMap, RightClickMap, HoverMap),
+    HP_BUTTON(762, 490, 787, 515, 167, 517),
+    HP(HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, nullptr, nullptr, nullptr, nullptr),
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+static void DrawFlagTool(int index) {
+    int p = gCurrentPlayer;
+    int nation = p >= 0 && p < MAX_PLAYERS ? gScenarioHeader.players[p].nations[gCountrySlot] : 0;
+    if (nation > 0)
+        DrawShape(&gScreenTarget, &gFlagShapes, nation - 1, gHexPaintList[index].left + 6, gHexPaintList[index].top + 6);
+}
+
+// The flags again over the clean picture in memory: nothing is read from the map file.
+static void RedrawHexFlags() {
+    RestoreMap();
+    if (gHexGridOn)
+        DrawHexGrid(false);
+    DrawAllHexFlags();
+    DrawMapMarkers();
+    HookRedrawMapObjects(false, false);
+    RequestRedraw(false);
+}
+
+static void ShowTools() {
+    for (int i = 0; i < 5; i++) {
+        uint16_t& f = gHexPaintList[E_TOOL_FIRST + i].flags;
+        f = uint16_t(gPaintTool == i + 1 ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
+    }
+}
+
+static void ClickHexEntry() {
+    int e = gActiveButton, p = gCurrentPlayer;
+    const uint8_t* nations = p >= 0 && p < MAX_PLAYERS ? gScenarioHeader.players[p].nations : nullptr;
+    switch (e) {
+    case E_NEXT_COUNTRY:
+        gCountrySlot = int8_t(gCountrySlot + 1 >= NATIONS_PER_PLAYER || !nations || !nations[gCountrySlot + 1] ? 0 : gCountrySlot + 1);
+        break;
+    case E_PREVIOUS_COUNTRY:
+        if (--gCountrySlot < 0) {
+            gCountrySlot = 0;
+            for (int s = NATIONS_PER_PLAYER - 1; s > 0 && nations; s--)
+                if (nations[s]) {
+                    gCountrySlot = int8_t(s);
+                    break;
+                }
+        }
+        break;
+    case E_AIR: gAirLayer = !gAirLayer; ToggleButtonChecked(E_AIR); HookRedrawMapObjects(false, false); break;
+    case E_STRATEGIC: ToggleStrategicMap(); ToggleButtonChecked(E_STRATEGIC); break;
+    case E_FORCES: SetGameMode(GAME_MODE_EDITOR_FORCE_LIST, true); return;
+    case E_PURCHASE: SetGameMode(GAME_MODE_EDITOR_PURCHASE, true); return;
+    case E_DEPLOY: SetGameMode(GAME_MODE_EDITOR_DEPLOY, true); return;
+    case E_HEX_FLAGS: SetGameMode(GAME_MODE_EDITOR_HEX_FLAGS, true); return;
+    case E_NEXT:
+        if (NextEditorMode() == GAME_MODE_EDITOR_PLAYER_HEXES) {
+            gCurrentPlayer++;
+            SetGameMode(GAME_MODE_EDITOR_PLAYER_HEXES, true);
+        } else if (int code = ValidateScenario()) {
+            ShowMessage(GetText(TEXT_GUI, code));
+        } else {
+            if (gStrategicMap)
+                ToggleStrategicMap();
+            SetGameMode(GAME_MODE_SAVE_SCENARIO, true);
+        }
+        return;
+    default:
+        if (e >= E_TOOL_FIRST && e < E_TOOL_FIRST + 5) {
+            gPaintTool = uint8_t(gPaintTool == e - E_TOOL_FIRST + 1 ? PAINT_NONE : e - E_TOOL_FIRST + 1);
+            ShowTools();
+        }
+        break;
+    }
+    RequestRedraw(true);
+}
+
+static void ClickMap() {
+    if (gStrategicMap) {
+        ScrollToStrategicPoint(gMouseX, gMouseY);
+        ToggleStrategicMap();
+        gHexPaintList[E_STRATEGIC].flags &= ~HOTSPOT_CHECKED;
+        RequestRedraw(true);
+        return;
+    }
+    int col, row;
+    if (ScreenToHex(gMouseX, gMouseY, &col, &row) && PaintPlayerHex(col, row))
+        RedrawHexFlags();
+    ShowHoverStatus();
+}
+
+static void RightClickMap() {
+    if (gStrategicMap) {
+        ClickMap();
+        return;
+    }
+    int col, row, player, ix;
+    if (ScreenToHex(gMouseX, gMouseY, &col, &row) && GetUnitAtHex(col, row, false, true, &player, &ix))
+        OpenUnitPanel(GetUnitPtr(player, ix));
+    else
+        ShowHoverStatus();
+}
+
+static void HoverMap() { ShowHoverStatus(); }
+
+static void OpenEditorPlacement() { SetGameMode(GAME_MODE_EDITOR_DEPLOY, true); }
+
+static void InitPlayerEditorScreen() {
+    gEditorActive = true;
+    SetHotspotList(gHexPaintList);
+    SetEditorHighlights(nullptr, 0);
+    if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
+        return;
+    if (gCurrentPlayer < 0 || gCurrentPlayer >= MAX_PLAYERS)
+        gCurrentPlayer = 0;
+    gCountrySlot = 0;
+    int p = gCurrentPlayer;
+    int32_t prestige = gScenarioHeader.players[p].startPrestige - SumUnitValues(p, 2);
+    gPrestige[p] = uint16_t(prestige < 0 ? 0 : prestige > 65535 ? 65535 : prestige);
+    gFogOfWar = 0;
+    RefreshEditorBar(gHexPaintList);
+    SetListButtonActive(gHexPaintList, 1, false);
+    ShowTools();
+    if (gStrategicMap)
+        ToggleStrategicMap();
+    if (!gHexGridOn)
+        ToggleHexGridNoButton();
+    SetShadingHook(UnshadeAllHook);
+    RedrawHexFlags();
+}
+
+static void DrawPlayerEditorScreen() {
+    DrawMapBackdrop();
+    RefreshScreenFrame();
+}
+
+void RegisterHexPainting() {
+    RegisterGameMode(GAME_MODE_EDITOR_PLAYER_HEXES, InitPlayerEditorScreen, DrawPlayerEditorScreen, LeaveEditor, nullptr);
+    gSeams.openEditorPlacement = OpenEditorPlacement;
+}

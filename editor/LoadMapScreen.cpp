@@ -1,0 +1,179 @@
+// LoadMapScreen.cpp -- the map of the scenario being made: the scenario folder's maps, one chosen and loaded
+#include "editor/EditorModes.h"
+#include "editor/EditorBar.h"
+#include "engine/Draw.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
+#include "engine/Seams.h"
+#include "engine/Text.h"
+#include "engine/Toolkit.h"
+#include "platform/Diag.h"
+#include "platform/Files.h"
+#include "platform/LoadReport.h"
+#include "screens/Start.h"
+#include "world/Mapfile.h"
+#include "world/Scenario.h"
+#include "world/State.h"
+#include "world/TextTables.h"
+#include <cstdio>
+#include <cstring>
+
+enum {
+    FIRST_ROW = 10, PAGE_UP = 23, PAGE_DOWN = 24, OK_ENTRY = 25, LOAD_MAP_ENTRIES = 27, LIST_ROW_PICTURE = 155,
+    GUI_HEADING = 538,
+};
+
+static FolderEntry gMapNames[LOAD_MAP_MAX];
+static int gMapCount;
+static int16_t gMapListScroll, gMapListSelection = -1;
+
+static void ClickRow();
+static void ClickPage();
+static void ClickOk();
+static void DrawRowText(int index);
+
+#define LM_ENTRY(flags, l, t, r, b, pic, help, after, click)                                                     \
+    {uint16_t(flags), l, t, r, b, pic, help, 0, nullptr, after, click, nullptr, HoverEditorScreen}
+#define LM_ROW(k)                                                                                                \
+    LM_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 81, int16_t(119 + 33 * (k)), 346,             \
+             int16_t(145 + 33 * (k)), LIST_ROW_PICTURE, -1, DrawRowText, ClickRow)
+
+static Hotspot gLoadMapList[LOAD_MAP_ENTRIES + 1] = {
+    EDITOR_BAR,
+    LM_ROW(0), LM_ROW(1), LM_ROW(2), LM_ROW(3), LM_ROW(4), LM_ROW(5), LM_ROW(6), LM_ROW(7), LM_ROW(8), LM_ROW(9),
+    LM_ROW(10), LM_ROW(11), LM_ROW(12),
+    LM_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 354, 119, 371, 128, 110, -1, nullptr, ClickPage),
+    LM_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 354, 532, 371, 541, 109, -1, nullptr, ClickPage),
+    LM_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 322, 553, 346, 577, 98, 440, nullptr, ClickOk),
+    LM_ENTRY(HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, nullptr, nullptr),
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+static uint8_t gLoadMapHighlights[LOAD_MAP_ENTRIES];
+
+int LoadMapListCount() { return gMapCount; }
+const char* LoadMapListName(int index) { return index >= 0 && index < gMapCount ? gMapNames[index].name : nullptr; }
+int LoadMapListScroll() { return gMapListScroll; }
+
+static void FreeMapList() {
+    FreeFolderList(gMapNames, gMapCount);
+    gMapCount = 0;
+}
+
+// Names that fit the scenario's map field with its terminator; the rest could never load again.
+static void BuildMapList() {
+    FreeMapList();
+    static FolderEntry found[LOAD_MAP_MAX + 1];
+    int n = ListFolder(found, LOAD_MAP_MAX + 1, gScenarioFolder, "*.map", false);
+    if (n > LOAD_MAP_MAX)
+        DebugPrint("the map list holds the first %d maps of the scenario folder \n", LOAD_MAP_MAX);
+    for (int i = 0; i < n; i++) {
+        bool fits = found[i].name && strlen(found[i].name) < size_t(HEADER_NAME_SIZE) && !(found[i].attributes & ATTR_FOLDER);
+        if (fits && gMapCount < LOAD_MAP_MAX) {
+            gMapNames[gMapCount++] = found[i];
+            found[i].name = found[i].description = nullptr;
+        }
+    }
+    FreeFolderList(found, n);
+    if (!gMapCount)
+        DebugPrint("ERROR : No *.map files in %s \n", gScenarioFolder);
+}
+
+static void DrawRowText(int index) {
+    const Hotspot& h = gLoadMapList[index];
+    int entry = gMapListScroll + index - FIRST_ROW;
+    if (entry < 0 || entry >= gMapCount)
+        return;
+    DrawTarget t = {h.left, h.top, h.right, h.bottom, gBackBuffer};
+    SelectTextColor(entry == gMapListSelection ? 8 : 9);
+    PrintCentered(0, 7, h.right - h.left, h.bottom - h.top, &t, "%s", gMapNames[entry].name);
+}
+
+static void DrawRows() {
+    for (int e = FIRST_ROW; e < FIRST_ROW + int(LOAD_MAP_ROWS); e++)
+        RedrawHotspot(e);
+    ResetEditorHover();
+}
+
+static void ClickRow() {
+    int entry = gMapListScroll + gActiveButton - FIRST_ROW;
+    if (entry >= gMapCount)
+        return;
+    gMapListSelection = int16_t(entry);
+    DrawRows();
+}
+
+void PageLoadMapList(bool up) {
+    int scroll = up ? gMapListScroll - LOAD_MAP_ROWS : gMapListScroll + LOAD_MAP_ROWS;
+    if (!up && scroll > gMapCount - LOAD_MAP_ROWS)
+        scroll = gMapCount - LOAD_MAP_ROWS;
+    if (scroll < 0)
+        scroll = 0;
+    if (scroll == gMapListScroll)
+        return;
+    gMapListScroll = int16_t(scroll);
+    if (gGameMode == GAME_MODE_EDITOR_LOAD_MAP)
+        DrawRows();
+}
+
+static void ClickPage() { PageLoadMapList(gActiveButton == PAGE_UP); }
+
+bool LoadSelectedMap(int index) {
+    if (index < 0 || index >= gMapCount)
+        return false;
+    char name[HEADER_NAME_SIZE];
+    snprintf(name, sizeof name, "%s", gMapNames[index].name);
+    if (!LoadMapFile(name, true)) {
+        ShowMessage(gLoadRefusal[0] ? gLoadRefusal : "The map could not be loaded.");
+        return false;
+    }
+    memset(gScenarioHeader.mapName, 0, sizeof gScenarioHeader.mapName);
+    memcpy(gScenarioHeader.mapName, name, strlen(name));
+    FreeMapList();
+    SetGameMode(GAME_MODE_EDITOR_CONFIG, true);
+    return true;
+}
+
+static void ClickOk() { LoadSelectedMap(gMapListSelection); }
+
+static void InitLoadMapScreen() {
+    gEditorActive = true;
+    SetHotspotList(gLoadMapList);
+    SetEditorHighlights(gLoadMapHighlights, LOAD_MAP_ENTRIES);
+    if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY ||
+        gLastGameMode == GAME_MODE_MESSAGE_PANEL)
+        return;
+    BuildMapList();
+    gMapListSelection = int16_t(gMapCount ? 0 : -1);
+    gMapListScroll = 0;
+    RefreshEditorBar(gLoadMapList);
+}
+
+static void LeaveLoadMapScreen() {
+    LeaveEditor();
+    if (gGameMode != GAME_MODE_EDITOR_LOAD_MAP)
+        FreeMapList();
+}
+
+static void DrawLoadMapScreen() {
+    if (!gFullRedraw)
+        return;
+    FillSurface(gBackBuffer, nullptr, 0);
+    DrawShape(&gScreenTarget, &gStartBackgroundShapes, 0, 0, 0);
+    DrawHotspotList(gLoadMapList);
+    SelectTextColor(9);
+    DrawTarget heading = {94, 103, 334, 116, gBackBuffer};
+    PrintCentered(0, 0, 240, 13, &heading, "%s", GetText(TEXT_GUI, GUI_HEADING));
+    DrawRows();
+    gFullRedraw = 0;
+    gDirtyOverflow = 1;
+}
+
+void RegisterLoadMapScreen() {
+    for (int e = FIRST_ROW; e < FIRST_ROW + int(LOAD_MAP_ROWS); e++)
+        gLoadMapHighlights[e] = HIGHLIGHT_ROW;
+    gLoadMapHighlights[PAGE_UP] = gLoadMapHighlights[PAGE_DOWN] = gLoadMapHighlights[OK_ENTRY] = HIGHLIGHT_BUTTON;
+    RegisterGameMode(GAME_MODE_EDITOR_LOAD_MAP, InitLoadMapScreen, DrawLoadMapScreen, LeaveLoadMapScreen, PreGameProc);
+    gSeams.pageLoadMapList = PageLoadMapList;
+}

@@ -1,0 +1,220 @@
+// MapEditor.cpp -- painting the map record: terrain brush, roads, fill, labels, the picture, open and save
+#include "editor/MapEditor.h"
+#include "editor/EditorModes.h"
+#include "engine/Dialog.h"
+#include "engine/Draw.h"
+#include "engine/FileDialog.h"
+#include "engine/HotspotDraw.h"
+#include "engine/MainLoop.h"
+#include "engine/Mapdraw.h"
+#include "engine/Modes.h"
+#include "engine/Text.h"
+#include "engine/Toolkit.h"
+#include "screens/MapScreen.h"
+#include "platform/Diag.h"
+#include "world/Hex.h"
+#include "world/Mapfile.h"
+#include "world/State.h"
+#include "world/TextTables.h"
+#include <cstdio>
+#include <cstring>
+
+uint16_t gBrushTerrain = 0;
+uint8_t gMapEditMode = MAP_EDIT_TERRAIN;
+uint8_t gShiftDown = 0;
+int16_t gLastRoadHex[2] = {-1, -1};
+uint8_t gShowHexLabels = 0;
+
+static bool OnMap(int col, int row) { return col >= 0 && row >= 0 && col < gMap.width && row < gMap.height; }
+
+void SetHexTerrain(int col, int row, int terrain) {
+    if (OnMap(col, row) && terrain >= 0 && terrain < TERRAIN_COUNT)
+        gMap.cells[row][col].terrain = uint16_t(terrain);
+}
+
+void LayRoadTo(int col, int row, bool erase) {
+    if (!OnMap(col, row))
+        return;
+    int lc = gLastRoadHex[0], lr = gLastRoadHex[1];
+    if (OnMap(lc, lr) && HexDistance(lc, lr, col, row) == 1) {
+        int there = GetHexDirection(lc, lr, col, row);
+        int back = GetHexDirection(col, row, lc, lr);
+        uint8_t& a = gMap.cells[lr][lc].roads;
+        uint8_t& b = gMap.cells[row][col].roads;
+        if (erase) {
+            a = uint8_t(a & ~(1u << there));
+            b = uint8_t(b & ~(1u << back));
+        } else {
+            a = uint8_t(a | 1u << there);
+            b = uint8_t(b | 1u << back);
+        }
+    }
+    gLastRoadHex[0] = int16_t(col);
+    gLastRoadHex[1] = int16_t(row);
+}
+
+void FillMapWithBrush() {
+    for (int r = 0; r < gMap.height; r++)
+        for (int c = 0; c < gMap.width; c++)
+            gMap.cells[r][c].terrain = gBrushTerrain;
+}
+
+void ClearAllRoads() {
+    for (auto& row : gMap.cells)
+        for (TerrainCell& cell : row)
+            cell.roads = 0;
+}
+
+bool HexMatchesBrush(int col, int row) { return OnMap(col, row) && gMap.cells[row][col].terrain == gBrushTerrain; }
+
+void ShadeBrushTerrain() {
+    for (int r = 0; r < gMap.height; r++)
+        for (int c = 0; c < gMap.width; c++)
+            if (!HexMatchesBrush(c, r))
+                ShadeHex(c, r, SHADE_DARKEN);
+}
+
+static void DrawRoads() {
+    for (int r = 0; r < gMap.height; r++)
+        for (int c = 0; c < gMap.width; c++)
+            for (int d = 0; d < 8; d++) {
+                // Directions 2 and 6 lead to no neighbour on this grid.
+                if (d == 2 || d == 6 || !(gMap.cells[r][c].roads & (1u << d)))
+                    continue;
+                int nc = c, nr = r;
+                if (GetAdjacentHex(d, &nc, &nr))
+                    DrawSurfaceLine(gMapSurface, HexCentreX(c), HexCentreY(c, r), HexCentreX(nc), HexCentreY(nc, nr));
+            }
+}
+
+static void DrawLabels() {
+    SelectTextColor(9);
+    for (int r = 0; r < gMap.height; r++)
+        for (int c = 0; c < gMap.width; c++) {
+            const char* name = GetText(TEXT_MISC, TerrainNameEntry(gMap.cells[r][c].terrain));
+            int x = HexCentreX(c), y = HexCentreY(c, r) - 3;
+            SurfaceRect rect = {x - 30, y, x + 30, y + 10};
+            DrawTextOnSurface(&rect, 0, 0, gMapSurface, name, ALIGN_CENTRE);
+        }
+}
+
+void RedrawMapEditorPicture() {
+    if (gCurrentMap < 0)
+        return;
+    RestoreMap();
+    ClearShadePlanes();
+    if (gHexGridOn)
+        DrawHexGrid(false);
+    if (gGameMode == GAME_MODE_MAP_EDITOR)
+        ShadeBrushTerrain();
+    DrawRoads();
+    if (gShowHexLabels)
+        DrawLabels();
+    RequestRedraw(false);
+}
+
+// ---- the brush dialog: one button per terrain ----
+
+static DialogControl gBrushControls[TERRAIN_COUNT + 2];
+
+static void BrushProc(Dialog* d, const DialogEvent& e) {
+    if (e.kind == DLG_INIT) {
+        for (int t = 0; t < TERRAIN_COUNT; t++)
+            DlgSetText(d, BRUSH_DIALOG_FIRST + t, GetText(TEXT_MISC, t));
+        return;
+    }
+    if (e.id >= BRUSH_DIALOG_FIRST && e.id < int(BRUSH_DIALOG_FIRST) + int(TERRAIN_COUNT))
+        gBrushTerrain = uint16_t(e.id - BRUSH_DIALOG_FIRST);
+    else if (e.id == DLG_IDOK || e.id == DLG_IDCANCEL)
+        DlgEnd(d, e.id);
+}
+
+bool ChooseBrushTerrain() {
+    for (int t = 0; t < TERRAIN_COUNT; t++) {
+        int col = t % 4, row = t / 4;
+        gBrushControls[t] = {int16_t(BRUSH_DIALOG_FIRST + t), DLG_BUTTON, int16_t(170 + col * 118), int16_t(180 + row * 30),
+                             int16_t(280 + col * 118), int16_t(204 + row * 30), "", 0, 0, 0};
+    }
+    gBrushControls[TERRAIN_COUNT] = {DLG_IDOK, DLG_BUTTON, 300, 345, 390, 369, "OK", 0, DLGF_DEFAULT, 0};
+    gBrushControls[TERRAIN_COUNT + 1] = {DLG_IDCANCEL, DLG_BUTTON, 410, 345, 500, 369, "Cancel", 0, DLGF_CANCEL, 0};
+    static const DialogTemplate BRUSH = {117, "Brush", 155, 150, 645, 382, gBrushControls, TERRAIN_COUNT + 2};
+    uint16_t before = gBrushTerrain;
+    RunDialog(&BRUSH, BrushProc, nullptr);
+    return gBrushTerrain != before;
+}
+
+// ---- the picture dialog ----
+
+static void PictureProc(Dialog* d, const DialogEvent& e) {
+    int* chosen = static_cast<int*>(DlgUser(d));
+    if (e.kind == DLG_INIT) {
+        for (int n = 0; n < MAP_PICTURES; n++) {
+            char row[16];
+            snprintf(row, sizeof row, "map %d", n);
+            DlgAdd(d, PICTURE_COMBO, row);
+        }
+        DlgSetSel(d, PICTURE_COMBO, 0);
+        return;
+    }
+    if (e.id == DLG_IDOK) {
+        *chosen = DlgGetSel(d, PICTURE_COMBO);
+        DlgEnd(d, DLG_IDOK);
+    } else if (e.id == DLG_IDCANCEL) {
+        DlgEnd(d, DLG_IDCANCEL);
+    }
+}
+
+bool ChooseMapPicture() {
+    static const DialogControl CONTROLS[] = {
+        {0, DLG_LABEL, 270, 230, 530, 246, "Map picture", 0, 0, 0},
+        {PICTURE_COMBO, DLG_COMBO, 270, 250, 530, 270, "", 0, 0, 0},
+        {DLG_IDOK, DLG_BUTTON, 300, 320, 390, 344, "OK", 0, DLGF_DEFAULT, 0},
+        {DLG_IDCANCEL, DLG_BUTTON, 410, 320, 500, 344, "Cancel", 0, DLGF_CANCEL, 0},
+    };
+    static const DialogTemplate PICTURE = {119, "Map picture", 250, 200, 550, 356, CONTROLS, 4};
+    int chosen = -1;
+    // Cancel keeps the picture: a new one would change the map's size under the painted cells.
+    if (RunDialog(&PICTURE, PictureProc, &chosen) != DLG_IDOK || chosen < 0)
+        return false;
+    int before = gCurrentMap;
+    gCurrentMap = -1; // the same number loads again from its pieces
+    if (!LoadMapPicture(chosen)) {
+        char text[96];
+        snprintf(text, sizeof text, "The pieces of map picture %d are missing.", chosen);
+        DialogMessageBox("Map picture", text, MSGBOX_OK);
+        if (before >= 0)
+            LoadMapPicture(before);
+        return false;
+    }
+    gMap.picture = int16_t(chosen);
+    ClampMapScroll();
+    RedrawMapEditorPicture();
+    return true;
+}
+
+bool SaveMapWithChooser() {
+    char path[FILE_DIALOG_PATH_SIZE];
+    if (gCurrentMap < 0) {
+        DialogMessageBox("Save Map File", "Choose a map picture first.", MSGBOX_OK);
+        return false;
+    }
+    if (!ChooseSaveFile(nullptr, path, FILE_KIND_MAP))
+        return false;
+    if (!SaveMapFile(path)) {
+        DialogMessageBox("Save Map File", "The map could not be written.", MSGBOX_OK);
+        return false;
+    }
+    return true;
+}
+
+bool OpenMapWithChooser() {
+    char path[FILE_DIALOG_PATH_SIZE], name[FILE_DIALOG_PATH_SIZE];
+    if (!ChooseOpenFile(nullptr, path, FILE_KIND_MAP) || !GetFileNamePart(path, name))
+        return false;
+    if (!LoadMapFile(name, true)) {
+        DialogMessageBox("Open Map File", "The map could not be loaded.", MSGBOX_OK);
+        return false;
+    }
+    RedrawMapEditorPicture();
+    return true;
+}

@@ -1,0 +1,29 @@
+// MapEditor.h -- painting the map record: terrain brush, roads, fill, labels, the picture, open and save
+#pragma once
+#include <cstdint>
+
+enum : int { MAP_EDIT_TERRAIN = 0, MAP_EDIT_ROAD = 1, BRUSH_DIALOG_FIRST = 5000, PICTURE_COMBO = 1064, MAP_PICTURES = 32 };
+
+extern uint16_t gBrushTerrain;
+extern uint8_t gMapEditMode;
+extern uint8_t gShiftDown;
+extern int16_t gLastRoadHex[2]; // column, row; kept between visits so a road can go on from its end
+extern uint8_t gShowHexLabels;
+
+void SetHexTerrain(int col, int row, int terrain);
+// A road step from the last road hex to (col, row): both cells' bits set (cleared with erase)
+// when the two are neighbours; the hex becomes the last road hex in every case.
+void LayRoadTo(int col, int row, bool erase);
+void FillMapWithBrush();
+void ClearAllRoads();
+// The work map again: the clean picture, the grid, the brush shading, the roads, the labels.
+void RedrawMapEditorPicture();
+// The brush shading: every hex of another terrain than the brush is darkened.
+void ShadeBrushTerrain();
+bool HexMatchesBrush(int col, int row);
+// The brush and picture dialogs; true when OK changed something.
+bool ChooseBrushTerrain();
+bool ChooseMapPicture();
+// The toolbar's save and open through the file choosers.
+bool SaveMapWithChooser();
+bool OpenMapWithChooser();

@@ -1,0 +1,122 @@
+// test_HexPaint.cpp -- the player-hex tools over ownership, terrain and marks, the edges, and the Next walk
+#include "ScreenFixture.h"
+#include "editor/EditScenario.h"
+#include "editor/HexPaint.h"
+#include "world/Equipment.h"
+#include "world/Purchase.h"
+#include "world/Values.h"
+
+class HexPaintTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ClearScenario();
+        SetNewScenarioDefaults();
+        gMap = MapRecord{};
+        gMap.width = 10;
+        gMap.height = 10;
+        gCurrentPlayer = 0; // side 1, nation 1
+        gCountrySlot = 0;
+    }
+    void TearDown() override {
+        ClearScenario();
+        gPaintTool = PAINT_NONE;
+        ScreenTest::TearDown();
+    }
+    static uint32_t Owned(int player, int side, int nation) {
+        return uint32_t(player + 1) << HEX_OWNER_SHIFT | (side ? HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE : 0) | uint32_t(nation);
+    }
+};
+
+TEST_F(HexPaintTest, TheToolsOverOwnershipTerrainAndMarks) {
+    const uint32_t MINE = Owned(0, 1, 1), THEIRS = Owned(1, 0, 3);
+    struct Case {
+        const char* what;
+        uint8_t tool;
+        int terrain;
+        uint32_t before;
+        bool changes;
+        uint32_t after;
+    };
+    const Case cases[] = {
+        {"victory on open ground claims", PAINT_VICTORY, TERRAIN_CLEAR, 0, true, MINE | HEX_VICTORY},
+        {"victory on ocean: nothing", PAINT_VICTORY, TERRAIN_OCEAN, 0, false, 0},
+        {"victory on a lake: nothing", PAINT_VICTORY, TERRAIN_LAKE, 0, false, 0},
+        {"victory takes another's supply hex", PAINT_VICTORY, TERRAIN_CLEAR, THEIRS | HEX_SUPPLY, true, MINE | HEX_VICTORY},
+        {"own city: victory off, still owned", PAINT_VICTORY, TERRAIN_CITY, MINE | HEX_VICTORY, true, MINE},
+        {"own clear: victory off releases", PAINT_VICTORY, TERRAIN_CLEAR, MINE | HEX_VICTORY | HEX_TRIGGER_SIDE1,
+         true, HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE},
+        {"supply on ocean: nothing", PAINT_SUPPLY, TERRAIN_OCEAN, 0, false, 0},
+        {"supply on forest claims", PAINT_SUPPLY, TERRAIN_FOREST, 0, true, MINE | HEX_SUPPLY},
+        {"own supply with victory stays owned", PAINT_SUPPLY, TERRAIN_CLEAR, MINE | HEX_SUPPLY | HEX_VICTORY, true,
+         MINE | HEX_VICTORY},
+        {"flag on forest: nothing", PAINT_FLAG, TERRAIN_FOREST, 0, false, 0},
+        {"flag on a port claims", PAINT_FLAG, TERRAIN_PORT, 0, true, MINE},
+        {"flag again releases a bare hex", PAINT_FLAG, TERRAIN_PORT, MINE, true, HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE},
+        {"flag keeps a victory hex", PAINT_FLAG, TERRAIN_PORT, MINE | HEX_VICTORY, false, MINE | HEX_VICTORY},
+        {"flag takes another's hex, marks kept", PAINT_FLAG, TERRAIN_CLEAR, THEIRS | HEX_VICTORY, true, MINE | HEX_VICTORY},
+        {"trigger on an unowned hex: nothing", PAINT_TRIGGER, TERRAIN_CLEAR, 0, false, 0},
+        {"trigger on an owned hex: its side's bit", PAINT_TRIGGER, TERRAIN_CLEAR, THEIRS, true, THEIRS | HEX_TRIGGER_SIDE1},
+        {"trigger again clears it", PAINT_TRIGGER, TERRAIN_CLEAR, THEIRS | HEX_TRIGGER_SIDE1, true, THEIRS},
+    };
+    for (const Case& c : cases) {
+        gPaintTool = c.tool;
+        gMap.cells[4][4].terrain = uint16_t(c.terrain);
+        GetHexCellPtr(4, 4)->flags = c.before;
+        EXPECT_EQ(PaintPlayerHex(4, 4), c.changes) << c.what;
+        EXPECT_EQ(GetHexCell(4, 4).flags, c.after) << c.what;
+    }
+}
+
+TEST_F(HexPaintTest, EdgesAreNeverPaintedAndNoToolDoesNothing) {
+    gPaintTool = PAINT_VICTORY;
+    for (auto [c, r] : {std::pair{0, 4}, {9, 4}, {4, 0}, {4, 8}, {4, 9}})
+        EXPECT_FALSE(PaintPlayerHex(c, r)) << c << "," << r;
+    EXPECT_TRUE(PaintPlayerHex(8, 7));
+    gPaintTool = PAINT_NONE;
+    EXPECT_FALSE(PaintPlayerHex(5, 5));
+}
+
+TEST_F(HexPaintTest, EntrenchmentWrapsAndSkipsAircraft) {
+    int16_t list[64];
+    int n = BuildEquipmentList(1, -1, list, 64);
+    int ground = -1, air = -1;
+    for (int i = 0; i < n; i++) {
+        int k = gEquipTable[list[i]].equipClass;
+        if (k < 10 && ground < 0)
+            ground = list[i];
+        if (k >= 10 && air < 0)
+            air = list[i];
+    }
+    ASSERT_GE(ground, 0);
+    gPrestige[0] = 60000;
+    int ix = BuyUnit({uint16_t(ground), 0, 0, 0, 0, 0, 1});
+    ASSERT_GE(ix, 0);
+    Unit* u = GetUnitPtr(0, ix);
+    ASSERT_TRUE(PlaceUnit(4, 4, u, true, false, false));
+    gPaintTool = PAINT_ENTRENCH;
+    u->entrenchment = 4;
+    EXPECT_TRUE(PaintPlayerHex(4, 4));
+    EXPECT_EQ(u->entrenchment, 5);
+    EXPECT_TRUE(PaintPlayerHex(4, 4));
+    EXPECT_EQ(u->entrenchment, 0);
+    if (air >= 0) {
+        int a = BuyUnit({uint16_t(air), 0, 0, 0, 0, 0, 1});
+        ASSERT_GE(a, 0);
+        Unit* plane = GetUnitPtr(0, a);
+        ASSERT_TRUE(PlaceUnit(6, 6, plane, true, false, false));
+        EXPECT_FALSE(PaintPlayerHex(6, 6));
+        EXPECT_EQ(plane->entrenchment, 0);
+    }
+}
+
+TEST_F(HexPaintTest, NextWalksThePlayingSlotsThenSaves) {
+    gCurrentPlayer = 0;
+    EXPECT_EQ(NextEditorMode(), GAME_MODE_EDITOR_PLAYER_HEXES);
+    gCurrentPlayer = 1;
+    EXPECT_EQ(NextEditorMode(), GAME_MODE_SAVE_SCENARIO);
+    SetPlayerSlot(2, 1, 1);
+    EXPECT_EQ(NextEditorMode(), GAME_MODE_EDITOR_PLAYER_HEXES);
+    gCurrentPlayer = 3;
+    EXPECT_EQ(NextEditorMode(), GAME_MODE_SAVE_SCENARIO);
+}
