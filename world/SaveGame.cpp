@@ -460,7 +460,7 @@ static void CommitSaveImage(bool email) {
         memcpy(gSidePasswords, s.passwords, sizeof gSidePasswords);
     memset(s.passwords, 0, sizeof s.passwords);
 
-    LoadMapFromMemory(s.mapFile, s.mapSize);
+    InstallMap(s.map);
     CutDemolishedBridges();
     // Later: in a campaign, the campaign file named in the progress record
 
