@@ -1,5 +1,6 @@
 // Animate.cpp -- move tracks, the moving list, sprite turning and MoveUnitComplete, the one way a unit's move is carried out
 #include "engine/Animate.h"
+#include "world/AirMission.h"
 #include "world/CombatAttack.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
@@ -533,8 +534,8 @@ bool FindFleeHex(Unit* unit, int* col, int* row) {
     if (!unit || unit->status != UNIT_ON_MAP)
         return false;
     *col = *row = 1;
-    // Later: the mission aircraft (air missions) as the reference; until then hex (1, 1)
-    int refCol = 1, refRow = 1;
+    // The mission aircraft coming in is what the unit flees from.
+    int refCol = gMissionAircraft ? gMissionAircraft->col : 1, refRow = gMissionAircraft ? gMissionAircraft->row : 1;
     const int cand[4][2] = {{1, 1}, {1, gMap.height - 2}, {gMap.width - 2, 1}, {gMap.width - 2, gMap.height - 2}};
     int best = 1 << 30;
     for (const auto& c : cand) {

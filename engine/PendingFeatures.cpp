@@ -19,6 +19,7 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gHooks", "sendAttackUnit", "network play"},
     {"gHooks", "sendTrigger", "network play"},
     {"gHooks", "sendFireHiddenAda", "network play"},
+    {"gHooks", "sendAirMission", "network play"},
     {"gHooks", "turnStarted", "e-mail games"},
     {"gHooks", "setEntrenchEditButton", "editor"},
 
@@ -30,10 +31,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "sendSupply", "network play"},
     {"gSeams", "sendChat", "network play"},
     {"gSeams", "loadHighScores", "campaigns"},
-    {"gSeams", "canFlyAirMission", "air missions"},
-    {"gSeams", "airMissionPossible", "air missions"},
-    {"gSeams", "cancelAirMission", "air missions"},
-    {"gSeams", "doTheAirMission", "air missions"},
     {"gSeams", "openEditorPlacement", "editor"},
     {"gSeams", "pageLoadMapList", "editor"},
 };

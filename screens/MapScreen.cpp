@@ -157,6 +157,9 @@ bool HasUnitsToDeploy() {
     return gPlaceCount > 0;
 }
 
+// Escape during target choice gives the mission up.
+static void CancelAirMissionSeam() { CallSeam(gSeams.cancelAirMission); }
+
 static bool MissionPossible() {
     return gCurrentPlayer >= 0 && AskSeam(gSeams.airMissionPossible, false, int(gCurrentPlayer));
 }
@@ -850,7 +853,7 @@ void RegisterMainScreen() {
     RegisterGameMode(GAME_MODE_MAP, InitMainScreen, DrawMainScreen, EscapeMainScreen, nullptr);
     RegisterGameMode(GAME_MODE_FINAL_MAP, InitMainScreen, DrawMainScreen, EscapeMainScreen, nullptr);
     RegisterGameMode(GAME_MODE_AIR_MISSION_RUNNING, InitMainScreen, DrawMainScreen, nullptr, nullptr);
-    RegisterGameMode(GAME_MODE_AIR_MISSION_TARGET, InitMainScreen, DrawMainScreen, nullptr, nullptr);
+    RegisterGameMode(GAME_MODE_AIR_MISSION_TARGET, InitMainScreen, DrawMainScreen, CancelAirMissionSeam, nullptr);
     SetChatEntries(gChatWindowOpen);
     gSeams.refreshScreenFrame = RefreshScreenFrame;
     gSeams.pressMainButton = PressMainButton;

@@ -1,5 +1,6 @@
 // Hex.cpp -- hex directions, distances and pixel positions; hex shading and the grid on the map picture
 #include "world/Hex.h"
+#include "world/AirMission.h"
 #include "platform/Surface.h"
 #include "world/Hooks.h"
 #include "world/Unitmove.h"
@@ -177,24 +178,25 @@ static bool AlreadyShaded(int cx, int cy, int mode) {
 void ShadeHex(int col, int row, int mode) {
     if (!IsHexOnMap(col, row) || !gMapPicture || (mode != SHADE_DARKEN && mode != SHADE_RESTORE))
         return;
+    int cx = HexCentreX(col), cy = HexCentreY(col, row);
+    // Checked before the lock: a lock counts as a change of the map, and every save-under would be copied again.
+    if (cx < 0 || cy < 0 || cx >= MAP_PICTURE_SIZE || cy >= MAP_PICTURE_SIZE || AlreadyShaded(cx, cy, mode))
+        return;
     uint16_t* pixels;
     int pitch;
     if (LockSurface(gMapPicture, &pixels, &pitch) != SURFACE_OK)
         return;
-    int cx = HexCentreX(col), cy = HexCentreY(col, row);
     int w = gMapPicture->width < MAP_PICTURE_SIZE ? gMapPicture->width : MAP_PICTURE_SIZE;
     int h = gMapPicture->height < MAP_PICTURE_SIZE ? gMapPicture->height : MAP_PICTURE_SIZE;
-    if (cx >= 0 && cy >= 0 && cx < MAP_PICTURE_SIZE && cy < MAP_PICTURE_SIZE && !AlreadyShaded(cx, cy, mode)) {
-        int left = cx - HEX_WIDTH / 2, top = cy - HEX_HEIGHT / 2;
-        for (int dy = 0; dy < HEX_HEIGHT; dy++) {
-            int y = top + dy;
-            if (y < 0 || y >= h)
-                continue;
-            uint16_t* line = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(y) * pitch);
-            for (int x = left + HEX_SPANS[dy].first; x <= left + HEX_SPANS[dy].last; x++)
-                if (x >= 0 && x < w)
-                    line[x] = ShadePixel(line[x], x, y, mode);
-        }
+    int left = cx - HEX_WIDTH / 2, top = cy - HEX_HEIGHT / 2;
+    for (int dy = 0; dy < HEX_HEIGHT; dy++) {
+        int y = top + dy;
+        if (y < 0 || y >= h)
+            continue;
+        uint16_t* line = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(y) * pitch);
+        for (int x = left + HEX_SPANS[dy].first; x <= left + HEX_SPANS[dy].last; x++)
+            if (x >= 0 && x < w)
+                line[x] = ShadePixel(line[x], x, y, mode);
     }
     UnlockSurface(gMapPicture);
 }
@@ -240,8 +242,10 @@ bool GetUnitAtHex(int col, int row, bool followSelected, bool includeHidden, int
     gHexGroundUnit = OccupantUnit(cell->groundPlayer, cell->groundUnit);
     Unit* answer = nullptr;
     bool answered = false;
-    // Later: while an air mission is being placed (gAircraftIsAttacker) the mission aircraft is the reference
-    const Unit* ref = followSelected ? GetUnitPtr(gCurrentPlayer, gSelectedUnit) : nullptr;
+    // While a strike is being aimed the mission aircraft stands in for the selected unit.
+    const Unit* ref = !followSelected               ? nullptr
+                      : gAircraftIsAttacker && gMissionAircraft ? gMissionAircraft
+                                                                : GetUnitPtr(gCurrentPlayer, gSelectedUnit);
     if (ref && ref->equipment &&
         ((ref->col == col && ref->row == row) || ref->equipment->equipClass == CLASS_AIR_DEFENSE)) {
         answer = ref->equipment->medium == MEDIUM_AIR ? gHexGroundUnit : gHexAirUnit;
