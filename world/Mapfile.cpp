@@ -21,7 +21,9 @@ static constexpr BridgeTable EmptyBridgeTable() {
 
 BridgeTable gBridgeTable = EmptyBridgeTable();
 
-void ReadTerrainCell(ByteReader& r, TerrainCell& c) {
+void ReadTerrainCell(ByteReader& from, TerrainCell& c) {
+    uint8_t image[TERRAIN_CELL_SIZE];
+    ByteReader r = TakeRecord(from, image, sizeof image);
     ReadBytes(r, c.unused, sizeof c.unused);
     c.terrain = ReadU16(r);
     c.roads = ReadU8(r);
@@ -116,7 +118,12 @@ bool LoadMapFromMemory(const uint8_t* data, size_t size, const char* file) {
     static MapRecord staging;
     if (!DecodeMapImage(data, size, &staging, file))
         return false;
-    gMap = staging;
+    InstallMap(staging);
+    return true;
+}
+
+void InstallMap(const MapRecord& map) {
+    gMap = map;
     // The game goes on over a black map, but the player is told why it is black.
     if (!HookLoadMapPicture(gMap.picture))
         NoteLoad("The picture of map %d is missing from the map folder; the map is drawn black.", gMap.picture);
@@ -124,7 +131,6 @@ bool LoadMapFromMemory(const uint8_t* data, size_t size, const char* file) {
         DrawHexGrid(false);
     HookResetMapObjectsForMap();
     LoadBridges(gMap.picture);
-    return true;
 }
 
 // name with its extension (from the last '.' of the final component) replaced by ".map".

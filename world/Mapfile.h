@@ -84,6 +84,8 @@ bool EncodeMapImage(const MapRecord& rec, uint8_t* out, size_t size);
 // followed by the picture, the grid and the bridges. False (gMap untouched) for a bad image.
 // A missing map picture leaves the map black and is noted in gLoadNotice.
 bool LoadMapFromMemory(const uint8_t* data, size_t size, const char* file = "map");
+// Makes an already decoded map the running one (picture, hex grid, map objects, bridges).
+void InstallMap(const MapRecord& map);
 // Reads name with its extension replaced by ".map", from the scenario folder (then name
 // must be a bare file name) or as a path. A refusal names the file and why in gLoadRefusal.
 bool LoadMapFile(const char* name, bool fromScenarioFolder);

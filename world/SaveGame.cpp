@@ -470,7 +470,7 @@ static void CommitSaveImage(bool email) {
         memcpy(gSidePasswords, s.passwords, sizeof gSidePasswords);
     memset(s.passwords, 0, sizeof s.passwords);
 
-    LoadMapFromMemory(s.mapFile, s.mapSize);
+    InstallMap(s.map);
     CutDemolishedBridges();
 
     int humans = 0, human = -1;

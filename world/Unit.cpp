@@ -19,7 +19,9 @@ Unit gUnitTable[MAX_PLAYERS][UNITS_PER_PLAYER];
 constexpr int MIN_OBJECT_WIDTH = 80;
 constexpr int MIN_OBJECT_HEIGHT = 60;
 
-void ReadUnitImage(ByteReader& r, Unit& u) {
+void ReadUnitImage(ByteReader& from, Unit& u) {
+    uint8_t image[UNIT_IMAGE_SIZE];
+    ByteReader r = TakeRecord(from, image, sizeof image);
     u.flags = ReadU32(r);
     SkipBytes(r, 4);
     u.nameIndex = ReadU16(r);
