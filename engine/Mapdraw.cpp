@@ -32,12 +32,6 @@ ShapeSet gBridgeShapes;
 
 static const SurfaceRect WHOLE_MAP = {0, 0, MAP_PICTURE_SIZE, MAP_PICTURE_SIZE};
 
-bool MapPieceName(int number, int col, int row, char* out, int size) {
-    int n = number <= 9 ? snprintf(out, size_t(size), "map0%i%i%i.s16", number, col, row)
-                        : snprintf(out, size_t(size), "map%i%i%i.s16", number, col, row);
-    return n > 0 && n < size;
-}
-
 void RestoreMap() {
     if (!gMapSurface || !gCleanMapSurface ||
         BltFastSurface(gMapSurface, 0, 0, gCleanMapSurface, &WHOLE_MAP, false) != SURFACE_OK)

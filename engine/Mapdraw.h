@@ -1,6 +1,8 @@
 // Mapdraw.h -- the map picture and its two layers, the map window, scrolling, hex flags and the strategic map
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 struct Surface;
 
@@ -17,7 +19,16 @@ extern uint8_t gBridgeStanding[44];    // which bridges of the current picture s
 extern uint32_t gMapPieceReads;        // pieces read from files since start-up (tests count loads)
 
 // "map0NCR.s16" for numbers up to 9, "mapNCR.s16" above; false when out is too small.
-bool MapPieceName(int number, int col, int row, char* out, int size);
+// Inline so the data tools name the pieces they draw without the engine.
+inline bool MapPieceName(int number, int col, int row, char* out, int size) {
+    char name[48];
+    int n = number <= 9 ? snprintf(name, sizeof name, "map0%i%i%i.s16", number, col, row)
+                        : snprintf(name, sizeof name, "map%i%i%i.s16", number, col, row);
+    if (n <= 0 || n >= size || n >= int(sizeof name))
+        return false;
+    memcpy(out, name, size_t(n) + 1);
+    return true;
+}
 // Reads the pieces into the work map, then copies it to the clean map. The same number as
 // the loaded one only restores the clean picture. False (black map, size 0) when piece (0,0) is missing.
 bool LoadMapPicture(int number);

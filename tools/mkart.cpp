@@ -1,11 +1,13 @@
 // mkart.cpp -- draws the demo pictures and packs them into zr2vor.dat and the map folder
-// Usage: mkart <unit-icons.txt> <map description> <interface texts> <game folder>
+// Usage: mkart <unit-icons.txt> <interface texts> <game folder> <map description>...
 #include "engine/Archive.h"
+#include "engine/Mapdraw.h"
 #include "engine/Shape.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/sdl/Font.h"
 #include "DemoMap.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -893,15 +895,53 @@ static bool WriteOut(const std::string& path, const std::vector<uint8_t>& data) 
     return true;
 }
 
+// The picture's size for the map: 45 pixels a column and 50 a row, with the demo's margins, so
+// every map's far corner reads back as the demo's does.
+static bool MapPictureSize(int* width, int* height) {
+    *width = (sDemoMap.width - 1) * 45 + 20;
+    *height = (sDemoMap.height - 1) * 50 + 60;
+    int col = 0, row = 0;
+    return MapPixelToHex(*width, *height, &col, &row) && col == sDemoMap.width && row == sDemoMap.height &&
+           *width <= MAP_PIECE_COLUMNS * MAP_PIECE_WIDTH && *height <= MAP_PIECE_ROWS * MAP_PIECE_HEIGHT;
+}
+
+// The map picture: hexes painted on the whole picture, then cut into pieces of 640 x 480 (the
+// last of a row or column cut to the picture's edge), named as the game looks them up.
+static bool DrawMapPieces(const std::string& game) {
+    int width = 0, height = 0;
+    if (!MapPictureSize(&width, &height)) {
+        fprintf(stderr, "mkart: no picture fits a %d x %d map\n", sDemoMap.width, sDemoMap.height);
+        return false;
+    }
+    Canvas map = Make(width, height, C(150, 180, 100));
+    for (int col = 0; col * 45 < width + 45; col++)
+        for (int row = 0; row * 50 < height + 50; row++)
+            PaintHex(map, col, row);
+    for (int col = 0; col < sDemoMap.width; col++)
+        for (int row = 0; row < sDemoMap.height; row++)
+            PaintRoads(map, col, row);
+    bool ok = true;
+    for (int col = 0; col * 640 < width; col++)
+        for (int row = 0; row * 480 < height; row++) {
+            int w = std::min(640, width - col * 640), h = std::min(480, height - row * 480);
+            Canvas piece = Make(w, h);
+            for (int y = 0; y < h; y++)
+                memcpy(&piece.px[size_t(y) * size_t(w)], &map.px[size_t(row * 480 + y) * size_t(width) + size_t(col) * 640], size_t(w) * 2);
+            std::vector<uint8_t> data;
+            char name[32];
+            ok = MapPieceName(sDemoMap.picture, col, row, name, sizeof name) && EncodeCanvases({piece}, data) &&
+                 WriteOut(game + "/map/" + name, data) && ok;
+        }
+    return ok;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        fprintf(stderr, "usage: mkart <unit-icons.txt> <map description> <interface texts> <game folder>\n");
+    if (argc < 5) {
+        fprintf(stderr, "usage: mkart <unit-icons.txt> <interface texts> <game folder> <map description>...\n");
         return 2;
     }
-    if (!ReadDemoMap(argv[2], &sDemoMap))
-        return 1;
-    if (!ReadGuiTexts(argv[3])) {
-        fprintf(stderr, "mkart: cannot read %s\n", argv[3]);
+    if (!ReadGuiTexts(argv[2])) {
+        fprintf(stderr, "mkart: cannot read %s\n", argv[2]);
         return 1;
     }
     if (!PlatformOpenFont("DejaVuSans.ttf", 12))
@@ -948,29 +988,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     PlatformCloseFont();
-    std::string game = argv[4];
+    std::string game = argv[3];
     std::filesystem::create_directories(game + "/map");
     bool ok = WriteOut(game + "/zr2vor.dat", std::vector<uint8_t>(archive, archive + size));
     TrackedFree(archive);
 
-    // The map picture: 2 x 2 pieces of 640 x 480, hexes painted on the whole picture then cut.
-    Canvas map = Make(1280, 960, C(150, 180, 100));
-    for (int col = 0; col * 45 < 1280 + 45; col++)
-        for (int row = 0; row * 50 < 960 + 50; row++)
-            PaintHex(map, col, row);
-    for (int col = 0; col < sDemoMap.width; col++)
-        for (int row = 0; row < sDemoMap.height; row++)
-            PaintRoads(map, col, row);
-    for (int col = 0; col < 2; col++)
-        for (int row = 0; row < 2; row++) {
-            Canvas piece = Make(640, 480);
-            for (int y = 0; y < 480; y++)
-                memcpy(&piece.px[size_t(y) * 640], &map.px[size_t(row * 480 + y) * 1280 + col * 640], 640 * 2);
-            std::vector<uint8_t> data;
-            char name[32];
-            snprintf(name, sizeof name, "/map/map0%i%i%i.s16", sDemoMap.picture, col, row);
-            ok = EncodeCanvases({piece}, data) && WriteOut(game + name, data) && ok;
-        }
+    for (int i = 4; i < argc; i++)
+        ok = ReadDemoMap(argv[i], &sDemoMap) && DrawMapPieces(game) && ok;
     // Picture 0 for new maps in the editor: one piece of plain open ground.
     sDemoMap.width = sDemoMap.height = 0;
     Canvas blank = Make(640, 480, C(150, 180, 100));

@@ -368,3 +368,40 @@ TEST_F(DemoMapTest, RedrawingOnlyChangedObjectsGivesThePicturesOfWholeRedraws) {
     EXPECT_GE(untouched, 3) << "redraws with nothing changed left the map alone";
     EXPECT_EQ(untouchedWhole, 0);
 }
+
+// Each campaign scenario's map: its own picture, read back at the map's whole size, with every unit
+// on it. VORDANE_KEEP_MAPS=<folder> keeps a picture of each whole map there.
+TEST_F(DemoMapTest, EachCampaignMapsPictureHoldsTheWholeMap) {
+    struct Case { const char* scenario; const char* map; int picture, width, height; } cases[] = {
+        {"demo01.scn", "demo", 1, 29, 19}, {"demo02.scn", "tarrin", 2, 24, 16}, {"demo03.scn", "harrow", 3, 24, 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        char path[PATH_SIZE];
+        gCurrentMap = -1;
+        ASSERT_TRUE(SetDataFoldersAt(VORDANE_BUILD_DIR "/game/"));
+        ASSERT_TRUE(MakeScenarioPath(c.scenario, path));
+        ASSERT_TRUE(LoadScenarioFile(path, false, true));
+        EXPECT_STREQ(gScenarioHeader.mapName, c.map);
+        EXPECT_EQ(gCurrentMap, c.picture);
+        // The picture reads back one hex beyond the record each way, the same for every map.
+        EXPECT_EQ(gMap.width, c.width + 1);
+        EXPECT_EQ(gMap.height, c.height + 1);
+        int onMap = 0;
+        for (int p = 0; p < MAX_PLAYERS; p++)
+            for (const Unit& u : gUnitTable[p])
+                if (u.status == UNIT_ON_MAP) {
+                    onMap++;
+                    EXPECT_TRUE(u.col > 0 && u.col < gMap.width - 1 && u.row > 0 && u.row < gMap.height - 1) << u.col << "," << u.row;
+                }
+        EXPECT_GT(onMap, 0);
+        if (const char* keep = getenv("VORDANE_KEEP_MAPS")) {
+            gStrategicMap = 1;
+            DrawStrategicMap();
+            gStrategicMap = 0;
+            ASSERT_TRUE(SetDataFoldersAt((std::string(keep) + "/").c_str()));
+            gCaptureCount = 0;
+            ASSERT_TRUE(CaptureScreen());
+            fs::rename(fs::path(keep) / "screen0.bmp", fs::path(keep) / (std::string(c.map) + ".bmp"));
+        }
+    }
+}
