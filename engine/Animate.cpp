@@ -1,5 +1,6 @@
 // Animate.cpp -- move tracks, the moving list, sprite turning and MoveUnitComplete, the one way a unit's move is carried out
 #include "engine/Animate.h"
+#include "world/AirMission.h"
 #include "world/CombatAttack.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
@@ -7,6 +8,7 @@
 #include "engine/Mapobj.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"
+#include "engine/Sound.h"
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
 #include "platform/sdl/Clock.h"
@@ -435,8 +437,6 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
         AfterMoveRedraw();
 }
 
-// Later: StopSoundEffect (sound pool)
-static void StopMoveSound() {}
 
 bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage) {
     if (!fromMessage)
@@ -456,9 +456,10 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     if (o)
         o->flags &= ~OBJ_BACK_SAVED;
     int sound = unit->equipment ? unit->equipment->moveSound + 1000 : 0;
+    int voice = -1;
     bool playing = false;
     if (sound && ((unit->spotted & 0x0F) >= 2 || !gFogOfWar)) {
-        CallSeam(gSeams.playSoundEffect, sound, true);
+        voice = AskSeam(gSeams.playSoundEffect, -1, sound, true);
         playing = gSeams.playSoundEffect != nullptr;
     }
     gTurboMove = 0;
@@ -476,7 +477,7 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
         }
         gFrameTime = PlatformTimeMs();
         if (!playing && sound && (unit->spotted & 0x0F) > 1 && gSeams.playSoundEffect) {
-            gSeams.playSoundEffect(sound, true);
+            voice = gSeams.playSoundEffect(sound, true);
             playing = true;
         }
     }
@@ -489,7 +490,7 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
             DebugPrint("gTurboMove = %d,%d vs. %d,%d \n", o->x, o->y, unit->col, unit->row);
     }
     if (playing)
-        StopMoveSound();
+        StopSoundEffect(voice);
     if (o)
         o->flags &= ~OBJ_MOVE_LOOK;
     gAnimating = 0;
@@ -533,8 +534,8 @@ bool FindFleeHex(Unit* unit, int* col, int* row) {
     if (!unit || unit->status != UNIT_ON_MAP)
         return false;
     *col = *row = 1;
-    // Later: the mission aircraft (air missions) as the reference; until then hex (1, 1)
-    int refCol = 1, refRow = 1;
+    // The mission aircraft coming in is what the unit flees from.
+    int refCol = gMissionAircraft ? gMissionAircraft->col : 1, refRow = gMissionAircraft ? gMissionAircraft->row : 1;
     const int cand[4][2] = {{1, 1}, {1, gMap.height - 2}, {gMap.width - 2, 1}, {gMap.width - 2, gMap.height - 2}};
     int best = 1 << 30;
     for (const auto& c : cand) {

@@ -5,6 +5,7 @@
 #include "engine/Init.h"
 #include "engine/Shape.h"
 #include "engine/Text.h"
+#include "engine/TurnClock.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "world/Hex.h"
@@ -38,6 +39,9 @@ void SetCursorShape(int shape) {
     bool centred = shape == 1 || shape == 11 || shape == 12 || (shape >= 29 && shape <= 34);
     gCursorHotX = int16_t(centred ? f.width / 2 : 0);
     gCursorHotY = int16_t(centred ? f.height / 2 : 0);
+    // A load under the busy cursor serves no refresh step: the turn clock learns of it here.
+    if (IsBusyShape(shape) != IsBusyShape(gClockSawShape))
+        PublishClockView();
 }
 
 // The current shape's frame in the mouse set as it is now: the set may have been freed or loaded again.

@@ -1,5 +1,6 @@
 // HotspotDraw.cpp -- hotspot entries in their states, captions, help texts in the pop-up box, unit cards
 #include "engine/HotspotDraw.h"
+#include "world/Airpower.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
@@ -56,7 +57,6 @@ enum {
     CHOOSE_SCENARIO_NO_PICTURE_ENTRY = 25, AIRCRAFT_CLASS = 11, TALL_PICTURE_CLASS = 12,
 };
 static const uint8_t ATTACHMENT_ICONS[9] = {8, 9, 11, 10, 12, 13, 14, 15, 16};
-static const int16_t AIR_MISSION_TEXTS[7] = {475, 478, 479, 473, 474, 477, 476};
 
 const ShapeSet* ResolveButtonFrame(int* id) {
     if (!id)
@@ -227,7 +227,7 @@ static const char* MissionName(const Unit* unit) {
     if (!unit->equipment || unit->equipment->equipClass != AIRCRAFT_CLASS || unit->airMission < 1 ||
         unit->airMission > 7)
         return nullptr;
-    return GetText(TEXT_GUI, AIR_MISSION_TEXTS[unit->airMission - 1]);
+    return GetText(TEXT_GUI, MISSION_NAME_TEXT[unit->airMission]);
 }
 
 void ShowUnitStatus(const Unit* unit, bool toPanel) {

@@ -6,6 +6,7 @@
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
+#include "engine/Movie.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Mapdraw.h"
 #include "engine/Seams.h"
@@ -279,6 +280,7 @@ bool DoInit() {
     InstallMapDrawing();
     InstallRulesView();
     RegisterToolkitModes();
+    RegisterMovieModes();
     if (gRegisterScreenModes)
         gRegisterScreenModes();
     LoadLanguageConfigFile();

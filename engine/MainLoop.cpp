@@ -27,8 +27,8 @@ int32_t gLeftButtonDown = 0;
 int32_t gRightButtonDown = 0;
 uint32_t gLastWindowMessage = 0;
 uint32_t gFrameTime = 0;
-volatile uint8_t gTurnTimeUp = 0;
-volatile uint8_t gRepeatPressDue = 0;
+std::atomic<uint8_t> gTurnTimeUp{0};
+std::atomic<uint8_t> gRepeatPressDue{0};
 uint8_t gRedrawNeeded = 1;
 int16_t gFullRedraw = 0;
 uint8_t gScrollStep = 8;
@@ -91,8 +91,7 @@ static void ComputerTurn() {
 }
 
 bool MainLoopPass(int* exitCode) {
-    if (gTurnTimeUp) {
-        gTurnTimeUp = 0;
+    if (gTurnTimeUp.exchange(0)) {
         SetGameMode(GAME_MODE_MAP, true);
         gActiveButton = 11;
         CallSeam(gSeams.pressMainButton);
@@ -123,8 +122,7 @@ bool MainLoopPass(int* exitCode) {
         sLastMoveTime = PlatformTimeMs();
     }
     CallSeam(gSeams.receiveGameMessages);
-    if (gRepeatPressDue) {
-        gRepeatPressDue = 0;
+    if (gRepeatPressDue.exchange(0)) {
         scanbuttons(SCAN_REPEAT, gMouseX, gMouseY);
         handled = true;
     }

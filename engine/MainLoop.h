@@ -1,5 +1,6 @@
 // MainLoop.h -- the program's main loop, window procedures, refresh decision and the exits
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 extern uint8_t gAppActive;         // cleared by endgame; the frame draw and the turn clock stop while 0
@@ -8,8 +9,8 @@ extern int32_t gLeftButtonDown;
 extern int32_t gRightButtonDown;
 extern uint32_t gLastWindowMessage;
 extern uint32_t gFrameTime;        // clock at the start of the current pass
-extern volatile uint8_t gTurnTimeUp;     // raised by the turn clock
-extern volatile uint8_t gRepeatPressDue; // raised by the turn clock while a repeat button is held
+extern std::atomic<uint8_t> gTurnTimeUp;     // raised by the turn clock's thread
+extern std::atomic<uint8_t> gRepeatPressDue; // raised by the turn clock's thread while a repeat button is held
 extern uint8_t gRedrawNeeded;
 extern int16_t gFullRedraw;
 extern uint8_t gScrollStep;

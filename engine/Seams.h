@@ -35,7 +35,7 @@ struct EngineSeams {
 
     // Hotspots, help and text boxes.
     void (*redrawHotspot)(int index);
-    void (*playSoundEffect)(int id, bool loop);
+    int (*playSoundEffect)(int id, bool loop);             // the voice, or a value outside 0..3
     void (*hidePopupText)();
     void (*setHelpHotspot)(int index);
     void (*clearScreenBars)();

@@ -98,7 +98,8 @@ void LeaveModalMode(int mode, bool switched, int32_t savedLast) {
     gSavedLastGameMode = savedLast;
 }
 
-bool PumpMessagesUntilIdle(int* quitCode) {
+bool PumpAllMessages(int* quitCode) {
+    *quitCode = 0;
     for (;;) {
         if (!MovieMode())
             CallSeam(gSeams.alternateMusicTrack);
@@ -113,6 +114,12 @@ bool PumpMessagesUntilIdle(int* quitCode) {
         PlatformTranslateMessage(&msg);
         PlatformDispatchMessage(&msg);
     }
+    return false;
+}
+
+bool PumpMessagesUntilIdle(int* quitCode) {
+    if (PumpAllMessages(quitCode))
+        return true;
     // Animations and timed texts pump in a loop of their own: a step that showed nothing
     // naps a millisecond, or until input comes.
     uint32_t presents = PlatformPresentCount();

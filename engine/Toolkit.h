@@ -43,6 +43,8 @@ void LeaveModalMode(int mode, bool switched, int32_t savedLast);
 int PumpMessagesAndRefresh();
 // The same; true when a WM_QUIT came (its code in *quitCode).
 bool PumpMessagesUntilIdle(int* quitCode);
+// Dispatches every waiting message and draws nothing; true when a WM_QUIT came (posted again).
+bool PumpAllMessages(int* quitCode);
 
 // A frame: filled with BOX_FILL_PIXEL, black one-pixel edges; right and bottom exclusive; dirty.
 void DrawBoxFrame(int left, int top, int right, int bottom);

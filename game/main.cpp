@@ -1,6 +1,9 @@
 // main.cpp -- the game program's entry point: hands the screens to start-up, then runs the game
 #include "engine/Init.h"
 #include "engine/MainLoop.h"
+#include "engine/Movie.h"
+#include "engine/Sound.h"
+#include "engine/TurnClock.h"
 #include "opponent/SelfPlay.h"
 #include "platform/Files.h"
 #include "screens/ScreenModes.h"
@@ -45,5 +48,8 @@ int main(int argc, char** argv) {
         if (!strcmp(argv[i], "--selfplay"))
             return SelfPlay(argc, argv);
     gRegisterScreenModes = RegisterScreenModes;
+    InstallSoundSeams();
+    InstallMovieSeams();
+    InstallTurnClockSeams();
     return GameMain(argc, argv);
 }

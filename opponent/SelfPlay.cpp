@@ -2,6 +2,7 @@
 #include "opponent/SelfPlay.h"
 #include "opponent/TurnDriver.h"
 #include "platform/Files.h"
+#include "world/Airpower.h"
 #include "world/Equipment.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
@@ -38,6 +39,7 @@ static void AddCounters(SelfPlayResult* out) {
     out->moveMapFills += gAiCounters.moveMapFills;
     out->attackPreviews += gAiCounters.attackPreviews;
     out->refusedActions += gAiCounters.refusedActions;
+    out->airMissions += gAiCounters.airMissions;
 }
 
 static int SlotsInUse() {
@@ -65,6 +67,8 @@ bool StartComputerGame(int32_t seed) {
     // The dice ignore a seed equal to the last one: step off it first so the run repeats.
     SetRandomSeed(seed + 1, __LINE__, __FILE__);
     SetRandomSeed(seed, __LINE__, __FILE__);
+    // The load rolled the air points before the seed: roll them again from it.
+    RollStartAirPoints();
     ResetComputerOpponent();
     StartFirstRound(true, false);
     return true;

@@ -16,6 +16,7 @@ struct SelfPlayResult {
     int foggedTurns;       // computer turns played under fog of war
     uint32_t moves, attacks, moveMapFills, attackPreviews;
     uint32_t refusedActions; // actions the rule checks refused: 0 for a sound opponent
+    uint32_t airMissions;
 };
 
 // Loads the install folder's equipment and the named scenario of its scenario folder (with its

@@ -1,5 +1,6 @@
 // TurnDriver.cpp -- the computer player's turn: planning (force grid, objectives, targets, tasks) and the phases
 #include "opponent/TurnDriver.h"
+#include "opponent/ComputerAir.h"
 #include "opponent/ComputerForces.h"
 #include "opponent/UnitOrders.h"
 #include "world/Combat.h"
@@ -7,10 +8,12 @@
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
 #include "world/Mount.h"
+#include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/State.h"
 #include "world/Supply.h"
+#include "world/Turn.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
 #include <cstdlib>
@@ -782,7 +785,6 @@ void PlayComputerTurn(int player) {
         DispatchIdleUnits(player);
     }
     gAiActionBudget = AI_ACTION_BUDGET;
-    // The computer's air missions are not flown yet.
     ImproveObjectiveHolders(player);
     void (*const phases[])(int) = {
         [](int p) { OccupyOpenObjectives(p, 3); },
@@ -794,10 +796,25 @@ void PlayComputerTurn(int player) {
         },
         ComputerSupplyPhase,
         ComputerReconPhase,
+        [](int p) {
+            FlyComputerAirDefenceStrikes(p);
+            FlyComputerReconMissions(p);
+            FlyComputerAirDefenceStrikes(p);
+        },
+        [](int p) {
+            bool offensive = gPlayerTable[p].aiStance == AI_STANCE_OFFENSIVE;
+            int roll = offensive ? ROLL_DICE(1, 4) : ROLL_DICE(1, 5);
+            if (roll == 1 || (offensive && roll == 2))
+                FlyComputerSupportStrikes(p);
+        },
         ComputerStrongAttackPhase,
         HoldObjectives,
         ComputerClassAttackPhase,
         ComputerClassAttackPhase,
+        [](int p) {
+            FlyComputerAirDefenceStrikes(p);
+            FlyComputerStrikeMissions(p);
+        },
         MoveToObjectives,
         MoveRemainingUnits,
     };

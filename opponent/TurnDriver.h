@@ -77,6 +77,7 @@ struct AiTurnCounters {
     uint32_t moves;
     uint32_t attacks;
     uint32_t refusedActions; // a move or attack that failed the checks a person's click goes through
+    uint32_t airMissions;    // missions flown
 };
 extern AiTurnCounters gAiCounters;
 

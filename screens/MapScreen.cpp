@@ -3,6 +3,7 @@
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
 #include "screens/TurnScreens.h"
+#include "engine/Music.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
@@ -155,6 +156,9 @@ bool HasUnitsToDeploy() {
     BuildPlaceTable(gCurrentPlayer);
     return gPlaceCount > 0;
 }
+
+// Escape during target choice gives the mission up.
+static void CancelAirMissionSeam() { CallSeam(gSeams.cancelAirMission); }
 
 static bool MissionPossible() {
     return gCurrentPlayer >= 0 && AskSeam(gSeams.airMissionPossible, false, int(gCurrentPlayer));
@@ -472,8 +476,10 @@ void PressOptionsPanelButton() {
 
 void ToggleMusic() {
     gSettings.musicOn = uint8_t(!gSettings.musicOn);
-    // Pausing and resuming the track belong to the sound module; the switch is what it reads.
-    CallSeam(gSeams.setMusicVolume, gSettings.musicOn ? int(gSettings.musicVolume) : 0);
+    if (gSettings.musicOn)
+        ResumeMusic();
+    else
+        StopMusic();
     if (SoundPanelOpen() && gGameMode == GAME_MODE_MAP)
         RefreshSoundPanel();
 }
@@ -847,7 +853,7 @@ void RegisterMainScreen() {
     RegisterGameMode(GAME_MODE_MAP, InitMainScreen, DrawMainScreen, EscapeMainScreen, nullptr);
     RegisterGameMode(GAME_MODE_FINAL_MAP, InitMainScreen, DrawMainScreen, EscapeMainScreen, nullptr);
     RegisterGameMode(GAME_MODE_AIR_MISSION_RUNNING, InitMainScreen, DrawMainScreen, nullptr, nullptr);
-    RegisterGameMode(GAME_MODE_AIR_MISSION_TARGET, InitMainScreen, DrawMainScreen, nullptr, nullptr);
+    RegisterGameMode(GAME_MODE_AIR_MISSION_TARGET, InitMainScreen, DrawMainScreen, CancelAirMissionSeam, nullptr);
     SetChatEntries(gChatWindowOpen);
     gSeams.refreshScreenFrame = RefreshScreenFrame;
     gSeams.pressMainButton = PressMainButton;

@@ -13,6 +13,8 @@
 #include "engine/Text.h"
 #include "platform/Diag.h"
 #include "world/Combat.h"
+#include "world/AirMission.h"
+#include "world/Airpower.h"
 #include "world/CombatAttack.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
@@ -293,6 +295,43 @@ static void ShowStatusLines(int col, int row) {
     SelectTextColor(TEXT_COLOUR_NORMAL);
 }
 
+// Target choice: the cursor says whether the hex is a legal target; a paradrop or an air-mobile
+// landing shows the move pair, every other mission the target pair.
+static void ChooseMissionCursor(bool hexFound, int col, int row) {
+    if (!hexFound) {
+        SetCursorShape(CURSOR_DEFAULT);
+        gMapCursorKind = MAP_CURSOR_PLAIN;
+        return;
+    }
+    int type = gMissionAircraft->airMission;
+    bool legal = IsLegalAirMissionTarget(col, row, gMissionAircraft);
+    bool moving = (type == MISSION_AIR_TRANSPORT || type == MISSION_AIRMOBILE) && gMissionCargoUnit &&
+                  gMissionCargoUnit->equipment && gMissionCargoUnit->equipment->transportType > 1;
+    int yes = moving ? CURSOR_REACHABLE : CURSOR_LEGAL_TARGET, no = moving ? CURSOR_UNREACHABLE : CURSOR_ILLEGAL_TARGET;
+    bool pairShown = gCursorShape == yes || gCursorShape == no;
+    if (gMapCursorKind != MAP_CURSOR_MISSION || !pairShown || legal != (gMapCursorLegal != 0))
+        SetCursorShape(legal ? yes : no);
+    gMapCursorLegal = legal;
+    gMapCursorKind = MAP_CURSOR_MISSION;
+}
+
+// The expected result of a strike from the hovered hex, the aircraft set there for the moment.
+static bool PreviewStrike(int col, int row, Unit* t) {
+    Unit* a = gMissionAircraft;
+    int homeCol = a->col, homeRow = a->row;
+    a->col = int16_t(col);
+    a->row = int16_t(row);
+    bool shown = PreviewAttack(a, t, 0);
+    if (!shown) {
+        Unit* other = OtherOccupant(t);
+        if (other && other != t)
+            shown = PreviewAttack(a, other, 0);
+    }
+    a->col = int16_t(homeCol);
+    a->row = int16_t(homeRow);
+    return shown;
+}
+
 static void ChooseHelicopterCursor(bool hexFound, int col, int row) {
     if (!hexFound) {
         SetCursorShape(CURSOR_DEFAULT);
@@ -311,6 +350,9 @@ void ShowHoverStatus() {
     SetHelpHotspot(-1);
     Unit* s = Selected();
     bool helicopter = gGameMode == GAME_MODE_MAP && s && s->equipment && s->equipment->equipClass == CLASS_HELICOPTER;
+    bool targeting = gGameMode == GAME_MODE_AIR_MISSION_TARGET && gMissionAircraft;
+    bool strike = targeting && (gMissionAircraft->airMission == MISSION_AIR_DEFENCE_STRIKE ||
+                                gMissionAircraft->airMission == MISSION_STRIKE);
     if (gGameMode != GAME_MODE_FINAL_MAP && NotOursToAct())
         return;
     int col = -1, row = -1;
@@ -322,6 +364,7 @@ void ShowHoverStatus() {
         gStatusDirty = 1;
         gHoverCol = -1;
     } else if (col != gHoverCol || row != gHoverRow) {
+        gAircraftIsAttacker = strike;
         gBridgeArmed = 0;
         HidePopupText();
         gHoverCol = int16_t(col);
@@ -338,7 +381,8 @@ void ShowHoverStatus() {
                         PreviewAttack(s, other, HexDistance(s->col, s->row, other->col, other->row));
                     shown = UnitAt(col, row, false);
                 }
-            }
+            } else if (strike && IsLegalAirMissionTarget(col, row, gMissionAircraft) && !PreviewStrike(col, row, t))
+                shown = UnitAt(col, row, false);
         }
         if (shown) {
             if (!gPreviewShown)
@@ -363,6 +407,8 @@ void ShowHoverStatus() {
     gAircraftIsAttacker = 0;
     if (gPreviewShown) {
         gMapCursorKind = MAP_CURSOR_PLAIN;
+    } else if (targeting) {
+        ChooseMissionCursor(hexFound, col, row);
     } else if (helicopter) {
         ChooseHelicopterCursor(hexFound, col, row);
     } else {

@@ -1,5 +1,6 @@
 // ScreenModes.cpp -- registers every game screen's modes at start-up
 #include "screens/ScreenModes.h"
+#include "screens/AirMenu.h"
 #include "screens/Army.h"
 #include "screens/Deploy.h"
 #include "screens/InspectUnit.h"
@@ -30,6 +31,7 @@ void RegisterScreenModes() {
     RegisterInspectUnitScreen();
     RegisterNewEquipmentScreen();
     RegisterLoadSaveScreens();
+    RegisterAirScreens();
     gHooks.setAirLayerButton = AirLayerButtonHook;
     gHooks.toggleHexGridButton = ShowToggleStates;
     gHooks.handleMapRightClick = MapRightClickHook;

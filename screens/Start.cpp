@@ -1,6 +1,7 @@
 // Start.cpp -- the start screen, the text page, the e-mail game choice with its passwords and the scenario choice
 #include "screens/Start.h"
 #include "screens/TurnScreens.h"
+#include "engine/Music.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
@@ -716,7 +717,7 @@ bool StartSelectedScenario() {
     // An e-mail game keeps the password its first person just chose; any other starts with none.
     if (!gEmailGame)
         ClearSidePasswords();
-    // Later: PlayScenarioMusic
+    PlayScenarioMusic();
     // The slots come from the loaded file, whose values were checked and repaired: the catalog's
     // copy of the player records was read unchecked.
     int humans = 0;

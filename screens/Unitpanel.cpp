@@ -2,6 +2,8 @@
 #include "screens/Unitpanel.h"
 #include "screens/InspectUnit.h"
 #include "screens/UnitDetail.h"
+#include "world/AirMission.h"
+#include "world/Airpower.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
@@ -340,8 +342,11 @@ void CloseUnitPanel() {
 }
 
 void OrderAirTransport() {
-    // Later: StartAirMission(unit's player, 3, unit, local); the button stays inactive until
-    // the air mission rules answer canFlyAirMission.
+    Unit* u = gUnitPanelPtr;
+    if (!u)
+        return;
+    CloseUnitPanel();
+    StartAirMission(u->player, MISSION_AIRMOBILE, u, false);
 }
 
 void SupplyPanelUnit() {

@@ -6,6 +6,9 @@
 #include "engine/MainLoop.h"
 #include "engine/Init.h"
 #include "engine/Mapdraw.h"
+#include "engine/Movie.h"
+#include "engine/Sound.h"
+#include "engine/TurnClock.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
 #include "platform/Files.h"
@@ -98,6 +101,9 @@ inline bool StartHeadlessGame() {
         PlatformAdvanceClock(1000);
         gSeams = {};
         gRegisterScreenModes = RegisterScreenModes;
+        InstallSoundSeams();
+        InstallMovieSeams();
+        InstallTurnClockSeams();
         started = SetDataFoldersAt(VORDANE_BUILD_DIR "/game/") && DoInit() ? 1 : 0;
     }
     return started == 1;

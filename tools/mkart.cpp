@@ -820,12 +820,25 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             else c = Button(20, 20, i, NORMAL);
         } else if (n == "mainbar.s16") c = Make(4, 30, TRIM);
         else if (n == "audio.s16") c = i == 1 ? Panel(48, 200) : Make(8, 150, Shade(TRIM, 60));
-        else if (n == "airset.s16") c = i == 0 ? Panel(340, 490) : Button(100, 24, i, i <= 6 ? GREYED : NORMAL);
+        else if (n == "airset.s16") {
+            // 0 the panel, 1-2 the supremacy bar, 3 the slider track, 4 the heading, 5-18 the mission
+            // rows (lit from 12).
+            if (i == 0) c = Panel(340, 490);
+            else if (i <= 2) { c = Make(64, 12, i == 1 ? Shade(TRIM, 40) : C(90, 150, 230)); Box(c, 0, 0, 64, 12, INK); }
+            else if (i == 3) { c = Make(26, 279, Shade(TRIM, 50)); Box(c, 0, 0, 26, 279, INK); Fill(c, 12, 4, 2, 271, TRIM); }
+            else if (i == 4) c = Panel(230, 60, Shade(PANEL, 120));
+            else c = Button(100, 24, (i - 5) % 7 + 1, i <= 11 ? GREYED : NORMAL);
+        }
         else if (n == "gamefunc.s16") {
             if (i == 0) c = Panel(412, 232);
             else if (i == 1) { c = Make(380, 20, Shade(TRIM, 70)); Box(c, 0, 0, 380, 20, TRIM); }
             else c = Button(100, 26, 5, i == 3 ? PRESSED : NORMAL);
-        } else if (n == "airslct.s16") c = Button(100, 24, i, i <= 7 ? GREYED : i >= 16 ? PRESSED : NORMAL);
+        } else if (n == "airslct.s16") {   // mission buttons: greyed, normal (+8), pressed (+16)
+            int k = i % 8, state = i < 8 ? GREYED : i < 16 ? NORMAL : PRESSED;
+            if (i == 8 || i == 16 || i == 24)   // the fly button
+                c = Button(26, 26, 5, i == 8 ? GREYED : i == 16 ? NORMAL : PRESSED);
+            else c = k == 0 || i > 24 ? Button(26, 26, 5, state) : Button(65, 41, k, state);
+        }
         else if (n == "inspunit.s16") {
             if (i == 0) { c = Make(16, 16); Glyph(c, 5, 8, 8, 6, TRIM); }
             else if (i <= 16) { c = Make(14, 14, i <= 8 ? C(180, 60, 50) : C(70, 70, 70)); Box(c, 0, 0, 14, 14, INK); Number(c, 5, 4, i <= 8 ? i : 0, 1, LIGHT); }

@@ -1,4 +1,6 @@
 // Combat.cpp -- combat slots, fire rules, combat values, volleys, losses and experience
+#include "world/AirMission.h"
+#include "world/Airpower.h"
 #include "world/Combat.h"
 #include "platform/Diag.h"
 #include "world/Hex.h"
@@ -616,22 +618,26 @@ void ApplyCombatLosses(int slot, bool preview, bool lasting) {
         u.suppression = uint8_t(lastingSuppression > 255 ? 255 : lastingSuppression);
     }
     if (!preview) {
-        // Later: CountAirMissionLosses(&u, kills) of the air missions
+        CountAirMissionLosses(&u, kills);
         ShowVolleyResult(slot);
     }
     s.kills = 0;
     s.suppression = 0;
     if (preview || u.strength != 0)
         return;
-    if (ClassOf(&u) == CLASS_TAC_BOMBER && (u.airMission == 2 || u.airMission == 3)) {
-        if (gMissionCargoUnit)
+    if (ClassOf(&u) == CLASS_TAC_BOMBER) {
+        if ((u.airMission == 2 || u.airMission == 3) && gMissionCargoUnit) {
             DestroyUnit(gMissionCargoUnit, false, true);
+            gMissionCargoUnit = nullptr;
+        }
         ShowHexOccupant(u.col, u.row, 0);
-        // Later: StoreMissionExperience of the air missions
+        StoreMissionExperience(&u);
         int col = u.col, row = u.row;
+        // Cleared first: the aircraft's slot is free once it is destroyed.
+        if (gMissionAircraft && SameUnit(gMissionAircraft, &u))
+            gMissionAircraft = nullptr;
         DestroyUnit(&u, true, true);
         ShowHexOccupant(col, row, 1);
-        // Later: clear the mission aircraft of the air missions
     } else
         DestroyUnit(&u, true, true);
 }

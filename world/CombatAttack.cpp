@@ -1,4 +1,5 @@
 // CombatAttack.cpp -- the attack sequence, retreat, advance, hex capture, trigger rewards and hidden air defence
+#include "world/Airpower.h"
 #include "world/CombatAttack.h"
 #include "world/Dossier.h"
 #include "world/Combat.h"
@@ -223,10 +224,6 @@ bool CaptureHex(Unit* unit, bool fromMessage) {
     return true;
 }
 
-static int SideAirSupremacy(int side) {
-    return side == 1 ? gScenarioHeader.airSupremacy : side == 0 ? 100 - gScenarioHeader.airSupremacy : 0;
-}
-
 // One reward by the roll, falling through to the next that is possible; the interface text shown.
 static int TriggerReward(int r, Unit* unit) {
     int player = unit->player;
@@ -239,9 +236,8 @@ static int TriggerReward(int r, Unit* unit) {
         }
         [[fallthrough]];
     case 2:
-        if (SideAirSupremacy(side) >= 50) {
-            int points = gScenarioHeader.players[player].airPoints + ROLL_DICE(3, 6);
-            gScenarioHeader.players[player].airPoints = int16_t(points > 32767 ? 32767 : points);
+        if (GetAirSupremacy(side) >= 50) {
+            SetAirPoints(player, GetAirPoints(player) + ROLL_DICE(3, 6));
             return 516;
         }
         [[fallthrough]];
@@ -617,7 +613,7 @@ bool FireHiddenADA(bool fromAirMission, bool fromMessage) {
         }
         t.flags |= UNIT_ADA_HIT;
         WriteBack(t, target);
-        if (!fromMessage && !playback)
+        if (!fromMessage && !playback && !gDiceHeld) // a mission's fire goes in its own message
             HookSendFireHiddenAda(t.player, t.unitIx, fromAirMission);
         HookRequestRedraw(true);
     }

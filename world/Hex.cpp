@@ -1,5 +1,6 @@
 // Hex.cpp -- hex directions, distances and pixel positions; hex shading and the grid on the map picture
 #include "world/Hex.h"
+#include "world/AirMission.h"
 #include "platform/Surface.h"
 #include "world/Hooks.h"
 #include "world/Unitmove.h"
@@ -240,8 +241,10 @@ bool GetUnitAtHex(int col, int row, bool followSelected, bool includeHidden, int
     gHexGroundUnit = OccupantUnit(cell->groundPlayer, cell->groundUnit);
     Unit* answer = nullptr;
     bool answered = false;
-    // Later: while an air mission is being placed (gAircraftIsAttacker) the mission aircraft is the reference
-    const Unit* ref = followSelected ? GetUnitPtr(gCurrentPlayer, gSelectedUnit) : nullptr;
+    // While a strike is being aimed the mission aircraft stands in for the selected unit.
+    const Unit* ref = !followSelected               ? nullptr
+                      : gAircraftIsAttacker && gMissionAircraft ? gMissionAircraft
+                                                                : GetUnitPtr(gCurrentPlayer, gSelectedUnit);
     if (ref && ref->equipment &&
         ((ref->col == col && ref->row == row) || ref->equipment->equipClass == CLASS_AIR_DEFENSE)) {
         answer = ref->equipment->medium == MEDIUM_AIR ? gHexGroundUnit : gHexAirUnit;

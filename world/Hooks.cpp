@@ -2,6 +2,7 @@
 #include "world/Hooks.h"
 #include "world/CombatAttack.h"
 #include "world/Random.h"
+#include "world/State.h"
 #include "world/Undo.h"
 #include <cstddef>
 #include <cstring>
@@ -32,6 +33,7 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(refreshMainButtons),
     HOOK(armTurnClock),
     HOOK(playSoundEffect),
+    HOOK(playScenarioMusic),
     HOOK(sendEndOfTurn),
     HOOK(sendSetActiveUnit),
     HOOK(centreViewOnObject),
@@ -79,6 +81,9 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(sendFireHiddenAda),
     HOOK(moveUnitComplete),
     HOOK(closeMainPanels),
+    HOOK(setGameMode),
+    HOOK(findFleeHex),
+    HOOK(sendAirMission),
 };
 #undef HOOK
 const int WORLD_HOOK_COUNT = int(sizeof WORLD_HOOK_NAMES / sizeof WORLD_HOOK_NAMES[0]);
@@ -195,6 +200,11 @@ void HookArmTurnClock() {
 void HookPlaySoundEffect(int id) {
     if (gHooks.playSoundEffect)
         gHooks.playSoundEffect(id);
+}
+
+void HookPlayScenarioMusic() {
+    if (gHooks.playScenarioMusic)
+        gHooks.playScenarioMusic();
 }
 
 void HookSendEndOfTurn() {
@@ -449,4 +459,20 @@ bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMess
 void HookCloseMainPanels() {
     if (gHooks.closeMainPanels)
         gHooks.closeMainPanels();
+}
+
+// Air missions
+
+void HookSetGameMode(int mode, bool redraw) {
+    if (gHooks.setGameMode)
+        gHooks.setGameMode(mode, redraw);
+    else
+        gGameMode = mode;
+}
+bool HookFindFleeHex(Unit* unit, int* col, int* row) {
+    return gHooks.findFleeHex && gHooks.findFleeHex(unit, col, row);
+}
+void HookSendAirMission(int player, int type, int cargoIx, int col, int row, int airLayer) {
+    if (gHooks.sendAirMission)
+        gHooks.sendAirMission(player, type, cargoIx, col, row, airLayer);
 }

@@ -34,6 +34,7 @@ struct WorldHooks {
     void (*refreshMainButtons)();
     void (*armTurnClock)();                                 // with the turn time limit
     void (*playSoundEffect)(int id);
+    void (*playScenarioMusic)();                            // the game track of the first player's side
     void (*sendEndOfTurn)();                                // END_OF_TURN with gDiceRecord
     void (*sendSetActiveUnit)(int player, int unitIx);
     void (*centreViewOnObject)(int object);
@@ -99,6 +100,10 @@ struct WorldHooks {
     // Computer opponent: the animated move a person's click makes, and the map screen's panels
     bool (*moveUnitComplete)(Unit* unit, int col, int row, bool send, bool fromMessage);
     void (*closeMainPanels)();                              // also switches the strategic map off
+    // Air missions: the screens they pass through, the fleeing helicopter and the AIR_MISSION message
+    void (*setGameMode)(int mode, bool redraw);
+    bool (*findFleeHex)(Unit* unit, int* col, int* row);
+    void (*sendAirMission)(int player, int type, int cargoIx, int col, int row, int airLayer); // with gDiceRecord
 };
 
 extern WorldHooks gHooks;
@@ -142,6 +147,7 @@ void HookShowScenarioResult();
 void HookRefreshMainButtons();
 void HookArmTurnClock();
 void HookPlaySoundEffect(int id);
+void HookPlayScenarioMusic();
 void HookSendEndOfTurn();
 void HookSendSetActiveUnit(int player, int unitIx);
 void HookCentreViewOnObject(int object);
@@ -205,3 +211,7 @@ void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission);
 // and the opportunity fire, as the animated move does.
 bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage);
 void HookCloseMainPanels();
+// Air missions. Unset, the mode is only noted in gGameMode and no hex is found to flee to.
+void HookSetGameMode(int mode, bool redraw);
+bool HookFindFleeHex(Unit* unit, int* col, int* row);
+void HookSendAirMission(int player, int type, int cargoIx, int col, int row, int airLayer);

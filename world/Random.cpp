@@ -67,14 +67,18 @@ void ResetDiceRecord() {
     memset(gDiceRecord, 0, sizeof gDiceRecord);
 }
 
+uint8_t gDiceHeld = 0;
+
 void StartDiceRecording() {
-    ResetDiceRecord();
+    if (!gDiceHeld)
+        ResetDiceRecord();
     gDiceRecording = 1;
     gDicePlayback = 0;
 }
 
 void StartDicePlayback() {
-    gDiceIndex = 0;
+    if (!gDiceHeld)
+        gDiceIndex = 0;
     gDicePlayback = 1;
     gDiceRecording = 0;
 }

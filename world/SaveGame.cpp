@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include "world/Dossier.h"
+#include "world/Hooks.h"
 #include "world/Leader.h"
 #include "world/Mapfile.h"
 #include "world/Scenario.h"
@@ -489,7 +490,7 @@ static void CommitSaveImage(bool email) {
     BuildVictoryHexLists();
     BuildAirfieldList();
     ComputeSameDayTurn();
-    // Later: PlayScenarioMusic
+    HookPlayScenarioMusic();
 }
 
 bool LoadGame(const uint8_t* data, size_t size, bool email) {

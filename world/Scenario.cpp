@@ -1,4 +1,6 @@
 // Scenario.cpp -- the scenario file (header, player setups, hex cells, units), its texts and the scenario catalog
+#include "world/AirMission.h"
+#include "world/Airpower.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/Unitmove.h"
@@ -318,7 +320,10 @@ static void FinishScenarioLoad(bool campaignMode) {
     gGroundCondition = gScenarioHeader.ground;
     gWeather = gScenarioHeader.sky;
     gScenarioHeader.airSupremacy = gScenarioHeader.startAirLevel;
-    // Later: RollStartAirPoints
+    ClearAirMissionCounters();
+    RollStartAirPoints();
+    gMissionAircraft = nullptr;
+    gMissionCargoUnit = nullptr;
 }
 
 bool LoadScenarioFromMemory(const uint8_t* data, size_t size, bool campaignMode) {
@@ -467,8 +472,13 @@ bool SaveScenarioFile(const char* path, bool writePly) {
         gScenarioHeader.players[p].coreCount = int16_t(core);
         gScenarioHeader.players[p].auxCount = int16_t(aux);
     }
+    // A scenario starts from its base pools: the points rolled at its start belong to the game.
+    static ScenarioHeader stored;
+    stored = gScenarioHeader;
+    for (PlayerSetup& setup : stored.players)
+        setup.airPoints = setup.maxAirPoints;
     ByteWriter w = MakeWriter(sFileBuffer, sizeof sFileBuffer);
-    WriteScenarioHeader(w, gScenarioHeader);
+    WriteScenarioHeader(w, stored);
     for (int p = 0; p < MAX_PLAYERS; p++)
         if (gScenarioHeader.players[p].auxCount)
             WriteUnitsOfKind(w, p, true);

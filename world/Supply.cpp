@@ -1,4 +1,6 @@
 // Supply.cpp -- the units' turn start and end, digging in, ammunition and replacements
+#include "world/AirMission.h"
+#include "world/Airpower.h"
 #include "world/Supply.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
@@ -22,7 +24,11 @@ void StartUnitsTurn(int player) {
         if (u.status != UNIT_ON_MAP)
             continue;
         if (ClassOf(u.equipment) == CLASS_TAC_BOMBER) {
-            DestroyUnit(&u, false, true); // Later: RemoveMissionAircraft
+            // A cover aircraft left over its hex goes home at its owner's next turn.
+            StoreMissionExperience(&u);
+            if (gMissionAircraft == &u)
+                gMissionAircraft = nullptr;
+            DestroyUnit(&u, false, true);
             continue;
         }
         u.flags &= ~(UNIT_FIRED_THIS_TURN | UNIT_MOVED_THIS_TURN | UNIT_FIRED | UNIT_MOVED | UNIT_ACTED |

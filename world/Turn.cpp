@@ -1,4 +1,5 @@
 // Turn.cpp -- player slots, the turn sequence, unit selection, the viewed side, arrivals, weather and calendar
+#include "world/Airpower.h"
 #include "world/Turn.h"
 #include "world/ScenarioVictory.h"
 #include "platform/Diag.h"
@@ -251,7 +252,7 @@ bool StartNewRound(bool checkEnd, bool fromMessage) {
         if (!gPlayerTable[i].playing)
             continue;
         gPlayerTable[i].done = 0;
-        // Later: ReturnAirMissionPoints(i)
+        ReturnAirMissionPoints(i);
         PlaceArrivingUnits(i);
         if (gCurrentPlayer != -1)
             continue;

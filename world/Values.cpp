@@ -1,4 +1,5 @@
 // Values.cpp -- effective values of units after attachments and leaders, and the small value formulas
+#include "world/Airpower.h"
 #include "world/Values.h"
 #include "world/ScenarioVictory.h"
 #include "world/Hex.h"
@@ -82,19 +83,12 @@ int GetFireRange(const Unit* unit) {
     return range && HasLeaderPower(unit, 5) ? range + 1 : range;
 }
 
-// Air supremacy percent of a side: side 1 holds the scenario's byte, side 0 the rest.
-// Later: GetAirSupremacy
-static int AirSupremacyOfSide(int side) {
-    int level = gScenarioHeader.airSupremacy > 100 ? 100 : gScenarioHeader.airSupremacy;
-    return side == 1 ? level : side == 0 ? 100 - level : 0;
-}
-
 int GetFullMovePoints(const Unit* unit) {
     int move = EQUIP_VALUE(unit, move);
     if (!move)
         return 0;
     if (unit->equipment->equipClass == CLASS_HELICOPTER && !HasLeaderPower(unit, 7))
-        move = move / 4 + (move - move / 4) * AirSupremacyOfSide(unit->side) / 100;
+        move = move / 4 + (move - move / 4) * GetAirSupremacy(unit->side) / 100;
     if (HasLeaderPower(unit, 2))
         move++;
     if (HasLeaderPower(unit, 22))

@@ -3,6 +3,7 @@
 #include "engine/Modes.h"
 #include "engine/Hotspot.h"
 #include "tests/HeadlessGame.h"
+#include "screens/Start.h"
 #include "world/State.h"
 #include "world/Scenario.h"
 #include "world/CombatAttack.h"
@@ -85,6 +86,26 @@ protected:
             EXPECT_EQ(u->row, row);
         }
         EXPECT_EQ(gPlaceCount, 0);
+    }
+    // The demo from the scenario choice, both slots played by persons, up to the map or deployment.
+    static void StartDemo() {
+        GoTo(GAME_MODE_CHOOSE_SCENARIO);
+        ClickAndPump(179, 556); // slot 1 a person
+        gCatalogSelection = 0;
+        ASSERT_TRUE(StartSelectedScenario());
+        ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        ClickAndPump(100, 100);
+        if (gCurrentPlayer >= 0 && gArrivals[gCurrentPlayer].arrived)
+            ClickAndPump(400, 300);
+    }
+    // The demo up to its map screen, its waiting units placed and the deployment's OK pressed.
+    static void StartDemoOnTheMap() {
+        StartDemo();
+        if (gGameMode == GAME_MODE_DEPLOY) {
+            PlaceAllWaiting();
+            ClickAndPump(774, 539);
+        }
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     }
     // From the start screen into the demo scenario with two persons, up to its deployment.
     static void StartDemoToDeployment() {

@@ -28,26 +28,6 @@ constexpr int DEPLOY_OK_X = 774, DEPLOY_OK_Y = 539;
 
 class FirstPlayTest : public ScreenTest {
 protected:
-    // The demo from the scenario choice, both slots played by persons, up to the map or deployment.
-    void StartDemo() {
-        GoTo(GAME_MODE_CHOOSE_SCENARIO);
-        ClickAndPump(179, 556); // slot 1 a person
-        gCatalogSelection = 0;
-        ASSERT_TRUE(StartSelectedScenario());
-        ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
-        ClickAndPump(100, 100);
-        if (gCurrentPlayer >= 0 && gArrivals[gCurrentPlayer].arrived)
-            ClickAndPump(400, 300);
-    }
-    // The demo up to its map screen, its waiting units placed.
-    void StartDemoOnTheMap() {
-        StartDemo();
-        if (gGameMode == GAME_MODE_DEPLOY) {
-            PlaceAllWaiting();
-            ClickAndPump(DEPLOY_OK_X, DEPLOY_OK_Y);
-        }
-        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
-    }
     static uint16_t Pixel(int x, int y) { return gBackBuffer->pixels[y * (gBackBuffer->pitch / 2) + x]; }
     static std::vector<uint16_t> Strip(int top, int bottom) {
         std::vector<uint16_t> v;

@@ -1,0 +1,25 @@
+// Music.h -- the streamed music: two game tracks that alternate, the credits track once, named files
+#pragma once
+#include <cstdint>
+
+constexpr int MUSIC_TRACK_NONE = 3; // no track, or a named file
+extern uint8_t gMusicTrack;         // 0 "cgp.wav", 1 "wgp.wav", 2 "credit.wav", 3 none
+extern uint8_t gCustomMusic;        // a named file plays
+extern int gMusicVolume;            // 0..127
+extern const char MUSIC_TRACK_NAMES[3][20];
+
+bool OpenMusicStream(const char* name);
+bool IsMusicPlaying();
+void PlayMusicTrack(int track);
+// name must be a plain file name of the wavs folder; any other is refused.
+void PlayMusicFile(const char* name);
+void ResumeMusic();
+// The poll: with music on and a game track that has stopped, the other game track starts;
+// the credits track is followed by silence.
+void AlternateMusicTrack();
+void StopMusic();
+void CloseMusic();
+void SetMusicVolume(int percent);
+// A scenario's music: track 0 when the first player's main nation is on side 0, else track 1.
+void PlayScenarioMusic();
+void InstallMusicSeams();

@@ -1,0 +1,124 @@
+// Movies: the box on the screen, what ends one, a missing file skipped, and the demo intro played
+// through the real player on the headless display and the virtual clock.
+#include "engine/Movie.h"
+#include "engine/Modes.h"
+#include "engine/Music.h"
+#include "engine/Sound.h"
+#include "platform/sdl/MoviePlayer.h"
+#include "tests/HeadlessGame.h"
+
+constexpr const char* INTRO = VORDANE_BUILD_DIR "/game/cine/intro.avi";
+
+TEST(MovieBox, CentredOnTheScreenAndScaledDownWhenLarger) {
+    struct Case {
+        int w, h;
+        SurfaceRect box;
+    } cases[] = {{320, 240, {240, 180, 560, 420}},
+                 {800, 600, {0, 0, 800, 600}},
+                 {1600, 600, {0, 150, 800, 450}},
+                 {400, 1200, {300, 0, 500, 600}},
+                 {321, 1, {240, 299, 560, 301}}};
+    for (const Case& c : cases) {
+        SurfaceRect b = MovieBox(c.w, c.h);
+        EXPECT_EQ(b.left, c.box.left) << c.w << "x" << c.h;
+        EXPECT_EQ(b.top, c.box.top) << c.w << "x" << c.h;
+        EXPECT_EQ(b.right, c.box.right) << c.w << "x" << c.h;
+        EXPECT_EQ(b.bottom, c.box.bottom) << c.w << "x" << c.h;
+    }
+}
+
+TEST(MovieWindow, ReleaseOrEscapeEndsAPressAloneDoesNot) {
+    struct Case {
+        uint32_t message, wParam;
+        bool stops;
+    } cases[] = {{WM_LBUTTONDOWN, 0, false}, {WM_RBUTTONDOWN, 0, false}, {WM_LBUTTONUP, 0, true},
+                 {WM_RBUTTONUP, 0, true},    {WM_KEYDOWN, VK_ESCAPE, true}, {WM_KEYDOWN, 'A', false},
+                 {WM_CLOSE, 0, false}};
+    for (const Case& c : cases) {
+        gMoviePlaying = 1;
+        EXPECT_EQ(MovieWindowProc(c.message, c.wParam, 0), 0);
+        EXPECT_EQ(gMoviePlaying == 0, c.stops) << std::hex << c.message << " " << c.wParam;
+    }
+}
+
+TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
+    int w, h;
+    ASSERT_TRUE(PlatformMovieOpen(INTRO, &w, &h));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    Surface* target = CreateSurface(800, 600);
+    ASSERT_NE(target, nullptr);
+    FillSurface(target, nullptr, 0);
+    uint32_t next = 0;
+    int shown = 0, rc;
+    // Nothing is due before its time; then the pictures come in order to the end.
+    EXPECT_EQ(PlatformMoviePoll(0, target, 240, 180, 320, 240, &next), 1);
+    EXPECT_EQ(PlatformMoviePoll(10, target, 240, 180, 320, 240, &next), 0);
+    EXPECT_GT(next, 10u);
+    EXPECT_LE(next, 70u);
+    for (uint32_t t = 0; (rc = PlatformMoviePoll(t, target, 240, 180, 320, 240, &next)) >= 0; t += 20)
+        shown += rc;
+    EXPECT_EQ(PlatformMovieFramesDecoded(), 60);
+    EXPECT_GT(shown, 50);
+    EXPECT_NE(target->pixels[300 * 800 + 400], 0) << "the picture is in the box";
+    EXPECT_EQ(target->pixels[100 * 800 + 100], 0) << "black around it";
+    PlatformMovieClose();
+    FreeSurface(target);
+    EXPECT_FALSE(PlatformMovieOpen(VORDANE_BUILD_DIR "/game/zr1-eqp.eqp", &w, &h)) << "no movie";
+}
+
+class MovieTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(OpenHeadlessDisplay());
+        ASSERT_TRUE(SetDataFoldersAt(VORDANE_BUILD_DIR "/game/"));
+        InitGameModes();
+        RegisterMovieModes();
+        InitMovies();
+        gGameMode = GAME_MODE_START_SCREEN;
+        gLastGameMode = GAME_MODE_START_SCREEN;
+        PlatformSetWindowProc(WndProcByMode);
+    }
+    void TearDown() override { CloseHeadlessDisplay(); }
+};
+
+TEST_F(MovieTest, PlaysToItsEndPacedByTheClockOrEndsOnAClick) {
+    uint32_t before = PlatformTimeMs(), presents = PlatformPresentCount();
+    PlayMovie("intro.avi");
+    uint32_t took = PlatformTimeMs() - before;
+    EXPECT_GE(took, 3900u) << "four seconds of pictures take four seconds";
+    EXPECT_LT(took, 4500u);
+    EXPECT_GE(PlatformPresentCount() - presents, 55u);
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN) << "the mode before comes back";
+
+    before = PlatformTimeMs();
+    Post(WM_LBUTTONDOWN);
+    Post(WM_LBUTTONUP);
+    PlayMovie("intro.avi");
+    EXPECT_LT(PlatformTimeMs() - before, 500u);
+    EXPECT_EQ(gMoviePlaying, 0);
+    Post(WM_KEYDOWN, VK_ESCAPE);
+    before = PlatformTimeMs();
+    PlayMovie("intro.avi");
+    EXPECT_LT(PlatformTimeMs() - before, 500u);
+}
+
+TEST_F(MovieTest, MissingOrRefusedNamesAreSkippedAndAQuitIsPostedAgain) {
+    static int sModes53;
+    sModes53 = 0;
+    gModeTable[GAME_MODE_MOVIE].entry = [] { sModes53++; };
+    uint32_t before = PlatformTimeMs();
+    PlayMovie("missing.avi");
+    EXPECT_EQ(sModes53, 1) << "through mode 53";
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+    PlayMovie("../cine/intro.avi");
+    EXPECT_EQ(sModes53, 1) << "a name with a folder is refused";
+    EXPECT_LT(PlatformTimeMs() - before, 100u);
+
+    PlatformPostQuitMessage(5);
+    PlayMovie("intro.avi");
+    PlatformMessage m;
+    EXPECT_EQ(PlatformGetMessage(&m), 0) << "the main loop sees the quit";
+    EXPECT_EQ(m.wParam, 5u);
+    PlatformResetMessages();
+}
