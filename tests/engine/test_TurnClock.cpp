@@ -5,6 +5,7 @@
 #include "engine/Modes.h"
 #include "engine/TurnClock.h"
 #include "tests/HeadlessGame.h"
+#include "world/Hooks.h"
 #include "world/Turn.h"
 #include <chrono>
 #include <thread>
