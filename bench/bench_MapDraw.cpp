@@ -1,4 +1,4 @@
-// bench_MapDraw.cpp -- a full map screen with all map objects redrawn and shown, beside the plain frame copy of bench_Draw
+// bench_MapDraw.cpp -- a full map screen with all map objects redrawn and shown, still or with one moving, beside the plain frame copy of bench_Draw
 #include "engine/Draw.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
@@ -55,3 +55,20 @@ static void BM_MapScreenWithAllObjects(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MapScreenWithAllObjects);
+
+// The same screen while one of the 400 objects moves a pixel each frame: only it and the
+// objects meeting it are put back and drawn again.
+static void BM_MapScreenOneObjectMoving(benchmark::State& state) {
+    if (!SetupObjects())
+        return state.SkipWithError("no display");
+    gGameMode = 1;
+    int step = 1;
+    for (auto _ : state) {
+        gMapObjects[210].x = int16_t(gMapObjects[210].x + step);
+        step = -step;
+        RedrawMapObjects(false, false);
+        gDirtyOverflow = 1;
+        DrawFrame();
+    }
+}
+BENCHMARK(BM_MapScreenOneObjectMoving);

@@ -168,40 +168,6 @@ static bool SeenByViewer(const Unit* u) {
 
 static bool FullyKnown(const Unit* u) { return (u->spotted & 0x0F) == 4 || u->side == gViewSide; }
 
-void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook) {
-    if (!keepBackgrounds)
-        RestoreObjectBackgrounds();
-    if (runShadingHook && gShadingHook)
-        gShadingHook();
-    SaveObjectBackgrounds();
-    for (MapObject& o : gMapObjects) {
-        bool drawn = false;
-        if ((o.flags & OBJ_ALLOCATED) && !(o.flags & OBJ_MOVING)) {
-            if (o.kind == OBJECT_EFFECT) {
-                drawn = true;
-            } else if (const Unit* u = ObjectUnit(&o)) {
-                drawn = u->status == UNIT_ON_MAP && !((o.flags & OBJ_FOG_HIDDEN) && gFogOfWar) && SeenByViewer(u);
-            }
-        }
-        o.flags = drawn ? o.flags | OBJ_DRAWN : o.flags & ~OBJ_DRAWN;
-    }
-    for (int pass = 0; pass < 2; pass++)
-        for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
-            const MapObject& o = gMapObjects[i];
-            if (!(o.flags & OBJ_DRAWN))
-                continue;
-            if (o.kind == OBJECT_EFFECT) {
-                // A keyed effect is drawn again over the air units, which covers all it drew on the ground pass.
-                if (pass == 1 || (o.flags & OBJ_BLENDED))
-                    DrawEffectObject(i);
-            } else {
-                const Unit* u = ObjectUnit(&o);
-                if (u && u->equipment && (u->equipment->medium == MEDIUM_AIR ? 1 : 0) == pass)
-                    DrawUnitSprite(i);
-            }
-        }
-}
-
 void RedrawMapObjectsNow() {
     RedrawMapObjects(false, true);
     RequestRedraw(true);
@@ -219,26 +185,32 @@ int FacingFrame(int facing, bool* mirrored) {
     return facing > 8 ? 16 - facing : facing;
 }
 
-static bool SetUnitPicture(MapObject* o, const Unit* u) {
+// The picture set the unit shows now; -1 when it has none loaded.
+static int UnitPictureSet(const MapObject* o, const Unit* u) {
     int set = (o->flags & OBJ_MOVE_LOOK) ? u->equipment->movePicture : u->equipment->picture;
-    if (set < 0 || set >= SHAPE_NAME_MAX || !gUnitShapes[set].frames) {
+    return set < 0 || set >= SHAPE_NAME_MAX || !gUnitShapes[set].frames ? -1 : set;
+}
+
+// The sprite's half size once it shows set.
+static void PictureHalfSize(const MapObject* o, int set, int16_t* halfWidth, int16_t* halfHeight) {
+    *halfWidth = o->halfWidth;
+    *halfHeight = o->halfHeight;
+    int w, h;
+    if (set != o->picture && (GetShapeSize(&gUnitShapes[set], 4, &w, &h) || GetShapeSize(&gUnitShapes[set], 0, &w, &h))) {
+        *halfWidth = int16_t(w / 2);
+        *halfHeight = int16_t(h / 2);
+    }
+}
+
+static bool SetUnitPicture(MapObject* o, const Unit* u) {
+    int set = UnitPictureSet(o, u);
+    if (set < 0) {
         DebugPrint("ERROR : Shapetable is null \n");
         return false;
     }
-    if (set != o->picture) {
-        int w, h;
-        o->picture = int16_t(set);
-        if (GetShapeSize(&gUnitShapes[set], 4, &w, &h) || GetShapeSize(&gUnitShapes[set], 0, &w, &h)) {
-            o->halfWidth = int16_t(w / 2);
-            o->halfHeight = int16_t(h / 2);
-        }
-    }
+    PictureHalfSize(o, set, &o->halfWidth, &o->halfHeight);
+    o->picture = int16_t(set);
     return true;
-}
-
-static void DrawOffsetMark(const DrawTarget* t, ShapeSet* set, int frame, int x, int y) {
-    if (set->frames && frame >= 0 && uint32_t(frame) < set->count)
-        DrawShape(t, set, frame, x + set->frames[frame].x, y + set->frames[frame].y);
 }
 
 // An enemy gets the attack marker when the selected unit may attack it from where it stands.
@@ -250,8 +222,40 @@ static bool SelectedUnitCanFireAt(const Unit* u) {
     return range <= GetFireRange(s) && CanFire(s, u, range, true, false, IsCloseCombat(s, u, range, false));
 }
 
-// Marks over a sprite at anchor (x, y) of target coordinates.
-static void DrawUnitMarks(const DrawTarget* t, const Unit* u, int x, int y) {
+// One picture of a unit's draw, in target coordinates.
+struct UnitPart {
+    const ShapeSet* set;
+    int32_t frame, x, y;
+    uint32_t blit; // SHAPE_BLIT_* for the sprite itself; 0 for a mark drawn keyed
+};
+static_assert(sizeof(UnitPart) == 24, "looks compare as bytes: no padding");
+
+enum { UNIT_PART_MAX = 5 };
+
+// A mark placed by its frame's own offset.
+static void AddOffsetMark(UnitPart* parts, int* n, const ShapeSet* set, int frame, int x, int y) {
+    if (set->frames && frame >= 0 && uint32_t(frame) < set->count)
+        parts[(*n)++] = {set, frame, x + set->frames[frame].x, y + set->frames[frame].y, 0};
+}
+
+// What a unit's draw with its anchor at (x, y) shows, in drawing order: the selection outline,
+// then the sprite (or the spotted sign in its place) and its marks. halfWidth and halfHeight are
+// the sprite's once it shows set.
+static int ChooseUnitParts(const MapObject* o, const Unit* u, int set, int halfWidth, int halfHeight, int x, int y,
+                           UnitPart* parts) {
+    int n = 0;
+    if (u->player == gCurrentPlayer && u->unitIx == gSelectedUnit)
+        parts[n++] = {&gHexShapes, 0, x - 29, y - 24, 0};
+    if (gFogOfWar && u->side != gViewSide && (u->spotted & 0x0F) == 2) {
+        int w = 0, h = 0;
+        GetShapeSize(&gMouseShapes, 35, &w, &h);
+        parts[n++] = {&gMouseShapes, 35, x - w / 2, y - h / 2, 0};
+        return n;
+    }
+    bool mirrored;
+    int frame = FacingFrame(o->facing, &mirrored);
+    parts[n++] = {&gUnitShapes[set], frame, x - halfWidth, y - halfHeight,
+                  SHAPE_BLIT_KEYED | (mirrored ? uint32_t(SHAPE_BLIT_MIRROR) : 0u)};
     int lift = 0;
     if (u->equipment->medium != 0) {
         const MoveCell* cell = GetMoveCell(u->col, u->row);
@@ -259,49 +263,297 @@ static void DrawUnitMarks(const DrawTarget* t, const Unit* u, int x, int y) {
             lift = 8;
     }
     bool own = u->player == gCurrentPlayer;
-    bool mayMove = u->flags & UNIT_MAY_MOVE;
     if (gShowStrengthMarks && FullyKnown(u)) {
-        int frame = u->player * 66 + u->strength;
-        if (own && !mayMove)
-            frame += 22;
+        int strength = u->player * 66 + u->strength;
+        if (own && !(u->flags & UNIT_MAY_MOVE))
+            strength += 22;
         else if (own && (u->flags & UNIT_AUXILIARY) && gCampaignRunning && gCurrentPlayer == 0)
-            frame += 44;
-        DrawOffsetMark(t, &gStrengthShapes, frame, x - 30, y - 25 - lift);
+            strength += 44;
+        AddOffsetMark(parts, &n, &gStrengthShapes, strength, x - 30, y - 25 - lift);
         if (u->leaderSlot)
-            DrawShape(t, &gLeaderShapes, u->side ? 1 : 0, x + 7, y + 17 - lift);
+            parts[n++] = {&gLeaderShapes, u->side ? 1 : 0, x + 7, y + 17 - lift, 0};
     }
     if (gEditorActive)
-        return;
+        return n;
     bool marker = own && FullyKnown(u) && (u->flags & UNIT_MAY_ATTACK);
     if (!marker && !own)
         marker = SelectedUnitCanFireAt(u);
     if (marker)
-        DrawOffsetMark(t, &gOldUnitInfoShapes, 16, x - 30, y - 25 - lift);
+        AddOffsetMark(parts, &n, &gOldUnitInfoShapes, 16, x - 30, y - 25 - lift);
+    return n;
 }
 
 // Draws a unit's sprite and marks with its anchor at (x, y) of target.
 static bool DrawUnitAt(const DrawTarget* t, MapObject* o, const Unit* u, int x, int y) {
     if (!u->equipment || !SetUnitPicture(o, u))
         return false;
-    if (u->player == gCurrentPlayer && u->unitIx == gSelectedUnit)
-        DrawShape(t, &gHexShapes, 0, x - 29, y - 24);
-    bool ok;
-    if (gFogOfWar && u->side != gViewSide && (u->spotted & 0x0F) == 2) {
-        int w = 0, h = 0;
-        GetShapeSize(&gMouseShapes, 35, &w, &h);
-        return DrawShape(t, &gMouseShapes, 35, x - w / 2, y - h / 2);
+    UnitPart parts[UNIT_PART_MAX];
+    int n = ChooseUnitParts(o, u, o->picture, o->halfWidth, o->halfHeight, x, y, parts);
+    bool ok = false;
+    for (int i = 0; i < n; i++) {
+        const UnitPart& p = parts[i];
+        if (!p.blit) {
+            bool drawn = DrawShape(t, p.set, p.frame, p.x, p.y);
+            ok = ok || (p.set == &gMouseShapes && drawn);
+            continue;
+        }
+        bool mirrored = p.blit & SHAPE_BLIT_MIRROR;
+        ok = DrawShapeClipped(t, p.set, p.frame, p.x, p.y, p.blit);
+        if (!ok)
+            DebugPrint(mirrored ? "ERROR : Failed to draw unit with rot\n" : "ERROR : Failed to draw unit without rot\n");
+        else if (t->surface == gBackBuffer)
+            AddDirtyRect(int16_t(t->left + p.x), int16_t(t->top + p.y), int16_t(t->left + x + o->halfWidth),
+                         int16_t(t->top + y + o->halfHeight));
     }
-    bool mirrored;
-    int frame = FacingFrame(o->facing, &mirrored);
-    ok = DrawShapeClipped(t, &gUnitShapes[o->picture], frame, x - o->halfWidth, y - o->halfHeight,
-                          SHAPE_BLIT_KEYED | (mirrored ? uint32_t(SHAPE_BLIT_MIRROR) : 0u));
-    if (!ok)
-        DebugPrint(mirrored ? "ERROR : Failed to draw unit with rot\n" : "ERROR : Failed to draw unit without rot\n");
-    else if (t->surface == gBackBuffer)
-        AddDirtyRect(int16_t(t->left + x - o->halfWidth), int16_t(t->top + y - o->halfHeight),
-                     int16_t(t->left + x + o->halfWidth), int16_t(t->top + y + o->halfHeight));
-    DrawUnitMarks(t, u, x, y);
     return ok;
+}
+
+// Whether the object is to be drawn on the map by this redraw.
+static bool DrawnOnMap(const MapObject& o) {
+    if (!(o.flags & OBJ_ALLOCATED) || (o.flags & OBJ_MOVING))
+        return false;
+    if (o.kind == OBJECT_EFFECT)
+        return true;
+    const Unit* u = ObjectUnit(&o);
+    return u && u->status == UNIT_ON_MAP && !((o.flags & OBJ_FOG_HIDDEN) && gFogOfWar) && SeenByViewer(u);
+}
+
+static void MarkDrawnObjects() {
+    for (MapObject& o : gMapObjects)
+        o.flags = DrawnOnMap(o) ? o.flags | OBJ_DRAWN : o.flags & ~OBJ_DRAWN;
+}
+
+// Draws every object marked drawn (or only those only[] picks): ground units and effects first, air units over them.
+static void DrawObjectsOnMap(const bool* only) {
+    for (int pass = 0; pass < 2; pass++)
+        for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+            const MapObject& o = gMapObjects[i];
+            if (!(o.flags & OBJ_DRAWN) || (only && !only[i]))
+                continue;
+            if (o.kind == OBJECT_EFFECT) {
+                // A keyed effect is drawn again over the air units, which covers all it drew on the ground pass.
+                if (pass == 1 || (o.flags & OBJ_BLENDED))
+                    DrawEffectObject(i);
+            } else {
+                const Unit* u = ObjectUnit(&o);
+                if (u && u->equipment && (u->equipment->medium == MEDIUM_AIR ? 1 : 0) == pass)
+                    DrawUnitSprite(i);
+            }
+        }
+}
+
+// Everything an object's restore, save and draw on the map depend on. While the map keeps the
+// stamp the last redraw left, an object whose look is as then, and whose area meets no changed
+// object's, would be put back and drawn to the same pixels: it is left as it is.
+struct ObjectLook {
+    uint32_t flags;
+    int16_t x, y, halfWidth, halfHeight, facing, kind, picture;
+    int32_t saved[4];
+    int32_t nextSave[2];        // where a save now would be taken
+    const Surface* save;
+    uint64_t saveStamp;
+    const ShapeSet* effectSet;
+    UnitPart parts[UNIT_PART_MAX];
+    uint64_t spriteStamp;
+    int32_t area[4];            // save-under and every picture drawn, joined
+};
+
+bool gRedrawOnlyChanged = true;
+static ObjectLook gLooks[MAP_OBJECT_COUNT];
+static const Surface* gLookedMap = nullptr; // the map and its stamp when the looks were taken; null none
+static uint64_t gLookedStamp = 0;
+
+static void JoinBox(int32_t* area, int l, int t, int r, int b) {
+    if (area[0] >= area[2]) {
+        area[0] = l, area[1] = t, area[2] = r, area[3] = b;
+        return;
+    }
+    area[0] = l < area[0] ? l : area[0];
+    area[1] = t < area[1] ? t : area[1];
+    area[2] = r > area[2] ? r : area[2];
+    area[3] = b > area[3] ? b : area[3];
+}
+
+static void JoinPicture(int32_t* area, const ShapeSet* set, int frame, int x, int y) {
+    int w, h;
+    if (GetShapeSize(set, frame, &w, &h))
+        JoinBox(area, x, y, x + w, y + h);
+}
+
+static void TakeLook(int i, ObjectLook* k) {
+    const MapObject& o = gMapObjects[i];
+    memset(k, 0, sizeof *k);
+    if (!(o.flags & OBJ_ALLOCATED))
+        return;
+    k->flags = o.flags & (OBJ_ALLOCATED | OBJ_DRAWN | OBJ_MOVING | OBJ_BACK_SAVED | OBJ_BLENDED | OBJ_MOVE_LOOK);
+    k->x = o.x, k->y = o.y, k->halfWidth = o.halfWidth, k->halfHeight = o.halfHeight;
+    k->facing = o.facing, k->kind = o.kind, k->picture = o.picture;
+    memcpy(k->saved, o.saved, sizeof k->saved);
+    k->save = o.save;
+    k->saveStamp = o.save ? o.save->stamp : 0;
+    k->effectSet = o.effectSet;
+    int x = o.x - o.halfWidth, y = o.y - o.halfHeight;
+    ClampSaveCorner(&o, &x, &y);
+    k->nextSave[0] = x, k->nextSave[1] = y;
+    if (o.save) {
+        JoinBox(k->area, o.saved[0], o.saved[1], o.saved[2], o.saved[3]);
+        JoinBox(k->area, x, y, x + o.saveWidth, y + o.saveHeight);
+    }
+    if (!(o.flags & OBJ_DRAWN))
+        return;
+    const Unit* u = ObjectUnit(&o);
+    int set = o.kind == OBJECT_UNIT && u && u->equipment ? UnitPictureSet(&o, u) : -1;
+    if (set >= 0) {
+        // The draw takes the set's size before it draws.
+        int16_t halfWidth, halfHeight;
+        PictureHalfSize(&o, set, &halfWidth, &halfHeight);
+        int n = ChooseUnitParts(&o, u, set, halfWidth, halfHeight, o.x, o.y, k->parts);
+        for (int p = 0; p < n; p++) {
+            const UnitPart& part = k->parts[p];
+            JoinPicture(k->area, part.set, part.frame, part.x, part.y);
+            if (part.blit && part.set->frames && part.frame >= 0 && uint32_t(part.frame) < part.set->count &&
+                part.set->frames[part.frame].surface)
+                k->spriteStamp = part.set->frames[part.frame].surface->stamp;
+        }
+    } else if (o.kind == OBJECT_EFFECT && o.effectSet && o.picture != EFFECT_FINISHED) {
+        JoinPicture(k->area, o.effectSet, o.picture, o.x, o.y);
+        if (o.picture >= 0 && uint32_t(o.picture) < o.effectSet->count && o.effectSet->frames[o.picture].surface)
+            k->spriteStamp = o.effectSet->frames[o.picture].surface->stamp;
+    }
+}
+
+// A redraw would leave the object as it is: its look is the one taken after the last redraw,
+// the next save would be taken where the last was, and a blend over itself would not darken.
+static bool Unchanged(int i, const ObjectLook& now) {
+    const MapObject& o = gMapObjects[i];
+    if (memcmp(&now, &gLooks[i], sizeof now) != 0)
+        return false;
+    if (!(o.flags & OBJ_ALLOCATED))
+        return true;
+    if ((o.flags & OBJ_BLENDED) && (o.flags & OBJ_DRAWN))
+        return false;
+    return !o.save || ((o.flags & OBJ_BACK_SAVED) && o.saved[0] == now.nextSave[0] && o.saved[1] == now.nextSave[1] &&
+                       o.savedFrom != 0 && o.save->stamp == o.saveStamp);
+}
+
+static bool AreasMeet(const int32_t* a, const int32_t* b) {
+    return a[0] < a[2] && b[0] < b[2] && a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+enum { GRID_CELL = 128, GRID_CELLS = (MAP_PICTURE_SIZE + GRID_CELL - 1) / GRID_CELL };
+
+// The grid cells an area touches, clamped to the grid; false for an empty area.
+static bool GridCells(const int32_t* area, int* cells) {
+    if (area[0] >= area[2] || area[1] >= area[3])
+        return false;
+    for (int k = 0; k < 4; k++) {
+        int v = (k < 2 ? area[k] : area[k] - 1) / GRID_CELL;
+        v = area[k] < 0 ? 0 : v;
+        cells[k] = v >= GRID_CELLS ? GRID_CELLS - 1 : v;
+    }
+    return true;
+}
+
+static void TakeLooks() {
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++)
+        TakeLook(i, &gLooks[i]);
+    gLookedMap = gMapSurface;
+    gLookedStamp = gMapSurface ? gMapSurface->stamp : 0;
+}
+
+// Redraws only the objects that changed and those whose areas meet theirs, in the order a
+// whole redraw takes; false when the map changed since the last redraw and all must be redrawn.
+static bool RedrawChangedObjects() {
+    if (!gRedrawOnlyChanged || !gMapSurface || gMapSurface->lost || gLookedMap != gMapSurface ||
+        gMapSurface->stamp != gLookedStamp)
+        return false;
+    MarkDrawnObjects();
+    static ObjectLook now[MAP_OBJECT_COUNT];
+    bool redo[MAP_OBJECT_COUNT];
+    int16_t queue[MAP_OBJECT_COUNT];
+    int queued = 0, allocated = 0;
+    for (const MapObject& o : gMapObjects)
+        allocated += (o.flags & OBJ_ALLOCATED) ? 1 : 0;
+    int32_t spans[MAP_OBJECT_COUNT][4]; // the areas then and now, joined
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        TakeLook(i, &now[i]);
+        redo[i] = !Unchanged(i, now[i]);
+        if (redo[i])
+            queue[queued++] = int16_t(i);
+        memcpy(spans[i], now[i].area, sizeof spans[i]);
+        const int32_t* then = gLooks[i].area;
+        if (then[0] < then[2])
+            JoinBox(spans[i], then[0], then[1], then[2], then[3]);
+    }
+    // What a changed object covered or will cover must be rebuilt by all who meet it. Once that
+    // is most of them, the whole redraw costs no more, and it skips the saves the map still holds.
+    // Objects are looked up by the cells of a coarse grid that their areas touch.
+    static int16_t cellObjects[GRID_CELLS][GRID_CELLS][MAP_OBJECT_COUNT];
+    int16_t cellCount[GRID_CELLS][GRID_CELLS] = {};
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        int c[4];
+        if (!GridCells(spans[i], c))
+            continue;
+        for (int gy = c[1]; gy <= c[3]; gy++)
+            for (int gx = c[0]; gx <= c[2]; gx++)
+                cellObjects[gy][gx][cellCount[gy][gx]++] = int16_t(i);
+    }
+    for (int q = 0; q < queued && 2 * queued <= allocated; q++) {
+        int i = queue[q], c[4];
+        if (!GridCells(spans[i], c))
+            continue;
+        for (int gy = c[1]; gy <= c[3]; gy++)
+            for (int gx = c[0]; gx <= c[2]; gx++)
+                for (int k = 0; k < cellCount[gy][gx]; k++) {
+                    int j = cellObjects[gy][gx][k];
+                    if (!redo[j] && AreasMeet(spans[i], spans[j])) {
+                        redo[j] = true;
+                        queue[queued++] = int16_t(j);
+                    }
+                }
+    }
+    if (queued == 0)
+        return true;
+    if (2 * queued > allocated)
+        return false;
+    for (int i = MAP_OBJECT_COUNT - 1; i >= 0; i--) {
+        MapObject& o = gMapObjects[i];
+        if (redo[i] && (o.flags & OBJ_BACK_SAVED) && (o.flags & OBJ_ALLOCATED) && o.save)
+            RestoreFromSave(&o);
+    }
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        MapObject& o = gMapObjects[i];
+        if (!redo[i])
+            continue;
+        if ((o.flags & OBJ_ALLOCATED) && o.save) {
+            SaveObjectBackground(o.x - o.halfWidth, o.y - o.halfHeight, i);
+            o.flags |= OBJ_BACK_SAVED;
+        } else {
+            o.flags &= ~OBJ_BACK_SAVED;
+        }
+    }
+    // The saves of the others were taken from an earlier state of the map.
+    gRestoredStamp = 0;
+    DrawObjectsOnMap(redo);
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++)
+        if (redo[i])
+            TakeLook(i, &gLooks[i]);
+    gLookedStamp = gMapSurface->stamp;
+    return true;
+}
+
+void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook) {
+    // The shading may change the map under any object, so it needs them all put back first.
+    if (!keepBackgrounds && !(runShadingHook && gShadingHook) && RedrawChangedObjects())
+        return;
+    if (!keepBackgrounds)
+        RestoreObjectBackgrounds();
+    if (runShadingHook && gShadingHook)
+        gShadingHook();
+    SaveObjectBackgrounds();
+    MarkDrawnObjects();
+    DrawObjectsOnMap(nullptr);
+    TakeLooks();
 }
 
 bool DrawUnitSprite(int object) {

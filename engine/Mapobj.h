@@ -55,7 +55,11 @@ void SaveObjectBackground(int x, int y, int object);
 void SaveObjectBackgrounds();
 void RestoreObjectBackground(int object);
 void RestoreObjectBackgrounds();
+// Without backgrounds kept or the shading hook to run, and while the map holds what the last
+// redraw left, only the objects that changed and those meeting them are put back and drawn.
 void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook);
+// Test switch: false redraws every object every time.
+extern bool gRedrawOnlyChanged;
 void RedrawMapObjectsNow();
 void ForceRedraw(int ignored);
 // Frame and mirror of a sprite facing: 0..8 as they are, 9..15 as 16 - f mirrored.

@@ -178,24 +178,25 @@ static bool AlreadyShaded(int cx, int cy, int mode) {
 void ShadeHex(int col, int row, int mode) {
     if (!IsHexOnMap(col, row) || !gMapPicture || (mode != SHADE_DARKEN && mode != SHADE_RESTORE))
         return;
+    int cx = HexCentreX(col), cy = HexCentreY(col, row);
+    // Checked before the lock: a lock counts as a change of the map, and every save-under would be copied again.
+    if (cx < 0 || cy < 0 || cx >= MAP_PICTURE_SIZE || cy >= MAP_PICTURE_SIZE || AlreadyShaded(cx, cy, mode))
+        return;
     uint16_t* pixels;
     int pitch;
     if (LockSurface(gMapPicture, &pixels, &pitch) != SURFACE_OK)
         return;
-    int cx = HexCentreX(col), cy = HexCentreY(col, row);
     int w = gMapPicture->width < MAP_PICTURE_SIZE ? gMapPicture->width : MAP_PICTURE_SIZE;
     int h = gMapPicture->height < MAP_PICTURE_SIZE ? gMapPicture->height : MAP_PICTURE_SIZE;
-    if (cx >= 0 && cy >= 0 && cx < MAP_PICTURE_SIZE && cy < MAP_PICTURE_SIZE && !AlreadyShaded(cx, cy, mode)) {
-        int left = cx - HEX_WIDTH / 2, top = cy - HEX_HEIGHT / 2;
-        for (int dy = 0; dy < HEX_HEIGHT; dy++) {
-            int y = top + dy;
-            if (y < 0 || y >= h)
-                continue;
-            uint16_t* line = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(y) * pitch);
-            for (int x = left + HEX_SPANS[dy].first; x <= left + HEX_SPANS[dy].last; x++)
-                if (x >= 0 && x < w)
-                    line[x] = ShadePixel(line[x], x, y, mode);
-        }
+    int left = cx - HEX_WIDTH / 2, top = cy - HEX_HEIGHT / 2;
+    for (int dy = 0; dy < HEX_HEIGHT; dy++) {
+        int y = top + dy;
+        if (y < 0 || y >= h)
+            continue;
+        uint16_t* line = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + size_t(y) * pitch);
+        for (int x = left + HEX_SPANS[dy].first; x <= left + HEX_SPANS[dy].last; x++)
+            if (x >= 0 && x < w)
+                line[x] = ShadePixel(line[x], x, y, mode);
     }
     UnlockSurface(gMapPicture);
 }

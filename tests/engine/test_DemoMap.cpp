@@ -34,6 +34,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <functional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -81,6 +82,7 @@ protected:
         ReleaseDisplaySurfaces();
         gHooks = {};
         gSeams = {};
+        gDrawCursorHook = gEraseCursorHook = nullptr; // the cursor's picture was freed with the shapes
         gHexGridOn = false;
         gMapPicture = nullptr; // the surface it named is gone
         gCurrentMap = -1;
@@ -265,3 +267,104 @@ TEST_F(DemoMapTest, PictureOfTheDemoMapWithUnitsGridAndMenu) {
     fs::remove_all(dir);
 }
 
+
+// One number for the map, the screen and every save-under: equal runs give equal numbers.
+static uint64_t PictureHash() {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&h](const Surface* s) {
+        if (!s)
+            return;
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(s->pixels);
+        for (size_t i = 0, n = size_t(s->height) * s->pitch; i < n; i++)
+            h = (h ^ p[i]) * 1099511628211ull;
+    };
+    add(gMapSurface);
+    add(gBackBuffer);
+    for (const MapObject& o : gMapObjects)
+        if (o.flags & OBJ_ALLOCATED)
+            add(o.save);
+    return h;
+}
+
+// The same walk through moves, overlaps, turns, picture and mark changes, shading, hidden and
+// spotted units, a moving object and scrolling, drawn after each step; the pictures after each
+// step, with only the changed objects redrawn, must be those of redrawing every object.
+TEST_F(DemoMapTest, RedrawingOnlyChangedObjectsGivesThePicturesOfWholeRedraws) {
+    auto walk = [this](std::vector<uint64_t>* hashes, int* untouched) {
+        gCurrentPlayer = 0;
+        gViewSide = gPlayerTable[0].side;
+        gShowStrengthMarks = 1;
+        std::vector<int> objects;
+        for (int p = 0; p < 2; p++)
+            for (const Unit& v : gUnitTable[p])
+                if (v.status == UNIT_ON_MAP && GetMapObject(v.mapObject))
+                    objects.push_back(v.mapObject);
+        ASSERT_GE(objects.size(), 6u);
+        Unit* first = GetUnitPtr(0, 0);
+        ASSERT_TRUE(first && first->status == UNIT_ON_MAP);
+        CentreViewOnHex(first->col, first->row);
+        MapObject* a = &gMapObjects[objects[0]];
+        MapObject* b = &gMapObjects[objects[1]];
+        Unit* enemy = nullptr;
+        for (Unit& v : gUnitTable[1])
+            if (v.status == UNIT_ON_MAP && GetMapObject(v.mapObject))
+                enemy = &v;
+        ASSERT_TRUE(enemy);
+        auto draw = [&](bool shade) {
+            uint64_t stamp = gMapSurface->stamp;
+            RedrawMapObjects(false, shade);
+            if (gMapSurface->stamp == stamp)
+                ++*untouched;
+            ASSERT_TRUE(DrawFrame());
+            hashes->push_back(PictureHash());
+        };
+        std::vector<std::function<void()>> steps = {
+            [] {},
+            [] {},
+            [&] { a->x = int16_t(a->x + 13); },
+            [&] { a->x = int16_t(b->x + 10), a->y = int16_t(b->y + 6); }, // onto another unit
+            [&] { b->facing = int16_t((b->facing + 3) % 16); },
+            [] {},
+            [&] { a->flags |= OBJ_MOVE_LOOK; },
+            [&] { first->strength = uint8_t(first->strength > 3 ? first->strength - 2 : 9); },
+            [&] { gSelectedUnit = first->unitIx; },
+            [&] {
+                FillMoveMaps(first, -1, -1);
+                ShadeMoveRange();
+            },
+            [] {},
+            [&] {
+                gFogOfWar = 1;
+                enemy->spotted = 0x22;
+            },
+            [&] { enemy->spotted = 0x00; },
+            [&] { gMapObjects[enemy->mapObject].flags |= OBJ_FOG_HIDDEN; },
+            [&] { StartMovingObject(objects[2], false); },
+            [&] { gMapObjects[objects[2]].y = int16_t(gMapObjects[objects[2]].y + 20); },
+            [&] { StopMovingObject(objects[2]); },
+            [&] { gMapScrollX = int16_t(gMapScrollX + 40), gMapScrollY = int16_t(gMapScrollY + 24); },
+            [&] { a->x = int16_t(a->x - 200); },
+            [&] { gSelectedUnit = -1; },
+            [] {},
+        };
+        for (size_t i = 0; i < steps.size(); i++) {
+            steps[i]();
+            draw(i == 9 || i == 19);
+        }
+        gFogOfWar = 0;
+    };
+    std::vector<uint64_t> skipping, whole;
+    int untouched = 0, untouchedWhole = 0;
+    gRedrawOnlyChanged = true;
+    walk(&skipping, &untouched);
+    TearDown();
+    SetUp();
+    gRedrawOnlyChanged = false;
+    walk(&whole, &untouchedWhole);
+    gRedrawOnlyChanged = true;
+    ASSERT_EQ(skipping.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); i++)
+        EXPECT_EQ(skipping[i], whole[i]) << "after step " << i;
+    EXPECT_GE(untouched, 3) << "redraws with nothing changed left the map alone";
+    EXPECT_EQ(untouchedWhole, 0);
+}

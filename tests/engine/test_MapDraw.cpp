@@ -15,6 +15,7 @@
 #include "world/State.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,85 @@ TEST_F(MapDrawTest, RedrawsKeepSaveUndersTrueWhileObjectsStayMoveOrTheMapChanges
     expectBackground("map changed before the save", [](int x, int y) -> uint16_t {
         return x >= 100 && x < 120 && y >= 100 && y < 110 ? 0x0BAD : 0;
     });
+    gShadingHook = hook;
+    ClearMapObjects();
+    FreeShapeSet(&set);
+}
+
+// Keyed and blended effects that overlap, move, leave, change frame and meet the map's edge,
+// redrawn with only the changed ones and with all: the map and the save-unders after every
+// redraw are the same either way, and a redraw with nothing changed writes nothing.
+TEST_F(MapDrawTest, RedrawingOnlyChangedEffectsGivesTheMapOfWholeRedraws) {
+    std::vector<uint16_t> pixels(2 * 30 * 20);
+    for (int i = 0; i < 30 * 20 * 2; i++)
+        pixels[i] = (i % 30) % 3 == 1 ? SHAPE_FILE_KEY : uint16_t(0x2000 + 7 * i);
+    ShapeImage images[2] = {{30, 20, 0, 0, 30, 20, pixels.data(), false},
+                            {30, 20, 0, 0, 30, 20, pixels.data() + 600, false}};
+    size_t size = 0;
+    uint8_t* file = EncodeShapeSet(images, 2, &size);
+    ShapeSet set = {0, nullptr};
+    ASSERT_TRUE(file && LoadShapeSet(file, size, &set));
+    TrackedFree(file);
+    ShadingHook hook = gShadingHook;
+    gShadingHook = nullptr;
+    auto run = [&](bool onlyChanged, std::vector<uint64_t>* hashes, int* untouched) {
+        ClearMapObjects();
+        gRedrawOnlyChanged = onlyChanged;
+        for (int y = 0; y < 1920; y++)
+            for (int x = 0; x < 1920; x++)
+                At(gMapSurface, x, y) = uint16_t(x * 3 + y * 5);
+        int ob[6];
+        for (int k = 0; k < 6; k++) {
+            ob[k] = CreateMapObject(31, 21);
+            ASSERT_GE(ob[k], 0);
+            MapObject& o = gMapObjects[ob[k]];
+            o.kind = OBJECT_EFFECT;
+            o.effectSet = &set;
+            o.halfWidth = 15, o.halfHeight = 10;
+            o.x = int16_t(100 + 20 * k), o.y = int16_t(100 + 8 * (k % 2));
+        }
+        gMapObjects[ob[4]].x = 1915; // the save-under is kept inside the map
+        gMapObjects[ob[5]].flags |= OBJ_BLENDED;
+        std::vector<std::function<void()>> steps = {
+            [] {}, [] {},
+            [&] { gMapObjects[ob[1]].x += 9; },
+            [&] { gMapObjects[ob[2]].picture = 1; },
+            [&] { gMapObjects[ob[0]].x = 300; },
+            [] {},
+            [&] { gMapObjects[ob[5]].x = 121; }, // the blend onto the others
+            [&] { FreeMapObject(ob[3]); },
+            [&] { gMapObjects[ob[4]].y = 1910; },
+            [&] { gMapObjects[ob[2]].picture = EFFECT_FINISHED; },
+            [&] { gMapObjects[ob[5]].flags &= ~OBJ_BLENDED; },
+            [] {}, [] {},
+        };
+        for (auto& step : steps) {
+            step();
+            uint64_t stamp = gMapSurface->stamp;
+            RedrawMapObjects(false, false);
+            *untouched += gMapSurface->stamp == stamp;
+            uint64_t h = 1469598103934665603ull;
+            auto add = [&h](const Surface* s) {
+                const uint16_t* p = s->pixels;
+                for (size_t i = 0, n = size_t(s->height) * (s->pitch / 2); i < n; i++)
+                    h = (h ^ p[i]) * 1099511628211ull;
+            };
+            add(gMapSurface);
+            for (const MapObject& o : gMapObjects)
+                if ((o.flags & OBJ_ALLOCATED) && o.save)
+                    add(o.save);
+            hashes->push_back(h);
+        }
+    };
+    std::vector<uint64_t> changed, whole;
+    int untouched = 0, untouchedWhole = 0;
+    run(true, &changed, &untouched);
+    run(false, &whole, &untouchedWhole);
+    gRedrawOnlyChanged = true;
+    ASSERT_EQ(changed.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); i++)
+        EXPECT_EQ(changed[i], whole[i]) << "after step " << i;
+    EXPECT_GE(untouched, 2) << "the last two at least, once no blend is drawn again";
     gShadingHook = hook;
     ClearMapObjects();
     FreeShapeSet(&set);
