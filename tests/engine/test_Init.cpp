@@ -36,6 +36,8 @@ protected:
         ASSERT_TRUE(SetDataFoldersAt((dir.string() + "/").c_str()));
         gSeams = {};
         gRegisterScreenModes = RegisterScreenModes;
+        gSettings = {}; // the record as before any settings file was read
+        gHexGridOn = false;
     }
     void TearDown() override { fs::remove_all(dir); }
     void Write(const char* name, const std::string& bytes) {
