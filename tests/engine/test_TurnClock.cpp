@@ -32,6 +32,7 @@ protected:
         gActiveButton = -1;
         gChatWindowOpen = 1;
         gTurnTimeUp = gRepeatPressDue = gClockShowDue = gChatBlinkDue = 0;
+        gHooks.armTurnClock = nullptr; // as before start-up
         DisarmTurnClock();
         PublishClockView();
         ClockPass(1);
