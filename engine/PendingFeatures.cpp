@@ -30,7 +30,6 @@ const PendingMember PENDING_MEMBERS[] = {
     {"gSeams", "connectFromLobby", "network play"},
     {"gSeams", "sendSupply", "network play"},
     {"gSeams", "sendChat", "network play"},
-    {"gSeams", "loadHighScores", "campaigns"},
     {"gSeams", "openEditorPlacement", "editor"},
     {"gSeams", "pageLoadMapList", "editor"},
 };

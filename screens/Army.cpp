@@ -396,7 +396,7 @@ static void ChangeMode(int mode) {
 
 static void ClickAirSupremacy() { ChangeMode(GAME_MODE_AIR_SUPREMACY); }
 static void ClickDossier() {
-    gDossierShown = Player();
+    gDossierShown = -1; // the player's own, not a high-score entry
     ChangeMode(GAME_MODE_DOSSIER);
 }
 static void ClickPurchase() { ChangeMode(GAME_MODE_PURCHASE); }

@@ -1,5 +1,6 @@
 // MapScreen.cpp -- the main map screen: frame, status boxes, button column, panels, volume sliders, chat and END TURN
 #include "screens/MapScreen.h"
+#include "screens/CampaignFlow.h"
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
 #include "screens/TurnScreens.h"
@@ -359,8 +360,7 @@ void PressMainButton() {
 
 void LeaveEndedScenario() {
     if (gCampaignRunning) {
-        // Later: the campaign advance, with the result mapped as the result screen maps it.
-        SetGameMode(GAME_MODE_START_SCREEN, true);
+        LeaveCampaignScenario();
     } else if (!IsNetworkGame()) {
         SetGameMode(GAME_MODE_START_SCREEN, true);
     } else {

@@ -2,7 +2,11 @@
 #include "screens/ScreenModes.h"
 #include "screens/AirMenu.h"
 #include "screens/Army.h"
+#include "screens/CampaignChoice.h"
+#include "screens/CampaignFlow.h"
 #include "screens/Deploy.h"
+#include "screens/DossierScreen.h"
+#include "screens/HighScoreScreen.h"
 #include "screens/InspectUnit.h"
 #include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
@@ -30,6 +34,10 @@ void RegisterScreenModes() {
     RegisterArmyScreen();
     RegisterInspectUnitScreen();
     RegisterNewEquipmentScreen();
+    RegisterCampaignChoice();
+    RegisterDossierScreen();
+    RegisterHighScoreScreen();
+    RegisterCampaignFlow();
     RegisterLoadSaveScreens();
     RegisterAirScreens();
     gHooks.setAirLayerButton = AirLayerButtonHook;

@@ -21,6 +21,7 @@
 #include "world/TextTables.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
+#include "screens/CampaignFlow.h"
 #include "screens/MapScreen.h"
 #include <cstdio>
 #include <cstring>
@@ -248,7 +249,10 @@ void FullScreenButton() {
         SetGameMode(GAME_MODE_MAP, true);
         return;
     }
-    // Later: in a campaign AdvanceCampaign(gCampaignBlock, gGameResult when gWinningSide is slot 0's side, else lost)
+    if (gCampaignRunning) {
+        LeaveCampaignScenario();
+        return;
+    }
     // Later: a closed session (gSessionClosed) goes to the start screen
     if (gMultiPlayerActive) {
         gStayInSession = 1;

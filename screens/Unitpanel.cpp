@@ -1,6 +1,6 @@
 // Unitpanel.cpp -- the unit panel (mode 31): one unit's card, values and the player's orders for it
 #include "screens/Unitpanel.h"
-#include "screens/InspectUnit.h"
+#include "screens/CampaignFlow.h"
 #include "screens/UnitDetail.h"
 #include "world/AirMission.h"
 #include "world/Airpower.h"
@@ -335,7 +335,7 @@ void CloseUnitPanel() {
     gRedrawNeeded = 1;
     if (gRewardUnitShown) {
         gRewardUnitShown = 0;
-        ListNewEquipmentAndStartTurn(0, 0, 0, 0, 0);
+        ListNewCampaignEquipment();
         return;
     }
     RestoreGameMode();

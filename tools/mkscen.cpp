@@ -48,6 +48,11 @@ static bool ReadHex(const char* rest, ScenarioHeader& h) {
         if (strncmp(t, "victory", len) == 0) cell->flags |= HEX_VICTORY;
         else if (strncmp(t, "supply", len) == 0) cell->flags |= HEX_SUPPLY;
         else if (strncmp(t, "deploy", len) == 0) cell->flags |= uint32_t(owner + 1) << HEX_DEPLOY_SHIFT;
+        // trigger0 / trigger1: side 0 or 1 is rewarded for taking it; reaction0 / reaction1 likewise
+        else if (len == 8 && strncmp(t, "trigger0", len) == 0) cell->flags |= HEX_TRIGGER_SIDE0;
+        else if (len == 8 && strncmp(t, "trigger1", len) == 0) cell->flags |= HEX_TRIGGER_SIDE1;
+        else if (len == 9 && strncmp(t, "reaction0", len) == 0) cell->flags |= HEX_REACTION_SIDE0;
+        else if (len == 9 && strncmp(t, "reaction1", len) == 0) cell->flags |= HEX_REACTION_SIDE1;
         else if (strncmp(t, "name", len) == 0 && t[len] == ' ') {
             int entry = AddScenarioText(t + len + 1);
             if (entry < 0)
@@ -121,6 +126,8 @@ static bool ReadLine(char* line, ScenarioHeader& h) {
     if (!strcmp(word, "air-level") && sscanf(rest, "%d", &a) == 1) return h.startAirLevel = h.airSupremacy = uint8_t(a), true;
     if (!strcmp(word, "air-cost") && sscanf(rest, "%d %d", &a, &b) == 2) return h.airCost[0] = uint8_t(a), h.airCost[1] = uint8_t(b), true;
     if (!strcmp(word, "offense") && sscanf(rest, "%d %d", &a, &b) == 2) return h.offense[0] = uint8_t(a), h.offense[1] = uint8_t(b), true;
+    if (!strcmp(word, "trigger-prestige") && sscanf(rest, "%d %d", &a, &b) == 2)
+        return h.triggerPrestige[0] = int16_t(a), h.triggerPrestige[1] = int16_t(b), true;
     if (!strcmp(word, "map")) return CopyName(h.mapName, rest), true;
     if (!strcmp(word, "description")) return CopyName(h.descName, rest), true;
     // The computer's stance for a slot it plays: 0 defensive, 1 offensive.

@@ -3,6 +3,8 @@
 #include "world/Airpower.h"
 #include "world/Combat.h"
 #include "platform/Diag.h"
+#include "world/Campaign.h"
+#include "world/Dossier.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Leader.h"
@@ -462,30 +464,6 @@ void ExpectedVolleyResult(int threshold, int difference, int shots, int* kills, 
         *suppression = k + (suppressFaces * shots * 5 + 25) / 50;
 }
 
-// Class group of the destroyed unit's base class for the kill tallies, -1 none.
-static int KillGroup(const Unit* destroyed) {
-    const EquipRecord* base = GetEquipRecord(destroyed->baseEquip);
-    switch (base ? base->equipClass : 0) {
-    case CLASS_AIR_DEFENSE: return 0;
-    case CLASS_ANTITANK: return 1;
-    case CLASS_ARTILLERY: return 2;
-    case CLASS_INFANTRY: return 3;
-    case CLASS_RECON: return 4;
-    case CLASS_TANK: return 5;
-    case CLASS_FIGHTER: case CLASS_HELICOPTER: return 6;
-    case CLASS_TAC_BOMBER: return 7;
-    }
-    return -1;
-}
-
-static void CountKill(Unit* killer, const Unit* destroyed) {
-    // Later: Dossier -- UpdateDossier also counts the kill and the loss for both commanders, and a
-    // downed air transport's cargo
-    int group = KillGroup(destroyed);
-    if (group >= 0 && killer->kills[group] < 255)
-        killer->kills[group]++;
-}
-
 bool FireVolley(int firerSlot, int targetSlot, int range, bool groundEngagement, bool preview) {
     if (!ValidSlot(firerSlot) || !ValidSlot(targetSlot) || firerSlot == targetSlot)
         return false;
@@ -550,7 +528,7 @@ bool FireVolley(int firerSlot, int targetSlot, int range, bool groundEngagement,
     int room = t.strengthLeft > t.kills ? t.strengthLeft - t.kills : 0;
     if (kills >= room) {
         if (!preview && room > 0)
-            CountKill(&f.unit, &t.unit);
+            UpdateDossier(&f.unit, &t.unit);
         kills = room;
     }
     t.kills = uint8_t(t.kills + kills);
@@ -653,8 +631,7 @@ void GainExperience(int points, Unit* unit) {
     while (unit->experience >= threshold && unit->level < MAX_UNIT_LEVEL) {
         unit->level++;
         if (unit->level > unit->startLevel) {
-            // Later: the campaign progress records block + 1 for this unit and level (a core unit of
-            // player 0 in a campaign)
+            RecordCampaignLevel(unit->player, unit->unitIx, unit->level);
             TryCreateLeader(unit, 0, true);
             unit->startLevel = unit->level;
         }

@@ -1,8 +1,8 @@
 // CombatAttack.cpp -- the attack sequence, retreat, advance, hex capture, trigger rewards and hidden air defence
 #include "world/Airpower.h"
 #include "world/CombatAttack.h"
-#include "world/Dossier.h"
 #include "world/Combat.h"
+#include "world/Dossier.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Leader.h"
@@ -117,8 +117,8 @@ bool FindRetreatHex(const Unit* unit, const Unit* attacker, int* col, int* row) 
     return false;
 }
 
-static int DestroyBeaten(Unit* u) {
-    // Later: the dossiers record the kill
+static int DestroyBeaten(Unit* killer, Unit* u) {
+    UpdateDossier(killer, u);
     DestroyUnit(u, true, true);
     HookPrintTextBox(3, GetText(TEXT_GUI, 215));
     return RETREAT_DESTROYED;
@@ -140,11 +140,11 @@ int RetreatDefender(int attackerSlot, int defenderSlot, bool closeCombat, bool f
         if (d->unit.entrenchment > 0 && !closeCombat)
             return RETREAT_NONE;
         if (ClassOf(&d->unit) == CLASS_FORT || d->equipment->move == 0)
-            return DestroyBeaten(&d->unit);
+            return DestroyBeaten(&a->unit, &d->unit);
     }
     int col, row;
     if (!FindRetreatHex(&d->unit, &a->unit, &col, &row))
-        return DestroyBeaten(&d->unit);
+        return DestroyBeaten(&a->unit, &d->unit);
     CombatMove(&d->unit, col, row);
     CaptureHex(&d->unit, fromMessage);
     return RETREAT_DONE;
@@ -334,7 +334,7 @@ static void Overrun(Unit* attacker, Unit* defender, bool showMessages, int exper
     snprintf(line, sizeof line, "%s=%d, %s=%d", GetText(TEXT_GUI, 222), d.strength, GetText(TEXT_GUI, 221), 0);
     HookPrintTextBox(3, line);
     a.flags |= UNIT_OVERRUN;
-    // Later: the dossiers record the destruction
+    UpdateDossier(&a, &d);
     DestroyUnit(&d, true, true);
     gUndoAllowed = 0;
     GainExperience(experience, &a);

@@ -1,7 +1,9 @@
 // Dossier.cpp -- the commander records and their first-capture counts
 #include "world/Dossier.h"
 #include "platform/Diag.h"
+#include "world/Equipment.h"
 #include "world/Turn.h"
+#include "world/Unit.h"
 #include <cstring>
 
 Dossier gDossierTable[4];
@@ -43,6 +45,38 @@ void WriteDossier(ByteWriter& w, const Dossier& d) {
     WriteBytes(w, d.campaignResults, sizeof d.campaignResults);
     for (const char* citation : d.citations)
         WriteBytes(w, citation, DOSSIER_CITATION_SIZE);
+}
+
+int DossierGroupOf(const Unit* unit) {
+    const EquipRecord* base = unit ? GetEquipRecord(unit->baseEquip) : nullptr;
+    switch (base ? base->equipClass : 0) {
+    case CLASS_AIR_DEFENSE: return 0;
+    case CLASS_ANTITANK: return 1;
+    case CLASS_ARTILLERY: return 2;
+    case CLASS_INFANTRY: return 3;
+    case CLASS_RECON: return 4;
+    case CLASS_TANK: return 5;
+    case CLASS_FIGHTER: case CLASS_HELICOPTER: return 6;
+    case CLASS_TAC_BOMBER: return 7;
+    }
+    return -1;
+}
+
+bool UpdateDossier(Unit* killer, const Unit* destroyed) {
+    if (!killer || !destroyed || killer->player >= MAX_PLAYERS || destroyed->player >= MAX_PLAYERS) {
+        DebugPrint("dossier error 1 \n");
+        return false;
+    }
+    int group = DossierGroupOf(destroyed);
+    if (group < 0) {
+        DebugPrint("dossier error 2 \n");
+        return false;
+    }
+    gDossierTable[killer->player].kills[group]++;
+    gDossierTable[destroyed->player].losses[group]++;
+    if (killer->kills[group] < 255)
+        killer->kills[group]++;
+    return true;
 }
 
 void ClearDossiers() { memset(gDossierTable, 0, sizeof gDossierTable); }

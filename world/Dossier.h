@@ -46,6 +46,13 @@ void WriteDossier(ByteWriter& w, const Dossier& d);
 
 enum { DOSSIER_CAPTURE_ADD = 0, DOSSIER_CAPTURE_TAKE_BACK = 1 };
 
+struct Unit;
+// Class group of a unit's base equipment for kills and losses, -1 when it is not counted.
+int DossierGroupOf(const Unit* unit);
+// A kill for the killer's commander and its own tally, a loss for the destroyed unit's commander.
+// False (nothing counted) for a missing unit, a player outside 0..3 or an uncounted class.
+bool UpdateDossier(Unit* killer, const Unit* destroyed);
+
 // All four records emptied (a scenario starts outside a campaign).
 void ClearDossiers();
 // Adds one first capture to the player's current-scenario count, or takes one back (not below 0).

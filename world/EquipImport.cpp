@@ -140,6 +140,14 @@ bool ReadNumberToken(uint32_t* out, char separator) {
     return t != nullptr;
 }
 
+bool TakeEndOfLine() {
+    bool ended = sEndOfLine;
+    sEndOfLine = false;
+    return ended;
+}
+
+size_t ImportTextPosition() { return sCursor; }
+
 bool SkipToNextLine() {
     while (sCursor < sEnd && sText[sCursor] != '\r' && sText[sCursor] != '\n')
         sCursor++;

@@ -20,6 +20,10 @@ void FreeImportText();
 const char* ReadToken(bool lowercase, char separator);
 bool ReadNumberToken(uint32_t* out, char separator);  // false when there was no token
 bool SkipToNextLine();                                // past the next CR LF, CR or LF
+// Whether a token ended at a CR or LF since the last call; clears the mark.
+bool TakeEndOfLine();
+// The cursor: one past the last token's terminator.
+size_t ImportTextPosition();
 
 // Reads the import text into a staging table; the running table is not touched.
 // ParseEquipmentLine is true when the line gave a record (a failed line changes nothing).

@@ -28,6 +28,11 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(redrawMapObjects),
     HOOK(toggleHexGridButton),
     HOOK(clearMouseButtons),
+    HOOK(playCampaignMovie),
+    HOOK(showCampaignResultText),
+    HOOK(openCampaignScenario),
+    HOOK(endCampaign),
+    HOOK(openCampaignPurchase),
     HOOK(showTurnInfo),
     HOOK(showScenarioResult),
     HOOK(refreshMainButtons),
@@ -180,6 +185,31 @@ void HookClearMouseButtons() {
 void HookShowTurnInfo(bool fromMessage) {
     if (gHooks.showTurnInfo)
         gHooks.showTurnInfo(fromMessage);
+}
+
+void HookPlayCampaignMovie(const char* name) {
+    if (gHooks.playCampaignMovie && name && name[0])
+        gHooks.playCampaignMovie(name);
+}
+
+void HookShowCampaignResultText(int result) {
+    if (gHooks.showCampaignResultText)
+        gHooks.showCampaignResultText(result);
+}
+
+void HookOpenCampaignScenario() {
+    if (gHooks.openCampaignScenario)
+        gHooks.openCampaignScenario();
+}
+
+void HookEndCampaign(bool won) {
+    if (gHooks.endCampaign)
+        gHooks.endCampaign(won);
+}
+
+void HookOpenCampaignPurchase() {
+    if (gHooks.openCampaignPurchase)
+        gHooks.openCampaignPurchase();
 }
 
 void HookShowScenarioResult() {

@@ -104,6 +104,13 @@ struct WorldHooks {
     void (*setGameMode)(int mode, bool redraw);
     bool (*findFleeHex)(Unit* unit, int* col, int* row);
     void (*sendAirMission)(int player, int type, int cargoIx, int col, int row, int airLayer); // with gDiceRecord
+
+    // Campaign: the screens between its scenarios
+    void (*playCampaignMovie)(const char* name);            // a missing movie is skipped
+    void (*showCampaignResultText)(int result);             // returns when the panel is closed
+    void (*openCampaignScenario)();                         // opening text, reward, then the first turn
+    void (*endCampaign)(bool won);                          // the high scores or the start screen
+    void (*openCampaignPurchase)();                         // the army screen before a later scenario
 };
 
 extern WorldHooks gHooks;
@@ -140,6 +147,13 @@ void HookRestoreObjectBackgrounds();
 void HookRedrawMapObjects(bool keepBackgrounds, bool runShadingHook);
 void HookToggleHexGridButton();
 void HookClearMouseButtons();
+
+// Campaign
+void HookPlayCampaignMovie(const char* name);
+void HookShowCampaignResultText(int result);
+void HookOpenCampaignScenario();
+void HookEndCampaign(bool won);
+void HookOpenCampaignPurchase();
 
 // Turn
 void HookShowTurnInfo(bool fromMessage);

@@ -4,6 +4,7 @@
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
+#include "world/Campaign.h"
 #include "world/Dossier.h"
 #include "world/Hooks.h"
 #include "world/Leader.h"
@@ -119,9 +120,7 @@ size_t WriteSaveGame(uint8_t* out, size_t capacity, bool campaign, bool email) {
         for (const SpotCell& c : row)
             WriteSpotCell(w, c);
     if (campaign) {
-        WriteI16(w, gCampaignBlock);
-        // Later: the campaign progress record
-        WriteZeros(w, CAMPAIGN_PROGRESS_SIZE);
+        WriteCampaignTail(w);
     } else if (email) {
         for (const SidePassword& p : gSidePasswords) {
             char field[PASSWORD_STORE_SIZE] = {};
@@ -185,7 +184,8 @@ struct SaveImage {
     int unitCount;
     Unit units[SAVE_MAX_UNITS];
     SpotCell spotMap[MAP_ROWS][MAP_COLUMNS];
-    int16_t campaignBlock;
+    CampaignTail campaign;
+    CampaignRecord campaignRecord; // the campaign file the progress names
     SidePassword passwords[MAX_PLAYERS];
     size_t mapSize;
     uint8_t mapFile[MAP_FILE_BUFFER_SIZE];
@@ -316,10 +316,8 @@ static bool ReadTail(ByteReader& r, SaveImage& s, bool email) {
             return Refuse(6, "an e-mail game is never a campaign");
         if (tail != SAVE_CAMPAIGN_TAIL_SIZE)
             return Refuse(6, "the campaign tail");
-        s.campaignBlock = ReadI16(r);
-        if (!InRange(s.campaignBlock, 0, 255))
-            return Refuse(6, "the campaign block");
-        SkipBytes(r, CAMPAIGN_PROGRESS_SIZE);
+        if (!ReadCampaignTail(r, &s.campaign))
+            return Refuse(6, "the campaign block or progress");
         return true;
     }
     if (!email) {
@@ -387,7 +385,17 @@ static bool DecodeSaveImage(const uint8_t* data, size_t size, bool email, bool w
             ReadSpotCell(r, c);
     if (r.failed)
         return Refuse(5, "the file ends inside the spot map");
-    return ReadTail(r, s, email);
+    if (!ReadTail(r, s, email))
+        return false;
+    if (withMap && s.campaignRunning) {
+        static uint8_t image[CAMPAIGN_IMAGE_SIZE + 1];
+        size_t camSize = 0;
+        const char* name = s.campaign.progress.campaignFile;
+        if (!ReadWholeFile(name, FOLDER_SCENARIO, &camSize, image, sizeof image) ||
+            !DecodeCampaignRecord(image, camSize, &s.campaignRecord, name))
+            return Refuse(7, "the campaign file");
+    }
+    return true;
 }
 
 bool CheckSaveImage(const uint8_t* data, size_t size, bool email) {
@@ -453,8 +461,10 @@ static void CommitSaveImage(bool email) {
         gUnitTable[player][slot].spotted = rec.spotted;
     }
     memcpy(gSpotMap, s.spotMap, sizeof gSpotMap);
-    if (s.campaignRunning)
-        gCampaignBlock = uint8_t(s.campaignBlock);
+    if (s.campaignRunning) {
+        CommitCampaignTail(s.campaign);
+        gCampaign = s.campaignRecord;
+    }
     ClearSidePasswords();
     if (email)
         memcpy(gSidePasswords, s.passwords, sizeof gSidePasswords);
@@ -462,7 +472,6 @@ static void CommitSaveImage(bool email) {
 
     LoadMapFromMemory(s.mapFile, s.mapSize);
     CutDemolishedBridges();
-    // Later: in a campaign, the campaign file named in the progress record
 
     int humans = 0, human = -1;
     for (int p = 0; p < MAX_PLAYERS; p++)

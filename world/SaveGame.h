@@ -1,5 +1,6 @@
 // SaveGame.h -- the saved-game file (.sav, campaign .csv, e-mail .eml): writing, staged loading, descriptions
 #pragma once
+#include "world/Campaign.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -35,8 +36,7 @@ static_assert(SAVE_OFF_MARKERS == 11922 && SAVE_OFF_LEADERS == 11966 && SAVE_OFF
 static_assert(SAVE_OFF_PURCHASE_PHASE == 17422 && SAVE_OFF_TEXTS == 27422);
 
 // Tails after the spot map.
-constexpr size_t CAMPAIGN_PROGRESS_SIZE = 16247;
-constexpr size_t SAVE_CAMPAIGN_TAIL_SIZE = 2 + CAMPAIGN_PROGRESS_SIZE;
+constexpr size_t SAVE_CAMPAIGN_TAIL_SIZE = 2 + PROGRESS_IMAGE_SIZE;
 constexpr size_t SAVE_PASSWORD_TAIL_SIZE = 4 * 128;    // four verifier strings, zero-padded
 constexpr size_t SAVE_OLD_PASSWORD_TAIL_SIZE = 4 * 21; // the older clear form, read only
 constexpr int SAVE_MAX_TEXT_LENGTH = 255;              // tables 5 and 7

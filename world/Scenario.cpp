@@ -260,8 +260,8 @@ static void CommitUnits(const ScenarioImage& img, bool campaignMode) {
         if (campaignMode && rec.col >= 0 && rec.col < MAP_COLUMNS && rec.row >= 0 && rec.row < MAP_ROWS) {
             uint32_t zone = (img.header.hexes[rec.row][rec.col].flags & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT;
             if (zone == uint32_t(p) + 1) {
-                // Later: also skip past a campaign's first block (gCampaignBlock)
-                if (gPlayerTable[p].computer) {
+                // Past the first block the core army comes from the scenarios before.
+                if (gPlayerTable[p].computer || gCampaignBlock != 0) {
                     DebugPrint("no unit %d,%d \n", rec.col, rec.row);
                     continue;
                 }
@@ -288,8 +288,7 @@ static void CommitUnits(const ScenarioImage& img, bool campaignMode) {
 
 // Header, player slots and units of a checked image into the running tables.
 static void CommitScenario(const ScenarioImage& img, bool campaignMode) {
-    // Later: keep the human players' core units past a campaign's first block (gCampaignBlock)
-    RemoveAllUnits(false);
+    RemoveAllUnits(campaignMode && gCampaignBlock != 0);
     ClearMoveMap();
     gScenarioHeader = img.header;
     gSameDayTurn = uint8_t(1 - gScenarioHeader.firstTurnDay);

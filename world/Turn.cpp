@@ -290,7 +290,13 @@ void StartFirstRound(bool checkEnd, bool fromMessage) {
             SpotEnemyUnits(gPlayerTable[i].side);
         }
     }
-    // Later: the campaign purchase phase (army screen) past a campaign's first block
+    if (gCampaignRunning && gCampaignBlock != 0 && gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS &&
+        !gPlayerTable[gCurrentPlayer].computer) {
+        // The core army is prepared on the army screen; leaving it starts the first round.
+        gCampaignPurchasePhase = 1;
+        HookOpenCampaignPurchase();
+        return;
+    }
     InitWeather();
     gTurn = 1;
     gFirstTurn = 1;

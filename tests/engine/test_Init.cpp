@@ -143,10 +143,16 @@ TEST_F(InitTest, StartUpReachesTheStartScreen) {
         {
             InitGameModes();
             gSettings.musicVolume = 100;
-            // High scores load after the start screen is entered and before the settings.
-            gSeams.loadHighScores = [] {
-                sArchiveOpenAtEntry = gGameMode == GAME_MODE_START_SCREEN && IsArchiveOpen();
-                sSettingsReadAtEntry = gSettings.musicVolume == 50;
+            // High scores load after the start screen is entered and before the settings; the
+            // probe takes the seam's place once the screens have filled it.
+            static void (*registerScreens)() = gRegisterScreenModes;
+            gRegisterScreenModes = [] {
+                if (registerScreens)
+                    registerScreens();
+                gSeams.loadHighScores = [] {
+                    sArchiveOpenAtEntry = gGameMode == GAME_MODE_START_SCREEN && IsArchiveOpen();
+                    sSettingsReadAtEntry = gSettings.musicVolume == 50;
+                };
             };
             bool ok = DoInit();
             bool good = ok && gGameMode == GAME_MODE_START_SCREEN && sArchiveOpenAtEntry && !sSettingsReadAtEntry &&

@@ -180,6 +180,13 @@ int main(int argc, char** argv) {
     campaign.insert(campaign.end(), description.begin(), description.end());
     Write("fuzz_description", "campaign.txt", campaign);
 
+    // The demo campaign, compiled and as its script, with a short and an LF-only script.
+    Copy("fuzz_campaign_file", scen / "democamp.cam");
+    Copy("fuzz_campaign_script", source / "campaigns" / "democamp.txt");
+    const char* small = "start_prestige 5\nbegin_campaign a\nscenario a.scn\nvictory\nbranch b if a else b\nend\n"
+                        "end_campaign\nbegin_campaign b\nscenario b.scn\nlost\ngame_over_lost x.avi\nend\nend_campaign\n";
+    Write("fuzz_campaign_script", "small-lf", Bytes(small, small + strlen(small)));
+
     // The settings file as the game first writes it, and the language files.
     Settings s{};
     s.musicVolume = s.effectsVolume = 100;

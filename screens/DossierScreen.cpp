@@ -1,0 +1,183 @@
+// DossierScreen.cpp -- the dossier screen (mode 17): a commander's kills, losses, results and medals
+#include "screens/DossierScreen.h"
+#include "engine/Draw.h"
+#include "engine/Hotspot.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/MainLoop.h"
+#include "engine/Mapdraw.h"
+#include "engine/Modes.h"
+#include "engine/Shape.h"
+#include "engine/Text.h"
+#include "engine/TextEntry.h"
+#include "world/Campaign.h"
+#include "world/Dossier.h"
+#include "world/HighScores.h"
+#include "world/State.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include <cstdio>
+#include <cstring>
+
+enum {
+    E_NAME = 0, E_FIRST_MEDAL = 1, E_RENAME = 19, E_LEAVE = 20, E_SCREEN = 21,
+    PANEL_X = 242, PANEL_Y = 54, POPUP_Y = 67, MEDAL_PICTURE = 11, NAME_ENTRY_MAX = 20,
+};
+
+static int16_t gDossierHover = -1;
+
+static void LeaveDossierClick() { LeaveDossierScreen(); }
+static void RenameDossier();
+static void HoverDossier();
+
+#define MEDAL(k)                                                                                                    \
+    {0, int16_t(265 + 30 * ((k) % 9)), int16_t((k) < 9 ? 383 : 448), int16_t(294 + 30 * ((k) % 9)),                \
+     int16_t(((k) < 9 ? 383 : 448) + 58), MEDAL_PICTURE, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverDossier}
+
+static Hotspot gDossierList[] = {
+    {0, 265, 87, 531, 103, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverDossier},
+    MEDAL(0), MEDAL(1), MEDAL(2), MEDAL(3), MEDAL(4), MEDAL(5), MEDAL(6), MEDAL(7), MEDAL(8),
+    MEDAL(9), MEDAL(10), MEDAL(11), MEDAL(12), MEDAL(13), MEDAL(14), MEDAL(15), MEDAL(16), MEDAL(17),
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 472, 507, 498, 533, 95, 506, 0, nullptr, nullptr, RenameDossier, nullptr,
+     HoverDossier},
+    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 516, 507, 542, 533, 98, 110, 0, nullptr, nullptr, LeaveDossierClick, nullptr,
+     HoverDossier},
+    {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, nullptr, LeaveDossierClick, HoverDossier},
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+// The medal place of each shown medal: the campaign result slot whose citation it shows.
+static int8_t gMedalSlot[DOSSIER_CAMPAIGN_RESULTS];
+
+Dossier* ShownDossier() {
+    if (gDossierShown >= 0 && gDossierShown < HIGH_SCORE_ENTRIES)
+        return &gHighScoreTable[gDossierShown].dossier;
+    int p = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0;
+    return &gDossierTable[p];
+}
+
+int SelectDossierToShow() {
+    bool own = gDossierShown < 0 || gDossierShown >= HIGH_SCORE_ENTRIES;
+    SetListButtonActive(gDossierList, E_RENAME, own);
+    const Dossier* d = ShownDossier();
+    int shown = 0;
+    for (int k = 0; k < 18; k++)
+        gDossierList[E_FIRST_MEDAL + k].flags &= ~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE);
+    for (int i = 0; gCampaignRunning && i < DOSSIER_CAMPAIGN_RESULTS && shown < 18; i++) {
+        int r = d->campaignResults[i];
+        if (r > 2)
+            continue;
+        Hotspot& h = gDossierList[E_FIRST_MEDAL + shown];
+        h.picture = int16_t(MEDAL_PICTURE + r);
+        h.flags |= HOTSPOT_VISIBLE | HOTSPOT_ACTIVE;
+        gMedalSlot[shown++] = int8_t(i);
+    }
+    return shown;
+}
+
+static void InitDossierScreen() {
+    SetHotspotList(gDossierList);
+    gDossierHover = -1;
+    if (gLastGameMode == GAME_MODE_TEXT_ENTRY || gLastGameMode == GAME_MODE_TIMED_WAIT)
+        return;
+    gRedrawNeeded = 1;
+    if (gLastGameMode == GAME_MODE_HIGH_SCORES)
+        DrawShape(&gScreenTarget, &gStartBackgroundShapes, 1, 0, 0);
+    else
+        DrawMapView(gMapScrollX, gMapScrollY, true);
+    DrawShapeTranslucent(&gScreenTarget, &gDossierShapes, 0, PANEL_X, PANEL_Y, 60);
+    SaveScreen();
+    SelectDossierToShow();
+    RequestRedraw(false);
+}
+
+static void DrawDossierScreen() {
+    if (!gFullRedraw)
+        return;
+    RestoreScreen();
+    const Dossier* d = ShownDossier();
+    SelectTextColor(9);
+    PrintCentered(265, 87, 531, 102, &gScreenTarget, "%s", d->commander);
+    PrintCentered(265, 167, 531, 182, &gScreenTarget, "%s", GetText(TEXT_GUI, 203));
+    PrintCentered(265, 270, 531, 285, &gScreenTarget, "%s", GetText(TEXT_GUI, 204));
+    static const int LEFT[4] = {306, 355, 404, 453}, ICON_X[4] = {309, 358, 408, 458};
+    for (int g = 0; g < DOSSIER_GROUPS; g++) {
+        int c = g % 4, row = g / 4, left = LEFT[c];
+        PrintCentered(left, 207 + 33 * row, left + 43, 220 + 33 * row, &gScreenTarget, "%d", int(d->kills[g]));
+        PrintCentered(left, 310 + 33 * row, left + 43, 323 + 33 * row, &gScreenTarget, "%d", int(d->losses[g]));
+        DrawShape(&gScreenTarget, &gInspectUnitShapes, g + 1, ICON_X[c], row == 0 ? 180 : 213);
+        DrawShape(&gScreenTarget, &gInspectUnitShapes, g + 1, ICON_X[c], row == 0 ? 283 : 316);
+    }
+    if (gCampaignRunning) {
+        PrintCentered(265, 367, 531, 382, &gScreenTarget, "%s", GetText(TEXT_GUI, 507));
+        for (int i = 0; i < 3; i++) {
+            char count[16];
+            snprintf(count, sizeof count, "%d", int(d->results[i]));
+            PrintXY(321 - GetTextWidth(count), 107 + 16 * i, &gScreenTarget, "%s", count);
+            PrintXY(357, 107 + 16 * i, &gScreenTarget, "%s", GetText(TEXT_GUI, 34 + i));
+        }
+    }
+    SelectTextColor(0);
+    DrawHotspotList(gDossierList);
+    gFullRedraw = 0;
+    gDirtyOverflow = 1;
+}
+
+static void HoverDossier() {
+    int now = gActiveButton, old = gDossierHover;
+    if (now == old || now < 0 || now >= gHotspotCount)
+        return;
+    if (old == E_RENAME || old == E_LEAVE)
+        RedrawHotspot(old);
+    gDossierHover = int16_t(now);
+    const char* text = nullptr;
+    if (now >= E_FIRST_MEDAL && now < E_FIRST_MEDAL + 18 && (gDossierList[now].flags & HOTSPOT_VISIBLE))
+        text = ShownDossier()->citations[gMedalSlot[now - E_FIRST_MEDAL]];
+    else if (now == E_RENAME || now == E_LEAVE) {
+        if (gDossierList[now].flags & HOTSPOT_ACTIVE)
+            DrawButtonHighlight();
+        text = GetText(TEXT_GUI, gDossierList[now].text);
+    }
+    if (!text || !*text) {
+        HidePopupText();
+        return;
+    }
+    int half = gDossierShapes.count ? gDossierShapes.frames[0].width / 2 : 0;
+    ShowPopupText(PANEL_X + half - GetTextWidth(text) / 2, POPUP_Y, 0, "%s", text);
+}
+
+static void RedrawNameEntry(const char* text) {
+    const Hotspot& h = gDossierList[E_NAME];
+    RestoreScreen();
+    SelectTextColor(9);
+    PrintCentered(h.left, h.top, h.right, h.bottom - 1, &gScreenTarget, "%s", text);
+    SelectTextColor(0);
+}
+
+static void RenameDossier() {
+    Dossier* d = ShownDossier();
+    if (gDossierShown >= 0 && gDossierShown < HIGH_SCORE_ENTRIES)
+        return;
+    bool entered = EnterText(NAME_ENTRY_MAX, false, gCampaignProgress.commander[0] ? gCampaignProgress.commander
+                                                                                   : d->commander,
+                             RedrawNameEntry);
+    if (entered && !gEntryCancelled && gEntryBuffer[0]) {
+        snprintf(d->commander, DOSSIER_NAME_SIZE, "%.*s", NAME_ENTRY_MAX, gEntryBuffer);
+        if (gCampaignRunning)
+            snprintf(gCampaignProgress.commander, CAMPAIGN_COMMANDER_SIZE, "%.*s", CAMPAIGN_COMMANDER_SIZE - 1,
+                     gEntryBuffer);
+    }
+    ReplayTextEntryClick();
+    RequestRedraw(false);
+}
+
+void LeaveDossierScreen() {
+    gRedrawNeeded = 1;
+    HidePopupText();
+    RestoreGameMode();
+    RequestRedraw(true);
+}
+
+void RegisterDossierScreen() {
+    RegisterGameMode(GAME_MODE_DOSSIER, InitDossierScreen, DrawDossierScreen, LeaveDossierScreen, nullptr);
+}

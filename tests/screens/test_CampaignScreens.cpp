@@ -1,0 +1,78 @@
+// The campaign choice, the high scores and a high-score commander's dossier, entered from the start screen.
+#include "ScreenFixture.h"
+#include "engine/Hotspot.h"
+#include "screens/CampaignChoice.h"
+#include "screens/DossierScreen.h"
+#include "world/HighScores.h"
+#include "world/ScenarioVictory.h"
+#include <cstring>
+
+namespace {
+
+bool Active(int entry) { return gHotspotList && (gHotspotList[entry].flags & HOTSPOT_ACTIVE); }
+
+TEST_F(CopiedGameTest, TheCampaignChoiceListsTheDemoCampaign) {
+    ClickAndPump(382 + 38, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_CAMPAIGN_CHOICE);
+    ASSERT_EQ(gCampaignCount, 1);
+    EXPECT_STREQ(gCampaignList[0].fileName, "democamp.cam");
+    EXPECT_STREQ(gCampaignList[0].title, "Road to Vel Tarrin");
+    EXPECT_EQ(gCampaignList[0].nation, 1);
+    EXPECT_TRUE(Active(0));
+    EXPECT_FALSE(Active(1)); // only the rows that show a campaign
+    EXPECT_FALSE(Active(13)); // start waits for a choice
+    ClickAndPump(316, 220);   // the list arrows do nothing with one campaign
+    EXPECT_EQ(gCampaignFirstRow, 0);
+    ClickAndPump(150, 50);
+    EXPECT_EQ(gCampaignSelection, 0);
+    EXPECT_TRUE(Active(13));
+    ClickAndPump(102, 465); // raise slot 0's prestige percent
+    EXPECT_EQ(gPrestigePercent[0], 125);
+    ClickAndPump(284, 556);
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+    EXPECT_EQ(gCampaignCount, 0);
+}
+
+TEST_F(CopiedGameTest, AHighScoreRowOpensItsCommandersDossierWithItsMedals) {
+    memset(gHighScoreTable, 0, sizeof gHighScoreTable);
+    HighScoreEntry& e = gHighScoreTable[0];
+    e.used = 1;
+    e.score = 250;
+    strcpy(e.dossier.commander, "Captain Test");
+    memset(e.dossier.campaignResults, 3, sizeof e.dossier.campaignResults);
+    e.dossier.campaignResults[0] = 0;
+    e.dossier.campaignResults[1] = 3; // a loss: no medal
+    e.dossier.campaignResults[2] = 1;
+    e.dossier.kills[5] = 4;
+    ClickAndPump(382 + 38 * 4, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_HIGH_SCORES);
+    EXPECT_TRUE(Active(0));
+    EXPECT_FALSE(Active(1));
+    ClickAndPump(145, 192);
+    ASSERT_EQ(gGameMode, GAME_MODE_DOSSIER);
+    EXPECT_EQ(gDossierShown, 0);
+    EXPECT_EQ(ShownDossier(), &gHighScoreTable[0].dossier);
+    EXPECT_EQ(SelectDossierToShow(), 2);
+    EXPECT_FALSE(Active(19)); // no renaming of a high-score commander
+    ClickAndPump(528, 519);
+    EXPECT_EQ(gGameMode, GAME_MODE_HIGH_SCORES);
+    ClickAndPump(639, 382);
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+    EXPECT_EQ(gCampaignRunning, 0);
+    memset(gHighScoreTable, 0, sizeof gHighScoreTable);
+}
+
+TEST_F(CopiedGameTest, TwentyCampaignMedalsShowEighteen) {
+    memset(gHighScoreTable, 0, sizeof gHighScoreTable);
+    gHighScoreTable[0].used = 1;
+    memset(gHighScoreTable[0].dossier.campaignResults, 0, DOSSIER_CAMPAIGN_RESULTS);
+    gDossierShown = 0;
+    gCampaignRunning = 1;
+    EXPECT_EQ(SelectDossierToShow(), 18);
+    gCampaignRunning = 0;
+    EXPECT_EQ(SelectDossierToShow(), 0); // medals only in a campaign
+    gDossierShown = -1;
+    memset(gHighScoreTable, 0, sizeof gHighScoreTable);
+}
+
+} // namespace
