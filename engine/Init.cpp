@@ -266,6 +266,7 @@ static int GameMessageBox(const char* caption, const char* text, bool yesNo) {
 static void RedrawFromRules(bool now) { RequestRedraw(now); }
 
 void (*gRegisterScreenModes)();
+void (*gRegisterNetworkPlay)();
 
 bool DoInit() {
     PlatformSetWindowProc(WndProcByMode);
@@ -283,6 +284,8 @@ bool DoInit() {
     RegisterMovieModes();
     if (gRegisterScreenModes)
         gRegisterScreenModes();
+    if (gRegisterNetworkPlay)
+        gRegisterNetworkPlay();
     LoadLanguageConfigFile();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);

@@ -40,6 +40,8 @@ extern const char* const INTERFACE_SET_NAMES[INTERFACE_SET_COUNT];
 // Registers the modes of the screens above the engine; the program's entry sets it before
 // GameMain, so the engine never names a screen. Called by DoInit after the toolkit's modes.
 extern void (*gRegisterScreenModes)();
+// Fills the network play's hooks and seams; set by the program's entry like gRegisterScreenModes.
+extern void (*gRegisterNetworkPlay)();
 
 // Window, archive, display, sound, equipment, pictures, texts, first mode, dice and settings.
 // The data folders must be set first. false when the window or the archive is missing;

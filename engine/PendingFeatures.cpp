@@ -4,32 +4,12 @@
 
 // Take an entry out when its feature lands and fills the member; start-up is checked against this list.
 const PendingMember PENDING_MEMBERS[] = {
-    {"gHooks", "sendDestroyUnit", "network play"},
-    {"gHooks", "sendEndOfTurn", "network play"},
-    {"gHooks", "sendSetActiveUnit", "network play"},
-    {"gHooks", "sendPlaceUnit", "network play"},
-    {"gHooks", "sendPickUpUnit", "network play"},
-    {"gHooks", "sendReplacements", "network play"},
-    {"gHooks", "sendAbortMove", "network play"},
-    {"gHooks", "sendChangeMount", "network play"},
-    {"gHooks", "sendEmbark", "network play"},
-    {"gHooks", "sendDisembark", "network play"},
-    {"gHooks", "sendPurchase", "network play"},
-    {"gHooks", "sendSellUnit", "network play"},
-    {"gHooks", "sendAttackUnit", "network play"},
-    {"gHooks", "sendTrigger", "network play"},
-    {"gHooks", "sendFireHiddenAda", "network play"},
-    {"gHooks", "sendAirMission", "network play"},
     {"gHooks", "turnStarted", "e-mail games"},
     {"gHooks", "setEntrenchEditButton", "editor"},
 
     {"gSeams", "refreshSessionList", "network play"},
-    {"gSeams", "receiveGameMessages", "network play"},
     {"gSeams", "blitChatWindow", "network play"},
-    {"gSeams", "closeSession", "network play"},
     {"gSeams", "connectFromLobby", "network play"},
-    {"gSeams", "sendSupply", "network play"},
-    {"gSeams", "sendChat", "network play"},
     {"gSeams", "openEditorPlacement", "editor"},
     {"gSeams", "pageLoadMapList", "editor"},
 };

@@ -67,6 +67,7 @@ const MemberName ENGINE_SEAM_NAMES[] = {
     SEAM(cancelAirMission),
     SEAM(doTheAirMission),
     SEAM(sendChat),
+    SEAM(sendPlayerQuit),
 };
 #undef SEAM
 const int ENGINE_SEAM_COUNT = int(sizeof ENGINE_SEAM_NAMES / sizeof ENGINE_SEAM_NAMES[0]);

@@ -75,6 +75,7 @@ struct EngineSeams {
     void (*cancelAirMission)();
     void (*doTheAirMission)(int col, int row);
     void (*sendChat)(const char* text);                    // CHAT to the other machines
+    void (*sendPlayerQuit)(bool lostConnection);           // PLAYER_QUIT: this machine leaves the game
 };
 
 extern EngineSeams gSeams;

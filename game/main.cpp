@@ -4,6 +4,7 @@
 #include "engine/Movie.h"
 #include "engine/Sound.h"
 #include "engine/TurnClock.h"
+#include "multiplayer/Install.h"
 #include "opponent/SelfPlay.h"
 #include "platform/Files.h"
 #include "screens/ScreenModes.h"
@@ -51,5 +52,6 @@ int main(int argc, char** argv) {
     InstallSoundSeams();
     InstallMovieSeams();
     InstallTurnClockSeams();
+    gRegisterNetworkPlay = InstallNetworkPlay;
     return GameMain(argc, argv);
 }

@@ -98,14 +98,58 @@ struct KeptMoveMap {
     MoveCell map[MOVE_MAP_SIZE][MOVE_MAP_SIZE];
     uint16_t unmovedMP;
     uint64_t key;
-    int c0, c1, r0, r1;  // the hexes whose units count: the reached ones and two rings around,
-    int reach;           // no farther than the points allow and two
+    uint64_t near[MOVE_MAP_SIZE]; // by row, a bit per column: the hexes whose units count, the reached
+    int reach;                    // ones and two rings around, no farther than the points allow and two
     int skipPlayer, skipUnit;
     uint16_t occupied[MAX_PLAYERS * UNITS_PER_PLAYER]; // cells (row * MOVE_MAP_SIZE + col) with occupants
     int occupiedCount;
+    uint16_t friendCells[MAX_PLAYERS * UNITS_PER_PLAYER]; // cells marked by plain friends, when patched
+    int friendCount;
+    bool friendsPatched;
     bool valid;
 };
+static_assert(MAP_COLUMNS <= 64, "a row of KeptMoveMap::near is one 64-bit word");
 static KeptMoveMap sKept[UNITS_PER_PLAYER][2]; // [unit][0 none left out, 1 one left out]
+
+static int MoveModeOf(const Unit* u) {
+    int m = u->equipment ? u->equipment->moveMode : 0;
+    return m < MOVE_MODE_COUNT ? m : MOVE_MODE_TRACK;
+}
+
+static bool IsBigShipUnit(const Unit& u) {
+    return u.equipment && (u.equipment->equipClass == CLASS_BATTLESHIP || u.equipment->equipClass == CLASS_CARRIER);
+}
+
+// A friend of the mover that marks nothing but its own hex (no big ship, no bridging engineer):
+// where it stands changes the map only by that mark, so a kept map takes its moves as a patch.
+static bool IsPlainFriend(const Unit* mover, const Unit& u, int skipPlayer, int skipUnit) {
+    return &u != mover && u.side == mover->side && u.equipment && !IsBigShipUnit(u) &&
+           !(u.equipment->equipFlags & EQUIP_ENGINEER_2) && !(u.player == skipPlayer && u.unitIx == skipUnit);
+}
+
+// The plain friend's hex is marked, as FillMoveMaps marks it, when the two share a layer or
+// neither flies; on the mover's own hex the start overwrites the mark.
+static MoveCell* FriendMarkCell(const Unit* mover, const Unit& u) {
+    int mu = MoveModeOf(&u), mm = MoveModeOf(mover);
+    if (!(mu == mm || (mu != MOVE_MODE_AIR && mm != MOVE_MODE_AIR)) || !IsHexOnMap(u.col, u.row) ||
+        (u.col == mover->col && u.row == mover->row))
+        return nullptr;
+    MoveCell* m = GetMoveCell(u.col, u.row);
+    return m && m->flags != MOVE_BLOCKED ? m : nullptr;
+}
+
+// Patching holds for a mover whose friends all mark only their own hexes.
+static bool FriendsPatchable(const Unit* mover) {
+    int cls = CurrentClass(mover);
+    if (cls == CLASS_TAC_BOMBER || IsBigShipUnit(*mover))
+        return false;
+    for (int p = 0; p < MAX_PLAYERS; p++)
+        if (gPlayerTable[p].playing)
+            for (const Unit& u : gUnitTable[p])
+                if (u.status == UNIT_ON_MAP && u.side == mover->side && IsBigShipUnit(u))
+                    return false;
+    return true;
+}
 
 static void Mix(uint64_t* h, uint64_t v) { *h = (*h ^ v) * 1099511628211ull; }
 
@@ -127,8 +171,10 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
         if (!gPlayerTable[p].playing)
             continue;
         for (const Unit& u : gUnitTable[p]) {
-            if (u.status != UNIT_ON_MAP || &u == unit || u.col < k.c0 || u.col > k.c1 || u.row < k.r0 ||
-                u.row > k.r1 || HexDistance(unit->col, unit->row, u.col, u.row) > k.reach)
+            if (u.status != UNIT_ON_MAP || &u == unit || u.col < 0 || u.col >= MOVE_MAP_SIZE || u.row < 0 ||
+                u.row >= MOVE_MAP_SIZE || !(k.near[u.row] >> u.col & 1) ||
+                HexDistance(unit->col, unit->row, u.col, u.row) > k.reach ||
+                (k.friendsPatched && IsPlainFriend(unit, u, k.skipPlayer, k.skipUnit)))
                 continue;
             // Spotting marks hidden enemies only under fog; ammunition makes air defence a zone only
             // for what flies.
@@ -152,7 +198,8 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     bool keep = gAiReuseMoveMaps && unit && unit->player == gCurrentPlayer && ix >= 0 && ix < UNITS_PER_PLAYER &&
                 unit->status == UNIT_ON_MAP && unit->equipment && IsHexOnMap(unit->col, unit->row);
     KeptMoveMap* k = keep ? &sKept[ix][skipPlayer == 255 && skipUnit == 255 ? 0 : 1] : nullptr;
-    if (k && k->valid && k->skipPlayer == skipPlayer && k->skipUnit == skipUnit && k->key == MoveMapKey(unit, *k)) {
+    if (k && k->valid && k->skipPlayer == skipPlayer && k->skipUnit == skipUnit &&
+        (!k->friendsPatched || FriendsPatchable(unit)) && k->key == MoveMapKey(unit, *k)) {
         // The kept cells, their occupants of then taken off, and the occupants of now recorded as
         // a fill records them (all but the one left out).
         memcpy(gMoveMap, k->map, sizeof gMoveMap);
@@ -160,12 +207,18 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
             MoveCell& m = gMoveMap[k->occupied[i] / MOVE_MAP_SIZE][k->occupied[i] % MOVE_MAP_SIZE];
             m.groundPlayer = m.groundUnit = m.airPlayer = m.airUnit = NO_OCCUPANT;
         }
+        // The marks of the plain friends of then off, those of now on.
+        for (int i = 0; i < k->friendCount; i++)
+            gMoveMap[k->friendCells[i] / MOVE_MAP_SIZE][k->friendCells[i] % MOVE_MAP_SIZE].flags &= uint16_t(~MOVE_FRIEND);
         for (int p = 0; p < MAX_PLAYERS; p++) {
             if (!gPlayerTable[p].playing)
                 continue;
             for (const Unit& u : gUnitTable[p]) {
                 if (u.status != UNIT_ON_MAP || !u.equipment || (p == skipPlayer && u.unitIx == skipUnit))
                     continue;
+                if (k->friendsPatched && IsPlainFriend(unit, u, skipPlayer, skipUnit))
+                    if (MoveCell* m = FriendMarkCell(unit, u))
+                        m->flags |= MOVE_FRIEND;
                 if (MoveCell* m = GetMoveCell(u.col, u.row)) {
                     bool air = u.equipment->medium == MEDIUM_AIR;
                     (air ? m->airPlayer : m->groundPlayer) = u.player;
@@ -178,6 +231,7 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
         return;
     }
     gAiCounters.moveMapFills++;
+    uint16_t equipBefore = unit ? unit->currentEquip : 0;
     FillMoveMaps(unit, skipPlayer, skipUnit);
     if (!k)
         return;
@@ -190,25 +244,30 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     k->unmovedMP = gUnmovedMP;
     k->skipPlayer = skipPlayer;
     k->skipUnit = skipUnit;
-    k->c0 = k->r0 = MOVE_MAP_SIZE;
-    k->c1 = k->r1 = -1;
-    // Reached hexes lie within the unit's points of it (every step costs at least 1).
+    // Friends were marked for the equipment the unit had before the fill put it on its base one.
+    k->friendsPatched = unit->currentEquip == equipBefore && FriendsPatchable(unit);
+    k->friendCount = 0;
+    for (int p = 0; p < MAX_PLAYERS && k->friendsPatched; p++)
+        for (const Unit& u : gUnitTable[p])
+            if (gPlayerTable[p].playing && u.status == UNIT_ON_MAP && IsPlainFriend(unit, u, skipPlayer, skipUnit))
+                if (FriendMarkCell(unit, u))
+                    k->friendCells[k->friendCount++] = uint16_t(u.row * MOVE_MAP_SIZE + u.col);
+    memset(k->near, 0, sizeof k->near);
+    // Reached hexes lie within the unit's points of it (every step costs at least 1, and the first
+    // step may take them all).
     int w = gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS, h = gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS;
     int mp = GetUnmovedMP(unit) + 1;
     int sc0 = unit->col - mp < 0 ? 0 : unit->col - mp, sc1 = unit->col + mp >= w ? w - 1 : unit->col + mp;
     int sr0 = unit->row - mp < 0 ? 0 : unit->row - mp, sr1 = unit->row + mp >= h ? h - 1 : unit->row + mp;
     for (int r = sr0; r <= sr1; r++)
-        for (int c = sc0; c <= sc1; c++)
-            if (!(gMoveMap[r][c].flags & MOVE_UNREACHED) || (c == unit->col && r == unit->row)) {
-                k->c0 = c < k->c0 ? c : k->c0;
-                k->c1 = c > k->c1 ? c : k->c1;
-                k->r0 = r < k->r0 ? r : k->r0;
-                k->r1 = r > k->r1 ? r : k->r1;
-            }
-    k->c0 -= 2;
-    k->r0 -= 2;
-    k->c1 += 2;
-    k->r1 += 2;
+        for (int c = sc0; c <= sc1; c++) {
+            if ((gMoveMap[r][c].flags & MOVE_UNREACHED) && !(c == unit->col && r == unit->row))
+                continue;
+            for (int nr = r - 2 < 0 ? 0 : r - 2; nr <= r + 2 && nr < h; nr++)
+                for (int nc = c - 2 < 0 ? 0 : c - 2; nc <= c + 2 && nc < w; nc++)
+                    if (HexDistance(c, r, nc, nr) <= 2)
+                        k->near[nr] |= uint64_t(1) << nc;
+        }
     k->reach = GetUnmovedMP(unit) + 2;
     k->key = MoveMapKey(unit, *k); // after the fill, which may have put the unit on its base equipment
     k->valid = true;
@@ -698,6 +757,9 @@ Unit* MoveToAttack(Unit* unit, int mode) {
     return FindAttackTarget(unit, true, mode, &ag, &dg);
 }
 
+// A unit that has moved or acted, or may not move, reaches no hex: a move map would offer it none.
+static bool MayMoveNow(const Unit* u) { return !(u->flags & (UNIT_MOVED | UNIT_ACTED)) && (u->flags & UNIT_MAY_MOVE); }
+
 bool CanStepTo(int col, int row, int side, bool threatCheck, int minMP) {
     int mp = GetMoveMapMP(col, row);
     if (mp == 255 || mp < minMP)
@@ -708,6 +770,8 @@ bool CanStepTo(int col, int row, int side, bool threatCheck, int minMP) {
 bool FindStepToward(Unit* unit, int col, int row, int* outCol, int* outRow, bool threatCheck, int minMP) {
     *outCol = -1;
     if (!unit || unit->status != UNIT_ON_MAP)
+        return false;
+    if (!MayMoveNow(unit))
         return false;
     int best = ApproxHexDistance(unit->col, unit->row, col, row);
     AiFillMoveMaps(unit, 255, 255);
@@ -752,7 +816,7 @@ bool MoveTowardTaskHex(Unit* unit, bool halfMP) {
 bool MoveNearTaskHex(Unit* unit, bool wide, bool halfMP) {
     // A unit without a task has no task hex to go near.
     if (!unit || unit->status != UNIT_ON_MAP || unit->aiTask == AI_TASK_NONE ||
-        !IsHexOnMap(unit->aiTaskCol, unit->aiTaskRow))
+        !IsHexOnMap(unit->aiTaskCol, unit->aiTaskRow) || !MayMoveNow(unit))
         return false;
     int minMP = halfMP ? unit->movePoints / 2 : 0;
     int radius = wide ? 3 : 1;

@@ -670,8 +670,8 @@ static void CancelGameMenu() {
 static void RunGameMenuChoice() {
     switch (gGameMenuChoice) {
     case 0:
-        // Later: MessagePlayerQuit for gMySlot, which tells the other machines of a network game
         if (gMultiPlayerActive) {
+            CallSeam(gSeams.sendPlayerQuit, false);
             gStayInSession = 1;
             SetGameMode(GAME_MODE_MULTIPLAYER_SETUP, true);
         } else {
@@ -681,10 +681,13 @@ static void RunGameMenuChoice() {
     case 1: SetGameMode(GAME_MODE_LOAD_GAME, true); break;
     case 2: SetGameMode(GAME_MODE_SAVE_GAME, true); break;
     case 3:
-        if (AskYesNo(GetText(TEXT_GUI, 265), true))
+        if (AskYesNo(GetText(TEXT_GUI, 265), true)) {
+            if (gMultiPlayerActive)
+                CallSeam(gSeams.sendPlayerQuit, false);
             endgame(__LINE__, "LoadSave");
-        else
+        } else {
             RequestRedraw(true);
+        }
         break;
     }
 }

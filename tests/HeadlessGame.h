@@ -15,6 +15,7 @@
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Messages.h"
+#include "multiplayer/Install.h"
 #include "screens/ScreenModes.h"
 #include "world/Hex.h"
 #include "world/State.h"
@@ -104,6 +105,7 @@ inline bool StartHeadlessGame() {
         PlatformAdvanceClock(1000);
         gSeams = {};
         gRegisterScreenModes = RegisterScreenModes;
+        gRegisterNetworkPlay = InstallNetworkPlay;
         InstallSoundSeams();
         InstallMovieSeams();
         InstallTurnClockSeams();

@@ -288,7 +288,7 @@ bool AdvanceCampaign(int block, int result) {
     if (result < 0) {
         StartCampaignState();
     } else {
-        if (block < 0 || block >= gCampaign.blockCount || result >= CAMPAIGN_RESULT_KINDS)
+        if (block < 0 || block >= gCampaign.blockCount || block >= CAMPAIGN_MAX_BLOCKS || result >= CAMPAIGN_RESULT_KINDS)
             return false;
         const CampaignCondition& k = gCampaign.blocks[block].conditions[result];
         gPreviousScenarioYear = gScenarioHeader.year;

@@ -139,9 +139,9 @@ void HookExplodeMapObject(int object) {
         gHooks.explodeMapObject(object);
 }
 
-void HookSendDestroyUnit(int player, int unitIx) {
+void HookSendDestroyUnit(int player, int unitIx, bool withEffects) {
     if (gHooks.sendDestroyUnit)
-        gHooks.sendDestroyUnit(player, unitIx);
+        gHooks.sendDestroyUnit(player, unitIx, withEffects);
 }
 
 void HookSetAirLayerButton(bool checked) {

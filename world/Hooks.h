@@ -16,7 +16,7 @@ struct WorldHooks {
     void (*setUnitObject)(int object, int facing, int hotX, int hotY);
     void (*freeMapObject)(int object);
     void (*explodeMapObject)(int object);
-    void (*sendDestroyUnit)(int player, int unitIx);
+    void (*sendDestroyUnit)(int player, int unitIx, bool withEffects);
     void (*setAirLayerButton)(bool checked);
 
     // Hex and Mapfile
@@ -136,7 +136,7 @@ bool HookCreateMapObject(int width, int height, int player, int unitIx, int16_t*
 void HookSetUnitObject(int object, int facing, int hotX, int hotY);
 void HookFreeMapObject(int object);
 void HookExplodeMapObject(int object);
-void HookSendDestroyUnit(int player, int unitIx);
+void HookSendDestroyUnit(int player, int unitIx, bool withEffects);
 void HookSetAirLayerButton(bool checked);
 
 // Hex and Mapfile

@@ -199,10 +199,11 @@ bool PlaceArrivingUnit(Unit* unit) {
     int savedMode = gGameMode;
     gGameMode = GAME_MODE_HEX_EDIT_DEPLOY;
     int col = unit->col, row = unit->row;
-    bool placed = PlaceUnit(col, row, unit, false, true, true);
+    // Every machine of a network game places its arrivals in the same turn change: none is told.
+    bool placed = PlaceUnit(col, row, unit, false, false, true);
     for (int k = 0; !placed && k < 6; k++) {
         int c = unit->col, r = unit->row;
-        if (GetAdjacentHex(HEX_NEIGHBOUR_DIRS[k], &c, &r) && PlaceUnit(c, r, unit, false, true, true)) {
+        if (GetAdjacentHex(HEX_NEIGHBOUR_DIRS[k], &c, &r) && PlaceUnit(c, r, unit, false, false, true)) {
             placed = true;
             col = c;
             row = r;
@@ -215,7 +216,7 @@ bool PlaceArrivingUnit(Unit* unit) {
         int t = FindTransportEquipment(unit->nation, gPlayerTable[unit->player].side != 0, false);
         if (t >= 0) {
             unit->transportEquip = uint16_t(t);
-            ChangeMount(unit, 1, true);
+            ChangeMount(unit, 1, false);
         }
     }
     return true;

@@ -43,6 +43,13 @@ int16_t RollDice(int count, int sides, int line, const char* file) {
     int16_t result;
     if (gDicePlayback) {
         result = inRecord ? gDiceRecord[slot] : PastRecordResult(count, sides);
+        // A roll from a peer drives table lookups: one outside what the call can roll is a desync.
+        long long low = count, high = (long long)count * sides;
+        if (count > 0 && sides > 0 && (result < low || result > high)) {
+            DebugPrint("RollDice: played-back roll %d outside %lld..%lld, the machines are out of step\n", result, low,
+                       high);
+            result = ClampToInt16(result < low ? low : high);
+        }
         DebugPrint("Get %d RollDice(%d,%d) = %d from %s at line %d \n", slot, count, sides, result, from, line);
         return result;
     }

@@ -304,7 +304,7 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
     t->mapObject = -1;
     unit->mapObject = -1;
     if (!fromMessage)
-        HookSendDestroyUnit(player, index);
+        HookSendDestroyUnit(player, index, withEffects);
 }
 
 void RemoveAllUnits(bool keepCore) {

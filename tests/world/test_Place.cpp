@@ -255,7 +255,7 @@ TEST_F(PlaceTest, ArrivalsTakeANeighbourAndBoardAtSea) {
     EXPECT_EQ(gGameMode, GAME_MODE_DEPLOY); // the free rules last only for the placement
     EXPECT_EQ(u->col, 3);
     EXPECT_EQ(u->row, 2); // the first neighbour, direction 0
-    ASSERT_EQ(gPlaced.size(), 1u);
+    EXPECT_TRUE(gPlaced.empty()); // every machine places its arrivals itself
 
     Unit* swimmer = Add(0, 2, AMPHIB);
     swimmer->col = 6;
@@ -265,7 +265,7 @@ TEST_F(PlaceTest, ArrivalsTakeANeighbourAndBoardAtSea) {
     EXPECT_EQ(swimmer->transportEquip, 7);
     EXPECT_EQ(swimmer->currentEquip, 7);
     EXPECT_EQ(swimmer->equipment, &gEquipTable[7]);
-    EXPECT_EQ(mounts, std::vector<int>{21}); // the boarding goes to the other machines
+    EXPECT_TRUE(mounts.empty()); // and boards them itself
 
     Unit* stuck = Add(0, 3, RIFLES);
     stuck->col = 0;

@@ -32,7 +32,7 @@ int CreateObject(int w, int h, int, int) {
     return gRec.nextObject < gRec.objectLimit ? gRec.nextObject++ : -1;
 }
 void FreeObject(int object) { gRec.freed.push_back(object); }
-void SendDestroy(int player, int index) {
+void SendDestroy(int player, int index, bool) {
     gRec.sentPlayer.push_back(player);
     gRec.sentIndex.push_back(index);
 }

@@ -186,6 +186,68 @@ TEST_F(UnitOrders, OpenObjectivesTakeAnEligibleUnitThatReachesThem) {
     EXPECT_EQ(gAiActionBudget, AI_ACTION_BUDGET - 1);
 }
 
+// A friend's move reaches a kept map as a patch of the friend's mark where it only marks its own
+// hex; a bridging engineer makes a fresh fill. Either way the map put back is the fresh one.
+TEST_F(UnitOrders, AKeptMapTakesAFriendsMoveAsAFreshFillLeavesIt) {
+    gCurrentPlayer = 0;
+    Unit* tank = Put(0, AI_EQ_TANK, 5, 5);
+    Unit* inf = Put(0, AI_EQ_INF, 6, 6);
+    Unit* fighter = Put(0, AI_EQ_FIGHTER, 4, 4);
+    Unit* engineer = Put(0, AI_EQ_INF, 12, 12);
+    Put(1, AI_EQ_INF, 9, 5);
+    struct Step {
+        Unit* mover;
+        int col, row;
+        bool bridges, reused;
+    } steps[] = {
+        {inf, 6, 6, false, true},     {inf, 7, 4, false, true}, {inf, 13, 13, false, true},
+        {fighter, 5, 5, false, true}, {fighter, 6, 4, false, true},
+        {engineer, 6, 6, true, false}, {engineer, 6, 6, true, true},
+    };
+    AiFillMoveMaps(tank, 255, 255);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "unit " << s.mover->unitIx << " to " << s.col << "," << s.row);
+        if (s.bridges)
+            gEquipTable[AI_EQ_INF].equipFlags |= EQUIP_ENGINEER_2;
+        s.mover->col = int16_t(s.col);
+        s.mover->row = int16_t(s.row);
+        uint32_t reused = gAiCounters.moveMapsReused;
+        AiFillMoveMaps(tank, 255, 255);
+        EXPECT_EQ(gAiCounters.moveMapsReused, reused + (s.reused ? 1 : 0));
+        static MoveCell kept[MOVE_MAP_SIZE][MOVE_MAP_SIZE];
+        memcpy(kept, gMoveMap, sizeof kept);
+        uint16_t keptMP = gUnmovedMP;
+        FillMoveMaps(tank, 255, 255);
+        EXPECT_EQ(memcmp(kept, gMoveMap, sizeof kept), 0);
+        EXPECT_EQ(keptMP, gUnmovedMP);
+    }
+    gEquipTable[AI_EQ_INF].equipFlags &= ~EQUIP_ENGINEER_2;
+}
+
+// A unit that has moved, acted or may not move finds no step and goes near nothing, without a fill.
+TEST_F(UnitOrders, AUnitThatMayNotMoveNowNeedsNoMoveMap) {
+    gCurrentPlayer = 0;
+    Put(1, AI_EQ_INF, 1, 13);
+    int row = 3;
+    for (uint32_t set : {uint32_t(UNIT_MOVED), uint32_t(UNIT_ACTED), uint32_t(0)}) {
+        Unit* tank = Put(0, AI_EQ_TANK, 5, row);
+        tank->flags |= set;
+        if (!set)
+            tank->flags &= ~UNIT_MAY_MOVE;
+        tank->aiTask = AI_TASK_TARGET;
+        tank->aiTaskCol = 7;
+        tank->aiTaskRow = int16_t(row);
+        uint32_t fills = gAiCounters.moveMapFills;
+        int stepCol, stepRow;
+        EXPECT_FALSE(MoveNearTaskHex(tank, true, false));
+        EXPECT_FALSE(FindStepToward(tank, 7, row, &stepCol, &stepRow, false, 0));
+        EXPECT_EQ(stepCol, -1);
+        EXPECT_EQ(gAiCounters.moveMapFills, fills);
+        EXPECT_EQ(tank->col, 5);
+        row += 3;
+    }
+}
+
 TEST_F(UnitOrders, ATankThatOverranMayActAgainInTheLaterPhases) {
     for (int mp : {6, 0}) {
         SCOPED_TRACE(mp);

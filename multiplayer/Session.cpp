@@ -1,0 +1,201 @@
+// Session.cpp -- listing, creating, joining and leaving network sessions, the receive pump and the
+// system messages (a player joined or left, the session was lost)
+#include "multiplayer/Session.h"
+#include "engine/Init.h"
+#include "engine/Modes.h"
+#include "engine/Toolkit.h"
+#include "multiplayer/MessageLayer.h"
+#include "engine/TurnClock.h"
+#include "multiplayer/PlayerTable.h"
+#include "multiplayer/Senders.h"
+#include "platform/Bytes.h"
+#include "platform/Diag.h"
+#include "platform/sdl/Clock.h"
+#include "platform/sdl/Net.h"
+#include "screens/Start.h"
+#include "world/Hooks.h"
+#include "world/Scenario.h"
+#include "world/ScenarioVictory.h"
+#include "world/State.h"
+#include "world/TextTables.h"
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+char gPlayerName[PLAYER_NAME_SIZE] = "Ostrels Vordane Player";
+char gSessionName[SESSION_NAME_SIZE] = "Ostrels Vordane Session";
+
+static NetSessionInfo gEnumTable[NET_MAX_SESSIONS];
+static int gEnumCount = 0;
+static const char* const PROVIDER_WORDS[4] = {"TCP", "IPX", "Play On MPlayer", "Modem"};
+
+static bool NetTransportSend(void*, uint32_t to, const uint8_t* data, int size) { return NetSend(to, data, size); }
+static int NetTransportReceive(void*, uint32_t* from, uint8_t* data, int capacity) {
+    return NetReceive(from, data, capacity);
+}
+
+bool GetServiceProvider(int wordIndex) {
+    if (wordIndex < 0 || wordIndex > 3)
+        return false;
+    CloseSession();
+    for (int i = 0; NetConnectionName(i); i++)
+        if (strstr(NetConnectionName(i), PROVIDER_WORDS[wordIndex]))
+            return NetOpen(i, nullptr);
+    return false;
+}
+
+bool UseTcpAddress(const char* host) {
+    CloseSession();
+    return NetOpen(0, host);
+}
+
+bool EnumerateSessions() {
+    gEnumCount = NetEnumSessions(gEnumTable, NET_MAX_SESSIONS);
+    for (int i = 0; i < gEnumCount; i++)
+        for (int j = 0; j + 1 < gEnumCount - i; j++)
+            if (strcasecmp(gEnumTable[j].name, gEnumTable[j + 1].name) > 0) {
+                NetSessionInfo t = gEnumTable[j];
+                gEnumTable[j] = gEnumTable[j + 1];
+                gEnumTable[j + 1] = t;
+            }
+    return gEnumCount > 0;
+}
+
+int SessionCount() { return gEnumCount; }
+const char* SessionNameAt(int index) { return index >= 0 && index < gEnumCount ? gEnumTable[index].name : nullptr; }
+
+static void InstallTransport() {
+    gNet->transport = {nullptr, NetTransportSend, NetTransportReceive};
+    gNet->sessionClosed = 0;
+}
+
+bool JoinSessionIx(int index) {
+    if (index < 0 || index >= gEnumCount)
+        return false;
+    uint32_t id = 0, host = 0;
+    int maxPlayers = 0;
+    if (!NetJoinSession(gEnumTable[index], gPlayerName, &id, &maxPlayers, &host)) {
+        ShowMessage(GetText(TEXT_GUI, 461));
+        HookRequestRedraw(false);
+        return false;
+    }
+    ResetMultiPlayerTables();
+    InstallTransport();
+    gNet->myPlayerId = id;
+    gNet->hostId = host;
+    gNet->numPlayers = uint8_t(maxPlayers);
+    gNet->isHost = 0;
+    return true;
+}
+
+bool JoinSessionByName(const char* name) {
+    uint32_t start = PlatformTimeMs();
+    while (PlatformTimeMs() - start < JOIN_BY_NAME_MS) {
+        if (EnumerateSessions())
+            for (int i = 0; i < gEnumCount; i++)
+                if (strcmp(gEnumTable[i].name, name) == 0)
+                    return JoinSessionIx(i);
+        if (PlatformVirtualClock())
+            PlatformSleep(gNetSettings.enumWaitMs);
+    }
+    return false;
+}
+
+bool CreateNewSession() {
+    uint32_t id = 0;
+    int players = gNet->numPlayers >= 2 && gNet->numPlayers <= 4 ? gNet->numPlayers : 2;
+    if (!NetCreateSession(gSessionName, players, gPlayerName, &id))
+        return false;
+    ResetMultiPlayerTables();
+    InstallTransport();
+    gNet->myPlayerId = id;
+    gNet->hostId = id;
+    gNet->numPlayers = uint8_t(players);
+    gNet->isHost = 1;
+    gMySlot = 0;
+    gNet->mySlot = 0;
+    SetMultiPlayerEntry(0, id, gPlayerName, gNet->lastMessageIndex, true);
+    return true;
+}
+
+void CloseSession() {
+    if (gNet->transport.send == NetTransportSend)
+        NetClose();
+    if (gMySlot >= 0 && gMySlot < NET_SLOTS)
+        gNet->players[gMySlot].id = 0;
+    gNet->transport = {};
+    gStayInSession = 0; // a closed session is not stayed in
+}
+
+void ReceiveGameMessages() {
+    uint8_t buf[RECEIVE_BUFFER_SIZE];
+    // Bounded, so a flood cannot keep the main loop here.
+    for (int i = 0; i < 256 && NetReady(); i++) {
+        uint32_t from = 0;
+        int n = gNet->transport.receive(gNet->transport.context, &from, buf, sizeof buf);
+        if (n <= 0)
+            return;
+        if (from == 0)
+            HandleSystemMessage(buf, n);
+        else
+            EvaluateGameMessage(buf, n, from, gNet->myPlayerId);
+    }
+}
+
+static void EndNetworkGame(const char* text) {
+    SetGameMode(GAME_MODE_START_SCREEN, true);
+    gNet->sessionClosed = 1;
+    ShowMessage(text);
+    CloseSession();
+}
+
+// The host tells everybody the table, the prestige percents and, once chosen, the scenario.
+static void WelcomePlayer(uint32_t id, const char* name) {
+    int slot = FirstFreeMultiPlayerSlot();
+    if (slot < 0 || SlotOfPlayer(id) >= 0)
+        return;
+    SetMultiPlayerEntry(slot, id, name, gNet->lastMessageIndex, true);
+    MessageSetAllPlayers();
+    for (int s = 0; s < NET_SLOTS; s++)
+        if (gNet->players[s].used)
+            MessageSetPrestigeMod(s, gPrestigePercent[s] < 0 ? 100 : gPrestigePercent[s]);
+    if (gCatalogSelection >= 0 && gCatalogSelection < gNumCatalogScenarios) {
+        const char* path = gScenarioCatalog[gCatalogSelection].fileName;
+        const char* slash = path ? strrchr(path, '/') : nullptr;
+        MessageSetScenario(slash ? slash + 1 : path);
+        MessageTimeLimit(gTimeLimitMinutes);
+    }
+    HookRequestRedraw(false);
+}
+
+void HandleSystemMessage(const uint8_t* msg, int size) {
+    if (size != NET_SYS_MESSAGE_SIZE)
+        return;
+    ByteReader r = MakeReader(msg, size_t(size));
+    uint32_t type = ReadU32(r), id = ReadU32(r);
+    char name[NET_PLAYER_NAME_SIZE];
+    ReadBytes(r, name, sizeof name);
+    name[sizeof name - 1] = 0;
+    char text[160];
+    switch (type) {
+    case NET_SYS_CREATE_PLAYER:
+        if (gNet->isHost && id != 0)
+            WelcomePlayer(id, name);
+        return;
+    case NET_SYS_DESTROY_PLAYER: {
+        int slot = SlotOfPlayer(id);
+        snprintf(text, sizeof text, "%s %d ", GetText(TEXT_GUI, 326), (slot < 0 ? 4 : slot) + 1);
+        EndNetworkGame(text);
+        return;
+    }
+    case NET_SYS_SESSION_LOST:
+        snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, 327));
+        EndNetworkGame(text);
+        return;
+    case NET_SYS_HOST:
+        gNet->isHost = 1;
+        return;
+    default:
+        return;
+    }
+}

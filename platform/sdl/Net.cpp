@@ -1,0 +1,598 @@
+// Net.cpp -- the network connection over ENet: one thread owns the ENet host and only moves frames
+// between the host and two queues; the hub stamps every forwarded frame with its sender's id
+#include "platform/sdl/Net.h"
+#include "platform/Bytes.h"
+#include "platform/Diag.h"
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <enet/enet.h>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+NetSettings gNetSettings = {"255.255.255.255", 47700, 47701, 400, 8000};
+
+namespace {
+constexpr uint16_t NET_VERSION = 1;
+constexpr uint8_t APP_GUID[16] = {0x5e, 0x1a, 0x07, 0x3c, 0x92, 0x4b, 0x4d, 0x11,
+                                  0xa8, 0x6f, 0x2d, 0x90, 0x17, 0xc4, 0x3e, 0x58};
+constexpr uint32_t HOST_PLAYER_ID = 1;
+constexpr int QUERY_SIZE = 64;
+constexpr int MAX_CLIENTS = 3;
+constexpr uint32_t HELLO_WAIT_MS = 3000;
+constexpr size_t MAX_ENET_PACKET = 2048;
+constexpr size_t MAX_QUEUED = 256; // frames waiting for the main thread before a peer is cut off
+
+// Control frames start with one kind byte.
+enum : uint8_t { KIND_HELLO = 'H', KIND_WELCOME = 'W', KIND_REFUSE = 'R', KIND_DATA = 'D', KIND_SYSTEM = 'S' };
+
+struct Frame {
+    uint32_t id; // incoming: the sender (0 system); outgoing: the addressee (0 all)
+    std::vector<uint8_t> bytes;
+};
+
+struct Member {
+    ENetPeer* peer;
+    uint32_t id;
+    uint32_t connectedAt;
+};
+
+struct Net {
+    int connection = -1;
+    char host[64] = {};
+    ENetHost* enet = nullptr;
+    ENetPeer* hub = nullptr;        // client: the peer of the host
+    ENetSocket discovery = ENET_SOCKET_NULL;
+    bool hosting = false;
+    char sessionName[NET_SESSION_NAME_SIZE] = {};
+    uint8_t instance[16] = {};
+    uint8_t maxPlayers = 0;
+    uint32_t myId = 0;
+    uint32_t nextId = HOST_PLAYER_ID + 1;
+    Member members[MAX_CLIENTS] = {};
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+    std::deque<Frame> in, out;
+    bool lost = false;
+};
+Net gNetState;
+bool gEnetStarted = false;
+
+bool StartEnet() {
+    if (!gEnetStarted && enet_initialize() == 0)
+        gEnetStarted = true;
+    return gEnetStarted;
+}
+
+void PutName(ByteWriter& w, const char* name, size_t field) {
+    char buf[64] = {};
+    size_t n = name ? strnlen(name, field - 1) : 0;
+    if (n)
+        memcpy(buf, name, n);
+    WriteBytes(w, buf, field);
+}
+
+void TakeName(ByteReader& r, char* out, size_t field) {
+    ReadBytes(r, out, field);
+    out[field - 1] = 0;
+    for (size_t i = 0; out[i]; i++)
+        if (uint8_t(out[i]) < 0x20)
+            out[i] = '?';
+}
+
+void SendPacket(ENetPeer* peer, const uint8_t* data, size_t size) {
+    if (ENetPacket* p = enet_packet_create(data, size, ENET_PACKET_FLAG_RELIABLE))
+        if (enet_peer_send(peer, 0, p) < 0)
+            enet_packet_destroy(p);
+}
+
+void QueueIn(uint32_t from, const uint8_t* data, size_t size) {
+    std::lock_guard<std::mutex> g(gNetState.lock);
+    if (gNetState.in.size() < MAX_QUEUED)
+        gNetState.in.push_back({from, std::vector<uint8_t>(data, data + size)});
+}
+
+void SystemFrame(uint8_t* out, uint32_t type, uint32_t id, const char* name) {
+    ByteWriter w = MakeWriter(out, NET_SYS_MESSAGE_SIZE);
+    WriteU32(w, type);
+    WriteU32(w, id);
+    PutName(w, name, NET_PLAYER_NAME_SIZE);
+}
+
+void QueueSystem(uint32_t type, uint32_t id, const char* name) {
+    uint8_t f[NET_SYS_MESSAGE_SIZE];
+    SystemFrame(f, type, id, name);
+    QueueIn(0, f, sizeof f);
+}
+
+Member* MemberOf(ENetPeer* peer) {
+    for (Member& m : gNetState.members)
+        if (m.peer == peer)
+            return &m;
+    return nullptr;
+}
+
+Member* MemberById(uint32_t id) {
+    for (Member& m : gNetState.members)
+        if (m.peer && m.id == id)
+            return &m;
+    return nullptr;
+}
+
+int CurrentPlayers() {
+    int n = 1;
+    for (const Member& m : gNetState.members)
+        n += m.peer && m.id ? 1 : 0;
+    return n;
+}
+
+// The hub sends a data or system frame to one member or to all but one.
+void HubSend(uint32_t to, uint32_t except, uint8_t kind, uint32_t stamp, const uint8_t* data, size_t size) {
+    uint8_t buf[MAX_ENET_PACKET];
+    if (size + 5 > sizeof buf)
+        return;
+    ByteWriter w = MakeWriter(buf, sizeof buf);
+    WriteU8(w, kind);
+    WriteU32(w, stamp);
+    WriteBytes(w, data, size);
+    for (const Member& m : gNetState.members)
+        if (m.peer && m.id && m.id != except && (to == 0 || m.id == to))
+            SendPacket(m.peer, buf, w.pos);
+}
+
+void DropMember(Member& m, bool tellOthers) {
+    uint32_t id = m.id;
+    m = Member{};
+    if (id && tellOthers) {
+        uint8_t f[NET_SYS_MESSAGE_SIZE];
+        SystemFrame(f, NET_SYS_DESTROY_PLAYER, id, "");
+        QueueIn(0, f, sizeof f);
+        HubSend(0, 0, KIND_SYSTEM, 0, f, sizeof f);
+    }
+}
+
+void HubHello(ENetPeer* peer, ByteReader& r) {
+    Member* m = MemberOf(peer);
+    if (!m || m->id)
+        return; // one player per connection
+    uint16_t version = ReadU16(r);
+    uint8_t guid[16], instance[16];
+    ReadBytes(r, guid, 16);
+    ReadBytes(r, instance, 16);
+    char name[NET_PLAYER_NAME_SIZE];
+    TakeName(r, name, sizeof name);
+    uint8_t reply[16];
+    ByteWriter w = MakeWriter(reply, sizeof reply);
+    if (r.failed || version != NET_VERSION || memcmp(guid, APP_GUID, 16) != 0 ||
+        memcmp(instance, gNetState.instance, 16) != 0 || CurrentPlayers() >= gNetState.maxPlayers) {
+        WriteU8(w, KIND_REFUSE);
+        SendPacket(peer, reply, w.pos);
+        enet_peer_disconnect_later(peer, 0);
+        *m = Member{};
+        return;
+    }
+    m->id = gNetState.nextId++;
+    WriteU8(w, KIND_WELCOME);
+    WriteU32(w, m->id);
+    WriteU32(w, HOST_PLAYER_ID);
+    WriteU8(w, gNetState.maxPlayers);
+    SendPacket(peer, reply, w.pos);
+    uint8_t f[NET_SYS_MESSAGE_SIZE];
+    SystemFrame(f, NET_SYS_CREATE_PLAYER, m->id, name);
+    QueueIn(0, f, sizeof f);
+    HubSend(0, m->id, KIND_SYSTEM, 0, f, sizeof f);
+}
+
+// A client's data frame: stamped with the id of the connection it came on, never its claim.
+void HubData(Member& m, ByteReader& r, size_t size) {
+    if (!m.id || size < 5 + 13 || size > 5 + NET_MAX_FRAME)
+        return;
+    uint32_t to = ReadU32(r);
+    const uint8_t* data = r.data + r.pos;
+    size_t n = size - 5;
+    if (to != 0 && to != HOST_PLAYER_ID && !MemberById(to))
+        return;
+    if (to == 0 || to == HOST_PLAYER_ID)
+        QueueIn(m.id, data, n);
+    if (to != HOST_PLAYER_ID)
+        HubSend(to, m.id, KIND_DATA, m.id, data, n);
+}
+
+void HubEvent(const ENetEvent& ev) {
+    switch (ev.type) {
+    case ENET_EVENT_TYPE_CONNECT: {
+        Member* free = MemberOf(nullptr);
+        if (!free) {
+            enet_peer_disconnect_now(ev.peer, 0);
+            return;
+        }
+        *free = {ev.peer, 0, enet_time_get()};
+        enet_peer_timeout(ev.peer, 0, gNetSettings.timeoutMs / 2, gNetSettings.timeoutMs);
+        return;
+    }
+    case ENET_EVENT_TYPE_RECEIVE: {
+        Member* m = MemberOf(ev.peer);
+        ByteReader r = MakeReader(ev.packet->data, ev.packet->dataLength);
+        uint8_t kind = ReadU8(r);
+        if (m && kind == KIND_HELLO)
+            HubHello(ev.peer, r);
+        else if (m && kind == KIND_DATA)
+            HubData(*m, r, ev.packet->dataLength);
+        enet_packet_destroy(ev.packet);
+        return;
+    }
+    case ENET_EVENT_TYPE_DISCONNECT:
+        if (Member* m = MemberOf(ev.peer))
+            DropMember(*m, true);
+        return;
+    default:
+        return;
+    }
+}
+
+void ClientEvent(const ENetEvent& ev) {
+    if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer == gNetState.hub) {
+        gNetState.hub = nullptr;
+        gNetState.lost = true;
+        QueueSystem(NET_SYS_SESSION_LOST, 0, "");
+        return;
+    }
+    if (ev.type != ENET_EVENT_TYPE_RECEIVE)
+        return;
+    ByteReader r = MakeReader(ev.packet->data, ev.packet->dataLength);
+    uint8_t kind = ReadU8(r);
+    uint32_t stamp = ReadU32(r);
+    size_t n = ev.packet->dataLength - r.pos;
+    if (!r.failed && kind == KIND_DATA && stamp != 0 && n >= 13 && n <= NET_MAX_FRAME)
+        QueueIn(stamp, r.data + r.pos, n);
+    else if (!r.failed && kind == KIND_SYSTEM && n == NET_SYS_MESSAGE_SIZE)
+        QueueIn(0, r.data + r.pos, n);
+    enet_packet_destroy(ev.packet);
+}
+
+// Queries and answers open alike: {magic, version, application id, nonce}.
+constexpr uint32_t QUERY_MAGIC = 0x51524f56, ANSWER_MAGIC = 0x41524f56;
+
+void WriteDiscoveryHead(ByteWriter& w, uint32_t magic, uint32_t nonce) {
+    WriteU32(w, magic);
+    WriteU16(w, NET_VERSION);
+    WriteBytes(w, APP_GUID, 16);
+    WriteU32(w, nonce);
+}
+
+// The nonce of a head of this game and version with that magic; false for anything else.
+bool ReadDiscoveryHead(ByteReader& r, uint32_t magic, uint32_t* nonce) {
+    uint32_t m = ReadU32(r);
+    uint16_t version = ReadU16(r);
+    uint8_t guid[16];
+    ReadBytes(r, guid, 16);
+    *nonce = ReadU32(r);
+    return !r.failed && m == magic && version == NET_VERSION && memcmp(guid, APP_GUID, 16) == 0;
+}
+
+// Discovery on the host: answers a well-formed query while the session takes players.
+void AnswerQueries() {
+    uint8_t buf[128];
+    for (int i = 0; i < 8; i++) {
+        ENetAddress from;
+        ENetBuffer b = {buf, sizeof buf};
+        int n = enet_socket_receive(gNetState.discovery, &from, &b, 1);
+        if (n <= 0)
+            return;
+        ByteReader r = MakeReader(buf, size_t(n));
+        uint32_t nonce = 0;
+        if (n < QUERY_SIZE || !ReadDiscoveryHead(r, QUERY_MAGIC, &nonce) || CurrentPlayers() >= gNetState.maxPlayers)
+            continue;
+        uint8_t reply[QUERY_SIZE + NET_SESSION_NAME_SIZE];
+        ByteWriter w = MakeWriter(reply, sizeof reply);
+        WriteDiscoveryHead(w, ANSWER_MAGIC, nonce);
+        WriteBytes(w, gNetState.instance, 16);
+        WriteU16(w, gNetState.enet->address.port);
+        WriteU8(w, gNetState.maxPlayers);
+        WriteU8(w, uint8_t(CurrentPlayers()));
+        PutName(w, gNetState.sessionName, NET_SESSION_NAME_SIZE);
+        ENetBuffer out = {reply, w.pos};
+        enet_socket_send(gNetState.discovery, &from, &out, 1);
+    }
+}
+
+void DropSilentPeers() {
+    uint32_t now = enet_time_get();
+    for (Member& m : gNetState.members)
+        if (m.peer && !m.id && now - m.connectedAt > HELLO_WAIT_MS) {
+            enet_peer_disconnect_now(m.peer, 0);
+            m = Member{};
+        }
+}
+
+void SendQueued() {
+    std::deque<Frame> out;
+    {
+        std::lock_guard<std::mutex> g(gNetState.lock);
+        out.swap(gNetState.out);
+    }
+    for (const Frame& f : out) {
+        if (gNetState.hosting) {
+            HubSend(f.id, 0, KIND_DATA, HOST_PLAYER_ID, f.bytes.data(), f.bytes.size());
+        } else if (gNetState.hub) {
+            uint8_t buf[MAX_ENET_PACKET];
+            ByteWriter w = MakeWriter(buf, sizeof buf);
+            WriteU8(w, KIND_DATA);
+            WriteU32(w, f.id);
+            WriteBytes(w, f.bytes.data(), f.bytes.size());
+            if (!w.failed)
+                SendPacket(gNetState.hub, buf, w.pos);
+        }
+    }
+}
+
+// The network thread: frames in and out, discovery answers and keepalive; never game code.
+void NetThread() {
+    while (!gNetState.stop) {
+        SendQueued();
+        ENetEvent ev;
+        int got = enet_host_service(gNetState.enet, &ev, 5);
+        while (got > 0) {
+            if (gNetState.hosting)
+                HubEvent(ev);
+            else
+                ClientEvent(ev);
+            got = enet_host_check_events(gNetState.enet, &ev);
+        }
+        if (gNetState.hosting) {
+            AnswerQueries();
+            DropSilentPeers();
+        }
+    }
+    SendQueued();
+    enet_host_flush(gNetState.enet);
+}
+
+ENetHost* MakeHost(const ENetAddress* address, int peers) {
+    ENetHost* h = enet_host_create(address, size_t(peers), 1, 0, 0);
+    if (h) {
+        h->maximumPacketSize = MAX_ENET_PACKET;
+        h->maximumWaitingData = 64 * 1024;
+    }
+    return h;
+}
+
+void StartThread() {
+    gNetState.stop = false;
+    gNetState.thread = std::thread(NetThread);
+}
+
+bool ResolveTarget(ENetAddress* a) {
+    const char* target = gNetState.connection == 0 && gNetState.host[0] ? gNetState.host : gNetSettings.discoveryAddress;
+    a->port = gNetSettings.discoveryPort;
+    return enet_address_set_host_ip(a, target) == 0 || enet_address_set_host(a, target) == 0;
+}
+} // namespace
+
+const char* NetConnectionName(int index) {
+    static const char* const NAMES[NET_CONNECTION_COUNT] = {"Internet TCP/IP connection", "IPX-style LAN connection"};
+    return index >= 0 && index < NET_CONNECTION_COUNT ? NAMES[index] : nullptr;
+}
+
+bool NetOpen(int connection, const char* host) {
+    NetClose();
+    if (connection < 0 || connection >= NET_CONNECTION_COUNT || !StartEnet())
+        return false;
+    gNetState.connection = connection;
+    memset(gNetState.host, 0, sizeof gNetState.host);
+    if (host)
+        strncpy(gNetState.host, host, sizeof gNetState.host - 1);
+    return true;
+}
+
+bool NetIsOpen() { return gNetState.connection >= 0; }
+
+int NetEnumSessions(NetSessionInfo* out, int capacity) {
+    if (!NetIsOpen() || gNetState.enet || !out || capacity <= 0)
+        return 0;
+    ENetAddress target;
+    if (!ResolveTarget(&target))
+        return 0; // an unknown host name finds no sessions
+    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (s == ENET_SOCKET_NULL)
+        return 0;
+    enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1);
+    enet_socket_set_option(s, ENET_SOCKOPT_BROADCAST, 1);
+    uint32_t nonce = enet_time_get() ^ 0x9e3779b9u;
+    uint8_t query[QUERY_SIZE] = {};
+    ByteWriter w = MakeWriter(query, sizeof query);
+    WriteDiscoveryHead(w, QUERY_MAGIC, nonce);
+    ENetBuffer qb = {query, sizeof query};
+    enet_socket_send(s, &target, &qb, 1);
+    int count = 0;
+    uint32_t start = enet_time_get();
+    while (enet_time_get() - start < gNetSettings.enumWaitMs && count < capacity && count < NET_MAX_SESSIONS) {
+        uint32_t wait = ENET_SOCKET_WAIT_RECEIVE;
+        if (enet_socket_wait(s, &wait, 20) < 0 || !(wait & ENET_SOCKET_WAIT_RECEIVE))
+            continue;
+        uint8_t buf[256];
+        ENetAddress from;
+        ENetBuffer b = {buf, sizeof buf};
+        int n = enet_socket_receive(s, &from, &b, 1);
+        if (n <= 0)
+            continue;
+        ByteReader r = MakeReader(buf, size_t(n));
+        uint32_t gotNonce = 0;
+        bool ours = ReadDiscoveryHead(r, ANSWER_MAGIC, &gotNonce);
+        NetSessionInfo info = {};
+        ReadBytes(r, info.instance, 16);
+        info.port = ReadU16(r);
+        info.maxPlayers = ReadU8(r);
+        info.currentPlayers = ReadU8(r);
+        TakeName(r, info.name, sizeof info.name);
+        info.address = from.host;
+        bool dup = false;
+        for (int i = 0; i < count; i++)
+            dup |= memcmp(out[i].instance, info.instance, 16) == 0;
+        if (r.failed || !ours || gotNonce != nonce || info.port == 0 || info.maxPlayers < 2 || info.maxPlayers > 4 ||
+            info.currentPlayers >= info.maxPlayers || !info.name[0] || dup)
+            continue;
+        out[count++] = info;
+    }
+    enet_socket_destroy(s);
+    return count;
+}
+
+bool NetCreateSession(const char* name, int maxPlayers, const char* playerName, uint32_t* playerId) {
+    if (!NetIsOpen() || gNetState.enet || maxPlayers < 2 || maxPlayers > 4)
+        return false;
+    ENetAddress a = {ENET_HOST_ANY, gNetSettings.sessionPort};
+    gNetState.enet = MakeHost(&a, MAX_CLIENTS + 2);
+    if (!gNetState.enet)
+        return false;
+    gNetState.discovery = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ENetAddress d = {ENET_HOST_ANY, gNetSettings.discoveryPort};
+    if (gNetState.discovery != ENET_SOCKET_NULL) {
+        enet_socket_set_option(gNetState.discovery, ENET_SOCKOPT_REUSEADDR, 1);
+        enet_socket_set_option(gNetState.discovery, ENET_SOCKOPT_NONBLOCK, 1);
+        if (enet_socket_bind(gNetState.discovery, &d) < 0) {
+            DebugPrint("network: the discovery port %u is in use; the session is not listed\n", d.port);
+            enet_socket_destroy(gNetState.discovery);
+            gNetState.discovery = ENET_SOCKET_NULL;
+        }
+    }
+    gNetState.hosting = true;
+    memset(gNetState.sessionName, 0, sizeof gNetState.sessionName);
+    strncpy(gNetState.sessionName, name ? name : "", sizeof gNetState.sessionName - 1);
+    for (int i = 0; i < 16; i++)
+        gNetState.instance[i] = uint8_t((enet_time_get() * 2654435761u + uintptr_t(&gNetState) + i * 97u) >> (i % 8));
+    gNetState.maxPlayers = uint8_t(maxPlayers);
+    gNetState.myId = HOST_PLAYER_ID;
+    gNetState.nextId = HOST_PLAYER_ID + 1;
+    (void)playerName;
+    *playerId = HOST_PLAYER_ID;
+    StartThread();
+    return true;
+}
+
+uint16_t NetSessionPort() { return gNetState.enet ? gNetState.enet->address.port : 0; }
+
+bool NetJoinSession(const NetSessionInfo& session, const char* playerName, uint32_t* playerId, int* maxPlayers,
+                    uint32_t* hostId) {
+    if (!NetIsOpen() || gNetState.enet)
+        return false;
+    gNetState.enet = MakeHost(nullptr, 1);
+    if (!gNetState.enet)
+        return false;
+    ENetAddress a = {session.address, session.port};
+    ENetPeer* peer = enet_host_connect(gNetState.enet, &a, 1, 0);
+    bool joined = false;
+    ENetEvent ev;
+    uint32_t start = enet_time_get();
+    bool connected = false;
+    while (peer && enet_time_get() - start < HELLO_WAIT_MS && !joined) {
+        if (enet_host_service(gNetState.enet, &ev, 20) <= 0)
+            continue;
+        if (ev.type == ENET_EVENT_TYPE_CONNECT && !connected) {
+            connected = true;
+            uint8_t hello[1 + 2 + 16 + 16 + NET_PLAYER_NAME_SIZE];
+            ByteWriter w = MakeWriter(hello, sizeof hello);
+            WriteU8(w, KIND_HELLO);
+            WriteU16(w, NET_VERSION);
+            WriteBytes(w, APP_GUID, 16);
+            WriteBytes(w, session.instance, 16);
+            PutName(w, playerName, NET_PLAYER_NAME_SIZE);
+            SendPacket(peer, hello, w.pos);
+        } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+            ByteReader r = MakeReader(ev.packet->data, ev.packet->dataLength);
+            if (ReadU8(r) == KIND_WELCOME) {
+                uint32_t id = ReadU32(r), host = ReadU32(r);
+                int max = ReadU8(r);
+                if (!r.failed && id != 0 && host != 0 && max >= 2 && max <= 4) {
+                    *playerId = id;
+                    *hostId = host;
+                    *maxPlayers = max;
+                    joined = true;
+                }
+            } else {
+                enet_packet_destroy(ev.packet);
+                break; // refused: full, gone or another game
+            }
+            enet_packet_destroy(ev.packet);
+        } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+            break;
+        }
+    }
+    if (!joined) {
+        enet_host_destroy(gNetState.enet);
+        gNetState.enet = nullptr;
+        return false;
+    }
+    enet_peer_timeout(peer, 0, gNetSettings.timeoutMs / 2, gNetSettings.timeoutMs);
+    gNetState.hub = peer;
+    gNetState.hosting = false;
+    gNetState.lost = false;
+    gNetState.myId = *playerId;
+    StartThread();
+    return true;
+}
+
+bool NetSend(uint32_t to, const uint8_t* data, int size) {
+    if (!gNetState.enet || !data || size < 13 || size > NET_MAX_FRAME || to == gNetState.myId)
+        return false;
+    std::lock_guard<std::mutex> g(gNetState.lock);
+    gNetState.out.push_back({to, std::vector<uint8_t>(data, data + size)});
+    return true;
+}
+
+int NetReceive(uint32_t* from, uint8_t* data, int capacity) {
+    if (!gNetState.enet)
+        return -1;
+    std::lock_guard<std::mutex> g(gNetState.lock);
+    if (gNetState.in.empty())
+        return 0;
+    Frame f = std::move(gNetState.in.front());
+    gNetState.in.pop_front();
+    if (int(f.bytes.size()) > capacity)
+        return 0; // never queued larger than a frame; dropped rather than blocking the queue
+    memcpy(data, f.bytes.data(), f.bytes.size());
+    *from = f.id;
+    return int(f.bytes.size());
+}
+
+void NetClose() {
+    if (gNetState.thread.joinable()) {
+        gNetState.stop = true;
+        gNetState.thread.join();
+    }
+    if (gNetState.enet) {
+        // The peers are told, and what is queued goes first, for at most a second.
+        for (size_t i = 0; i < gNetState.enet->peerCount; i++)
+            if (gNetState.enet->peers[i].state == ENET_PEER_STATE_CONNECTED)
+                enet_peer_disconnect_later(&gNetState.enet->peers[i], 0);
+        ENetEvent ev;
+        uint32_t start = enet_time_get();
+        while (enet_time_get() - start < 1000 && enet_host_service(gNetState.enet, &ev, 20) >= 0) {
+            if (ev.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(ev.packet);
+            bool anyone = false;
+            for (size_t i = 0; i < gNetState.enet->peerCount; i++)
+                anyone |= gNetState.enet->peers[i].state != ENET_PEER_STATE_DISCONNECTED;
+            if (!anyone)
+                break;
+        }
+        enet_host_destroy(gNetState.enet);
+    }
+    if (gNetState.discovery != ENET_SOCKET_NULL)
+        enet_socket_destroy(gNetState.discovery);
+    gNetState.enet = nullptr;
+    gNetState.hub = nullptr;
+    gNetState.discovery = ENET_SOCKET_NULL;
+    gNetState.hosting = false;
+    gNetState.connection = -1;
+    gNetState.myId = 0;
+    for (Member& m : gNetState.members)
+        m = Member{};
+    std::lock_guard<std::mutex> g(gNetState.lock);
+    gNetState.in.clear();
+    gNetState.out.clear();
+}

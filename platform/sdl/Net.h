@@ -1,0 +1,52 @@
+// Net.h -- the network connection: session discovery over UDP, a hosted session as a star with the
+// host as hub, players with ids the hub stamps, and reliable ordered frames between them
+#pragma once
+#include <cstdint>
+
+// Where discovery asks and which ports are used; tests set them to loopback and free ports.
+struct NetSettings {
+    char discoveryAddress[64]; // the LAN connection's broadcast address
+    uint16_t discoveryPort;
+    uint16_t sessionPort;      // the host's session port; 0 lets the system choose
+    uint32_t enumWaitMs;       // how long an enumeration listens for answers
+    uint32_t timeoutMs;        // a silent peer is dropped after this
+};
+extern NetSettings gNetSettings;
+
+constexpr int NET_CONNECTION_COUNT = 2;
+constexpr int NET_SESSION_NAME_SIZE = 32;
+constexpr int NET_PLAYER_NAME_SIZE = 30;
+constexpr int NET_MAX_FRAME = 1000;
+constexpr int NET_MAX_SESSIONS = 10;
+
+// System messages come from player id 0: {u32 type, u32 player id, char[30] name}.
+enum : uint32_t { NET_SYS_CREATE_PLAYER = 3, NET_SYS_DESTROY_PLAYER = 5, NET_SYS_SESSION_LOST = 49, NET_SYS_HOST = 257 };
+constexpr int NET_SYS_MESSAGE_SIZE = 8 + NET_PLAYER_NAME_SIZE;
+
+struct NetSessionInfo {
+    char name[NET_SESSION_NAME_SIZE];
+    uint8_t instance[16];
+    uint8_t maxPlayers;
+    uint8_t currentPlayers;
+    uint32_t address;  // where it was found, network order
+    uint16_t port;
+};
+
+// The connections offered: their names hold "TCP" and "IPX".
+const char* NetConnectionName(int index); // nullptr outside 0..NET_CONNECTION_COUNT-1
+// Binds the connection; host is the typed address of the TCP/IP connection (nullptr or "": the
+// LAN address). Never fails on the text: a name that does not resolve finds no sessions.
+bool NetOpen(int connection, const char* host);
+bool NetIsOpen();
+// Synchronous: listens gNetSettings.enumWaitMs; only sessions that take players are listed.
+int NetEnumSessions(NetSessionInfo* out, int capacity);
+bool NetCreateSession(const char* name, int maxPlayers, const char* playerName, uint32_t* playerId);
+bool NetJoinSession(const NetSessionInfo& session, const char* playerName, uint32_t* playerId, int* maxPlayers,
+                    uint32_t* hostId);
+uint16_t NetSessionPort(); // the port the hosted session listens on
+// Frames of 13..1000 bytes to one player id, or 0 for every player but this one.
+bool NetSend(uint32_t to, const uint8_t* data, int size);
+// The next frame: its size, 0 when none is waiting, -1 when closed. from 0 is a system message.
+int NetReceive(uint32_t* from, uint8_t* data, int capacity);
+// Leaves the session, sending what is queued first (bounded), and releases the connection.
+void NetClose();

@@ -1,0 +1,356 @@
+// The appliers on the demo scenario: an action repeated from its message gives the state the acting
+// machine reached, and every hostile message is refused with the world unchanged.
+#include "engine/Modes.h"
+#include "multiplayer/Appliers.h"
+#include "engine/TurnClock.h"
+#include "multiplayer/PlayerTable.h"
+#include "world/ScenarioVictory.h"
+#include "multiplayer/Senders.h"
+#include "multiplayer/StateHash.h"
+#include "screens/MapScreen.h"
+#include "tests/HeadlessGame.h"
+#include "tests/multiplayer/MemoryNet.h"
+#include "world/CombatAttack.h"
+#include "world/Equipment.h"
+#include "world/Hex.h"
+#include "world/Place.h"
+#include "world/Undo.h"
+#include "world/Purchase.h"
+#include "world/Random.h"
+#include "world/SaveGame.h"
+#include "world/Scenario.h"
+#include "world/Supply.h"
+#include "world/Turn.h"
+#include "world/Unit.h"
+#include "world/Unitmove.h"
+#include "world/Values.h"
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+static MemoryNet gMem;
+
+class AppliersTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessGame()); }
+    void SetUp() override {
+        ArmWatchdog(true);
+        char path[PATH_SIZE];
+        ASSERT_TRUE(MakeScenarioPath("demo.scn", path));
+        ClearPlayerTable();
+        gTurn = 1;
+        ASSERT_TRUE(LoadScenarioFile(path, false, true));
+        for (PlayerSlot& s : gPlayerTable)
+            s.computer = 0;
+        gMem.Start(3); // machine 0 plays slot 0 and hosts, 1 watches, 2 is the hostile one
+        gSendCacheWait = [](uint32_t) {};
+        StartFirstRound(true, true);
+        gCurrentPlayer = 0;
+        gSelectedUnit = -1;
+        gGameMode = GAME_MODE_MAP;
+        RebuildUnitGrid();
+        mine = FirstUnit(0, UNIT_ON_MAP);
+        theirs = FirstUnit(1, UNIT_ON_MAP);
+        ASSERT_GE(mine, 0);
+        ASSERT_GE(theirs, 0);
+    }
+    void TearDown() override {
+        gMultiPlayerActive = false;
+        gMem.Use(0);
+        DisarmWatchdog();
+    }
+    static int FirstUnit(int player, int status) {
+        for (int i = 0; i < UNITS_PER_PLAYER; i++)
+            if (gUnitTable[player][i].status == status)
+                return i;
+        return -1;
+    }
+    // Frame from machine `from` evaluated on machine 1.
+    static void FeedOnWatcher(int from, const std::vector<uint8_t>& f) {
+        gMem.Use(1);
+        EvaluateGameMessage(f.data(), int(f.size()), MemoryNet::IdOf(from), gNet->myPlayerId);
+        gMem.Use(0);
+    }
+    int mine = -1, theirs = -1;
+};
+
+static std::vector<uint8_t> Bytes(std::initializer_list<int> v) {
+    std::vector<uint8_t> out;
+    for (int b : v)
+        out.push_back(uint8_t(b));
+    return out;
+}
+static void Put16(std::vector<uint8_t>& v, int x) {
+    v.push_back(uint8_t(x));
+    v.push_back(uint8_t(x >> 8));
+}
+static void Put32(std::vector<uint8_t>& v, int x) {
+    Put16(v, x & 0xFFFF);
+    Put16(v, (x >> 16) & 0xFFFF);
+}
+static std::vector<uint8_t> UnitRef(int player, int unit) {
+    std::vector<uint8_t> v = {uint8_t(player)};
+    Put16(v, unit);
+    return v;
+}
+static std::vector<uint8_t> Cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+static std::vector<uint8_t> Move(int player, int unit, int col, int row) {
+    std::vector<uint8_t> v;
+    Put16(v, player);
+    Put16(v, unit);
+    Put16(v, col);
+    Put16(v, row);
+    return v;
+}
+
+// The action is taken on machine 0 and its message captured; the world goes back to where it was
+// and machine 1 repeats the message: both must reach the same state.
+static void ExpectRepeatsTheSame(const std::function<void()>& action, int wantType) {
+    std::vector<uint8_t> image(4 << 20);
+    size_t size = WriteSaveGame(image.data(), image.size(), false, false);
+    ASSERT_GT(size, 0u);
+    int16_t player = gCurrentPlayer, selected = gSelectedUnit;
+    gMem.Use(0);
+    gMem.inbox[1].clear();
+    action();
+    uint64_t acted = ComputeStateHash();
+    // The action's own message; a turn end is followed by its state check.
+    MemoryFrame f;
+    MessageHeader h = {};
+    for (const MemoryFrame& sent : gMem.inbox[1])
+        if (DecodeMessageHeader(sent.bytes.data(), int(sent.bytes.size()), &h) && h.type == wantType) {
+            f = sent;
+            break;
+        }
+    ASSERT_EQ(h.type, wantType);
+    ASSERT_TRUE(LoadGame(image.data(), size, false));
+    gCurrentPlayer = player;
+    gSelectedUnit = selected;
+    ASSERT_NE(ComputeStateHash(), acted) << "the action changed nothing to compare";
+    gMem.Use(1);
+    gNet->lastReceived[0] = h.index - 1;
+    uint32_t refused = gNet->refused;
+    EvaluateGameMessage(f.bytes.data(), int(f.bytes.size()), MemoryNet::IdOf(0), gNet->myPlayerId);
+    EXPECT_EQ(gNet->refused, refused);
+    EXPECT_EQ(ComputeStateHash(), acted);
+    gMem.Use(0);
+}
+
+TEST_F(AppliersTest, AnEndOfTurnRepeatsWithTheActorsDice) {
+    ExpectRepeatsTheSame([] { EndTurn(false); }, MSG_END_OF_TURN);
+}
+
+TEST_F(AppliersTest, APurchaseRepeatsAndChargesTheSame) {
+    gPrestige[0] = 5000;
+    int equipment = -1;
+    for (int e = 1; e < gEquipCount && equipment < 0; e++)
+        if (GetEquipRecord(e) && (GetEquipRecord(e)->equipFlags & EQUIP_DEFINED) && GetUnitPrice(e, 0, 0) < 1000)
+            equipment = e;
+    ASSERT_GT(equipment, 0);
+    ExpectRepeatsTheSame([&] { ASSERT_GE(BuyUnit({uint16_t(equipment), 0, 0, 0, 0, 0, 0}), 0); }, MSG_PURCHASE);
+}
+
+TEST_F(AppliersTest, ADestroyedUnitIsDestroyedOnTheWatcherToo) {
+    int ix = mine;
+    ExpectRepeatsTheSame([ix] { DestroyUnit(GetUnitPtr(0, ix), false, false); }, MSG_DESTROY_UNIT);
+}
+
+TEST_F(AppliersTest, HostileMessagesAreRefusedWithTheWorldUnchanged) {
+    int waiting = FirstUnit(0, UNIT_OFF_MAP);
+    int free = FirstUnit(0, UNIT_FREE);
+    ASSERT_GE(free, 0);
+    std::vector<uint8_t> dice(400, 0);
+    struct Case {
+        std::string what;
+        int from;
+        int type;
+        std::vector<uint8_t> payload;
+    };
+    std::vector<Case> cases = {
+        {"move: unit 100", 0, MSG_MOVE_UNIT, Move(0, 100, 3, 3)},
+        {"move: unit -1", 0, MSG_MOVE_UNIT, Move(0, -1, 3, 3)},
+        {"move: player 7", 0, MSG_MOVE_UNIT, Move(7, mine, 3, 3)},
+        {"move: another's unit", 0, MSG_MOVE_UNIT, Move(1, theirs, 3, 3)},
+        {"move: a free slot", 0, MSG_MOVE_UNIT, Move(0, free, 3, 3)},
+        {"move: off the map", 0, MSG_MOVE_UNIT, Move(0, mine, 45, 3)},
+        {"move: out of turn", 2, MSG_MOVE_UNIT, Move(0, mine, 3, 3)},
+        {"move: a byte short", 0, MSG_MOVE_UNIT, std::vector<uint8_t>(7, 0)},
+        {"end of turn: out of turn", 2, MSG_END_OF_TURN, dice},
+        {"end of turn: a byte long", 0, MSG_END_OF_TURN, std::vector<uint8_t>(401, 0)},
+        {"attack: same side", 0, MSG_ATTACK_UNIT,
+         Cat(Cat(Cat(UnitRef(0, mine), UnitRef(0, mine)), dice), Bytes({1, 0, 0, 0}))},
+        {"attack: range 100", 0, MSG_ATTACK_UNIT,
+         Cat(Cat(Cat(UnitRef(0, mine), UnitRef(1, theirs)), dice), Bytes({100, 0, 0, 0}))},
+        {"attack: flag 2", 0, MSG_ATTACK_UNIT,
+         Cat(Cat(Cat(UnitRef(0, mine), UnitRef(1, theirs)), dice), Bytes({1, 0, 2, 0}))},
+        {"seed: from a client", 2, MSG_SET_SEED, Bytes({1, 2, 3, 4})},
+        {"mount: slot 2", 0, MSG_CHANGE_MOUNT, Cat(UnitRef(0, mine), Bytes({2, 1, 0}))},
+        {"mount: equipment 0", 0, MSG_CHANGE_MOUNT, Cat(UnitRef(0, mine), Bytes({0, 0, 0}))},
+        {"disembark: another's unit", 0, MSG_DISEMBARK, Cat(UnitRef(1, theirs), Bytes({3, 0, 3, 0}))},
+        {"embark: another's unit", 0, MSG_EMBARK, UnitRef(1, theirs)},
+        {"supply: a free slot", 0, MSG_SUPPLY, UnitRef(0, free)},
+        {"purchase: for another player", 0, MSG_PURCHASE, Bytes({1, 0, 1, 0, 0, 0, 0, 0, 0})},
+        {"purchase: equipment 0", 0, MSG_PURCHASE, Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"purchase: grade 3", 0, MSG_PURCHASE, Bytes({1, 0, 0, 0, 0, 0, 3, 0, 0})},
+        {"purchase: attachment 10", 0, MSG_PURCHASE, Bytes({1, 0, 0, 0, 10, 0, 0, 0, 0})},
+        {"place: a unit on the map", 0, MSG_PLACE_UNIT, Cat(Bytes({3, 0, 3, 0}), Cat(UnitRef(0, mine), {1}))},
+        {"place: off the map", 0, MSG_PLACE_UNIT,
+         Cat(Bytes({0, 1, 3, 0}), Cat(UnitRef(0, waiting < 0 ? 0 : waiting), {1}))},
+        {"pick up: another's unit", 0, MSG_PICKUP_UNIT, UnitRef(1, theirs)},
+        {"replacements: more prestige than there is", 0, MSG_REPLACEMENTS,
+         Cat(Bytes({0, 1, 0, 0}), Bytes({uint8_t(mine), 0, 0xFF, 0x7F}))},
+        {"replacements: beyond the maximum", 0, MSG_REPLACEMENTS,
+         Cat(Bytes({0, 200, 0, 0}), Bytes({uint8_t(mine), 0, 0, 0}))},
+        {"destroy: a free slot", 0, MSG_DESTROY_UNIT, Cat(UnitRef(0, free), {0})},
+        {"destroy: another's unit", 0, MSG_DESTROY_UNIT, Cat(UnitRef(1, theirs), {0})},
+        {"active unit: another's unit", 0, MSG_SET_ACTIVE_UNIT, Cat(UnitRef(1, theirs), {1})},
+        {"abort move: an undo record off the map", 0, MSG_ABORT_MOVE,
+         Cat(UnitRef(0, mine), [] { std::vector<uint8_t> u(36, 0); u[12] = 200; return u; }())},
+        {"set player: slot 4", 0, MSG_SET_PLAYER, Cat(Bytes({4, 2, 9, 0, 0, 0, 1, 0, 0, 0}), std::vector<uint8_t>(30, 65))},
+        {"set player: five players", 0, MSG_SET_PLAYER, Cat(Bytes({1, 5, 9, 0, 0, 0, 1, 0, 0, 0}), std::vector<uint8_t>(30, 0))},
+        {"all players: from a client", 2, MSG_SET_ALL_PLAYERS, std::vector<uint8_t>(170, 0)},
+        {"all players: one id twice", 0, MSG_SET_ALL_PLAYERS,
+         [] {
+             std::vector<uint8_t> v = {0, 0};
+             for (int s = 0; s < 4; s++) {
+                 Put32(v, 1);
+                 Put32(v, 555);
+                 Put32(v, 0);
+                 v.resize(v.size() + 30, 0);
+             }
+             return v;
+         }()},
+        {"scenario: not in the catalog", 0, MSG_SET_SCENARIO, [] { std::vector<uint8_t> v(30, 0); memcpy(v.data(), "nothere.scn", 11); return v; }()},
+        {"sell: above its worth", 0, MSG_SELL_UNIT, Cat(UnitRef(0, mine), Bytes({0xFF, 0x7F}))},
+        {"sell: a negative price", 0, MSG_SELL_UNIT, Cat(UnitRef(0, mine), Bytes({0xFF, 0xFF}))},
+        {"swap: from a client", 2, MSG_SWAP_PLAYERS, Bytes({0, 1})},
+        {"swap: slot 5", 0, MSG_SWAP_PLAYERS, Bytes({0, 5})},
+        {"prestige percent: slot 4", 0, MSG_SET_PRESTIGE_MOD, Bytes({4, 100, 0, 0, 0})},
+        {"prestige percent: 501", 0, MSG_SET_PRESTIGE_MOD, Bytes({1, 0xF5, 1, 0, 0})},
+        {"time limit: 60 minutes", 0, MSG_TIME_LIMIT, Bytes({60, 0})},
+        {"air mission: type 0", 0, MSG_AIR_MISSION, std::vector<uint8_t>(412, 0)},
+        {"air mission: type 8", 0, MSG_AIR_MISSION, Cat(Bytes({0, 8, 0, 0, 0, 3, 0, 3, 0, 0xFF, 0xFF, 0}), dice)},
+        {"air mission: a transport without its cargo", 0, MSG_AIR_MISSION,
+         Cat(Bytes({0, 2, 0, 0, 0, 3, 0, 3, 0, 0xFF, 0xFF, 0}), dice)},
+        {"air mission: cargo in a free slot", 0, MSG_AIR_MISSION,
+         Cat(Bytes({0, 2, 0, 0, 0, 3, 0, 3, 0, uint8_t(free), 0, 0}), dice)},
+        {"air mission: for another player", 0, MSG_AIR_MISSION, Cat(Bytes({1, 5, 0, 0, 0, 3, 0, 3, 0, 0xFF, 0xFF, 0}), dice)},
+        {"air mission: layer 2", 0, MSG_AIR_MISSION, Cat(Bytes({0, 5, 0, 0, 0, 3, 0, 3, 0, 0xFF, 0xFF, 2}), dice)},
+        {"hidden air defence: not the current player", 0, MSG_FIRE_HIDDEN_ADA, Cat(Bytes({1, 0, uint8_t(theirs), 0, 0}), dice)},
+        {"trigger: has-dice 2", 0, MSG_TRIGGER, Cat(Bytes({0, 0, uint8_t(mine), 0, 3, 0, 3, 0, 2}), dice)},
+        {"trigger: another's unit", 0, MSG_TRIGGER, Cat(Bytes({1, 0, uint8_t(theirs), 0, 3, 0, 3, 0, 0}), dice)},
+    };
+    for (const char* name : {"../demo.scn", "Scenzr1/demo.scn", "demo.txt", "nothere.scn", "de\x01mo.scn"}) {
+        std::vector<uint8_t> v(224 + strlen(name), 0);
+        memcpy(v.data() + 224, name, strlen(name));
+        cases.push_back({std::string("start: ") + name, 0, MSG_START, v});
+    }
+    {
+        std::vector<uint8_t> v(224 + 8, 0);
+        memcpy(v.data() + 224, "demo.scn", 8);
+        cases.push_back({"start: from a client", 2, MSG_START, v});
+    }
+    int32_t index = 0;
+    uint64_t before = ComputeStateHash();
+    int32_t percent = gPrestigePercent[1];
+    for (const Case& c : cases) {
+        gMem.Use(1);
+        gNet->lastReceived[c.from] = index;
+        uint32_t refused = gNet->refused;
+        gMem.Use(0);
+        FeedOnWatcher(c.from, Frame(c.type, index + 1, c.payload));
+        EXPECT_EQ(gMem.machines[1].refused, refused + 1) << c.what;
+        EXPECT_EQ(ComputeStateHash(), before) << c.what;
+        EXPECT_EQ(gCurrentPlayer, 0) << c.what;
+        EXPECT_EQ(gPrestigePercent[1], percent) << c.what;
+        EXPECT_EQ(gTimeLimitMinutes, 0) << c.what;
+        EXPECT_EQ(gMem.machines[1].sessionClosed, 0) << c.what;
+    }
+}
+
+TEST_F(AppliersTest, AChatOfAnotherKindIsAcknowledgedAndIgnored) {
+    gChatIx = 0;
+    gMem.inbox[2].clear();
+    FeedOnWatcher(2, Frame(MSG_CHAT, 1, ChatPayload("seven", 7)));
+    EXPECT_EQ(gChatIx, 0);
+    EXPECT_EQ(gMem.machines[1].refused, 0u);
+    EXPECT_EQ(gMem.inbox[2].size(), 1u); // the receipt
+    FeedOnWatcher(2, Frame(MSG_CHAT, 2, ChatPayload("five", 5)));
+    ASSERT_EQ(gChatIx, 1);
+    EXPECT_EQ(gChatLines[0][CHAT_TEXT_SIZE], 2); // the sender's slot, whatever the message says
+}
+
+TEST_F(AppliersTest, AQuitDuringTheScenarioGivesTheOtherSideTheResult) {
+    std::vector<uint8_t> quit = {3, 0, 0, 0, 0}; // names slot 3: the sender's slot 0 is used
+    FeedOnWatcher(0, Frame(MSG_PLAYER_QUIT, 1, quit));
+    EXPECT_EQ(gForcedResult, 255);
+    EXPECT_EQ(gMem.machines[1].sessionClosed, 0); // not a lost connection: the session stays open
+    EXPECT_TRUE(gMem.machines[1].transport.send != nullptr);
+}
+
+TEST_F(AppliersTest, SupplyAndReplacementsRepeatTheSame) {
+    Unit* u = GetUnitPtr(0, mine);
+    u->ammo = 0;
+    int ix = mine;
+    ExpectRepeatsTheSame([ix] {
+        Unit* v = GetUnitPtr(0, ix);
+        SupplyUnit(v, false);
+        MessageSupply(0, ix);
+    }, MSG_SUPPLY);
+    u = GetUnitPtr(0, mine);
+    u->strength = 3;
+    gPrestige[0] = 2000;
+    ExpectRepeatsTheSame([ix] { TakeReplacements(GetUnitPtr(0, ix), false); }, MSG_REPLACEMENTS);
+}
+
+TEST_F(AppliersTest, AnAttackRepeatsWithTheActorsDice) {
+    int attacker = -1, defender = -1, range = 0;
+    for (int a = 0; a < UNITS_PER_PLAYER && attacker < 0; a++)
+        for (int d = 0; d < UNITS_PER_PLAYER && attacker < 0; d++) {
+            const Unit& x = gUnitTable[0][a];
+            const Unit& y = gUnitTable[1][d];
+            if (x.status != UNIT_ON_MAP || y.status != UNIT_ON_MAP || !x.equipment || !y.equipment)
+                continue;
+            int r = HexDistance(x.col, x.row, y.col, y.row);
+            if (r >= 1 && r <= GetFireRange(&x)) {
+                attacker = a;
+                defender = d;
+                range = r;
+            }
+        }
+    if (attacker < 0) {
+        // Brought side by side, so the demo's start positions do not matter.
+        Unit* a = GetUnitPtr(0, mine);
+        Unit* d = GetUnitPtr(1, theirs);
+        ASSERT_TRUE(PlaceUnit(a->col, a->row + 1, d, true, false, false));
+        RebuildUnitGrid();
+        attacker = mine;
+        defender = theirs;
+        range = 1;
+    }
+    ExpectRepeatsTheSame(
+        [&] {
+            Unit* a = GetUnitPtr(0, attacker);
+            ASSERT_TRUE(PerformAttack(a, GetUnitPtr(1, defender), range, false, false, false, true, false));
+            EndUnitAction(a, false, false);
+        },
+        MSG_ATTACK_UNIT);
+}
+
+TEST_F(AppliersTest, AStateCheckThatDiffersIsCountedAndOneThatAgreesIsNot) {
+    NoteTurnStateHash();
+    char text[CHAT_MESSAGE_TEXT_SIZE];
+    FormatStateHash(text, sizeof text);
+    int before = gStateHashMismatches;
+    FeedOnWatcher(0, Frame(MSG_CHAT, 1, ChatPayload(text, CHAT_KIND_STATE_HASH)));
+    EXPECT_EQ(gStateHashMismatches, before);
+    std::string wrong = std::to_string(gStateHashTurns) + " 1234";
+    FeedOnWatcher(0, Frame(MSG_CHAT, 2, ChatPayload(wrong.c_str(), CHAT_KIND_STATE_HASH)));
+    EXPECT_EQ(gStateHashMismatches, before + 1);
+    std::string otherTurn = std::to_string(gStateHashTurns + 1) + " 1234";
+    FeedOnWatcher(0, Frame(MSG_CHAT, 3, ChatPayload(otherTurn.c_str(), CHAT_KIND_STATE_HASH)));
+    EXPECT_EQ(gStateHashMismatches, before + 1);
+}

@@ -1,0 +1,264 @@
+// The message layer between in-memory machines: checksums, receipts, ordering, the caches and the joins.
+#include "engine/Modes.h"
+#include "multiplayer/Appliers.h"
+#include "multiplayer/PlayerTable.h"
+#include "multiplayer/Senders.h"
+#include "screens/MapScreen.h"
+#include "tests/multiplayer/MemoryNet.h"
+#include "world/Hooks.h"
+#include "world/ScenarioVictory.h"
+#include "world/Turn.h"
+#include <gtest/gtest.h>
+#include <string>
+
+static MemoryNet gMem;
+static int gWaits = 0;
+static void (*gDuringWait)() = nullptr;
+static void CountWait(uint32_t) {
+    gWaits++;
+    if (gDuringWait)
+        gDuringWait();
+}
+
+class MessageLayerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetWorldHooks();
+        gSendCacheWait = CountWait;
+        gReceivePump = ReceiveGameMessages;
+        gWaits = 0;
+        gDuringWait = nullptr;
+        gChatIx = 0;
+        gCurrentPlayer = -1;
+        gGameMode = GAME_MODE_MAP;
+    }
+    void TearDown() override {
+        gMultiPlayerActive = false;
+        gMem.Use(0);
+    }
+    static std::string ChatLine(int i) { return reinterpret_cast<const char*>(gChatLines[i]); }
+    // Frame from machine `from`'s id evaluated on the current machine.
+    static void Feed(int from, const std::vector<uint8_t>& f) {
+        EvaluateGameMessage(f.data(), int(f.size()), MemoryNet::IdOf(from), gNet->myPlayerId);
+    }
+};
+
+TEST_F(MessageLayerTest, AMessageToAllIsAppliedOnEveryMachineAndFreedByTheReceipts) {
+    gMem.Start(3);
+    MessageChat("hello", CHAT_KIND_MAP);
+    EXPECT_EQ(UsedSendCacheEntries(), 1);
+    EXPECT_EQ(gNet->lastMessageIndex, 1);
+    // The first receipt alone does not free it: both other machines must answer.
+    gMem.Use(1);
+    ReceiveGameMessages();
+    gMem.Use(0);
+    ReceiveGameMessages();
+    EXPECT_EQ(UsedSendCacheEntries(), 1);
+    gMem.Deliver();
+    EXPECT_EQ(UsedSendCacheEntries(), 0);
+    EXPECT_EQ(gChatIx, 2); // machines 1 and 2 share this process's chat table
+    EXPECT_EQ(ChatLine(0), "hello");
+    EXPECT_EQ(gMem.machines[1].lastReceived[0], 1);
+    EXPECT_EQ(gMem.machines[2].lastReceived[0], 1);
+}
+
+TEST_F(MessageLayerTest, AChangedPayloadByteIsNeitherAppliedNorAcknowledged) {
+    gMem.Start(2);
+    gMem.Use(1);
+    std::vector<uint8_t> f = Frame(MSG_CHAT, 1, ChatPayload("x", 5));
+    f[MESSAGE_HEADER_SIZE] ^= 0x20;
+    Feed(0, f);
+    EXPECT_EQ(gChatIx, 0);
+    EXPECT_TRUE(gMem.inbox[0].empty());
+    EXPECT_EQ(gNet->lastReceived[0], 0);
+}
+
+TEST_F(MessageLayerTest, EarlyMessagesWaitForTheGapAndEachIsAppliedOnceInOrder) {
+    gMem.Start(2);
+    gMem.Use(1);
+    gNet->lastReceived[0] = 4;
+    Feed(0, Frame(MSG_CHAT, 5, ChatPayload("five", 5)));
+    Feed(0, Frame(MSG_CHAT, 7, ChatPayload("seven", 5)));
+    ASSERT_EQ(gChatIx, 1);
+    // 7 was acknowledged and 6 asked for.
+    ASSERT_EQ(gMem.inbox[0].size(), 3u);
+    MessageHeader h;
+    const std::vector<uint8_t>& resend = gMem.inbox[0][1].bytes;
+    ASSERT_TRUE(DecodeMessageHeader(resend.data(), int(resend.size()), &h));
+    EXPECT_EQ(h.type, MSG_RESEND_MESSAGE);
+    EXPECT_EQ(resend[MESSAGE_HEADER_SIZE], 6);
+    Feed(0, Frame(MSG_CHAT, 6, ChatPayload("six", 5)));
+    ASSERT_EQ(gChatIx, 3);
+    EXPECT_EQ(ChatLine(1), "six");
+    EXPECT_EQ(ChatLine(2), "seven");
+    EXPECT_EQ(gNet->lastReceived[0], 7);
+    size_t frames = gMem.inbox[0].size();
+    Feed(0, Frame(MSG_CHAT, 5, ChatPayload("five again", 5)));
+    EXPECT_EQ(gChatIx, 3);
+    EXPECT_EQ(gMem.inbox[0].size(), frames); // a duplicate gets no receipt
+}
+
+TEST_F(MessageLayerTest, AResendRequestIsAnsweredFromTheSendCacheToTheAskerOnly) {
+    gMem.Start(3);
+    MessageChat("kept", CHAT_KIND_MAP);
+    gMem.inbox[1].clear();
+    gMem.inbox[2].clear();
+    gMem.Use(1);
+    MessageResend(1, MemoryNet::IdOf(0));
+    gMem.Use(0);
+    ReceiveGameMessages();
+    EXPECT_EQ(gMem.inbox[1].size(), 1u);
+    EXPECT_TRUE(gMem.inbox[2].empty());
+}
+
+TEST_F(MessageLayerTest, ReceiptsCountOnlyForTheSlotOfTheirSender) {
+    gMem.Start(3);
+    MessageChat("wait", CHAT_KIND_MAP);
+    std::vector<uint8_t> receipt = {2, 1, 0, 0, 0}; // names slot 2, index 1
+    Feed(1, Frame(MSG_RECEIPT, 0, receipt));
+    EXPECT_EQ(UsedSendCacheEntries(), 1); // counted for slot 1, not 2
+    receipt[0] = 9;
+    Feed(2, Frame(MSG_RECEIPT, 0, receipt));
+    EXPECT_EQ(UsedSendCacheEntries(), 0);
+    std::vector<uint8_t> stranger = {0, 1, 0, 0, 0};
+    uint32_t before = gNet->refused;
+    EvaluateGameMessage(Frame(MSG_RECEIPT, 0, stranger).data(), 18, 999, gNet->myPlayerId);
+    EXPECT_EQ(gNet->refused, before + 1);
+}
+
+TEST_F(MessageLayerTest, AFullSendCacheWaitsUntilAReceiptFreesAnEntry) {
+    gMem.Start(2);
+    for (int i = 0; i < MESSAGE_CACHE_SIZE; i++)
+        MessageChat("unanswered", CHAT_KIND_MAP);
+    EXPECT_EQ(UsedSendCacheEntries(), MESSAGE_CACHE_SIZE);
+    gDuringWait = [] {
+        if (gWaits == 3) { // machine 1 acknowledges everything while machine 0 waits
+            gMem.Use(1);
+            ReceiveGameMessages();
+            gMem.Use(0);
+        }
+    };
+    MessageChat("twenty-first", CHAT_KIND_MAP);
+    EXPECT_EQ(gWaits, 3);
+    EXPECT_EQ(gNet->lastMessageIndex, 21);
+    EXPECT_EQ(UsedSendCacheEntries(), 1);
+}
+
+TEST_F(MessageLayerTest, ASessionThatClosesDuringTheWaitDropsTheMessageAtOnce) {
+    gMem.Start(2);
+    for (int i = 0; i < MESSAGE_CACHE_SIZE; i++)
+        MessageChat("unanswered", CHAT_KIND_MAP);
+    gMem.System(0, NET_SYS_DESTROY_PLAYER, MemoryNet::IdOf(1), "");
+    int sent = gMem.sent[0];
+    MessageChat("never", CHAT_KIND_MAP);
+    EXPECT_EQ(gWaits, 1);
+    EXPECT_EQ(gMem.sent[0], sent);
+    EXPECT_EQ(gNet->sessionClosed, 1);
+    MessageChat("after the close", CHAT_KIND_MAP);
+    EXPECT_EQ(gMem.sent[0], sent);
+}
+
+TEST_F(MessageLayerTest, FramesWithImpossibleSizesTypesOrIndexesAreRefusedCheaply) {
+    gMem.Start(2);
+    gMem.Use(1);
+    std::vector<uint8_t> good = Frame(MSG_CHAT, 1, ChatPayload("ok", 5));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> frame;
+    } cases[] = {
+        {"short", std::vector<uint8_t>(good.begin(), good.begin() + 12)},
+        {"payload size beyond the frame", [&] { auto f = good; f[2] = 0xFF; f[3] = 0x7F; return f; }()},
+        {"negative payload size", [&] { auto f = good; f[3] = 0x80; return f; }()},
+        {"negative type", Frame(-3, 1, ChatPayload("x", 5))},
+        {"huge index", Frame(MSG_CHAT, INT32_MAX, ChatPayload("x", 5))},
+        {"oversized", std::vector<uint8_t>(MAX_MESSAGE_SIZE + 1, 0)},
+    };
+    for (const Case& c : cases) {
+        uint32_t before = gNet->refused;
+        Feed(0, c.frame);
+        EXPECT_EQ(gNet->refused, before + 1) << c.what;
+        EXPECT_EQ(gChatIx, 0) << c.what;
+        EXPECT_EQ(gNet->lastReceived[0], 0) << c.what;
+    }
+    EXPECT_TRUE(gMem.inbox[0].empty());
+}
+
+TEST_F(MessageLayerTest, ATypeBeyondTheTableIsAcknowledgedButNotApplied) {
+    gMem.Start(2);
+    gMem.Use(1);
+    Feed(0, Frame(40, 1, {1, 2, 3}));
+    EXPECT_EQ(gNet->lastReceived[0], 1);
+    EXPECT_EQ(gMem.inbox[0].size(), 1u);
+}
+
+TEST_F(MessageLayerTest, JoiningPlayersGetTheTableTheirSlotsAndTheIndexes) {
+    // The host alone in a four-slot session; three machines join one after another.
+    gMem.Start(4);
+    for (int m = 0; m < 4; m++) {
+        NetMachine& x = gMem.machines[m];
+        memset(x.players, 0, sizeof x.players);
+        x.mySlot = -1;
+        gMem.joined[m] = m == 0;
+    }
+    gMem.machines[0].mySlot = 0;
+    gMem.Use(0);
+    gMySlot = 0;
+    SetMultiPlayerEntry(0, MemoryNet::IdOf(0), "host", 0, true);
+    gPrestigePercent[0] = 150;
+    MessageChat("before anyone came", CHAT_KIND_SETUP);
+    for (int m = 1; m < 4; m++) {
+        gMem.joined[m] = true;
+        gMem.System(0, NET_SYS_CREATE_PLAYER, MemoryNet::IdOf(m), ("joiner " + std::to_string(m)).c_str());
+        gMem.Deliver();
+        EXPECT_EQ(gMem.machines[m].mySlot, m);
+        EXPECT_EQ(AllPlayerSlotsFilled(), m == 3);
+    }
+    gMem.Use(3);
+    EXPECT_EQ(gNet->numPlayers, 4);
+    EXPECT_STREQ(gNet->players[2].name, "joiner 2");
+    EXPECT_EQ(gPrestigePercent[0], 150);
+    // Everybody now talks in order with everybody.
+    gChatIx = 0;
+    for (int m = 0; m < 4; m++) {
+        gMem.Use(m);
+        MessageChat("all here", CHAT_KIND_MAP);
+    }
+    gMem.Deliver();
+    EXPECT_EQ(gChatIx, 12);
+    for (int m = 0; m < 4; m++) {
+        gMem.Use(m);
+        EXPECT_EQ(UsedSendCacheEntries(), 0) << m;
+        EXPECT_EQ(gNet->refused, 0u) << m;
+    }
+}
+
+TEST_F(MessageLayerTest, OnlyTheHostMaySendSetUpMessagesAndStrangersAreRefused) {
+    gMem.Start(3);
+    gMem.Use(1);
+    gPrestigePercent[2] = 100;
+    std::vector<uint8_t> mod = {2, 0xF4, 0x01, 0, 0}; // slot 2: 500 percent
+    Feed(2, Frame(MSG_SET_PRESTIGE_MOD, 1, mod));
+    EXPECT_EQ(gPrestigePercent[2], 100);
+    Feed(0, Frame(MSG_SET_PRESTIGE_MOD, 1, mod));
+    EXPECT_EQ(gPrestigePercent[2], 500);
+    uint32_t before = gNet->refused;
+    EvaluateGameMessage(Frame(MSG_CHAT, 1, ChatPayload("who?", 5)).data(), 115, 4242, gNet->myPlayerId);
+    EXPECT_EQ(gNet->refused, before + 1);
+    EXPECT_EQ(gChatIx, 0);
+}
+
+TEST_F(MessageLayerTest, APlayerLeavingOrALostSessionEndsTheGameWithItsMessage) {
+    gMem.Start(3);
+    gMem.Use(2);
+    gMem.System(2, NET_SYS_DESTROY_PLAYER, MemoryNet::IdOf(1), "");
+    ReceiveGameMessages();
+    EXPECT_EQ(gLastGameMode, GAME_MODE_START_SCREEN); // under the message panel naming the slot
+    EXPECT_EQ(gNet->sessionClosed, 1);
+    EXPECT_FALSE(NetReady());
+    gGameMode = GAME_MODE_MAP;
+    gMem.Use(1);
+    gMem.System(1, NET_SYS_SESSION_LOST, 0, "");
+    ReceiveGameMessages();
+    EXPECT_TRUE(gGameMode == GAME_MODE_START_SCREEN || gLastGameMode == GAME_MODE_START_SCREEN) << gGameMode;
+    EXPECT_FALSE(NetReady());
+}

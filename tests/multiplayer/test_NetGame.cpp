@@ -1,0 +1,272 @@
+// Network games over ENet on 127.0.0.1, one process per machine: sessions found and joined, the demo
+// scenario played by scripted players with equal state hashes after every turn, and a vanished peer.
+#include "engine/Modes.h"
+#include "multiplayer/Install.h"
+#include "multiplayer/MessageLayer.h"
+#include "multiplayer/PlayerTable.h"
+#include "multiplayer/Senders.h"
+#include "multiplayer/Session.h"
+#include "multiplayer/StateHash.h"
+#include "platform/Files.h"
+#include "platform/sdl/Clock.h"
+#include "platform/sdl/Net.h"
+#include "screens/MapScreen.h"
+#include "world/Equipment.h"
+#include "world/Hooks.h"
+#include "world/Random.h"
+#include "world/Scenario.h"
+#include "world/State.h"
+#include "world/Supply.h"
+#include "world/TextTables.h"
+#include "world/Turn.h"
+#include "world/Unit.h"
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// A port nobody listens on now, from the system.
+uint16_t FreePort() {
+    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ENetAddress a = {ENET_HOST_ANY, 0};
+    enet_socket_bind(s, &a);
+    enet_socket_get_address(s, &a);
+    enet_socket_destroy(s);
+    return a.port;
+}
+
+struct Ports {
+    uint16_t discovery, session;
+};
+
+Ports UseLoopback(uint32_t timeoutMs) {
+    enet_initialize();
+    Ports p = {FreePort(), FreePort()};
+    while (p.session == p.discovery)
+        p.session = FreePort();
+    gNetSettings = {"127.0.0.1", p.discovery, p.session, 250, timeoutMs};
+    return p;
+}
+
+// Pumps until done() or the time runs out.
+template <typename F> bool PumpUntil(F done, uint32_t ms) {
+    uint32_t start = PlatformTimeMs();
+    while (!done()) {
+        if (PlatformTimeMs() - start > ms)
+            return false;
+        ReceiveGameMessages();
+        PlatformSleep(2);
+    }
+    return true;
+}
+
+bool PrepareWorld() {
+    if (!SetDataFoldersAt(VORDANE_BUILD_DIR "/game/"))
+        return false;
+    char path[PATH_SIZE];
+    if (!MakeInstallPath("zr1-eqp.eqp", path) || !LoadEquipmentFile(path))
+        return false;
+    InitGlobalText();
+    ResetWorldHooks();
+    InstallNetworkPlay();
+    gMultiPlayerActive = true;
+    gCurrentPlayer = -1;
+    gTurn = 0;
+    gGameMode = GAME_MODE_MULTIPLAYER_SETUP;
+    return true;
+}
+
+// Host (machine 0) or joiner: in the session with a slot, or false.
+bool EnterSession(int machine, int machines) {
+    snprintf(gPlayerName, sizeof gPlayerName, "machine %d", machine);
+    if (!GetServiceProvider(1))
+        return false;
+    if (machine == 0) {
+        gNet->numPlayers = uint8_t(machines);
+        if (!CreateNewSession())
+            return false;
+        return PumpUntil([] { return AllPlayerSlotsFilled() && UsedSendCacheEntries() == 0; }, 20000);
+    }
+    PlatformSleep(uint32_t(200 * machine)); // the joiners come one after another
+    bool joined = false;
+    for (int i = 0; i < 5 && !joined; i++)
+        joined = JoinSessionByName(gSessionName);
+    return joined && PumpUntil([] { return gNet->mySlot >= 0; }, 10000);
+}
+
+// The host starts the demo scenario the way every machine will repeat it.
+bool HostStartsDemo() {
+    char path[PATH_SIZE];
+    if (!MakeScenarioPath("demo.scn", path))
+        return false;
+    int32_t seed = 4242;
+    SetRandomSeed(seed, __LINE__, __FILE__);
+    MessageSetSeed(seed);
+    ClearPlayerTable();
+    if (!LoadScenarioFile(path, false, true))
+        return false;
+    for (PlayerSlot& s : gPlayerTable)
+        s.computer = 0;
+    MessageStart("demo.scn");
+    gGameMode = GAME_MODE_MAP;
+    StartFirstRound(true, true);
+    return true;
+}
+
+// A scripted player's turn: supply and reinforce the first unit on the map, then end the turn.
+void PlayScriptedTurn() {
+    for (int i = 0; i < UNITS_PER_PLAYER; i++) {
+        Unit* u = GetUnitPtr(gCurrentPlayer, i);
+        if (u && u->status == UNIT_ON_MAP) {
+            SupplyUnit(u, false);
+            MessageSupply(u->player, u->unitIx);
+            TakeReplacements(u, false);
+            break;
+        }
+    }
+    EndTurn(false);
+}
+
+// The hashes after each turn end go to the parent; the exit code says how far the machine got.
+int PlayDemoMachine(int machine, int machines, int turnEnds, int fd) {
+    alarm(90);
+    if (!PrepareWorld())
+        return 10;
+    if (!EnterSession(machine, machines))
+        return 11;
+    if (machine == 0 && !HostStartsDemo())
+        return 12;
+    bool ok = PumpUntil(
+        [&] {
+            if (gStateHashCount >= turnEnds || gNet->sessionClosed)
+                return true;
+            if (gCurrentPlayer >= 0 && gCurrentPlayer == gMySlot && gGameResult == 255)
+                PlayScriptedTurn();
+            return false;
+        },
+        60000);
+    if (!ok || gNet->sessionClosed)
+        return 13;
+    if (gStateHashMismatches)
+        return 14;
+    PumpUntil([] { return UsedSendCacheEntries() == 0; }, 5000);
+    ssize_t n = write(fd, gStateHashes, sizeof(uint64_t) * size_t(gStateHashCount));
+    (void)n;
+    PlatformSleep(500); // the others take the last receipts before the session goes
+    CloseSession();
+    return 0;
+}
+
+struct Child {
+    pid_t pid;
+    int fd;
+};
+
+template <typename F> Child Spawn(F body) {
+    int p[2];
+    if (pipe(p) != 0)
+        return {-1, -1};
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(p[0]);
+        _exit(body(p[1]));
+    }
+    close(p[1]);
+    return {pid, p[0]};
+}
+
+int Finish(const Child& c, std::vector<uint64_t>* hashes) {
+    uint64_t h;
+    while (hashes && read(c.fd, &h, sizeof h) == sizeof h)
+        hashes->push_back(h);
+    close(c.fd);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+} // namespace
+
+TEST(NetGame, AConnectionListOffersTheTwoKindsAndAnUnknownHostFindsNoSessions) {
+    UseLoopback(5000);
+    ASSERT_TRUE(NetConnectionName(0) && strstr(NetConnectionName(0), "TCP"));
+    ASSERT_TRUE(NetConnectionName(1) && strstr(NetConnectionName(1), "IPX"));
+    EXPECT_EQ(NetConnectionName(2), nullptr);
+    EXPECT_FALSE(GetServiceProvider(3));
+    uint8_t frame[13] = {};
+    EXPECT_FALSE(NetSend(0, frame, sizeof frame)); // nothing before a session
+    EXPECT_TRUE(UseTcpAddress("no-such-host.invalid"));
+    EXPECT_FALSE(EnumerateSessions());
+    CloseSession();
+}
+
+// Every machine plays its slot of the demo; the hashes after each turn end must agree.
+static void ExpectInStep(int machines, int turnEnds) {
+    UseLoopback(5000);
+    std::vector<Child> children;
+    for (int m = 0; m < machines; m++)
+        children.push_back(Spawn([=](int fd) { return PlayDemoMachine(m, machines, turnEnds, fd); }));
+    std::vector<std::vector<uint64_t>> hashes(static_cast<size_t>(machines));
+    for (int m = 0; m < machines; m++)
+        EXPECT_EQ(Finish(children[size_t(m)], &hashes[size_t(m)]), 0) << "machine " << m;
+    ASSERT_EQ(hashes[0].size(), size_t(turnEnds));
+    for (int m = 1; m < machines; m++)
+        EXPECT_EQ(hashes[size_t(m)], hashes[0]) << "machine " << m;
+}
+
+TEST(NetGame, TheDemoScenarioStaysInStepOnTwoMachines) { ExpectInStep(2, 6); }
+
+// The third machine only watches: the demo has two players.
+TEST(NetGame, ThreeMachinesStayInStepThroughTheHub) { ExpectInStep(3, 4); }
+
+TEST(NetGame, APeerThatVanishesEndsTheGameEverywhere) {
+    UseLoopback(1500);
+    const int machines = 3;
+    std::vector<Child> children;
+    for (int m = 0; m < machines; m++)
+        children.push_back(Spawn([m](int fd) {
+            alarm(60);
+            if (!PrepareWorld() || !EnterSession(m, machines))
+                return 11;
+            if (m == 0 && !HostStartsDemo())
+                return 12;
+            if (!PumpUntil([] { return gCurrentPlayer >= 0; }, 10000))
+                return 13;
+            if (m == 2)
+                _exit(0); // gone without a word, mid-turn
+            if (!PumpUntil([] { return gNet->sessionClosed != 0; }, 20000))
+                return 14;
+            bool back = gGameMode == GAME_MODE_START_SCREEN || gLastGameMode == GAME_MODE_START_SCREEN;
+            return back && !NetReady() ? 0 : 15;
+        }));
+    for (int m = 0; m < machines; m++)
+        EXPECT_EQ(Finish(children[m], nullptr), 0) << "machine " << m;
+}
+
+TEST(NetGame, AFullSessionIsNeitherListedNorJoinable) {
+    UseLoopback(5000);
+    std::vector<Child> children;
+    for (int m = 0; m < 2; m++)
+        children.push_back(Spawn([m](int fd) {
+            alarm(60);
+            if (!PrepareWorld() || !EnterSession(m, 2))
+                return 11;
+            if (m == 0) {
+                char full = 1;
+                if (write(fd, &full, 1) != 1)
+                    return 12;
+            }
+            PumpUntil([] { return false; }, 2500);
+            return gNet->sessionClosed ? 13 : 0;
+        }));
+    char full = 0;
+    ASSERT_EQ(read(children[0].fd, &full, 1), 1);
+    ASSERT_TRUE(GetServiceProvider(1));
+    EXPECT_FALSE(EnumerateSessions());
+    EXPECT_FALSE(JoinSessionIx(0));
+    CloseSession();
+    for (const Child& c : children)
+        EXPECT_EQ(Finish(c, nullptr), 0);
+}
