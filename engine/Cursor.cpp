@@ -18,8 +18,6 @@ uint8_t gCursorDrawn = 0;
 uint8_t gPopupDrawn = 0;
 int gCursorTimer = -1;
 
-static Surface* sCursorImage = nullptr;
-static SurfaceRect sCursorSource = {0, 0, 0, 0};
 static SurfaceRect sCursorScreen, sCursorSaved;   // where it went, and the part of the save-under used
 static SurfaceRect sPopupScreen, sPopupSaved;
 
@@ -37,9 +35,6 @@ void SetCursorShape(int shape) {
     if (!gMouseShapes.frames || shape < 0 || uint32_t(shape) >= gMouseShapes.count)
         return;
     const ShapeFrame& f = gMouseShapes.frames[shape];
-    sCursorImage = f.surface;
-    // The last column and row stay out, as they always have.
-    sCursorSource = {0, 0, f.width - 1, f.height - 1};
     gCursorShape = int16_t(shape);
     bool centred = shape == 1 || shape == 11 || shape == 12 || (shape >= 29 && shape <= 34);
     gCursorHotX = int16_t(centred ? f.width / 2 : 0);
@@ -47,6 +42,13 @@ void SetCursorShape(int shape) {
     // A load under the busy cursor serves no refresh step: the turn clock learns of it here.
     if (IsBusyShape(shape) != IsBusyShape(gClockSawShape))
         PublishClockView();
+}
+
+// The current shape's frame in the mouse set as it is now: the set may have been freed or loaded again.
+static const ShapeFrame* CursorFrame() {
+    if (!gMouseShapes.frames || gCursorShape < 0 || uint32_t(gCursorShape) >= gMouseShapes.count)
+        return nullptr;
+    return &gMouseShapes.frames[gCursorShape];
 }
 
 // Clips a w x h box at (x, y) to the screen: screen part and the matching part of a w x h source.
@@ -80,12 +82,13 @@ void DrawCursor() {
         }
     }
     if (cursorVisible) {
-        if (sCursorImage) {
-            // The image is cut where the save-under was cut, so it never shifts at the edges.
-            SurfaceRect src = {sCursorSource.left + sCursorSaved.left, sCursorSource.top + sCursorSaved.top,
-                               sCursorSource.right, sCursorSource.bottom};
+        const ShapeFrame* f = CursorFrame();
+        if (f && f->surface) {
+            // The image is cut where the save-under was cut, so it never shifts at the edges; the last
+            // column and row stay out, as they always have.
+            SurfaceRect src = {sCursorSaved.left, sCursorSaved.top, f->width - 1, f->height - 1};
             if (src.right > src.left && src.bottom > src.top)
-                BlitSurface(gBackBuffer, sCursorScreen.left, sCursorScreen.top, sCursorImage, &src, true);
+                BlitSurface(gBackBuffer, sCursorScreen.left, sCursorScreen.top, f->surface, &src, true);
         }
         gCursorDrawn = 1;
     }

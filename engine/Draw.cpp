@@ -7,6 +7,7 @@
 #include "platform/Diag.h"
 #include "platform/sdl/Display.h"
 #include <cstring>
+#include <initializer_list>
 
 Surface* gPrimarySurface = nullptr;
 Surface* gBackBuffer = nullptr;
@@ -119,6 +120,10 @@ void ReleaseDisplaySurfaces() {
     if (gPrimarySurface)
         PlatformReleaseFlipChain();
     gPrimarySurface = gBackBuffer = nullptr;
+    // A target left pointing at a freed surface would be drawn on; until InitDrawTargets they draw nothing.
+    for (DrawTarget* t : {&gScreenTarget, &gScreenSaveTarget, &gMapWindowTarget, &gMapTarget, &gCursorImageTarget,
+                          &gPopupTarget})
+        t->surface = nullptr;
 }
 
 bool InitDrawTargets() {

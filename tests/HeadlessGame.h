@@ -95,9 +95,12 @@ inline void CloseHeadlessDisplay() {
     ReleaseDisplaySurfaces();
 }
 
-// The whole start-up of the program on the built game folder, once per process.
+// The whole start-up of the program on the built game folder, once per process, and again after a
+// test of another fixture released the display or the shapes.
 inline bool StartHeadlessGame() {
     static int started = -1;
+    if (started == 1 && (!gDisplayOpen || !gBackBuffer || !gMouseShapes.frames))
+        started = -1;
     if (started < 0) {
         PlatformUseVirtualClock(true);
         PlatformAdvanceClock(1000);

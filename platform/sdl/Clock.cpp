@@ -20,7 +20,9 @@ void PlatformSleep(uint32_t ms) {
 }
 
 void PlatformUseVirtualClock(bool on) {
-    if (on && !gVirtual)
+    // Virtual time that ran ahead of the real clock is kept: a clock going back would leave every
+    // deadline taken before far in the future.
+    if (on && !gVirtual && SDL_GetTicks() > gVirtualNow)
         gVirtualNow = SDL_GetTicks();
     gVirtual = on;
 }

@@ -25,6 +25,7 @@ protected:
             r = nullptr;
         for (auto& r : gModeOverlayRoutines)
             r = nullptr;
+        gDrawCursorHook = gEraseCursorHook = nullptr; // no cursor: a flip adds no rectangle of its own
         gAfterSurfacesRestored = CountRestore;
         gRestores = 0;
         gAppActive = 1;

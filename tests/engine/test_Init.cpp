@@ -38,6 +38,8 @@ protected:
         gSeams = {};
         gRegisterScreenModes = RegisterScreenModes;
         gRegisterEditorModes = RegisterEditorModes;
+        gSettings = {}; // the record as before any settings file was read
+        gHexGridOn = false;
     }
     void TearDown() override { fs::remove_all(dir); }
     void Write(const char* name, const std::string& bytes) {

@@ -188,6 +188,8 @@ static int NextPlayer(bool) { gNextTurns++; return -1; }
 static bool NewRound(bool, bool) { gRounds++; return true; }
 
 TEST_F(MainTest, TurnClockAndComputerTurn) {
+    gPressed = -1;
+    gComputerTurns = gNextTurns = gRounds = 0;
     gSeams.pressMainButton = PressMain;
     gTurnTimeUp = 1;
     Passes(1);

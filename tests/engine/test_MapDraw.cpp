@@ -9,6 +9,7 @@
 #include "engine/Shape.h"
 #include "platform/Memory.h"
 #include "world/Hex.h"
+#include "world/Hooks.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "world/State.h"
@@ -26,6 +27,8 @@ protected:
         ASSERT_EQ(CreateDisplaySurfaces(), SURFACE_OK);
         ASSERT_TRUE(InitDrawTargets());
         ClearMapObjects();
+        gSeams = {}; // nothing of the screens: only the map drawing itself draws
+        ResetWorldHooks();
         gAppActive = 1;
         gMapWindowLeft = 0; gMapWindowTop = 22; gMapWindowRight = 799; gMapWindowBottom = 571;
     }

@@ -5,6 +5,7 @@
 #include "engine/Modes.h"
 #include "engine/TurnClock.h"
 #include "tests/HeadlessGame.h"
+#include "world/Hooks.h"
 #include "world/Turn.h"
 #include <chrono>
 #include <thread>
@@ -31,6 +32,7 @@ protected:
         gActiveButton = -1;
         gChatWindowOpen = 1;
         gTurnTimeUp = gRepeatPressDue = gClockShowDue = gChatBlinkDue = 0;
+        gHooks.armTurnClock = nullptr; // as before start-up
         DisarmTurnClock();
         PublishClockView();
         ClockPass(1);

@@ -21,6 +21,8 @@ protected:
     void SetUp() override {
         PlatformResetMessages();
         ArmWatchdog(true);
+        if (gSeams.playMovie) // put back afterwards: the seams stay as start-up left them
+            startUpMovie = gSeams.playMovie;
         gSeams.playMovie = nullptr;
         gAppActive = 1;
         gCurrentPlayer = -1;
@@ -29,7 +31,11 @@ protected:
         gCampaignRunning = 0;
         GoTo(GAME_MODE_START_SCREEN);
     }
-    void TearDown() override { DisarmWatchdog(); }
+    void TearDown() override {
+        DisarmWatchdog();
+        gSeams.playMovie = startUpMovie;
+    }
+    decltype(gSeams.playMovie) startUpMovie = nullptr;
     // Enters mode afresh, as from a screen that is no modal box.
     static void GoTo(int mode) {
         gGameMode = GAME_MODE_MAP_BACKDROP;

@@ -69,7 +69,7 @@ TEST_F(ArmyTest, SortUnitListOrdersByClassWeightThenNationAndKeepsEqualKeysInPla
     // air defence, infantry 1, infantry 2, helicopter.
     const int expected[] = {1, 4, 8, 2, 9, 3, 6, 10, 0, 5, 7};
     for (int i = 0; i < n; i++)
-        EXPECT_EQ(list[i].unitIx, expected[i]) << "position " << i;
+        EXPECT_EQ(int(list[i].unitIx), expected[i]) << "position " << i;
     EXPECT_EQ(gClassFirstIndex[CLASS_TANK], 1);
     EXPECT_EQ(gClassFirstIndex[CLASS_HELICOPTER], 10);
     EXPECT_EQ(gClassFirstIndex[CLASS_FIGHTER], -1);
@@ -78,7 +78,7 @@ TEST_F(ArmyTest, SortUnitListOrdersByClassWeightThenNationAndKeepsEqualKeysInPla
     BuildArmyList();
     ASSERT_EQ(gArmyCount, n - 1);
     for (int i = 0; i < gArmyCount; i++)
-        EXPECT_EQ(gArmyList[i].unitIx, expected[i + 1]);
+        EXPECT_EQ(int(gArmyList[i].unitIx), expected[i + 1]);
 }
 
 TEST_F(ArmyTest, TheListSkipsTrucksAircraftAndShipsAndInspectShowsTheCounters) {

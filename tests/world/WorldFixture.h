@@ -4,6 +4,7 @@
 #include "world/Equipment.h"
 #include "world/Leader.h"
 #include "world/Mapfile.h"
+#include "world/Place.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
@@ -28,11 +29,16 @@ inline void ClearTwoSidedWorld(int size) {
     gPlayerTable[1] = {1, 0, 0, 0, 1, 0, {}, {}, 0, {}};
 }
 
-// The rule state of a fresh local game on turn 1 of 20: slot 0 current, fair weather, ammunition
-// rule on, no fog, no campaign, no result, no prestige; nations 1 and 3 for slots 0 and 1.
+// The rule state of a fresh local game on turn 1 of 20: slot 0 current, no view side, no screen mode,
+// no editor, fair weather, ammunition rule on, no fog, no campaign, no result, no prestige; nations 1 and
+// 3 for slots 0 and 1.
 inline void ResetRuleState() {
     gCurrentPlayer = 0;
     gSelectedUnit = -1;
+    gViewSide = VIEW_SIDE_NONE;
+    gEditorActive = false;
+    gGameMode = 0;
+    gDeployZoneRule = 0;
     gTurn = 1;
     gWeather = WEATHER_FAIR;
     gAmmoRule = 1;

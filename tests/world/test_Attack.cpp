@@ -405,6 +405,7 @@ void RecordTrigger(int, int, int, int, bool started) {
 }
 
 TEST_F(AttackWorld, TriggerRewardsFallThroughToWhatIsPossible) {
+    sTriggerSends = 0;
     gHooks.sendTrigger = RecordTrigger;
     gScenarioHeader.triggerEnds[0] = 10;
     gScenarioHeader.triggerPrestige[0] = 70;

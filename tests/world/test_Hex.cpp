@@ -304,4 +304,5 @@ TEST(HexGrid, ShadingHookIsSwapped) {
     EXPECT_EQ(gShadingHook, &UnshadeAllHook);
     SetShadingHook(nullptr);
     EXPECT_EQ(gShadingHook, nullptr);
+    SetShadingHook(ShadeMoveRangeHook);
 }

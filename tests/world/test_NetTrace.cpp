@@ -10,7 +10,9 @@ static std::vector<std::string> gNetLines;
 static void CaptureNet(const char* line) { gNetLines.push_back(line); }
 
 TEST(NetTrace, OnlyLoudCallsInANetworkGame) {
+    gNetLines.clear();
     gNetDebugSink = CaptureNet;
+    gMultiPlayerActive = false;
     PrintNetTrace(0, "solo %d", 1);
     gMultiPlayerActive = true;
     PrintNetTrace(1, "quiet %d", 2);

@@ -7,6 +7,7 @@
 #include "world/Hooks.h"
 #include "world/State.h"
 #include "world/TextTables.h"
+#include "world/Turn.h"
 #include "world/Unit.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -150,6 +151,8 @@ struct ScenarioFileTest : ::testing::Test {
         ResetWorldHooks();
         gDebugSink = [](const char* l) { fprintf(stderr, "%s", l); };
         gTurn = 0;
+        gViewSide = VIEW_SIDE_NONE; // placed units keep the spotted level of the file
+        gEditorActive = false;
         ASSERT_TRUE(WriteFixtureScenario(root, "fix.scn", 4, 30, 12, 24, 1));
         scn = root + "Scenzr1/fix.scn";
     }

@@ -22,6 +22,7 @@ enum { EQ_INF = 1, EQ_TANK, EQ_RECON, EQ_HELI, EQ_BATTLESHIP, EQ_SEA_TRANS, EQ_A
 struct RulesWorld : ::testing::Test {
     void SetUp() override {
         ClearTwoSidedWorld(9);
+        ResetRuleState();
         memset(gSpotMap, 0, sizeof gSpotMap);
         memset(gEquipTable, 0, sizeof gEquipTable);
         gEquipCount = 8;

@@ -30,6 +30,7 @@ struct MoveTest : ::testing::Test {
         memset(gPlayerTable, 0, sizeof gPlayerTable);
         memset(&gMap, 0, sizeof gMap);
         ResetWorldHooks();
+        SetShadingHook(ShadeMoveRangeHook);
         gFogOfWar = 0;
         gGroundCondition = 0;
         gCurrentPlayer = 0;
