@@ -13,8 +13,10 @@
 #include "engine/Seams.h"
 #include "engine/Text.h"
 #include "platform/Diag.h"
+#include "world/Campaign.h"
 #include "world/Combat.h"
 #include "world/Leader.h"
+#include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
@@ -91,6 +93,25 @@ void InitInspectUnitScreen() {
     gInspectList[E_ATTACH2].text = u->attachment2 ? int16_t(19 + u->attachment2) : int16_t(-1);
 }
 
+// A core unit of the campaign's person: each level it reached, with the title of the scenario
+// it was reached in, under a heading shown only when there is a line.
+static void DrawCareerLines(const Unit* u) {
+    if (!gCampaignRunning || u->player != 0 || (u->flags & UNIT_AUXILIARY) || u->unitIx < 0 ||
+        u->unitIx >= CAMPAIGN_CORE_UNITS)
+        return;
+    int y = 252;
+    for (int level = 0; level < CAMPAIGN_LEVELS; level++) {
+        int block = gCampaignProgress.levelHistory[u->unitIx][level];
+        if (block < 1 || block > CAMPAIGN_MAX_BLOCKS)
+            continue;
+        DrawShape(&gScreenTarget, &gInspectUnitShapes, 0, 299, y);
+        PrintXY(316, y, &gScreenTarget, "%.*s", CAMPAIGN_TITLE_SIZE - 1, gCampaignProgress.titles[block - 1]);
+        y += 16;
+    }
+    if (y > 252)
+        PrintXY(336, 232, &gScreenTarget, "%s", GetText(TEXT_GUI, 433));
+}
+
 void DrawInspectUnitScreen() {
     const Unit* u = gInspectUnitPtr;
     if (!u) {
@@ -107,7 +128,7 @@ void DrawInspectUnitScreen() {
     if (!gRewardUnitShown)
         PrintXY(LINES_LEFT, y += LINE_STEP, &gScreenTarget, "%s", GetUnitName(u));
     PrintXY(LINES_LEFT, y + LINE_STEP, &gScreenTarget, "%s %d", GetText(TEXT_GUI, 480), int(GetUnitCost(u)) * u->maxStrength);
-    // The career lines wait for the campaign's progress record; without it no level was reached.
+    DrawCareerLines(u);
     PrintCentered(280, 378, 497, 390, &gScreenTarget, "%s", GetText(TEXT_GUI, 500));
     for (int i = 0; i < KILL_GROUPS; i++) {
         int x = COUNTER_X[i % 4], top = COUNTER_Y[i / 4];

@@ -3,6 +3,8 @@
 #include "engine/Toolkit.h"
 #include "screens/Army.h"
 #include "screens/InspectUnit.h"
+#include "world/Campaign.h"
+#include "world/State.h"
 #include "screens/NewEquipment.h"
 #include "screens/UnitDetail.h"
 #include "screens/Unitpanel.h"
@@ -104,6 +106,26 @@ TEST_F(ArmyTest, TheListSkipsTrucksAircraftAndShipsAndInspectShowsTheCounters) {
     const uint16_t* px = gBackBuffer->pixels;
     int pitch = gBackBuffer->pitch / 2;
     EXPECT_NE(px[(393 + 7) * pitch + 268 + 7], px[(393 + 7) * pitch + 336 + 7]);
+    // A core unit's campaign career: one mark per level reached, under its heading.
+    auto careerArea = [&] {
+        uint32_t sum = 0;
+        for (int y = 232; y < 268; y++)
+            for (int x = 299; x < 480; x++)
+                sum = sum * 31 + px[y * pitch + x];
+        return sum;
+    };
+    uint32_t without = careerArea();
+    uint8_t running = gCampaignRunning;
+    gCampaignRunning = 1;
+    u->flags &= ~UNIT_AUXILIARY;
+    memset(gCampaignProgress.levelHistory[u->unitIx], 0, CAMPAIGN_LEVELS);
+    gCampaignProgress.levelHistory[u->unitIx][0] = 1;
+    snprintf(gCampaignProgress.titles[0], CAMPAIGN_TITLE_SIZE, "%s", "Harrowgate Opening");
+    RequestRedraw(true);
+    Pump();
+    EXPECT_NE(careerArea(), without);
+    gCampaignRunning = running;
+    gCampaignProgress.levelHistory[u->unitIx][0] = 0;
     // The unit panel from here returns to the army screen, not to the inspection.
     ClickAndPump(451, 508);
     ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
