@@ -140,6 +140,7 @@ bool PlayStart(ByteReader& r, int size) {
         LeaveTextEntry();
     }
     memcpy(gPlayerTable, slots, sizeof gPlayerTable);
+    gFogOfWar = 1; // as at a local start: the viewed side decides what is seen
     StartFirstRound(true, true);
     return true;
 }

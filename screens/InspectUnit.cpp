@@ -200,6 +200,7 @@ void StartCampaignScenario() {
     if (!gMultiPlayerActive)
         gPlayerTable[1].computer = 1;
     RequestRedraw(true);
+    gFogOfWar = 1; // as at a scenario start: the viewed side decides what is seen
     StartFirstRound(true, false);
 }
 

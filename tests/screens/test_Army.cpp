@@ -240,9 +240,11 @@ TEST_F(ArmyTest, TheNextCampaignScenarioShowsTheNationsNewEquipmentFirst) {
         EXPECT_LE(e.startYear * 12 + e.startMonth, 121 * 12 + 12);
     }
     Pump();
+    gFogOfWar = 0;
     ClickAndPump(400, 505); // OK
     EXPECT_NE(gGameMode, GAME_MODE_NEW_EQUIPMENT);
     EXPECT_EQ(gPlayerTable[1].computer, 1) << "the campaign's enemy is the computer";
+    EXPECT_EQ(gFogOfWar, 1) << "a campaign scenario is played under fog of war";
     EXPECT_EQ(gTurn, 1);
     gPlayerTable[1].computer = 0;
     // Nothing new in the range: the scenario starts at once.
