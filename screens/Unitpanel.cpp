@@ -1,5 +1,6 @@
 // Unitpanel.cpp -- the unit panel (mode 31): one unit's card, values and the player's orders for it
 #include "screens/Unitpanel.h"
+#include "screens/TurnScreens.h"
 #include "screens/CampaignFlow.h"
 #include "screens/UnitDetail.h"
 #include "world/AirMission.h"
@@ -87,26 +88,8 @@ static Hotspot gUnitPanelList[ENTRY_SCREEN + 2] = {
 };
 
 void FormatIntText(char* out, size_t size, const char* format, int a, int b) {
-    if (!out || size == 0)
-        return;
-    size_t n = 0;
-    int used = 0;
     const int values[2] = {a, b};
-    for (const char* p = format ? format : ""; *p && n + 1 < size; p++) {
-        if (p[0] == '%' && p[1] == '%') {
-            out[n++] = '%';
-            p++;
-        } else if (p[0] == '%' && p[1] == 'd' && used < 2) {
-            char number[16];
-            snprintf(number, sizeof number, "%d", values[used++]);
-            for (const char* d = number; *d && n + 1 < size; d++)
-                out[n++] = *d;
-            p++;
-        } else {
-            out[n++] = *p;
-        }
-    }
-    out[n] = 0;
+    FormatText(out, size, format, nullptr, 0, values, 2);
 }
 
 static DrawTarget EntryTarget(int entry) {
