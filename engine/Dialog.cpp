@@ -710,7 +710,9 @@ int RunDialog(const DialogTemplate* t, DialogProc proc, void* user) {
     for (int i = 0; i < t->count; i++) {
         d->c[i].flags = t->controls[i].flags;
         d->c[i].selection = -1;
-        DlgSetText(d, t->controls[i].id, t->controls[i].text);
+        // By position: the labels of a template may all share one id.
+        snprintf(d->c[i].text, size_t(MaxLength(d, i)) + 1, "%s", t->controls[i].text ? t->controls[i].text : "");
+        d->c[i].caret = int16_t(strlen(d->c[i].text));
     }
     MoveFocus(d, 1);
     if (proc)

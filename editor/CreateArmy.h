@@ -1,0 +1,4 @@
+// CreateArmy.h -- the create-army dialog of the hex-editing screen
+#pragma once
+
+bool RunCreateArmyDialog();
