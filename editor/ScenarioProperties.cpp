@@ -39,10 +39,10 @@ static const char* const STANCE_NAMES[2] = {"Defensive", "Offensive"};
 #define B(id, l, t, r, text) {int16_t(id), DLG_BUTTON, int16_t(l), int16_t(t), int16_t(r), int16_t((t) + 22), text, 0, 0, 0}
 #define G(l, t, r, b, text) {0, DLG_GROUP, int16_t(l), int16_t(t), int16_t(r), int16_t(b), text, 0, 0, 0}
 
-#define COUNTRY(i, j) C(SP_COUNTRY_FIRST + 5 * (i) + (j), 95 + 105 * (j), 156 + 46 * (i), 195 + 105 * (j))
+#define COUNTRY(i, j) C(SP_COUNTRY_FIRST + 5 * (i) + (j), 75 + 120 * (j), 156 + 46 * (i), 192 + 120 * (j))
 #define PLAYER(i, name, airId)                                                                                      \
-    L(15, 156 + 46 * (i), 90, name), COUNTRY(i, 0), COUNTRY(i, 1), COUNTRY(i, 2), COUNTRY(i, 3), COUNTRY(i, 4),      \
-        K(SP_WESTERN_FIRST + (i), 625, 156 + 46 * (i), 725, "Western?"), L(95, 178 + 46 * (i), 160, "AI Stance"),   \
+    L(15, 156 + 46 * (i), 72, name), COUNTRY(i, 0), COUNTRY(i, 1), COUNTRY(i, 2), COUNTRY(i, 3), COUNTRY(i, 4),      \
+        K(SP_WESTERN_FIRST + (i), 680, 156 + 46 * (i), 780, "Western?"), L(95, 178 + 46 * (i), 160, "AI Stance"),   \
         C(SP_STANCE_FIRST + (i), 165, 178 + 46 * (i), 270), L(285, 178 + 46 * (i), 410, "Starting Prestige"),       \
         E(SP_PRESTIGE_FIRST + (i), 415, 178 + 46 * (i), 475), L(490, 178 + 46 * (i), 600, "Max Air Points"),       \
         E(airId, 605, 178 + 46 * (i), 650)
@@ -70,8 +70,8 @@ static const DialogControl PROPERTIES_CONTROLS[] = {
     L(15, 108, 160, "Starting Air Level"), E(SP_AIR_LEVEL, 165, 108, 205), L(220, 108, 285, "Latitude"),
     C(SP_LATITUDE, 290, 108, 440), L(455, 108, 485, "Sky"), C(SP_SKY, 490, 108, 580), L(595, 108, 650, "Ground"),
     C(SP_GROUND, 655, 108, 775),
-    L(95, 138, 195, "COUNTRY 1"), L(200, 138, 300, "COUNTRY 2"), L(305, 138, 405, "COUNTRY 3"), L(410, 138, 510, "COUNTRY 4"),
-    L(515, 138, 615, "COUNTRY 5"),
+    L(75, 138, 192, "COUNTRY 1"), L(195, 138, 312, "COUNTRY 2"), L(315, 138, 432, "COUNTRY 3"), L(435, 138, 552, "COUNTRY 4"),
+    L(555, 138, 672, "COUNTRY 5"),
     PLAYER(0, "Player 1", 552), PLAYER(1, "Player 2", 553), PLAYER(2, "Player 3", 556), PLAYER(3, "Player 4", 557),
     SIDE(0, 10, "Eastern Side"), SIDE(1, 400, "Western Side"),
     LIMITS(10, SP_TURNS_FIRST, "# Turns"), LIMITS(400, SP_VICTORY_FIRST, "# Victory"),

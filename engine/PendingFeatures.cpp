@@ -5,7 +5,6 @@
 // Take an entry out when its feature lands and fills the member; start-up is checked against this list.
 const PendingMember PENDING_MEMBERS[] = {
     {"gHooks", "turnStarted", "e-mail games"},
-    {"gHooks", "setEntrenchEditButton", "editor"},
 
     {"gSeams", "refreshSessionList", "network play"},
     {"gSeams", "blitChatWindow", "network play"},
