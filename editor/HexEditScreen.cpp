@@ -95,11 +95,7 @@ static void OpenEditorDeployment() {
 }
 
 static void LeaveHexEditScreen() {
-    for (int p = 0; p < MAX_PLAYERS; p++) {
-        const PlayerSetup& s = gScenarioHeader.players[p];
-        if (s.nations[0])
-            SetPlayerSlot(p, s.side, s.aiStance);
-    }
+    SetPlayerSlotsFromHeader();
     if (gShowHexLabels)
         ToggleDeploymentLabels();
     // The editor menu shows the map as it is, not darkened.

@@ -420,10 +420,6 @@ void OpenScenarioProperties() {
         RedrawHexFlags(true, true);
     }
     // The slots follow the form at once, so an owner set on a hex takes its player's side.
-    for (int p = 0; p < MAX_PLAYERS; p++) {
-        const PlayerSetup& s = gScenarioHeader.players[p];
-        if (s.nations[0])
-            SetPlayerSlot(p, s.side, s.aiStance);
-    }
+    SetPlayerSlotsFromHeader();
     RedrawAfterDialog();
 }
