@@ -43,7 +43,6 @@ protected:
         for (PlayerSlot& s : gPlayerTable)
             s.computer = 0;
         gMem.Start(3); // machine 0 plays slot 0 and hosts, 1 watches, 2 is the hostile one
-        gSendCacheWait = [](uint32_t) {};
         StartFirstRound(true, true);
         gCurrentPlayer = 0;
         gSelectedUnit = -1;
