@@ -24,9 +24,11 @@
 #include "world/Unit.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 static MemoryNet gMem;
 
@@ -352,4 +354,79 @@ TEST_F(AppliersTest, AStateCheckThatDiffersIsCountedAndOneThatAgreesIsNot) {
     std::string otherTurn = std::to_string(gStateHashTurns + 1) + " 1234";
     FeedOnWatcher(0, Frame(MSG_CHAT, 3, ChatPayload(otherTurn.c_str(), CHAT_KIND_STATE_HASH)));
     EXPECT_EQ(gStateHashMismatches, before + 1);
+}
+
+// What the view centres on while another machine's actions repeat here.
+static std::vector<std::string> gCentred;
+
+TEST_F(AppliersTest, AnothersActionIsCentredWhenThisSideMaySeeTheUnit) {
+    WorldHooks keep = gHooks;
+    gHooks.centreViewOnObject = [](int object) { gCentred.push_back("object " + std::to_string(object)); };
+    gHooks.centreViewOnPair = [](int c1, int r1, int c2, int r2) {
+        gCentred.push_back("hexes " + std::to_string(c1) + "," + std::to_string(r1) + " " + std::to_string(c2) + "," +
+                           std::to_string(r2));
+    };
+    Unit* u = GetUnitPtr(0, mine);
+    std::string object = "object " + std::to_string(u->mapObject);
+    struct Case {
+        const char* what;
+        int viewSide, fog;
+        bool centred;
+    } cases[] = {
+        {"own side under fog", 0, 1, true},
+        {"the other side under fog", 1, 1, false},
+        {"the other side without fog", 1, 0, true},
+    };
+    int32_t index = 0;
+    for (const Case& c : cases) {
+        gCentred.clear();
+        gViewSide = uint8_t(c.viewSide);
+        gFogOfWar = uint8_t(c.fog);
+        FeedOnWatcher(0, Frame(MSG_SUPPLY, ++index, UnitRef(0, mine)));
+        EXPECT_EQ(gCentred, c.centred ? std::vector<std::string>{object} : std::vector<std::string>{}) << c.what;
+    }
+    // A unit placed from another machine: the view goes to the hex it is placed on.
+    gViewSide = 0;
+    gFogOfWar = 1;
+    int col = u->col, row = u->row;
+    ASSERT_TRUE(UnplaceUnit(u, true));
+    gCentred.clear();
+    std::vector<uint8_t> place;
+    Put16(place, col);
+    Put16(place, row);
+    FeedOnWatcher(0, Frame(MSG_PLACE_UNIT, ++index, Cat(Cat(place, UnitRef(0, mine)), {0})));
+    Unit* placed = GetUnitPtr(0, mine);
+    EXPECT_EQ(placed->status, UNIT_ON_MAP);
+    ASSERT_FALSE(gCentred.empty());
+    std::string hex = std::to_string(col) + "," + std::to_string(row);
+    EXPECT_EQ(gCentred.front(), "hexes " + hex + " " + hex);
+    EXPECT_EQ(gMem.machines[1].refused, 0u);
+    gHooks = keep;
+}
+
+// The editor saves into the user-scenario folder: a START naming a scenario found only there
+// starts it, though the catalog was listed before the file was saved.
+TEST_F(AppliersTest, AStartNamingAScenarioOfTheUserFolderStartsIt) {
+    namespace fs = std::filesystem;
+    fs::path user = fs::temp_directory_path() / ("vordane-user-" + std::to_string(getpid()));
+    fs::create_directories(user);
+    char keep[PATH_SIZE];
+    memcpy(keep, gUserScenarioFolder, PATH_SIZE);
+    snprintf(gUserScenarioFolder, PATH_SIZE, "%s/", user.c_str());
+    BuildScenarioCatalog(0);
+    ASSERT_EQ(FindCatalogScenario("userdemo.scn"), -1);
+    for (const char* part : {".scn", "_d.txt", "_m.txt", "_u.txt"})
+        fs::copy_file(fs::path(gScenarioFolder) / (std::string("demo") + part), user / (std::string("userdemo") + part));
+    std::vector<uint8_t> start(224);
+    ByteWriter w = MakeWriter(start.data(), start.size());
+    for (const PlayerSlot& s : gPlayerTable)
+        WritePlayerSlot(w, s);
+    for (const char* name : {"userdemo.scn", "../userdemo.scn"})
+        FeedOnWatcher(0, Frame(MSG_START, name[0] == '.' ? 1 : 2, Cat(start, std::vector<uint8_t>(name, name + strlen(name)))));
+    EXPECT_EQ(gMem.machines[1].refused, 1u); // the one with a folder in its name
+    EXPECT_EQ(std::string(gScenarioTitleBuffer), user.string() + "/userdemo.scn");
+    EXPECT_GE(gCurrentPlayer, 0);
+    memcpy(gUserScenarioFolder, keep, PATH_SIZE);
+    BuildScenarioCatalog(0);
+    fs::remove_all(user);
 }
