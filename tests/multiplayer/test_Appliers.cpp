@@ -430,3 +430,25 @@ TEST_F(AppliersTest, AStartNamingAScenarioOfTheUserFolderStartsIt) {
     BuildScenarioCatalog(0);
     fs::remove_all(user);
 }
+
+// Every type is refused a byte short and a byte long, with the world unchanged; the numbered
+// ones are acknowledged all the same, so the sender does not send them again.
+TEST_F(AppliersTest, EveryTypeIsRefusedAByteShortOrLongButAcknowledged) {
+    uint64_t before = ComputeStateHash();
+    int32_t index = 0;
+    for (int type = 0; type < MESSAGE_TYPE_COUNT; type++) {
+        int size = type == MSG_START ? 224 + 5 : type == MSG_CHAT ? 102 : MessagePayloadSize(type);
+        int shortest = size - 1, longest = type == MSG_START ? 224 + 19 + 1 : size + 1;
+        for (int n : {shortest, longest}) {
+            if (n < 0)
+                continue;
+            gMem.inbox[0].clear();
+            uint32_t refused = gMem.machines[1].refused;
+            bool numbered = type != MSG_RECEIPT && type != MSG_RESEND_MESSAGE;
+            FeedOnWatcher(0, Frame(type, numbered ? ++index : 0, std::vector<uint8_t>(size_t(n), 0)));
+            EXPECT_EQ(gMem.machines[1].refused, refused + 1) << "type " << type << ", " << n << " bytes";
+            EXPECT_EQ(gMem.inbox[0].size(), numbered ? 1u : 0u) << "type " << type << ", " << n << " bytes";
+            EXPECT_EQ(ComputeStateHash(), before) << "type " << type << ", " << n << " bytes";
+        }
+    }
+}

@@ -1,13 +1,16 @@
 // The message layer between in-memory machines: checksums, receipts, ordering, the caches and the joins.
+#include "engine/MainLoop.h"
 #include "engine/Modes.h"
+#include "engine/TurnClock.h"
 #include "multiplayer/Appliers.h"
 #include "multiplayer/PlayerTable.h"
 #include "multiplayer/Senders.h"
-#include "engine/MainLoop.h"
 #include "platform/sdl/Clock.h"
 #include "screens/MapScreen.h"
+#include "screens/Start.h"
 #include "tests/multiplayer/MemoryNet.h"
 #include "world/Hooks.h"
+#include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/Turn.h"
 #include <gtest/gtest.h>
@@ -319,4 +322,42 @@ TEST_F(MessageLayerTest, APlayerLeavingOrALostSessionEndsTheGameWithItsMessage) 
     ReceiveGameMessages();
     EXPECT_TRUE(gGameMode == GAME_MODE_START_SCREEN || gLastGameMode == GAME_MODE_START_SCREEN) << gGameMode;
     EXPECT_FALSE(NetReady());
+}
+
+// The host answers a joiner with the table, every used slot's prestige percent and, once a
+// scenario is chosen, that scenario and the time limit.
+TEST_F(MessageLayerTest, AJoinerIsToldTheTableThePercentsAndTheChosenScenario) {
+    gMem.Start(3);
+    for (int m = 0; m < 3; m++) {
+        memset(&gMem.machines[m].players[2], 0, sizeof(MultiPlayerEntry));
+        gMem.joined[m] = m < 2;
+    }
+    gMem.machines[2].mySlot = -1;
+    char file[] = "/somewhere/Scenzr1/demo.scn";
+    int16_t rows = gNumCatalogScenarios;
+    ScenarioCatalogEntry keep = gScenarioCatalog[0];
+    gScenarioCatalog[0].fileName = file;
+    gNumCatalogScenarios = 1;
+    gCatalogSelection = 0;
+    gTimeLimitMinutes = 7;
+    gMem.joined[2] = true;
+    gMem.System(0, NET_SYS_CREATE_PLAYER, MemoryNet::IdOf(2), "late");
+    gMem.Use(0);
+    ReceiveGameMessages();
+    std::vector<int> types;
+    for (const MemoryFrame& f : gMem.inbox[2]) {
+        MessageHeader h;
+        if (DecodeMessageHeader(f.bytes.data(), int(f.bytes.size()), &h))
+            types.push_back(h.type);
+    }
+    EXPECT_EQ(types, (std::vector<int>{MSG_SET_ALL_PLAYERS, MSG_SET_PRESTIGE_MOD, MSG_SET_PRESTIGE_MOD,
+                                       MSG_SET_PRESTIGE_MOD, MSG_SET_SCENARIO, MSG_TIME_LIMIT}));
+    gMem.Deliver();
+    EXPECT_EQ(gMem.machines[2].mySlot, 2);
+    EXPECT_EQ(gMem.machines[2].refused, 0u);
+    EXPECT_TRUE(AllPlayerSlotsFilled());
+    gScenarioCatalog[0] = keep;
+    gNumCatalogScenarios = rows;
+    gCatalogSelection = -1;
+    gTimeLimitMinutes = 0;
 }
