@@ -369,3 +369,29 @@ TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
     EXPECT_GT(talked, 20);
     EXPECT_EQ(v.lastFromTalker, talked);
 }
+
+// A join by name keeps looking for the session until it appears.
+TEST(NetGame, AJoinByNameWaitsForTheSessionToAppear) {
+    UseLoopback(5000);
+    Child host = Spawn([](int) {
+        alarm(60);
+        PlatformSleep(2000);
+        return PrepareWorld() && EnterSession(0, 2) ? 0 : 11;
+    });
+    Child joiner = Spawn([](int) {
+        alarm(60);
+        if (!PrepareWorld() || !GetServiceProvider(1))
+            return 11;
+        uint32_t start = PlatformTimeMs();
+        if (!JoinSessionByName(gSessionName))
+            return 12;
+        if (PlatformTimeMs() - start < 1500)
+            return 13; // found before the host made it?
+        bool slot = PumpUntil([] { return gNet->mySlot >= 0; }, 10000);
+        PlatformSleep(500);
+        CloseSession();
+        return slot ? 0 : 14;
+    });
+    EXPECT_EQ(Finish(joiner, nullptr), 0);
+    EXPECT_EQ(Finish(host, nullptr), 0);
+}
