@@ -1,6 +1,7 @@
 // The appliers on the demo scenario: an action repeated from its message gives the state the acting
 // machine reached, and every hostile message is refused with the world unchanged.
 #include "engine/Modes.h"
+#include "engine/TextEntry.h"
 #include "multiplayer/Appliers.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
@@ -421,11 +422,17 @@ TEST_F(AppliersTest, AStartNamingAScenarioOfTheUserFolderStartsIt) {
     ByteWriter w = MakeWriter(start.data(), start.size());
     for (const PlayerSlot& s : gPlayerTable)
         WritePlayerSlot(w, s);
-    for (const char* name : {"userdemo.scn", "../userdemo.scn"})
+    // The watcher is typing a line on the game page when the host starts.
+    gGameMode = GAME_MODE_TEXT_ENTRY;
+    gLastGameMode = GAME_MODE_MAP;
+    gEntryCancelled = 0;
+    for (const char* name : {"../userdemo.scn", "userdemo.scn"})
         FeedOnWatcher(0, Frame(MSG_START, name[0] == '.' ? 1 : 2, Cat(start, std::vector<uint8_t>(name, name + strlen(name)))));
     EXPECT_EQ(gMem.machines[1].refused, 1u); // the one with a folder in its name
     EXPECT_EQ(std::string(gScenarioTitleBuffer), user.string() + "/userdemo.scn");
     EXPECT_GE(gCurrentPlayer, 0);
+    EXPECT_EQ(gEntryCancelled, 1);
+    EXPECT_NE(gGameMode, GAME_MODE_TEXT_ENTRY);
     memcpy(gUserScenarioFolder, keep, PATH_SIZE);
     BuildScenarioCatalog(0);
     fs::remove_all(user);
