@@ -319,6 +319,38 @@ bool ReadDiscoveryHead(ByteReader& r, uint32_t magic, uint32_t* nonce) {
     return !r.failed && m == magic && version == NET_VERSION && memcmp(guid, APP_GUID, 16) == 0;
 }
 
+// Answers are rationed, since a query's source can be forged: one per source socket each
+// ANSWER_GAP_MS (an enumeration asks once), and ANSWERS_PER_SECOND in all.
+constexpr int ANSWERED_SOURCES = 16;
+constexpr uint32_t ANSWER_GAP_MS = 1000;
+constexpr int ANSWERS_PER_SECOND = 32;
+struct Answered {
+    uint32_t host;
+    uint16_t port;
+    uint32_t at;
+};
+Answered gAnswered[ANSWERED_SOURCES];
+int gAnsweredNext = 0;
+uint32_t gAnswerSecond = 0;
+int gAnswersThisSecond = 0;
+
+bool MayAnswer(const ENetAddress& from) {
+    uint32_t now = enet_time_get();
+    if (now - gAnswerSecond >= 1000) {
+        gAnswerSecond = now;
+        gAnswersThisSecond = 0;
+    }
+    if (gAnswersThisSecond >= ANSWERS_PER_SECOND)
+        return false;
+    for (const Answered& a : gAnswered)
+        if (a.at && a.host == from.host && a.port == from.port && now - a.at < ANSWER_GAP_MS)
+            return false;
+    gAnswered[gAnsweredNext] = {from.host, from.port, now ? now : 1};
+    gAnsweredNext = (gAnsweredNext + 1) % ANSWERED_SOURCES;
+    gAnswersThisSecond++;
+    return true;
+}
+
 // Discovery on the host: answers a well-formed query while the session takes players.
 void AnswerQueries() {
     uint8_t buf[128];
@@ -330,7 +362,8 @@ void AnswerQueries() {
             return;
         ByteReader r = MakeReader(buf, size_t(n));
         uint32_t nonce = 0;
-        if (n < QUERY_SIZE || !ReadDiscoveryHead(r, QUERY_MAGIC, &nonce) || CurrentPlayers() >= gNetState.maxPlayers)
+        if (n < QUERY_SIZE || !ReadDiscoveryHead(r, QUERY_MAGIC, &nonce) || CurrentPlayers() >= gNetState.maxPlayers ||
+            !MayAnswer(from))
             continue;
         uint8_t reply[QUERY_SIZE + NET_SESSION_NAME_SIZE];
         ByteWriter w = MakeWriter(reply, sizeof reply);

@@ -395,3 +395,39 @@ TEST(NetGame, AJoinByNameWaitsForTheSessionToAppear) {
     EXPECT_EQ(Finish(joiner, nullptr), 0);
     EXPECT_EQ(Finish(host, nullptr), 0);
 }
+
+// A query's source can be forged, so the host answers only so many enumerations a second.
+TEST(NetGame, TheHostAnswersOnlySoManyEnumerationsASecond) {
+    UseLoopback(5000);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    Child host = Spawn([&](int) {
+        alarm(60);
+        close(ready[0]);
+        if (!PrepareWorld() || !GetServiceProvider(1) || !CreateNewSession())
+            return 11;
+        char up = 1;
+        if (write(ready[1], &up, 1) != 1)
+            return 12;
+        PlatformSleep(3000);
+        CloseSession();
+        return 0;
+    });
+    close(ready[1]);
+    char up = 0;
+    ASSERT_EQ(read(ready[0], &up, 1), 1);
+    close(ready[0]);
+    gNetSettings.enumWaitMs = 10;
+    ASSERT_TRUE(GetServiceProvider(1));
+    int found = 0, tries = 40;
+    uint32_t start = PlatformTimeMs();
+    for (int i = 0; i < tries; i++)
+        found += EnumerateSessions() ? 1 : 0;
+    uint32_t took = PlatformTimeMs() - start;
+    CloseSession();
+    EXPECT_GT(found, 0);
+    if (took < 1000) {
+        EXPECT_LT(found, tries);
+    }
+    EXPECT_EQ(Finish(host, nullptr), 0);
+}
