@@ -459,3 +459,26 @@ TEST_F(AppliersTest, EveryTypeIsRefusedAByteShortOrLongButAcknowledged) {
         }
     }
 }
+
+// A reward repeats with the sender's dice when it carries them, and with live dice when not.
+TEST_F(AppliersTest, ATriggerWithoutDiceRollsLiveDice) {
+    const Unit* u = GetUnitPtr(0, mine);
+    int32_t index = 0;
+    for (int hasDice : {1, 0}) {
+        std::vector<uint8_t> v;
+        Put16(v, 0);
+        Put16(v, mine);
+        Put16(v, u->col);
+        Put16(v, u->row);
+        v.push_back(uint8_t(hasDice));
+        std::vector<uint8_t> dice;
+        for (int i = 0; i < 200; i++)
+            Put16(dice, 4);
+        gDiceIndex = 0;
+        FeedOnWatcher(0, Frame(MSG_TRIGGER, ++index, Cat(v, dice)));
+        EXPECT_EQ(gMem.machines[1].refused, 0u) << hasDice;
+        EXPECT_EQ(gDiceIndex > 0, hasDice == 1) << "a played-back roll moves the record's index";
+        EXPECT_EQ(gDicePlayback, 0);
+        EXPECT_EQ(gDiceRecording, 0);
+    }
+}
