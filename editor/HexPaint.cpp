@@ -158,8 +158,7 @@ static void DrawFlagTool(int index) {
         DrawShape(&gScreenTarget, &gFlagShapes, nation - 1, gHexPaintList[index].left + 6, gHexPaintList[index].top + 6);
 }
 
-// The flags again over the clean picture in memory: nothing is read from the map file.
-static void RedrawHexFlags() {
+void RedrawHexFlags() {
     RestoreMap();
     if (gHexGridOn)
         DrawHexGrid(false);

@@ -12,3 +12,5 @@ extern int8_t gCountrySlot;  // 0..4 of the player's nations, reset on entry
 bool PaintPlayerHex(int col, int row);
 // Where Next leads from the current slot: the next playing slot's hexes, else the save screen.
 int NextEditorMode();
+// The flags again over the clean picture in memory (nothing is read from the map file), then the sprites.
+void RedrawHexFlags();
