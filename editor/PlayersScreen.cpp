@@ -164,15 +164,17 @@ static void RestorePanel(int index) {
     DrawShape(&t, &gStartBackgroundShapes, 0, -h.left, -h.top);
 }
 
+// A dark field with a thin edge, or a double bright one when checked (fills take an exclusive right and bottom).
 static void DrawField(const Hotspot& h) {
-    FillRectColor(h.left, h.top, h.right, h.bottom, ColorToPixel(FIELD_COLOUR));
+    int l = h.left, t = h.top, r = h.right + 1, b = h.bottom + 1;
+    FillRectColor(l, t, r, b, ColorToPixel(FIELD_COLOUR));
     bool checked = h.flags & HOTSPOT_CHECKED;
     uint16_t edge = ColorToPixel(checked ? CHECK_COLOUR : EDGE_COLOUR);
     for (int k = 0; k < (checked ? 2 : 1); k++) {
-        FillRectColor(h.left + k, h.top + k, h.right - k, h.top + k, edge);
-        FillRectColor(h.left + k, h.bottom - k, h.right - k, h.bottom - k, edge);
-        FillRectColor(h.left + k, h.top + k, h.left + k, h.bottom - k, edge);
-        FillRectColor(h.right - k, h.top + k, h.right - k, h.bottom - k, edge);
+        FillRectColor(l + k, t + k, r - k, t + k + 1, edge);
+        FillRectColor(l + k, b - k - 1, r - k, b - k, edge);
+        FillRectColor(l + k, t + k, l + k + 1, b - k, edge);
+        FillRectColor(r - k - 1, t + k, r - k, b - k, edge);
     }
 }
 
