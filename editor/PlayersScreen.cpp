@@ -260,7 +260,7 @@ static void ClickPlayersEntry() {
         changed = true;
     } else if (e > E_COUNT && e < E_SIDE) {
         if (SetPlayingSlots(e - E_COUNT + 1) && gCurrentMap >= 0)
-            RedrawHexFlags();
+            RedrawHexFlags(true);
         changed = true;
     } else if (e >= E_SIDE && e < E_COUNTRY) {
         changed = SetSlotSide((e - E_SIDE) / 2, (e - E_SIDE) % 2);

@@ -124,9 +124,9 @@ static void BuildScheduleList() {
 }
 
 static void InitPrestigeScheduleScreen() {
+    SetHotspotList(gScheduleList);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
-    SetHotspotList(gScheduleList);
     gScheduleAllValue = 0;
 }
 

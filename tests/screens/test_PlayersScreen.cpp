@@ -6,10 +6,7 @@
 #include "editor/PlayersScreen.h"
 #include "editor/PrestigeSchedule.h"
 #include "engine/Draw.h"
-#include "world/Equipment.h"
 #include "world/Hooks.h"
-#include "world/Purchase.h"
-#include "world/Values.h"
 #include <vector>
 
 // Screen points of the players screen's entries.
@@ -21,31 +18,6 @@ static void ClickPalette(int country) { ClickAndPump(139 + 56 * (country % 10) +
 static int TurnY(int t) { return 245 + 27 * (t % 6) + 3; }
 static int TurnUpX(int t) { return 54 + 120 * (t / 6) + 8; }
 static int TurnDownX(int t) { return 118 + 120 * (t / 6) + 8; }
-
-// A ground unit of the slot's main nation on (col, row), or with col -1 on the first hex that takes it; its index.
-static int PlaceUnitFor(int player, int col, int row) {
-    int16_t list[64];
-    int n = BuildEquipmentList(gScenarioHeader.players[player].nations[0], -1, list, 64);
-    int equipment = -1;
-    for (int i = 0; i < n && equipment < 0; i++)
-        if (gEquipTable[list[i]].equipClass < 10)
-            equipment = list[i];
-    EXPECT_GE(equipment, 0);
-    gPrestige[player] = 60000;
-    int ix = BuyUnit({uint16_t(equipment), 0, 0, uint16_t(player), 0, 0, 1});
-    EXPECT_GE(ix, 0);
-    Unit* u = GetUnitPtr(player, ix);
-    if (col >= 0) {
-        EXPECT_TRUE(PlaceUnit(col, row, u, true, false, false));
-        return ix;
-    }
-    for (int r = 1; r < gMap.height - 2; r++)
-        for (int c = 1; c < gMap.width - 1; c++)
-            if (PlaceUnit(c, r, u, true, false, false))
-                return ix;
-    ADD_FAILURE() << "no hex takes the unit";
-    return ix;
-}
 
 static int gDestroySends = 0;
 static void CountDestroySend(int, int, bool) { gDestroySends++; }
@@ -235,13 +207,13 @@ TEST_F(PlayersScreenTest, RemovingASlotTakesItsUnitsCountriesAndHexesOnly) {
     int otherCol = col + 2;
     const uint32_t otherFlags = 1u << HEX_OWNER_SHIFT | HEX_VICTORY | 1;
     GetHexCellPtr(otherCol, row)->flags = otherFlags;
-    RedrawHexFlags();
+    RedrawHexFlags(true);
     std::vector<uint16_t> bare = HexPixels(col, row);
     GetHexCellPtr(col, row)->flags = OWNED;
-    RedrawHexFlags();
+    RedrawHexFlags(true);
     ASSERT_NE(HexPixels(col, row), bare) << "the flag is drawn";
     int unitCol = col, unitRow = row + 1;
-    int unit = PlaceUnitFor(2, unitCol, unitRow);
+    int unit = PlaceGroundUnit(2, unitCol, unitRow);
     ASSERT_TRUE(GetUnitAtHex(unitCol, unitRow, false, true, &player, &ix));
     int before0 = 0;
     for (int i = 0; i < UNITS_PER_PLAYER; i++)
@@ -381,7 +353,7 @@ TEST_F(PlayersSavedTest, WhatTheScreensSetIsSavedAndLoadedBackEqual) {
     gCurrentPlayer = 2;
     for (int t = 0; t < PRESTIGE_TURNS; t += 4)
         ASSERT_TRUE(StepScheduleTurn(t, true));
-    PlaceUnitFor(2, -1, 0);
+    PlaceGroundUnit(2, -1, 0);
     PlayerSetup edited[MAX_PLAYERS];
     PlayerSlot slots[MAX_PLAYERS];
     memcpy(edited, gScenarioHeader.players, sizeof edited);
