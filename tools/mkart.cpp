@@ -824,7 +824,6 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         } else if (n == "tz_scen.s16") {
             int role = i % 36, state = StateOf(i, 36, 72);
             if (i == 1) { c = Make(266, 27); Box(c, 0, 0, 266, 27, C(250, 230, 80)); Box(c, 1, 1, 264, 25, C(250, 230, 80)); }
-            else if (i == 2 || i == 4 || i == 6) { c = Make(380, 18, Shade(TRIM, 70)); Box(c, 0, 0, 380, 18, TRIM); }
             else if (i == 9 || i == 45) {   // location marker on the small map
                 c = Make(25, 25); Ring(c, 12, 12, 11, C(230, 40, 40)); Ring(c, 12, 12, 10, INK); Disc(c, 12, 12, 4, C(230, 40, 40));
             } else if (role == 7 || role == 8) c = Button(25, 26, 0, state, role == 7 ? ICON_COMPUTER : ICON_PERSON);
@@ -882,7 +881,6 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             c = Make(16, 16);
             Glyph(c, i < 2 ? 8 : i, 8, 8, 6, i < 2 ? SIDE_COLOUR[i] : TRIM);
         } else if (n == "strngm.s16") c = Strength(i / 66, i % 22, i % 66 / 22);
-        else if (n == "edplshdn.s16") { c = Make(100, 20, Shade(TRIM, 60)); Box(c, 0, 0, 100, 20, INK); Glyph(c, i, 50, 10, 6, LIGHT); }
         else if (n == "scendesc.s16") c = Button(90, 28, i, i == 2 ? PRESSED : NORMAL);
         PlayersScreenArt(n, i, c);
         f.push_back(c);
