@@ -746,8 +746,8 @@ static int StateOf(int frame, int pressedFrom, int greyFrom) {
     return frame >= greyFrom ? GREYED : frame >= pressedFrom ? PRESSED : NORMAL;
 }
 
-// The players screen's pictures: the column headings, the two side buttons, and the hover rings of
-// the flag boxes (frame 2), the value boxes (4) and the wide value boxes (6) of the editor screens.
+// The players screen's pictures: the column headings, the two side buttons, and the hover marks of
+// the choice and flag boxes (frame 2), the value boxes (4) and the wide value boxes (6) of the editor screens.
 static void PlayersScreenArt(const std::string& set, int i, Canvas& c) {
     const uint16_t RING = C(120, 220, 250);
     if (set == "edplshdn.s16") {
@@ -756,8 +756,13 @@ static void PlayersScreenArt(const std::string& set, int i, Canvas& c) {
         c = Make(HEADINGS[i].w, 20, Shade(TRIM, 45));
         Box(c, 0, 0, c.w, 20, INK);
         Words(c, 4, 2, HEADINGS[i].words, 0, LIGHT);
-    } else if (set == "tz_scen.s16" && (i == 2 || i == 4 || i == 6)) {
-        c = Make(i == 6 ? 60 : 40, i == 2 ? 28 : 26);
+    } else if (set == "tz_scen.s16" && i == 2) {
+        // Choice buttons and flag boxes differ in size: a corner mark fits inside both.
+        c = Make(16, 16);
+        Fill(c, 0, 0, 16, 3, RING);
+        Fill(c, 0, 0, 3, 16, RING);
+    } else if (set == "tz_scen.s16" && (i == 4 || i == 6)) {
+        c = Make(i == 6 ? 60 : 40, 26);
         Box(c, 0, 0, c.w, c.h, RING);
         Box(c, 1, 1, c.w - 2, c.h - 2, RING);
     } else if (set == "tz_scen.s16" && (i % 36 == 3 || i % 36 == 4) && i >= 36) {
