@@ -3,6 +3,7 @@
 #include "editor/CreateArmy.h"
 #include "editor/EditScenario.h"
 #include "engine/Dialog.h"
+#include "platform/Diag.h"
 #include "world/Equipment.h"
 #include "world/TextTables.h"
 #include <cstring>
@@ -167,6 +168,16 @@ TEST_F(CreateArmyTest, AddStoresTheFieldsAndTheArrivalOnlyForALaterTurn) {
     EXPECT_EQ(gSelectedUnit, 1); // both keep what the dialog left
     EXPECT_EQ(gCreateArmyList[0][1].unit, 1);
     EXPECT_EQ(gCreateArmyList[0][1].row, 1);
+    // A double click shows the unit's values in a box titled with its equipment.
+    static std::string title;
+    MessageBoxFn box = gMessageBox;
+    gMessageBox = [](const char* caption, const char*, bool) {
+        title = caption;
+        return ANSWER_OK;
+    };
+    Run([](Dialog* d) { DlgDoubleClick(d, CA_UNITS, 0); });
+    gMessageBox = box;
+    EXPECT_EQ(title, GetText(TEXT_EQUIP_NAMES, US_TANK));
 }
 
 // Each field refuses what lies outside its range with a message naming it; nothing is added or changed.
