@@ -1,4 +1,4 @@
-// CreateArmy.cpp -- the create-army dialog: a slot's unit list, the equipment filters, add, replace, delete, rename, the unit's fields
+// CreateArmy.cpp -- the create-army dialog: a slot's units, the equipment filters, the commands, the unit's fields
 #include "editor/CreateArmy.h"
 #include "engine/Dialog.h"
 #include "engine/MainLoop.h"
@@ -149,7 +149,9 @@ static int LeaderEntryOf(int power) {
 static uint8_t LeaderPowerOf(int entry) {
     if (entry <= 0)
         return 0;
-    return entry + LEADER_ENTRY_OFFSET > LEADER_POWER_LAST ? uint8_t(LEADER_POWER_RANDOM) : uint8_t(entry + LEADER_ENTRY_OFFSET);
+    if (entry + LEADER_ENTRY_OFFSET > LEADER_POWER_LAST)
+        return LEADER_POWER_RANDOM;
+    return uint8_t(entry + LEADER_ENTRY_OFFSET);
 }
 static uint8_t AttachmentOf(int entry) { return entry > 0 && entry < ATTACH_COUNT ? uint8_t(entry) : 0; }
 

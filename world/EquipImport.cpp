@@ -381,9 +381,8 @@ bool ImportEquipmentFromBytes(const uint8_t* data, size_t size, bool wholeText) 
     gImportRefusal[0] = 0;
     bool ok = ParseEquipmentText();
     if (ok && wholeText && sBadColumn >= 0) {
-        snprintf(gImportRefusal, sizeof gImportRefusal,
-                 sBadLineEndedEarly ? "line %d ends before column \"%s\"" : "line %d: column \"%s\" holds no valid value",
-                 LineNumberAt(sBadLineStart), gImportColumnNames[sBadColumn]);
+        const char* why = sBadLineEndedEarly ? "line %d ends before column \"%s\"" : "line %d: column \"%s\" holds no valid value";
+        snprintf(gImportRefusal, sizeof gImportRefusal, why, LineNumberAt(sBadLineStart), gImportColumnNames[sBadColumn]);
         ok = false;
     } else if (!ok) {
         snprintf(gImportRefusal, sizeof gImportRefusal, "no line holds equipment");

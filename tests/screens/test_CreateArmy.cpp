@@ -1,4 +1,4 @@
-// test_CreateArmy.cpp -- the create-army dialog through the driver: add, replace, delete, rename, ranges, slots, saved arrivals
+// test_CreateArmy.cpp -- the create-army dialog through the driver: its commands, ranges, slots and saved arrivals
 #include "ScreenFixture.h"
 #include "editor/CreateArmy.h"
 #include "editor/EditScenario.h"
@@ -350,7 +350,8 @@ TEST_F(CreateArmyTest, ChoosingAUnitHiddenByTheFiltersResetsOnlyTheDifferingOne)
         DlgSelect(d, CA_NATION_FILTER, gEquipTable[US_TANK].nation);
         DlgSelect(d, CA_CLASS_FILTER, CLASS_TANK);
         int16_t tanks[MAX_EQUIP];
-        ASSERT_EQ(DlgCount(d, CA_EQUIPMENT), BuildEquipmentList(gEquipTable[US_TANK].nation, CLASS_TANK, tanks, MAX_EQUIP));
+        int listed = BuildEquipmentList(gEquipTable[US_TANK].nation, CLASS_TANK, tanks, MAX_EQUIP);
+        ASSERT_EQ(DlgCount(d, CA_EQUIPMENT), listed);
         EXPECT_EQ(Row(d, CA_EQUIPMENT, DlgGetSel(d, CA_EQUIPMENT)), GetText(TEXT_EQUIP_NAMES, tanks[1])); // row 1
         DlgSelect(d, CA_UNITS, 0);
         EXPECT_EQ(DlgGetSel(d, CA_NATION_FILTER), 0);

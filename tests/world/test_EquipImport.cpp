@@ -199,7 +199,8 @@ TEST_F(EquipImportTest, ADamagedTextIsRefusedWholeAndTheRefusalSaysWhere) {
         {"cut.txt", header + Row({{0, "5"}}) + Row({{0, "6"}}).substr(0, 30), "line 3 ends before column \"value\""},
         {"country.txt", Row({{0, "5"}}) + Row({{0, "6"}, {1, "zz"}}) + Row({{0, "7"}}),
          "line 2: column \"country\" holds no valid value"},
-        {"blank.txt", Row({{0, "5"}}) + "\r\n\r\n" + Row({{0, "6"}, {4, "boat"}}), "line 4: column \"equip type\" holds no valid value"},
+        {"blank.txt", Row({{0, "5"}}) + "\r\n\r\n" + Row({{0, "6"}, {4, "boat"}}),
+         "line 4: column \"equip type\" holds no valid value"},
         {"late_header.txt", Row({{0, "5"}}) + header, "line 2: column \"equip index\" holds no valid value"},
         {"junk.txt", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), "no line holds equipment"},
     };
