@@ -5,6 +5,7 @@
 #include "engine/Mapobj.h"
 #include "platform/Memory.h"
 #include "world/Equipment.h"
+#include "world/Leader.h"
 #include "world/Mapfile.h"
 #include "world/Scenario.h"
 #include "world/State.h"
@@ -272,6 +273,11 @@ static bool ReadUnitFields(Dialog* d, const Unit* like, UnitFields* f) {
 static void ApplyUnitFields(Unit* u, const UnitFields& f) {
     u->attachment1 = f.attachment1;
     u->attachment2 = f.attachment2;
+    // A leader made for the old power would contradict the new one; loading makes the new one's.
+    if (u->leaderSlot && u->leaderPower != f.leaderPower) {
+        FreeLeader(u->player, u->leaderSlot - 1);
+        u->leaderSlot = 0;
+    }
     u->leaderPower = f.leaderPower;
     u->maxStrength = u->strength = uint8_t(f.strength);
     u->startLevel = u->level = uint8_t(f.level);

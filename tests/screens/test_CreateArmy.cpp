@@ -5,6 +5,7 @@
 #include "engine/Dialog.h"
 #include "platform/Diag.h"
 #include "world/Equipment.h"
+#include "world/Leader.h"
 #include "world/TextTables.h"
 #include <cstring>
 #include <deque>
@@ -341,6 +342,19 @@ TEST_F(CreateArmyTest, LeaderAndAttachmentCombosMapToTheirCodes) {
     EXPECT_EQ(gUnitTable[0][0].attachment1, ATTACH_FIST);
     EXPECT_EQ(gUnitTable[0][0].attachment2, ATTACH_MUNITION);
     EXPECT_EQ(gUnitTable[0][1].leaderPower, LEADER_POWER_RANDOM);
+    // A leader record made for the old power goes when the power changes.
+    Unit& u = gUnitTable[0][0];
+    int leader = AllocLeader(0);
+    ASSERT_GE(leader, 0);
+    u.leaderSlot = uint8_t(leader + 1);
+    Run([](Dialog* d) {
+        DlgSelect(d, CA_UNITS, 0);
+        DlgSelect(d, CA_LEADER_POWER, 0);
+        DlgClick(d, CA_REPLACE);
+    });
+    EXPECT_EQ(u.leaderPower, 0);
+    EXPECT_EQ(u.leaderSlot, 0);
+    EXPECT_FALSE(gLeaderTable[0][leader].flags & LEADER_IN_USE);
 }
 
 TEST_F(CreateArmyTest, ChoosingAUnitHiddenByTheFiltersResetsOnlyTheDifferingOne) {
