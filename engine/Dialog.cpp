@@ -722,6 +722,7 @@ int RunDialog(const DialogTemplate* t, DialogProc proc, void* user) {
         if (d->running)
             sDriver(d);
     } else if (d->running) {
+        HidePopupText(); // the help of the button that opened the dialog would float over it
         sStack[sDepth++] = d;
         RequestRedraw(true);
         uint8_t* running = &d->running;

@@ -1,6 +1,7 @@
 // test_Dialog.cpp -- the dialog toolkit on a small template: focus keys, Enter, Escape, lists, combos, the driver
 #include "ToolkitFixture.h"
 #include "engine/Dialog.h"
+#include "engine/Text.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -238,4 +239,13 @@ TEST_F(DialogTest, LabelsSharingAnIdEachShowTheirOwnText) {
     });
     EXPECT_EQ(RunDialog(&t, nullptr, nullptr), DLG_IDOK);
     SetDialogDriver(nullptr);
+}
+
+// The help text of the button that opened a dialog does not stay floating over it.
+TEST_F(DialogTest, OpeningADialogTakesAwayTheHelpText) {
+    gPopupMessages[0].shown = 1;
+    Key(VK_ESCAPE);
+    Seen s = {};
+    EXPECT_EQ(RunDialog(&SMALL, SmallProc, &s), DLG_IDCANCEL);
+    EXPECT_EQ(gPopupMessages[0].shown, 0);
 }
