@@ -380,7 +380,7 @@ bool ImportEquipmentFromBytes(const uint8_t* data, size_t size, bool wholeText) 
     SetImportText(data, size);
     gImportRefusal[0] = 0;
     bool ok = ParseEquipmentText();
-    if (ok && wholeText && sBadColumn >= 0) {
+    if (wholeText && sBadColumn >= 0) {
         const char* why = sBadLineEndedEarly ? "line %d ends before column \"%s\"" : "line %d: column \"%s\" holds no valid value";
         snprintf(gImportRefusal, sizeof gImportRefusal, why, LineNumberAt(sBadLineStart), gImportColumnNames[sBadColumn]);
         ok = false;

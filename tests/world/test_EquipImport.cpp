@@ -202,7 +202,9 @@ TEST_F(EquipImportTest, ADamagedTextIsRefusedWholeAndTheRefusalSaysWhere) {
         {"blank.txt", Row({{0, "5"}}) + "\r\n\r\n" + Row({{0, "6"}, {4, "boat"}}),
          "line 4: column \"equip type\" holds no valid value"},
         {"late_header.txt", Row({{0, "5"}}) + header, "line 2: column \"equip index\" holds no valid value"},
-        {"junk.txt", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), "no line holds equipment"},
+        {"junk.txt", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16),
+         "line 4: column \"equip index\" holds no valid value"},
+        {"names_only.txt", header, "no line holds equipment"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
