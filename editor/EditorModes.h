@@ -10,6 +10,8 @@ void RegisterEditMenu();
 void RegisterMapEditorScreen();
 void RegisterLoadMapScreen();
 void RegisterHexPainting();
+void RegisterPlayersScreen();
+void RegisterPrestigeSchedule();
 
 // The chooser's pages of eleven rows; the last page shows the last eleven titles.
 void PageScenarioChooser(bool up);
