@@ -110,10 +110,7 @@ static void PressHexEditButton() {
     case 0: OpenScenarioProperties(); break;
     case 1: SaveEditedScenario(); break;
     case E_LABELS: ToggleDeploymentLabels(); break;
-    case 3:
-        RunCreateArmyDialog();
-        RedrawAfterDialog();
-        break;
+    case 3: RunCreateArmyDialog(); break;
     case 4: OpenEditorDeployment(); return;
     case 5:
         if (Ask("Clear victory hexes", "Clear the victory mark of every hex?"))

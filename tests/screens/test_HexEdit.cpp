@@ -1,6 +1,7 @@
 // test_HexEdit.cpp -- the hex-editing screen: the hex-data dialog and its brush, hex names, the scenario
 // properties dialog's fields and buttons, and the toolbar's save, clearing, labels, deployment and exit
 #include "ScreenFixture.h"
+#include "editor/CreateArmy.h"
 #include "editor/EditScenario.h"
 #include "editor/HexData.h"
 #include "editor/HexDataDialog.h"
@@ -384,7 +385,7 @@ TEST_F(HexEditTest, TheToolbarSaveWarnsOfAFailingCheckAndTheClearingsAskFirst) {
     EXPECT_EQ(CountTextEntries(TEXT_SCENARIO), 0);
 }
 
-TEST_F(HexEditTest, LabelsDeploymentAndTheWayBack) {
+TEST_F(HexEditTest, LabelsArmiesDeploymentAndTheWayBack) {
     // The deployment zones' labels are drawn onto the map picture and taken off again.
     Cell(3, 3).flags = 2u << HEX_DEPLOY_SHIFT;
     auto pixelsAround = [](int c, int r) {
@@ -407,6 +408,14 @@ TEST_F(HexEditTest, LabelsDeploymentAndTheWayBack) {
     ClickAndPump(TOOL_X, ToolY(2));
     EXPECT_EQ(gShowHexLabels, 0);
     EXPECT_EQ(pixelsAround(3, 3), plain);
+
+    // Toolbar 3: the create-army dialog.
+    Reply([](Dialog* d) {
+        EXPECT_EQ(DlgTemplateId(d), CREATE_ARMY_DIALOG_ID);
+        DlgClick(d, CA_QUIT);
+    });
+    ClickAndPump(TOOL_X, ToolY(3));
+    EXPECT_EQ(gGameMode, GAME_MODE_HEX_EDIT);
 
     // Toolbar 4: the editor's deployment, whose OK comes back here.
     ClickAndPump(TOOL_X, ToolY(4));
