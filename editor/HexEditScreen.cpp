@@ -98,10 +98,9 @@ static void LeaveHexEditScreen() {
     SetPlayerSlotsFromHeader();
     if (gShowHexLabels)
         ToggleDeploymentLabels();
-    // The editor menu shows the map as it is, not darkened.
+    // The editor menu shows the map as it is, not darkened, and no sprite keeps a dark save-under.
     SetShadingHook(UnshadeAllHook);
-    UnshadeAllHexes();
-    RedrawHexFlags(false, false);
+    RedrawHexFlags(true, true);
     SetGameMode(GAME_MODE_EDITOR_MENU, true);
 }
 
@@ -163,7 +162,8 @@ static void EnterHexEditScreen() {
     f = uint16_t(gShowHexLabels ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
     if (!gHexGridOn)
         ToggleHexGridNoButton();
-    DarkenAllHexes();
+    // The sprites come off first: what they saved under them was shaded for another screen.
+    RedrawHexFlags(true, true);
 }
 
 static void DrawHexEditScreen() {

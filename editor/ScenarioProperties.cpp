@@ -414,11 +414,11 @@ void OpenScenarioProperties() {
         if (CopyHeaderName(gScenarioHeader.mapName, name))
             LoadScenarioMap(name);
         RebuildUnitGrid();
-        RedrawHexFlags(true, true);
     } else if (run.mapChosen) {
         LoadScenarioMap(run.mapName);
-        RedrawHexFlags(true, true);
     }
+    // A load, a new map or a cleared scenario: the flags as the header has them now.
+    RedrawHexFlags(true, true);
     // The slots follow the form at once, so an owner set on a hex takes its player's side.
     SetPlayerSlotsFromHeader();
     RedrawAfterDialog();
