@@ -446,3 +446,52 @@ TEST_F(HexEditTest, LabelsArmiesDeploymentAndTheWayBack) {
     EXPECT_EQ(gPlayerTable[2].aiStance, 0);
     EXPECT_EQ(gPlayerTable[3].playing, 0);
 }
+
+TEST_F(HexEditTest, LoadMapAndLoadDescTakeNamesThatFitFromTheScenarioFolder) {
+    std::string scen = folder + "/Scenzr1/";
+    std::filesystem::copy_file(scen + "demo.map", scen + "a_very_long_mapname.map");
+    gScenarioHeader.plyFlag = 1;
+    Reply([](Dialog* d) {
+        Reply([](Dialog* chooser) {
+            DlgType(chooser, 101, "a_very_long_mapname");
+            DlgClick(chooser, DLG_IDOK);
+        });
+        ReplyBox(DLG_IDOK); // 23 characters do not fit the field
+        DlgClick(d, SP_LOAD_MAP);
+        EXPECT_EQ(gScenarioHeader.mapName[0], 0);
+        Reply([](Dialog* chooser) {
+            DlgType(chooser, 101, "harrow");
+            DlgClick(chooser, DLG_IDOK);
+        });
+        DlgClick(d, SP_LOAD_MAP);
+        char name[32];
+        DlgGetText(d, SP_MAP_NAME, name, sizeof name);
+        EXPECT_STREQ(name, "harrow.map");
+        Reply([](Dialog* chooser) { // the install folder's text: refused
+            DlgType(chooser, 101, "zr1gui");
+            DlgClick(chooser, DLG_IDOK);
+        });
+        ReplyBox(DLG_IDOK);
+        DlgClick(d, SP_LOAD_DESC);
+        EXPECT_EQ(gScenarioHeader.descName[0], 0);
+        Reply([](Dialog* chooser) {
+            DlgClick(chooser, 104); // the scenario folder
+            DlgType(chooser, 101, "c01open");
+            DlgClick(chooser, DLG_IDOK);
+        });
+        DlgClick(d, SP_LOAD_DESC);
+        DlgClick(d, SP_QUIT);
+    });
+    int before = gMapPieceReads;
+    OpenScenarioProperties();
+    EXPECT_STREQ(gScenarioHeader.mapName, "harrow.map");
+    EXPECT_STREQ(gScenarioHeader.descName, "c01open.txt");
+    EXPECT_EQ(gScenarioHeader.plyFlag, 0); // the description is that text now
+    EXPECT_GT(int(gMapPieceReads), before); // the chosen map was loaded
+    MapRecord harrow;
+    uint8_t buffer[MAP_FILE_BUFFER_SIZE];
+    size_t size;
+    ASSERT_TRUE(ReadMapFile("harrow", true, buffer, sizeof buffer, &size));
+    ASSERT_TRUE(DecodeMapImage(buffer, size, &harrow, "harrow"));
+    EXPECT_EQ(gMap.picture, harrow.picture);
+}
