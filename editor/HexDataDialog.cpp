@@ -5,7 +5,6 @@
 #include "engine/Dialog.h"
 #include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
-#include "world/Equipment.h"
 #include "world/Mapfile.h"
 #include "world/Scenario.h"
 #include "world/Values.h"

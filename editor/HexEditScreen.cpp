@@ -22,7 +22,6 @@
 #include "world/Scenario.h"
 #include "world/State.h"
 #include "world/TextTables.h"
-#include "world/Turn.h"
 #include "world/Values.h"
 
 enum { TOOL_ENTRIES = 15, E_LABELS = 2, E_LEAVE = 13, MAP_AREA = 14, GUI_QUIT_QUESTION = 578 };

@@ -5,7 +5,6 @@
 #include "editor/HexPaint.h"
 #include "engine/Dialog.h"
 #include "engine/FileDialog.h"
-#include "engine/Mapdraw.h"
 #include "platform/Files.h"
 #include "platform/LoadReport.h"
 #include "world/Equipment.h"
