@@ -302,7 +302,11 @@ bool SaveEditedScenario() {
     if (!ChooseSaveFile(nullptr, path, FILE_KIND_SCENARIO))
         return false;
     KeepDescriptionLoadable();
-    if (!SaveScenarioFile(path, false)) {
+    bool saved = SaveScenarioFile(path, false);
+    // The save closes the gaps of the name table: the brush takes its hex's new index.
+    if (gHexBrushSet)
+        gHexBrush.name = GetHexCell(gEditHex[0], gEditHex[1]).name;
+    if (!saved) {
         char text[FILE_DIALOG_PATH_SIZE + 40];
         snprintf(text, sizeof text, "unable to create %s \n", path);
         DialogMessageBox("ERROR", text, MSGBOX_OK);

@@ -495,3 +495,27 @@ TEST_F(HexEditTest, LoadMapAndLoadDescTakeNamesThatFitFromTheScenarioFolder) {
     ASSERT_TRUE(DecodeMapImage(buffer, size, &harrow, "harrow"));
     EXPECT_EQ(gMap.picture, harrow.picture);
 }
+
+TEST_F(HexEditTest, TheBrushKeepsItsNameWhenASaveRenumbersTheNames) {
+    ASSERT_TRUE(SetScenarioTitle("Renumbered"));
+    ASSERT_TRUE(SetHexName(1, 1, "Gone"));
+    ASSERT_TRUE(SetHexName(2, 1, "Kept"));
+    Reply([](Dialog* d) {
+        DlgType(d, HD_NAME, "Fort Ash");
+        DlgClick(d, HD_OK);
+    });
+    ClickHex(5, 5);
+    ClearHexName(1, 1); // leaves a gap the save closes
+    gHexBrush.name = Cell(5, 5).name;
+    int before = Cell(5, 5).name;
+    ReplyBox(DLG_IDYES);
+    Reply([](Dialog* chooser) {
+        DlgType(chooser, 101, "renumbered");
+        DlgClick(chooser, DLG_IDOK);
+    });
+    ClickAndPump(TOOL_X, ToolY(1));
+    ASSERT_LT(Cell(5, 5).name, before);
+    ClickHex(6, 5);
+    EXPECT_STREQ(GetHexName(6, 5), "Fort Ash");
+    EXPECT_STREQ(GetHexName(2, 1), "Kept");
+}
