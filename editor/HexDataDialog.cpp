@@ -7,7 +7,9 @@
 #include "engine/Mapdraw.h"
 #include "world/Mapfile.h"
 #include "world/Scenario.h"
+#include "world/TextTables.h"
 #include "world/Values.h"
+#include <cstring>
 
 enum { GROUP_COUNTRY = 1, GROUP_OWNER = 2, GROUP_DEPLOY = 3, COUNTRY_RADIOS = 20, COUNTRY_ROWS = 11 };
 
@@ -144,6 +146,10 @@ void PaintHexBrush(int col, int row) {
     if (!gHexBrushSet) {
         OpenHexDataDialog();
     } else {
+        // A name dropped since (a new scenario, a cleared table) is not painted on.
+        const char* text = GetText(TEXT_SCENARIO, gHexBrush.name - 1);
+        if (gHexBrush.name && (!*text || strcmp(text, "FREE") == 0))
+            gHexBrush.name = 0;
         bool clean = !(gHexBrush.flags & HEX_NATION_MASK) && (cell->flags & HEX_NATION_MASK);
         // The hex's own name goes first, so an entry no other hex uses is not left behind.
         uint16_t name = gHexBrush.name;

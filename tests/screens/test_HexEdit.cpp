@@ -162,6 +162,10 @@ TEST_F(HexEditTest, TheFirstClickOpensTheDialogThenTheBrushPaintsFlagsAndTheShar
     EXPECT_EQ(Cell(5, 5).name, 0);
     EXPECT_STREQ(GetText(TEXT_SCENARIO, entry), "FREE");
     EXPECT_FALSE(IsHexNameUsed(entry + 1));
+    // A brush whose name was dropped elsewhere paints no name.
+    gHexBrush.name = uint16_t(entry + 1);
+    ClickHex(6, 5);
+    EXPECT_EQ(Cell(6, 5).name, 0);
 }
 
 TEST_F(HexEditTest, RenamingKeepsAnUnsharedEntryAndSplitsASharedOne) {
