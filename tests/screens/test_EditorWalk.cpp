@@ -1,4 +1,5 @@
 // test_EditorWalk.cpp -- an author's walk: a new map painted and saved, a scenario made on it, saved, listed and played
+#include "DialogReplies.h"
 #include "ScreenFixture.h"
 #include "editor/EditScenario.h"
 #include "editor/EditorModes.h"
@@ -11,21 +12,8 @@
 #include "world/Purchase.h"
 #include "world/Values.h"
 #include <cstring>
-#include <deque>
 #include <fstream>
-#include <functional>
 
-// The dialogs' answers, in the order they open; an unexpected dialog is cancelled and fails.
-static std::deque<std::function<void(Dialog*)>> gAnswers;
-static void AnswerDialog(Dialog* d) {
-    if (gAnswers.empty()) {
-        ADD_FAILURE() << "dialog " << DlgTemplateId(d) << " opened unexpectedly";
-        return;
-    }
-    auto step = gAnswers.front();
-    gAnswers.pop_front();
-    step(d);
-}
 
 // The map editor's toolbar and the editor menu's column: 22 x 22 buttons 30 apart from y 31.
 static int ToolY(int i) { return 31 + 30 * i + 11; }

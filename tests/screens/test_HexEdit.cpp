@@ -1,5 +1,6 @@
 // test_HexEdit.cpp -- the hex-editing screen: the hex-data dialog and its brush, hex names, the scenario
 // properties dialog's fields and buttons, and the toolbar's save, clearing, labels, deployment and exit
+#include "DialogReplies.h"
 #include "ScreenFixture.h"
 #include "editor/CreateArmy.h"
 #include "editor/EditScenario.h"
@@ -13,21 +14,8 @@
 #include "screens/Deploy.h"
 #include "world/TextTables.h"
 #include <cstring>
-#include <deque>
-#include <functional>
 
-// The dialogs' answers, in the order they open; an unexpected dialog is cancelled and fails.
-static std::deque<std::function<void(Dialog*)>> gReplies;
-static void ReplyToDialog(Dialog* d) {
-    if (gReplies.empty()) {
-        ADD_FAILURE() << "dialog " << DlgTemplateId(d) << " opened unexpectedly";
-        return;
-    }
-    auto step = gReplies.front();
-    gReplies.pop_front();
-    step(d);
-}
-static void Reply(std::function<void(Dialog*)> step) { gReplies.push_back(std::move(step)); }
+static void Reply(std::function<void(Dialog*)> step) { gAnswers.push_back(std::move(step)); }
 // A message box is expected, answered with button.
 static void ReplyBox(int button, int* count = nullptr) {
     Reply([button, count](Dialog* d) {
@@ -45,8 +33,8 @@ class HexEditTest : public CopiedGameTest {
 protected:
     void SetUp() override {
         CopiedGameTest::SetUp();
-        gReplies.clear();
-        SetDialogDriver(ReplyToDialog);
+        gAnswers.clear();
+        SetDialogDriver(AnswerDialog);
         ClearScenario();
         SetNewScenarioDefaults();
         ASSERT_TRUE(LoadMapFile("demo.map", true));
@@ -57,7 +45,7 @@ protected:
     }
     void TearDown() override {
         SetDialogDriver(nullptr);
-        EXPECT_TRUE(gReplies.empty()) << gReplies.size() << " dialog replies left";
+        EXPECT_TRUE(gAnswers.empty()) << gAnswers.size() << " dialog replies left";
         gShowHexLabels = 0;
         ClearScenario();
         gCurrentMap = -1;
@@ -119,7 +107,7 @@ TEST_F(HexEditTest, TheHexDataDialogShowsAndStoresEveryBit) {
         EXPECT_EQ(gHexBrushSet, 1);
     }
     // No country checked at all (the nation was unknown): the flag goes too.
-    EXPECT_EQ(gReplies.size(), 0u);
+    EXPECT_EQ(gAnswers.size(), 0u);
 }
 
 TEST_F(HexEditTest, TheFirstClickOpensTheDialogThenTheBrushPaintsFlagsAndTheSharedName) {
