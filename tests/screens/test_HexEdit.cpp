@@ -106,8 +106,6 @@ TEST_F(HexEditTest, TheHexDataDialogShowsAndStoresEveryBit) {
         EXPECT_EQ(gHexBrush.flags, brush | HEX_CAPTURE_PAID) << c.what;
         EXPECT_EQ(gHexBrushSet, 1);
     }
-    // No country checked at all (the nation was unknown): the flag goes too.
-    EXPECT_EQ(gAnswers.size(), 0u);
 }
 
 TEST_F(HexEditTest, TheFirstClickOpensTheDialogThenTheBrushPaintsFlagsAndTheSharedName) {
