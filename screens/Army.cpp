@@ -32,6 +32,7 @@ int16_t gArmyCount = 0, gArmyFirst = 0;
 int16_t gArmyPanelUnit = -1;
 int16_t gClassFirstIndex[CLASS_COUNT];
 static bool gArmyPanelShown = false;
+static ArmyLayoutUser sLayout = {};   // the screen that shows the cards and the detail card now
 
 // Tank, antitank, artillery, recon, air defence, flak, infantry, helicopter; the rest is not listed.
 static const int8_t CLASS_SORT_WEIGHTS[CLASS_COUNT] = {-1, 6, 0, 3, 1, 5, -1, -1, 2, 4, -1, -1, 7,
@@ -151,13 +152,14 @@ void SortUnitList(UnitListEntry* list, int count) {
 
 static void SortPlaceTableHook() { SortUnitList(gPlaceTable, gPlaceCount); }
 
-void BuildArmyList() {
+static void FillArmyList(bool withArrivals) {
     for (UnitListEntry& e : gArmyList)
         e = {-1, 0};
     gArmyCount = 0;
     gArmyFirst = 0;
     for (const Unit& u : gUnitTable[Player()]) {
-        if (u.status == UNIT_FREE || u.arrivalTurn || (gCampaignPurchasePhase && (u.flags & UNIT_AUXILIARY)))
+        if (u.status == UNIT_FREE || (u.arrivalTurn && !withArrivals) ||
+            (gCampaignPurchasePhase && (u.flags & UNIT_AUXILIARY)))
             continue;
         const EquipRecord* base = GetEquipRecord(u.baseEquip);
         int cls = base ? base->equipClass : 0;
@@ -174,32 +176,49 @@ void BuildArmyList() {
     }
 }
 
+void BuildArmyList() { FillArmyList(false); }
+void BuildForceList() { FillArmyList(true); }
+
 static Unit* ListedUnit(int i) {
     return i >= 0 && i < gArmyCount ? GetUnitPtr(Player(), gArmyList[i].unitIx) : nullptr;
 }
 static Unit* PanelUnit() { return gArmyPanelShown ? GetUnitPtr(Player(), gArmyPanelUnit) : nullptr; }
+static const Unit* ShownUnit() { return sLayout.panelUnit ? sLayout.panelUnit() : nullptr; }
 
-static void SetFlag(int entry, uint16_t flag, bool on) { SetEntryFlag(gArmyHotspots, entry, flag, on); }
 static void SetUsable(int entry, bool on) { SetEntryUsable(gArmyHotspots, entry, on); }
 static void Hide(int entry) { HideEntry(gArmyHotspots, entry); }
 static void Redraw(int entry) {
     if (gHotspotList == gArmyHotspots)
         RedrawHotspot(entry);
 }
+static void RedrawShown(Hotspot* list, int entry) {
+    if (gHotspotList == list)
+        RedrawHotspot(entry);
+}
 
-static void DrawBehind(int entry) { ClearBehindEntry(gArmyHotspots, E_COUNT, entry, BOX_BEHIND); }
+static void DrawBehind(int entry) { ClearBehindEntry(sLayout.list, sLayout.count, entry, BOX_BEHIND); }
 
 static void DrawArmyCard(int entry) {
-    if (gHotspotList == gArmyHotspots)
+    if (sLayout.list && gHotspotList == sLayout.list)
         DrawUnitCard(ListedUnit(gArmyFirst + entry - E_CARD), entry);
 }
 
 static void DrawDetail(int entry) {
-    if (gHotspotList == gArmyHotspots && PanelUnit())
+    if (sLayout.list && gHotspotList == sLayout.list && ShownUnit())
         DrawUnitCard(&gPanelUnit, entry);
 }
 
-static void PrintPrestige() {
+void ShowArmyLayoutIn(const ArmyLayoutUser& user) { sLayout = user; }
+
+void CopyArmyEntries(Hotspot* list, int at, int first, int count, void (*rightClick)(), void (*hover)()) {
+    for (int i = 0; i < count && first + i < ARMY_LAYOUT_ENTRIES; i++) {
+        list[at + i] = gArmyHotspots[first + i];
+        list[at + i].onRightClick = rightClick;
+        list[at + i].onHover = hover;
+    }
+}
+
+void PrintArmyPrestige() {
     char text[64];
     snprintf(text, sizeof text, "%s : %d", GetText(TEXT_GUI, 113), int(gPrestige[Player()]));
     SelectTextColor(9);
@@ -224,26 +243,16 @@ static void PrintStrengthLine(const Unit* u) {
     SelectTextColor(0);
 }
 
-static void RefreshDetail() {
-    Unit* u = PanelUnit();
-    if (u)
-        gPanelUnit = *u;
-    SetUsable(E_DETAIL, u != nullptr);
-    for (int e : {E_SELECT, E_RENAME, E_DISBAND, E_INSPECT})
-        if (e != E_SELECT || !gCampaignPurchasePhase)
-            SetUsable(e, u != nullptr);
-    if (gCampaignPurchasePhase) {
-        SetUsable(E_UPGRADE, u != nullptr);
-        SetUsable(E_REINFORCE, CanReinforce(u));
-        SetUsable(E_REDUCE, CanReduce(u));
-    }
-    gArmyHotspots[E_DISBAND].text = int16_t(gCampaignPurchasePhase && u && !(u->flags & UNIT_NO_VALUE) ? 328 : 67);
-    const Unit* shown = u ? &gPanelUnit : nullptr;
-    FillStatGrid(gArmyHotspots, E_CELLS, E_ABILITY, shown, ICON);
-    gArmyHotspots[E_NATION].text = shown && shown->nation ? int16_t(shown->nation - 1) : int16_t(-1);
-    for (int e = E_DETAIL; e < E_COUNT - 1; e++)
-        if (e < E_CARD || e >= E_CARD + CARDS)
-            Redraw(e);
+void RefreshArmyDetailCard(Hotspot* list, const ArmyDetailEntries& at, const Unit* shown) {
+    SetEntryUsable(list, at.card, shown != nullptr);
+    FillStatGrid(list, at.cells, at.abilities, shown, ICON);
+    list[at.nation].text = shown && shown->nation ? int16_t(shown->nation - 1) : int16_t(-1);
+    RedrawShown(list, at.card);
+    RedrawShown(list, at.nation);
+    for (int e = 0; e < STAT_CELLS; e++)
+        RedrawShown(list, at.cells + e);
+    for (int e = 0; e < ABILITY_SLOTS; e++)
+        RedrawShown(list, at.abilities + e);
     for (int b = BOX_VALUES; b < BOX_VALUES + 14; b++)
         ClearTextBox(b);
     PrintStatGridValues(BOX_VALUES, shown);
@@ -255,10 +264,34 @@ static void RefreshDetail() {
     PrintStrengthLine(shown);
     ClearTextBox(81);
     if (shown && shown->nation && shown->nation <= gFlagShapes.count)
-        DrawShape(&gScreenTarget, &gFlagShapes, shown->nation - 1, 121, 66);
+        DrawShape(&gScreenTarget, &gFlagShapes, shown->nation - 1, list[at.nation].left, list[at.nation].top);
 }
 
-static void RefreshRows() {
+static const ArmyDetailEntries ARMY_DETAIL = {E_DETAIL, E_NATION, E_CELLS, E_ABILITY};
+
+static void RefreshDetail() {
+    Unit* u = PanelUnit();
+    if (u)
+        gPanelUnit = *u;
+    for (int e : {E_SELECT, E_RENAME, E_DISBAND, E_INSPECT})
+        if (e != E_SELECT || !gCampaignPurchasePhase)
+            SetUsable(e, u != nullptr);
+    if (gCampaignPurchasePhase) {
+        SetUsable(E_UPGRADE, u != nullptr);
+        SetUsable(E_REINFORCE, CanReinforce(u));
+        SetUsable(E_REDUCE, CanReduce(u));
+    }
+    gArmyHotspots[E_DISBAND].text = int16_t(gCampaignPurchasePhase && u && !(u->flags & UNIT_NO_VALUE) ? 328 : 67);
+    for (int e = E_PAGE_UP; e < E_COUNT - 1; e++)
+        Redraw(e);
+    RefreshArmyDetailCard(gArmyHotspots, ARMY_DETAIL, u ? &gPanelUnit : nullptr);
+}
+
+void RefreshArmyRows() {
+    Hotspot* list = sLayout.list;
+    if (!list)
+        return;
+    const Unit* shown = ShownUnit();
     // A long name runs past its box: the strip under each row of cards is cleared first.
     for (int r = 0; r < CARDS / 2; r++) {
         gTextBoxes[BOX_BEHIND] = {320, gTextBoxes[BOX_NAMES + 2 * r].top, 620, gTextBoxes[BOX_EQUIPMENT + 2 * r].bottom,
@@ -267,14 +300,14 @@ static void RefreshRows() {
     }
     for (int k = 0; k < CARDS; k++) {
         const Unit* u = ListedUnit(gArmyFirst + k);
-        SetUsable(E_CARD + k, u != nullptr);
-        SetFlag(E_CARD + k, HOTSPOT_CHECKED, u && PanelUnit() && u->unitIx == gArmyPanelUnit);
+        SetEntryUsable(list, E_CARD + k, u != nullptr);
+        SetEntryFlag(list, E_CARD + k, HOTSPOT_CHECKED, u && shown && u->unitIx == shown->unitIx);
         SelectTextColor(9);
         PrintTextBox(BOX_NAMES + k, "%s", u ? GetUnitName(u) : "");
         PrintTextBox(BOX_EQUIPMENT + k, "%s", u ? GetEquipmentName(u) : "");
         SelectTextColor(0);
         if (u)
-            Redraw(E_CARD + k);
+            RedrawShown(list, E_CARD + k);
         else
             DrawBehind(E_CARD + k);
     }
@@ -286,9 +319,18 @@ static int16_t KeepLastPageFull(int first) {
     return int16_t(first < 0 ? 0 : first);
 }
 
+static void PickArmyUnit(const Unit* u) {
+    gArmyPanelUnit = u->unitIx;
+    gArmyPanelShown = true;
+    RefreshArmyRows();
+    RefreshDetail();
+}
+static const Unit* ArmyPanelShown() { return PanelUnit(); }
+
 void InitArmyScreen() {
     gSuppressHotspotDraw = 1;
     SetHotspotList(gArmyHotspots);
+    ShowArmyLayoutIn({gArmyHotspots, E_COUNT, ArmyPanelShown, PickArmyUnit});
     DrawMapUnderPanels();
     DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 2, 105, 38);
     SaveScreen();
@@ -328,8 +370,8 @@ void DrawArmyScreen() {
     // The entries first: a cell's background would cover the value printed in it.
     DrawHotspotList(gArmyHotspots);
     RefreshDetail();
-    RefreshRows();
-    PrintPrestige();
+    RefreshArmyRows();
+    PrintArmyPrestige();
 }
 
 void LeaveArmyScreen() {
@@ -348,27 +390,25 @@ void LeaveArmyScreen() {
 
 static void ClickCard() {
     const Unit* u = ListedUnit(gArmyFirst + gActiveButton - E_CARD);
-    if (!u || (PanelUnit() && u->unitIx == gArmyPanelUnit))
+    const Unit* shown = ShownUnit();
+    if (!u || (shown && u->unitIx == shown->unitIx) || !sLayout.pick)
         return;
-    gArmyPanelUnit = u->unitIx;
-    gArmyPanelShown = true;
-    RefreshRows();
-    RefreshDetail();
+    sLayout.pick(u);
 }
 
 static void PageUp() {
     gArmyFirst = KeepLastPageFull(gArmyFirst - CARDS);
-    RefreshRows();
+    RefreshArmyRows();
 }
 static void PageDown() {
     gArmyFirst = KeepLastPageFull(gArmyFirst + CARDS);
-    RefreshRows();
+    RefreshArmyRows();
 }
 
 static void AfterStrengthChange(Unit* u) {
     u->maxStrength = u->strength;
     RefreshDetail();
-    PrintPrestige();
+    PrintArmyPrestige();
 }
 
 static void ClickReinforce() {
