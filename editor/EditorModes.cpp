@@ -8,4 +8,6 @@ void RegisterEditorModes() {
     RegisterMapEditorScreen();
     RegisterLoadMapScreen();
     RegisterHexPainting();
+    RegisterForceList();
+    RegisterEditUnitList();
 }

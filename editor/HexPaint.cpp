@@ -260,9 +260,7 @@ static void InitPlayerEditorScreen() {
     if (gCurrentPlayer < 0 || gCurrentPlayer >= MAX_PLAYERS)
         gCurrentPlayer = 0;
     gCountrySlot = 0;
-    int p = gCurrentPlayer;
-    int32_t prestige = gScenarioHeader.players[p].startPrestige - SumUnitValues(p, 2);
-    gPrestige[p] = uint16_t(prestige < 0 ? 0 : prestige > 65535 ? 65535 : prestige);
+    SetEditorPrestige(gCurrentPlayer);
     gFogOfWar = 0;
     RefreshEditorBar(gHexPaintList);
     SetListButtonActive(gHexPaintList, 1, false);

@@ -22,6 +22,10 @@ void RenamePanelUnit();
 void InspectPanelUnit();
 // Gives the unit a name of its own (at most 20 characters); false for an empty name or no room.
 bool NameUnit(Unit* u, const char* name);
+// The editor's name for the unit, saved with the scenario (TEXT_SCENARIO_UNIT_NAMES): a unit with
+// one keeps its entry, others take a new one; a name the player gave is dropped. false for an
+// empty name or no room.
+bool NameScenarioUnit(Unit* u, const char* name);
 
 // Formats a text from a data file that is meant to hold only %d and %% with up to two numbers;
 // any other conversion is copied as it stands, so a wrong text file cannot crash the game.
