@@ -11,12 +11,10 @@
 #include "engine/Modes.h"
 #include "engine/ScrollBar.h"
 #include "engine/Text.h"
-#include "engine/TextEntry.h"
 #include "world/Place.h"
 #include "world/Scenario.h"
 #include "world/TextTables.h"
 #include "world/Unit.h"
-#include <cstdio>
 
 enum : int {
     ROW_ENTRIES = 6, E_ALL = UNIT_LIST_ROWS * ROW_ENTRIES, E_UP = E_ALL + ROW_ENTRIES, E_DOWN, E_THUMB, E_TRACK, E_BACK,
@@ -25,7 +23,7 @@ enum : int {
     LEVEL_VALUE = 0, LEVEL_UP, LEVEL_DOWN, STRENGTH_VALUE, STRENGTH_UP, STRENGTH_DOWN,
     BACKGROUND_FRAME = 4, BOX_HEADING = 157, BOX_ALL = 158, BOX_NAMES = 160, BOX_BEHIND = 267,
     BACKGROUND_ART_ID = 39, BACKGROUND_ART_KIND = 6, GUI_HEADING = 261, GUI_ALL_UNITS = 262,
-    TRACK_TOP = 105, TRACK_BOTTOM = 356, UNIT_NAME_MAX = 20, LEVEL_TOP = 5, STRENGTH_TOP = 10,
+    TRACK_TOP = 105, TRACK_BOTTOM = 356, LEVEL_TOP = 5, STRENGTH_TOP = 10,
 };
 
 static void DrawBehind(int entry);
@@ -222,14 +220,7 @@ static void ClickName() {
     if (!u)
         return;
     sRenamedRow = row;
-    char current[UNIT_NAME_MAX + 1];
-    snprintf(current, sizeof current, "%s", GetUnitName(u));
-    bool confirmed = EnterText(UNIT_NAME_MAX, false, current, DrawNameField) && !gEntryCancelled;
-    if (confirmed)
-        NameScenarioUnit(u, gEntryBuffer);
-    RequestRedraw(true);
-    if (confirmed)
-        ReplayTextEntryClick();
+    EnterUnitName(u, DrawNameField, NameScenarioUnit);
 }
 
 static void Back() { SetGameMode(GAME_MODE_EDITOR_HEX_FLAGS, true); }
@@ -243,6 +234,14 @@ static void InitEditUnitListScreen() {
     BuildArmyList();
     gHelpHotspot = -1;
     ShowFirstRow(0);
+}
+
+// An empty row shows nothing and takes no clicks.
+static void ShowRowEntry(int entry, bool used) {
+    if (used)
+        SetEntryUsable(gUnitListHotspots, entry, true);
+    else
+        HideEntry(gUnitListHotspots, entry);
 }
 
 static void PrintValue(int entry, int value) {
@@ -261,8 +260,8 @@ static void DrawEditUnitListScreen() {
         bool used = RowUnit(r) != nullptr;
         for (int k = LEVEL_UP; k < ROW_ENTRIES; k++)
             if (k != STRENGTH_VALUE)
-                SetEntryUsable(gUnitListHotspots, r * ROW_ENTRIES + k, used);
-        SetEntryUsable(gUnitListHotspots, E_NAME + r, used);
+                ShowRowEntry(r * ROW_ENTRIES + k, used);
+        ShowRowEntry(E_NAME + r, used);
     }
     DrawHotspotList(gUnitListHotspots);
     SelectTextColor(9);

@@ -12,7 +12,6 @@
 #include "engine/Modes.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
-#include "engine/TextEntry.h"
 #include "world/Leader.h"
 #include "world/Place.h"
 #include "world/Purchase.h"
@@ -36,7 +35,7 @@ enum : int {
     D_DOWN = D_UP + 1, D_EDIT = D_DOWN + 1, DETAIL_ENTRIES = D_EDIT + 9,
     // within the edit entries
     EDIT_STRENGTH_PICTURE = 2, EDIT_STARS = 5, EDIT_NAME = 6, EDIT_BACK = 7,
-    BOX_BEHIND = 267, UNIT_NAME_MAX = 20,
+    BOX_BEHIND = 267,
     GUI_POWER_NAMES = 269, GUI_RANDOM_POWER = 313, GUI_PANEL_LABEL = 565, GUI_POWER_HEADING = 568,
     SCENARIO_HIGHLIGHT_FRAME = 1, STAR_FRAME = 0, CHOSEN_ROW_COLOUR = 8,
 };
@@ -347,16 +346,8 @@ static void DrawNameField(const char* text) {
 
 static void ClickName() {
     Unit* u = Selected();
-    if (!u)
-        return;
-    char current[UNIT_NAME_MAX + 1];
-    snprintf(current, sizeof current, "%s", GetUnitName(u));
-    bool confirmed = EnterText(UNIT_NAME_MAX, false, current, DrawNameField) && !gEntryCancelled;
-    if (confirmed && NameScenarioUnit(u, gEntryBuffer))
+    if (EnterUnitName(u, DrawNameField, NameScenarioUnit))
         gPanelUnit = *u;
-    RequestRedraw(true);
-    if (confirmed)
-        ReplayTextEntryClick();
 }
 
 static void ClickPowerRow() {

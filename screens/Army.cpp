@@ -12,7 +12,6 @@
 #include "engine/Modes.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
-#include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "world/Hooks.h"
 #include "world/Leader.h"
@@ -44,7 +43,7 @@ enum : int {
     E_SELECT = 83, E_PURCHASE = 84, E_UPGRADE = 85, E_RENAME = 86, E_DONE = 87, E_DISBAND = 88, E_MENU = 89,
     E_SCREEN = 90, E_COUNT = 91,
     BOX_NAMES = 57, BOX_EQUIPMENT = 67, BOX_CARD = 77, BOX_VALUES = 82, BOX_PRESTIGE = 96, BOX_BEHIND = 267,
-    CARD_MARK_FRAME = 32, UNIT_NAME_MAX = 20,
+    CARD_MARK_FRAME = 32,
 };
 
 static void DrawBehind(int entry);
@@ -476,19 +475,7 @@ static void DrawRenameField(const char* text) {
     SelectTextColor(0);
 }
 
-static void ClickRename() {
-    Unit* u = PanelUnit();
-    if (!u)
-        return;
-    char current[UNIT_NAME_MAX + 1];
-    snprintf(current, sizeof current, "%s", GetUnitName(u));
-    bool confirmed = EnterText(UNIT_NAME_MAX, false, current, DrawRenameField) && !gEntryCancelled;
-    if (confirmed)
-        NameUnit(u, gEntryBuffer);
-    RequestRedraw(true);
-    if (confirmed)
-        ReplayTextEntryClick();
-}
+static void ClickRename() { EnterUnitName(PanelUnit(), DrawRenameField, NameUnit); }
 
 static void ClickDisband() {
     Unit* u = PanelUnit();

@@ -400,19 +400,26 @@ bool NameScenarioUnit(Unit* u, const char* name) {
     return true;
 }
 
+bool EnterUnitName(Unit* u, EntryRedraw redraw, bool (*store)(Unit*, const char*)) {
+    if (!u || !store)
+        return false;
+    char current[UNIT_NAME_SIZE];
+    snprintf(current, sizeof current, "%s", GetUnitName(u));
+    bool confirmed = EnterText(UNIT_NAME_MAX, false, current, redraw) && !gEntryCancelled;
+    bool stored = confirmed && store(u, gEntryBuffer);
+    RequestRedraw(true);
+    if (confirmed)
+        ReplayTextEntryClick();
+    return stored;
+}
+
 void RenamePanelUnit() {
     Unit* u = gUnitPanelPtr;
     if (!u)
         return;
     if (gLastGameMode == GAME_MODE_MAP)
         gUnitPanelFromMap = 1;
-    char current[UNIT_NAME_SIZE];
-    snprintf(current, sizeof current, "%s", GetUnitName(u));
-    bool confirmed = EnterText(UNIT_NAME_MAX, false, current, DrawRenameEntry) && !gEntryCancelled;
-    if (confirmed)
-        NameUnit(u, gEntryBuffer);
-    if (confirmed)
-        ReplayTextEntryClick();
+    EnterUnitName(u, DrawRenameEntry, NameUnit);
     gUnitPanelFromMap = 0;
     RequestRedraw(true);
 }
