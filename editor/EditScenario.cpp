@@ -7,7 +7,6 @@
 #include "world/Turn.h"
 #include "world/Unit.h"
 #include "world/Unitmove.h"
-#include "world/Values.h"
 #include <cstdio>
 #include <cstring>
 
@@ -156,11 +155,4 @@ const char* ScenarioTitleText() {
 void ApplySideOffense() {
     for (PlayerSlot& s : gPlayerTable)
         s.aiStance = gScenarioHeader.offense[s.side ? 1 : 0];
-}
-
-void SetEditorPrestige(int player) {
-    if (player < 0 || player >= MAX_PLAYERS)
-        return;
-    int32_t left = gScenarioHeader.players[player].startPrestige - SumUnitValues(player, 2);
-    gPrestige[player] = uint16_t(left < 0 ? 0 : left > MAX_PRESTIGE ? MAX_PRESTIGE : left);
 }

@@ -24,6 +24,3 @@ bool SetScenarioTitle(const char* text);
 const char* ScenarioTitleText();
 // Every slot's stance := the "Offense?" byte of its side.
 void ApplySideOffense();
-// What the slot may still spend while the editor builds its forces: its starting prestige less
-// what its units are worth, never below 0.
-void SetEditorPrestige(int player);

@@ -10,4 +10,6 @@ void RegisterEditorModes() {
     RegisterHexPainting();
     RegisterForceList();
     RegisterEditUnitList();
+    RegisterPlayersScreen();
+    RegisterPrestigeSchedule();
 }

@@ -13,6 +13,8 @@ void RegisterHexPainting();
 // The force list and leader screen (modes 42, 43); the unit list (45).
 void RegisterForceList();
 void RegisterEditUnitList();
+void RegisterPlayersScreen();
+void RegisterPrestigeSchedule();
 
 // The chooser's pages of eleven rows; the last page shows the last eleven titles.
 void PageScenarioChooser(bool up);

@@ -1,6 +1,6 @@
 // ForceList.cpp -- the editor's force list (mode 42) and leader screen (mode 43): one slot's units edited in place
 #include "editor/ForceList.h"
-#include "editor/EditScenario.h"
+#include "editor/HexPaint.h"
 #include "editor/EditorModes.h"
 #include "screens/Army.h"
 #include "screens/UnitDetail.h"

@@ -1,6 +1,7 @@
 // test_ForceList.cpp -- the editor's force list, leader screen and unit list over one slot's units
 #include "ScreenFixture.h"
 #include "editor/EditScenario.h"
+#include "editor/HexPaint.h"
 #include "editor/EditUnitList.h"
 #include "editor/ForceList.h"
 #include "screens/Army.h"
