@@ -10,7 +10,6 @@
 #include "engine/Init.h"
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
-#include "engine/Seams.h"
 #include "engine/Text.h"
 #include "world/Leader.h"
 #include "world/Place.h"
@@ -444,11 +443,8 @@ static void HoverForceScreens() {
         place = CARD_HELP_NAME;
     if (place >= 0) {
         char text[POPUP_TEXT_MAX + 1];
-        CallSeam(gSeams.clearScreenBars);
-        if (FormatForceCardHelp(u, place, text, sizeof text))
-            ShowPopupText(400 - GetTextWidth(text) / 2, 5, 0, "%s", text);
-        else
-            HidePopupText();
+        FormatForceCardHelp(u, place, text, sizeof text);
+        ShowCardHelpText(text, 400 - GetTextWidth(text) / 2, 5);
         gHelpHotspot = int16_t(now);
         return;
     }

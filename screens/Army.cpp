@@ -521,13 +521,10 @@ static void HoverArmy() {
         cardLeft = h.left;
     }
     if (now <= E_CARD + CARDS - 1) {
-        CallSeam(gSeams.clearScreenBars);
         char text[POPUP_TEXT_MAX + 1];
-        if (FormatCardHelp(u, kind, text, sizeof text))
-            ShowPopupText(cardLeft - GetTextWidth(text) - 15 < 0 ? cardLeft + 120 : cardLeft - GetTextWidth(text) - 15,
-                          h.top, 0, "%s", text);
-        else
-            HidePopupText();
+        FormatCardHelp(u, kind, text, sizeof text);
+        int left = cardLeft - GetTextWidth(text) - 15;
+        ShowCardHelpText(text, left < 0 ? cardLeft + 120 : left, h.top);
         gHelpHotspot = int16_t(now);
         return;
     }

@@ -132,6 +132,14 @@ bool FormatCardHelp(const Unit* u, int kind, char* out, size_t size) {
     return *out != 0;
 }
 
+void ShowCardHelpText(const char* text, int x, int y) {
+    CallSeam(gSeams.clearScreenBars);
+    if (text && *text)
+        ShowPopupText(x, y, 0, "%s", text);
+    else
+        HidePopupText();
+}
+
 void DrawMapUnderPanels() {
     DrawMapView(gMapScrollX, gMapScrollY, false);
     gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);

@@ -23,6 +23,8 @@ void PrintStatGridValues(int firstBox, const Unit* unit);
 enum { CARD_HELP_NAME = 0, CARD_HELP_EXPERIENCE, CARD_HELP_LEADER, CARD_HELP_ATTACH1, CARD_HELP_ATTACH2 };
 // false (out empty) when the unit has nothing to tell there.
 bool FormatCardHelp(const Unit* unit, int kind, char* out, size_t size);
+// A card's help text in the pop-up at (x, y) over cleared bars; an empty text hides the pop-up.
+void ShowCardHelpText(const char* text, int x, int y);
 
 // The map view with its moving objects under a screen's panels, noting the scroll it shows.
 void DrawMapUnderPanels();
