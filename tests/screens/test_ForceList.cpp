@@ -304,6 +304,18 @@ TEST_F(ForceListTest, TheUnitListScrollsByRowsAndByItsThumb) {
     EXPECT_EQ(gArmyFirst, 8);
     ClickAndPump(563, 106);
     EXPECT_EQ(gArmyFirst, 0);
+    // Dragged by the left button: the list follows the thumb.
+    Post(WM_MOUSEMOVE, 0, MouseLParam(563, 110));
+    Post(WM_LBUTTONDOWN, 0, MouseLParam(563, 110));
+    Pump();
+    Post(WM_MOUSEMOVE, 0, MouseLParam(563, 230));
+    Pump();
+    Post(WM_LBUTTONUP, 0, MouseLParam(563, 230));
+    Pump();
+    EXPECT_GT(gArmyFirst, 2);
+    EXPECT_LT(gArmyFirst, 6);
+    ClickAndPump(563, 106);
+    EXPECT_EQ(gArmyFirst, 0);
     for (int i = 0; i < 10; i++)
         ClickAndPump(563, 363);
     EXPECT_EQ(gArmyFirst, 8);
