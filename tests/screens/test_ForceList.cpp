@@ -11,6 +11,7 @@
 #include "world/TextTables.h"
 #include "world/Values.h"
 #include <cstring>
+#include <string>
 
 namespace {
 // Mode 42: the first card, the leader button, the steppers, the name box, back.
@@ -168,11 +169,27 @@ TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord
     EXPECT_EQ(l.randomPower, 9);
     EXPECT_EQ(l.classPower, gLeaderClassPower[CLASS_INFANTRY]);
     EXPECT_EQ(gPanelUnit.leaderSlot, u->leaderSlot);
+    // Over the leader mark of the unit's card in the force list: the class power, then the wanted one.
+    ClickAndPump(700, 300, true);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
+    Post(WM_MOUSEMOVE, 0, MouseLParam(330, 102));
+    Pump();
+    std::string both = std::string(GetText(TEXT_GUI, 269 + gLeaderClassPower[CLASS_INFANTRY])) + "/" + GetText(TEXT_GUI, 313);
+    EXPECT_TRUE(gPopupMessages[0].shown);
+    EXPECT_EQ(std::string(gPopupMessages[0].text), both);
+    ClickAndPump(LEADER_X, BUTTON_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_UNIT_DETAIL);
+    // The list opens at the chosen row, lowered to keep thirteen rows filled.
+    int first = gLeaderPowerCount - LEADER_POWER_ROWS;
+    EXPECT_EQ(gLeaderPowerFirst, first < 1 ? (first < 0 ? 0 : first) : 1);
+    auto clickPower = [](int i) { ClickAndPump(444, PowerRowY(i - gLeaderPowerFirst)); };
     int slot = u->leaderSlot;
-    ClickAndPump(444, PowerRowY(2)); // another power keeps the record
+    clickPower(2); // another power keeps the record
     EXPECT_EQ(u->leaderSlot, slot);
     EXPECT_EQ(gLeaderTable[0][slot - 1].randomPower, gLeaderPowerList[2]);
-    ClickAndPump(444, PowerRowY(0)); // no leader frees it
+    ClickAndPump(583 + 8, 73 + 4); // up to the first row
+    EXPECT_EQ(gLeaderPowerFirst, 0);
+    clickPower(0); // no leader frees it
     EXPECT_EQ(u->leaderSlot, 0);
     EXPECT_EQ(u->leaderPower, 0);
     EXPECT_FALSE(gLeaderTable[0][slot - 1].flags & LEADER_IN_USE);
