@@ -101,7 +101,7 @@ static Unit* Selected() {
 }
 static const Unit* PanelShown() { return Selected() ? &gPanelUnit : nullptr; }
 static bool OnDetailScreen() { return gHotspotList == gUnitDetailList; }
-static Hotspot* Shown() { return OnDetailScreen() ? gUnitDetailList : gForceList; }
+static Hotspot* ShownList() { return OnDetailScreen() ? gUnitDetailList : gForceList; }
 static int EditFirst() { return OnDetailScreen() ? int(D_EDIT) : int(F_EDIT); }
 static void Redraw(int entry) {
     if (gHotspotList == gForceList || gHotspotList == gUnitDetailList)
@@ -283,7 +283,7 @@ static void RefreshPanel() {
     Unit* u = Selected();
     if (u)
         gPanelUnit = *u;
-    Hotspot* list = Shown();
+    Hotspot* list = ShownList();
     int first = EditFirst();
     for (int e = first; e < first + EDIT_BACK; e++)
         SetEntryUsable(list, e, u != nullptr);
@@ -323,14 +323,14 @@ static void ClickLeader() {
         SetGameMode(GAME_MODE_EDITOR_UNIT_DETAIL, true);
 }
 
-static void Edit(bool done) {
+static void AfterStep(bool done) {
     if (done)
         AfterEdit();
 }
-static void ClickStrengthUp() { Edit(StepForceStrength(Selected(), true)); }
-static void ClickStrengthDown() { Edit(StepForceStrength(Selected(), false)); }
-static void ClickLevelUp() { Edit(StepForceLevel(Selected(), true)); }
-static void ClickLevelDown() { Edit(StepForceLevel(Selected(), false)); }
+static void ClickStrengthUp() { AfterStep(StepForceStrength(Selected(), true)); }
+static void ClickStrengthDown() { AfterStep(StepForceStrength(Selected(), false)); }
+static void ClickLevelUp() { AfterStep(StepForceLevel(Selected(), true)); }
+static void ClickLevelDown() { AfterStep(StepForceLevel(Selected(), false)); }
 
 // The name box with the text being typed, 10 in and 5 down.
 static void DrawNameField(const char* text) {
@@ -403,7 +403,7 @@ static bool Highlighted(int entry) {
 
 static void HoverForceScreens() {
     int now = gActiveButton, before = gHelpHotspot;
-    Hotspot* list = Shown();
+    Hotspot* list = ShownList();
     if ((gHotspotList != gForceList && gHotspotList != gUnitDetailList) || now == before || now < 0 || now >= gHotspotCount)
         return;
     int cells = OnDetailScreen() ? int(D_CELLS) : int(ARMY_CELL_ENTRY), name = EditFirst() + EDIT_NAME;
