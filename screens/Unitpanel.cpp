@@ -353,10 +353,20 @@ void ReinforcePanelUnit() {
         RestoreGameMode();
 }
 
-// The unit's own 21-byte name entry of table (it owns one while ownFlag is set): the text read
-// from a file was sized to its old name, so it gets fresh room; others take a new entry.
+// Another used unit names the same entry of the table (a file may share one).
+static bool NameEntryShared(const Unit* u, uint32_t ownFlag) {
+    for (int p = 0; p < MAX_PLAYERS; p++)
+        for (const Unit& other : gUnitTable[p])
+            if (&other != u && other.status != UNIT_FREE && (other.flags & ownFlag) && other.nameIndex == u->nameIndex)
+                return true;
+    return false;
+}
+
+// The unit's own 21-byte name entry of table (it owns one while ownFlag is set and no other unit
+// names it): the text read from a file was sized to its old name, so it gets fresh room; others
+// take a new entry.
 static char* UnitNameEntry(Unit* u, int table, uint32_t ownFlag) {
-    if ((u->flags & ownFlag) && u->nameIndex < TEXT_TABLE_SIZE) {
+    if ((u->flags & ownFlag) && u->nameIndex < TEXT_TABLE_SIZE && !NameEntryShared(u, ownFlag)) {
         char* fresh = static_cast<char*>(TrackedCalloc(UNIT_NAME_SIZE, 1, __LINE__, __FILE__));
         if (!fresh)
             return nullptr;

@@ -6,6 +6,7 @@
 #include "editor/ForceList.h"
 #include "screens/Army.h"
 #include "screens/UnitDetail.h"
+#include "screens/Unitpanel.h"
 #include "world/Leader.h"
 #include "world/Purchase.h"
 #include "world/TextTables.h"
@@ -238,6 +239,14 @@ TEST_F(ForceListTest, ScenarioNamesAreKeptWithTheScenarioAndAnEmptyNameChangesNo
     Rename(NAME_X, BUTTON_Y, "Twenty One Characters");
     EXPECT_EQ(u->nameIndex, entry);
     EXPECT_STREQ(GetUnitName(u), "Twenty One Character"); // 20 characters at most
+    // A name entry two units share (a file may do that) is left to the other one.
+    Unit* twin = MakeUnit(CLASS_TANK);
+    twin->flags |= UNIT_SCENARIO_NAME;
+    twin->nameIndex = u->nameIndex;
+    ASSERT_TRUE(NameScenarioUnit(twin, "Twin"));
+    EXPECT_NE(twin->nameIndex, u->nameIndex);
+    EXPECT_STREQ(GetUnitName(u), "Twenty One Character");
+    DestroyUnit(twin, false, true);
     // Saved with the scenario and read back.
     std::string path = folder + "/Scenzr1/named.scn";
     ASSERT_TRUE(SaveScenarioFile(path.c_str(), false));
