@@ -30,7 +30,7 @@ enum : int {
     // mode 42, after the army screen's layout
     F_LEADER = ARMY_LAYOUT_ENTRIES, F_EDIT = F_LEADER + 1, FORCE_ENTRIES = F_EDIT + 9,
     // mode 43: the detail card's part of the layout, the power rows, then the same edit entries
-    D_HELP = 0, D_CARD = 4, D_NATION = 5, D_CELLS = 6, D_ABILITY = 22, D_ROW = 26, D_UP = D_ROW + LEADER_POWER_ROWS,
+    D_HELP = 0, D_CARD = 4, D_NATION = 5, D_CELLS = 6, D_ROW = 26, D_UP = D_ROW + LEADER_POWER_ROWS,
     D_DOWN = D_UP + 1, D_EDIT = D_DOWN + 1, DETAIL_ENTRIES = D_EDIT + 9,
     // within the edit entries
     EDIT_STRENGTH_PICTURE = 2, EDIT_STARS = 5, EDIT_NAME = 6, EDIT_BACK = 7,
@@ -91,8 +91,8 @@ static const Hotspot DETAIL_OWN_ENTRIES[DETAIL_ENTRIES - D_ROW + 1] = {
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-static const ArmyDetailEntries FORCE_DETAIL = {ARMY_DETAIL_ENTRY, ARMY_NATION_ENTRY, ARMY_CELL_ENTRY, ARMY_ABILITY_ENTRY};
-static const ArmyDetailEntries UNIT_DETAIL = {D_CARD, D_NATION, D_CELLS, D_ABILITY};
+static const ArmyDetailEntries FORCE_DETAIL = {ARMY_DETAIL_ENTRY, ARMY_NATION_ENTRY, ARMY_CELL_ENTRY};
+static const ArmyDetailEntries UNIT_DETAIL = {D_CARD, D_NATION, D_CELLS};
 
 static int Player() { return gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0; }
 static Unit* Selected() {
@@ -454,32 +454,38 @@ static void HoverForceScreens() {
 
 // ---- the modes ----
 
-// The map with the panel over it, kept for the entries' backgrounds.
-static void DrawBackdrop() {
+// Makes the screen's list current; unless a modal box ended (then nothing else changes), draws
+// the map with the panel over it, kept for the entries' backgrounds, and sets the screen up.
+static void EnterForceScreen(const ArmyLayoutUser& user, void (*setUp)()) {
+    SetHotspotList(user.list);
+    ShowArmyLayoutIn(user);
+    if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
+        return;
+    gSuppressHotspotDraw = 1;
     DrawMapUnderPanels();
     DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 2, 105, 38);
     SaveScreen();
-}
-
-static bool BackFromModal() { return gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY; }
-
-static void InitForceListScreen() {
-    SetHotspotList(gForceList);
-    ShowArmyLayoutIn({gForceList, FORCE_ENTRIES, PanelShown, PickUnit});
-    if (BackFromModal())
-        return;
-    gSuppressHotspotDraw = 1;
-    DrawBackdrop();
-    if (gLastGameMode != GAME_MODE_EDITOR_UNIT_DETAIL) {
-        BuildForceList();
-        gForceSelection = -1;
-        gForceSelectionRow = -1;
-        gForcePanelValid = 0;
-        gArmyFirst = 0;
-    }
+    setUp();
     gHelpHotspot = -1;
     gSuppressHotspotDraw = 0;
     RequestRedraw(true);
+}
+
+// The list and selection stay while the leader screen returns.
+static void SetUpForceList() {
+    if (gLastGameMode == GAME_MODE_EDITOR_UNIT_DETAIL)
+        return;
+    BuildForceList();
+    gForceSelection = -1;
+    gForceSelectionRow = -1;
+    gForcePanelValid = 0;
+    gArmyFirst = 0;
+}
+static void SetUpUnitDetail() { BuildLeaderPowerList(Selected()); }
+
+static void InitForceListScreen() { EnterForceScreen({gForceList, FORCE_ENTRIES, PanelShown, PickUnit}, SetUpForceList); }
+static void InitUnitDetailScreen() {
+    EnterForceScreen({gUnitDetailList, DETAIL_ENTRIES, PanelShown, nullptr}, SetUpUnitDetail);
 }
 
 static void DrawForceListScreen() {
@@ -488,19 +494,6 @@ static void DrawForceListScreen() {
     RefreshPanel();
     RefreshArmyRows();
     PrintLabel();
-}
-
-static void InitUnitDetailScreen() {
-    SetHotspotList(gUnitDetailList);
-    ShowArmyLayoutIn({gUnitDetailList, DETAIL_ENTRIES, PanelShown, nullptr});
-    if (BackFromModal())
-        return;
-    gSuppressHotspotDraw = 1;
-    DrawBackdrop();
-    BuildLeaderPowerList(Selected());
-    gHelpHotspot = -1;
-    gSuppressHotspotDraw = 0;
-    RequestRedraw(true);
 }
 
 static void DrawUnitDetailScreen() {

@@ -244,29 +244,16 @@ static void PrintStrengthLine(const Unit* u) {
 
 void RefreshArmyDetailCard(Hotspot* list, const ArmyDetailEntries& at, const Unit* shown) {
     SetEntryUsable(list, at.card, shown != nullptr);
-    FillStatGrid(list, at.cells, at.abilities, shown, ICON);
-    list[at.nation].text = shown && shown->nation ? int16_t(shown->nation - 1) : int16_t(-1);
     RedrawShown(list, at.card);
+    ShowDetailCardTexts(list, at.cells, at.nation, BOX_VALUES, BOX_CARD, shown);
     RedrawShown(list, at.nation);
-    for (int e = 0; e < STAT_CELLS; e++)
-        RedrawShown(list, at.cells + e);
-    for (int e = 0; e < ABILITY_SLOTS; e++)
-        RedrawShown(list, at.abilities + e);
-    for (int b = BOX_VALUES; b < BOX_VALUES + 14; b++)
-        ClearTextBox(b);
-    PrintStatGridValues(BOX_VALUES, shown);
-    SelectTextColor(9);
-    PrintTextBox(BOX_CARD, "%s", shown ? GetUnitName(shown) : "");
-    PrintTextBox(BOX_CARD + 1, "%s", shown ? GetClassName(shown->equipment) : "");
-    PrintTextBox(BOX_CARD + 2, "%s", shown ? GetEquipmentName(shown) : "");
-    SelectTextColor(0);
     PrintStrengthLine(shown);
     ClearTextBox(81);
     if (shown && shown->nation && shown->nation <= gFlagShapes.count)
         DrawShape(&gScreenTarget, &gFlagShapes, shown->nation - 1, list[at.nation].left, list[at.nation].top);
 }
 
-static const ArmyDetailEntries ARMY_DETAIL = {E_DETAIL, E_NATION, E_CELLS, E_ABILITY};
+static const ArmyDetailEntries ARMY_DETAIL = {E_DETAIL, E_NATION, E_CELLS};
 
 static void RefreshDetail() {
     Unit* u = PanelUnit();

@@ -28,7 +28,7 @@ void RegisterArmyScreen();
 // help areas (0..43), the detail card (44), ten cards (45..54), the detail card's nation help
 // (55), stat cells (56..71) and ability slots (72..75), and the page buttons (76, 77).
 enum : int { ARMY_LAYOUT_ENTRIES = 78, ARMY_DETAIL_ENTRY = 44, ARMY_CARD_ENTRY = 45, ARMY_CARDS = 10,
-             ARMY_NATION_ENTRY = 55, ARMY_CELL_ENTRY = 56, ARMY_ABILITY_ENTRY = 72 };
+             ARMY_NATION_ENTRY = 55, ARMY_CELL_ENTRY = 56 };
 // Copies count entries of the army screen's list from first to list + at, with the screen's own
 // right click and hover.
 void CopyArmyEntries(Hotspot* list, int at, int first, int count, void (*rightClick)(), void (*hover)());
@@ -44,9 +44,9 @@ struct ArmyLayoutUser {
 void ShowArmyLayoutIn(const ArmyLayoutUser& user);
 // The ten cards from gArmyFirst, their names and the check mark of the panel unit.
 void RefreshArmyRows();
-// Where a list keeps the detail card's entries.
+// Where a list keeps the detail card's entries; the 4 ability slots follow the 16 cells.
 struct ArmyDetailEntries {
-    int card, nation, cells, abilities;
+    int card, nation, cells;
 };
 // The detail card of shown (nullptr: empty and greyed): its entries, flag, texts, strength line and grid values.
 void RefreshArmyDetailCard(Hotspot* list, const ArmyDetailEntries& at, const Unit* shown);

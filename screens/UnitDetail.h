@@ -18,6 +18,10 @@ extern Unit gPanelUnit;
 void FillStatGrid(Hotspot* list, int cells, int abilities, const Unit* unit, uint16_t shown);
 // The 14 values of the grid into the boxes from firstBox on, in cell order; nothing without a unit.
 void PrintStatGridValues(int firstBox, const Unit* unit);
+// The detail card's grid and words for unit (nullptr: empty): the 16 cells and 4 ability slots
+// from cells on (redrawn while list is current), the nation help's text, the grid values from
+// valuesBox and the name, class and equipment from nameBox on.
+void ShowDetailCardTexts(Hotspot* list, int cells, int nation, int valuesBox, int nameBox, const Unit* unit);
 
 // What a card's help area tells: 0 the name, 1 experience, 2 leader abilities, 3 and 4 the attachments.
 enum { CARD_HELP_NAME = 0, CARD_HELP_EXPERIENCE, CARD_HELP_LEADER, CARD_HELP_ATTACH1, CARD_HELP_ATTACH2 };
