@@ -9,6 +9,8 @@ void RegisterEditorModes() {
     RegisterLoadMapScreen();
     RegisterHexPainting();
     RegisterHexEditScreen();
+    RegisterForceList();
+    RegisterEditUnitList();
     RegisterPlayersScreen();
     RegisterPrestigeSchedule();
 }

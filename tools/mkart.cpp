@@ -741,6 +741,21 @@ static Canvas ValueTile(int frame, bool lit) {
     return c;
 }
 
+// The editor's unit list (frame 4 of "oldescen.s16"): twelve rows of name, level and strength
+// under their headings, the all-units row, and the scroll bar's track.
+static Canvas UnitListArt() {
+    Canvas c = Background(1);
+    uint16_t well = Shade(C(50, 46, 40), 70);
+    Inset(c, 68, 52, 540, 388, well);
+    Inset(c, 68, 392, 540, 418, Shade(well, 120));
+    for (int i = 0; i < 12; i++)
+        Fill(c, 74, 84 + 25 * i, 460, 1, Shade(TRIM, 40));
+    Inset(c, 549, 103, 578, 359, Shade(well, 60));
+    Words(c, 360, 62, GuiText(192), 0, LIGHT);
+    Words(c, 452, 62, GuiText(191), 0, LIGHT);
+    return c;
+}
+
 // State of a frame among a set's buttons: first normal, first pressed, first greyed.
 static int StateOf(int frame, int pressedFrom, int greyFrom) {
     return frame >= greyFrom ? GREYED : frame >= pressedFrom ? PRESSED : NORMAL;
@@ -823,7 +838,8 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         else if (n == "loadsave.s16") c = i == 0 ? Panel(412, 444) : Button(80, 26, i, StateOf(i, 10, 20));
         else if (n == "dialog.s16") c = i == 2 || i == 3 ? Panel(600, 400) : Button(90, 28, i, StateOf(i, 10, 15));
         else if (n == "oldescen.s16") {
-            if (i == 0 || i == 1 || i == 4) c = Background(1);
+            if (i == 4) c = UnitListArt();
+            else if (i == 0 || i == 1) c = Background(1);
             else if (i >= 6 && i <= 9) { c = Make(20, 20); Disc(c, 10, 10, 8, PLAYER_COLOUR[i - 6]); Ring(c, 10, 10, 9, INK); }
             else c = Button(80, 26, i, StateOf(i, 19, 38));
         } else if (n == "tz_scen.s16") {
