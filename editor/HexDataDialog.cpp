@@ -88,7 +88,10 @@ void ReadHexData(Dialog* d) {
     gHexBrushSet = 1;
     char name[HEX_NAME_MAX + 1];
     DlgGetText(d, HD_NAME, name, sizeof name);
-    if (name[0])
+    const char* old = GetHexName(col, row);
+    if (old && strcmp(old, name) == 0)
+        gHexBrush.name = cell->name; // unchanged: a shared name stays shared
+    else if (name[0])
         SetHexName(col, row, name);
     else
         ClearHexName(col, row);

@@ -131,6 +131,10 @@ TEST_F(HexEditTest, TheFirstClickOpensTheDialogThenTheBrushPaintsFlagsAndTheShar
         EXPECT_EQ(Cell(c, r).name, painted.name);
         EXPECT_STREQ(GetHexName(c, r), "Fort Ash");
     }
+    // OK on a painted hex with its name unchanged keeps the name shared.
+    Reply([](Dialog* d) { DlgClick(d, HD_OK); });
+    ClickHex(6, 5, true);
+    EXPECT_EQ(Cell(6, 5).name, painted.name);
     // A right click edits one hex and the brush: the name off.
     Reply([](Dialog* d) {
         EXPECT_STREQ(GetHexName(8, 5), nullptr);
