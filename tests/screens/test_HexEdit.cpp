@@ -9,6 +9,7 @@
 #include "editor/MapEditor.h"
 #include "editor/ScenarioProperties.h"
 #include "engine/Dialog.h"
+#include "engine/Toolkit.h"
 #include "platform/Memory.h"
 #include "platform/Surface.h"
 #include "screens/Deploy.h"
@@ -512,4 +513,14 @@ TEST_F(HexEditTest, TheBrushKeepsItsNameWhenASaveRenumbersTheNames) {
     ClickHex(6, 5);
     EXPECT_STREQ(GetHexName(6, 5), "Fort Ash");
     EXPECT_STREQ(GetHexName(2, 1), "Kept");
+}
+
+TEST_F(HexEditTest, ARightClickOnAToolAsksBeforeItQuits) {
+    gYesNoText[0] = 0;
+    Click(TOOL_X, ToolY(5), true);
+    Click(552, 299); // the question's "no"
+    Pump();
+    EXPECT_STREQ(gYesNoText, GetText(TEXT_GUI, 578));
+    EXPECT_EQ(gAppActive, 1);
+    EXPECT_EQ(gGameMode, GAME_MODE_HEX_EDIT);
 }
