@@ -400,6 +400,16 @@ TEST_F(HexEditTest, LabelsArmiesDeploymentAndTheWayBack) {
     ClickAndPump(TOOL_X, ToolY(2));
     EXPECT_EQ(gShowHexLabels, 1);
     EXPECT_NE(pixelsAround(3, 3), plain);
+    // With the labels on, the hex-data dialog labels its hex with the owner and the marks.
+    auto unlabelled = pixelsAround(5, 5);
+    gEditHex[0] = gEditHex[1] = 5;
+    Reply([](Dialog* d) {
+        DlgClick(d, HD_OWNER_FIRST);
+        DlgClick(d, HD_VICTORY);
+        DlgClick(d, HD_OK);
+    });
+    OpenHexDataDialog();
+    EXPECT_NE(pixelsAround(5, 5), unlabelled);
     ClickAndPump(TOOL_X, ToolY(2));
     EXPECT_EQ(gShowHexLabels, 0);
     EXPECT_EQ(pixelsAround(3, 3), plain);
