@@ -8,4 +8,5 @@ void RegisterEditorModes() {
     RegisterMapEditorScreen();
     RegisterLoadMapScreen();
     RegisterHexPainting();
+    RegisterHexFlagScreen();
 }

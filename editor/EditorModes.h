@@ -10,6 +10,7 @@ void RegisterEditMenu();
 void RegisterMapEditorScreen();
 void RegisterLoadMapScreen();
 void RegisterHexPainting();
+void RegisterHexFlagScreen();
 
 // The chooser's pages of eleven rows; the last page shows the last eleven titles.
 void PageScenarioChooser(bool up);

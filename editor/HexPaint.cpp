@@ -8,6 +8,7 @@
 #include "engine/Init.h"
 #include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
 #include "engine/Modes.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
@@ -38,7 +39,7 @@ static bool NeverClaimed(int t) {
 }
 static bool KeepsOwner(int t) { return t == TERRAIN_CITY || t == TERRAIN_AIRFIELD || t == TERRAIN_PORT; }
 
-static void Claim(uint32_t& f, int p, int side, int nation) {
+void ClaimHex(uint32_t& f, int p, int side, int nation) {
     f &= ~(HEX_OWNER_MASK | HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE | HEX_NATION_MASK);
     f |= uint32_t(p + 1) << HEX_OWNER_SHIFT | uint32_t(nation & HEX_NATION_MASK);
     if (side)
@@ -54,7 +55,7 @@ static void PaintMark(uint32_t& f, uint32_t mark, uint32_t other, int p, int sid
     if (owner < 0 && NeverClaimed(t))
         return;
     if (owner != p) {
-        Claim(f, p, side, nation);
+        ClaimHex(f, p, side, nation);
         f = (f & ~other) | mark;
     } else if (!(f & mark)) {
         f = (f & ~HEX_NATION_MASK) | mark | uint32_t(nation & HEX_NATION_MASK);
@@ -85,12 +86,12 @@ bool PaintPlayerHex(int col, int row) {
     case PAINT_FLAG:
         if (owner < 0) {
             if (KeepsOwner(t))
-                Claim(f, p, side, nation);
+                ClaimHex(f, p, side, nation);
         } else if (owner == p && int(f & HEX_NATION_MASK) == nation) {
             if (!(f & (HEX_VICTORY | HEX_SUPPLY)))
                 Release(f);
         } else {
-            Claim(f, p, side, nation);
+            ClaimHex(f, p, side, nation);
         }
         break;
     case PAINT_ENTRENCH: {
@@ -158,14 +159,17 @@ static void DrawFlagTool(int index) {
         DrawShape(&gScreenTarget, &gFlagShapes, nation - 1, gHexPaintList[index].left + 6, gHexPaintList[index].top + 6);
 }
 
-// The flags again over the clean picture in memory: nothing is read from the map file.
-static void RedrawHexFlags() {
-    RestoreMap();
-    if (gHexGridOn)
-        DrawHexGrid(false);
+void RedrawHexFlags(bool erase, bool shade) {
+    RestoreObjectBackgrounds(); // the sprites off first, so no save-under keeps an old flag
+    if (erase) {
+        RestoreMap();
+        ClearShadePlanes(); // the clean picture carries no shading
+        if (gHexGridOn)
+            DrawHexGrid(false);
+        DrawMapMarkers();
+    }
     DrawAllHexFlags();
-    DrawMapMarkers();
-    HookRedrawMapObjects(false, false);
+    HookRedrawMapObjects(true, shade);
     RequestRedraw(false);
 }
 
@@ -231,7 +235,7 @@ static void ClickMap() {
     }
     int col, row;
     if (ScreenToHex(gMouseX, gMouseY, &col, &row) && PaintPlayerHex(col, row))
-        RedrawHexFlags();
+        RedrawHexFlags(true);
     ShowHoverStatus();
 }
 
@@ -272,7 +276,7 @@ static void InitPlayerEditorScreen() {
     if (!gHexGridOn)
         ToggleHexGridNoButton();
     SetShadingHook(UnshadeAllHook);
-    RedrawHexFlags();
+    RedrawHexFlags(true);
 }
 
 static void DrawPlayerEditorScreen() {

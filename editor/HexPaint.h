@@ -12,3 +12,9 @@ extern int8_t gCountrySlot;  // 0..4 of the player's nations, reset on entry
 bool PaintPlayerHex(int col, int row);
 // Where Next leads from the current slot: the next playing slot's hexes, else the save screen.
 int NextEditorMode();
+
+// Claims a hex's flags for player p of side s: owner, both side bits, the flag's nation.
+void ClaimHex(uint32_t& flags, int p, int side, int nation);
+// The hex flags drawn again; with erase over the clean picture in memory (nothing is read from the map file),
+// else over the map as it is with the sprites taken off. The map objects are rebuilt, with the shading when asked.
+void RedrawHexFlags(bool erase, bool shade = false);

@@ -741,6 +741,18 @@ static Canvas ValueTile(int frame, bool lit) {
     return c;
 }
 
+// The hex-flag screen's marks (oldescen frames 67..73) on its plain buttons: the supply, victory, owner and
+// deployment-zone tools, then the unit list, the prestige schedule and the scenario choice.
+static Canvas HexFlagMark(int k) {
+    static const int ICONS[7] = {ICON_CRATE, ICON_NONE, ICON_FLAG, ICON_DEPLOY, ICON_LIST, ICON_COIN, ICON_PAGE};
+    Canvas c = Make(16, 16);
+    if (k == 1)   // the victory mark of the map, small
+        Glyph(c, 6, 8, 8, 10, C(230, 40, 40)), Ring(c, 8, 8, 6, INK);
+    else
+        IconPicture(c, ICONS[k], 8, 8, 6, LIGHT);
+    return c;
+}
+
 // State of a frame among a set's buttons: first normal, first pressed, first greyed.
 static int StateOf(int frame, int pressedFrom, int greyFrom) {
     return frame >= greyFrom ? GREYED : frame >= pressedFrom ? PRESSED : NORMAL;
@@ -795,6 +807,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         else if (n == "oldescen.s16") {
             if (i == 0 || i == 1 || i == 4) c = Background(1);
             else if (i >= 6 && i <= 9) { c = Make(20, 20); Disc(c, 10, 10, 8, PLAYER_COLOUR[i - 6]); Ring(c, 10, 10, 9, INK); }
+            else if (i >= 67) c = HexFlagMark(i - 67);
             else c = Button(80, 26, i, StateOf(i, 19, 38));
         } else if (n == "tz_scen.s16") {
             int role = i % 36, state = StateOf(i, 36, 72);
@@ -868,7 +881,7 @@ static const struct { const char* name; int frames; } INTERFACE_SETS[30] = {
     {"buttons.s16", 222}, {"starb.s16", 2}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
     {"hex.s16", 1}, {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120}, {"brief.s16", 10},
     {"DOSSZR1.s16", 3}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
-    {"oldescen.s16", 67}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
+    {"oldescen.s16", 74}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
     {"airset.s16", 19}, {"gamefunc.s16", 4}, {"airslct.s16", 27}, {"inspunit.s16", 26}, {"deploy.s16", 1},
     {"vicflags.s16", 3}, {"leaders.s16", 6}, {"strngm.s16", 264}, {"edplshdn.s16", 6}, {"scendesc.s16", 3}};
 
