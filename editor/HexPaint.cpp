@@ -31,7 +31,7 @@ uint8_t gPaintTool = PAINT_NONE;
 int8_t gCountrySlot = 0;
 
 enum { E_NEXT_COUNTRY = 10, E_PREVIOUS_COUNTRY = 11, E_TOOL_FIRST = 12, E_FLAG_TOOL = 13, E_AIR = 17, E_STRATEGIC = 18,
-       E_FORCES = 19, E_PURCHASE = 20, E_DEPLOY = 21, E_NEXT = 22, E_MAP = 23, E_HEX_FLAGS = 24, HEX_ENTRIES = 26,
+       E_FORCES = 19, E_PURCHASE = 20, E_DEPLOY = 21, E_NEXT = 22, E_HEX_FLAGS = 23, E_MAP = 24, HEX_ENTRIES = 26,
        GROUND_CLASSES = 10, ENTRENCH_MAX = 5 };
 
 static bool NeverClaimed(int t) {
@@ -146,8 +146,8 @@ static Hotspot gHexPaintList[HEX_ENTRIES + 1] = {
     HP_BUTTON(762, 309, 787, 334, 75, 48), HP_BUTTON(762, 382, 787, 407, 120, 534),
     HP_BUTTON(762, 417, 787, 442, 81, 45), HP_BUTTON(762, 453, 787, 478, 78, 243),
     HP_BUTTON(762, 527, 787, 552, 98, 535),
+    HP_BUTTON(762, 490, 787, 515, 167, 517), // before the map, which takes every click it covers
     HP(HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, nullptr, ClickMap, RightClickMap, HoverMap),
-    HP_BUTTON(762, 490, 787, 515, 167, 517),
     HP(HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, nullptr, nullptr, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
