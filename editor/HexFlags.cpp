@@ -156,6 +156,7 @@ static void PressHexFlagButton() {
     case E_PREVIOUS_PLAYER:
         gFlagPlayer = uint8_t(StepFlagPlayer(e == E_NEXT_PLAYER));
         gCurrentPlayer = gFlagPlayer;
+        SetEditorPrestige(gFlagPlayer);
         RedrawHotspot(E_PLAYER_MARK);
         RedrawHexFlags(true, true);
         break;
@@ -216,6 +217,7 @@ static void InitHexFlagScreen() {
     if (!IsPlayingSlot(gFlagPlayer))
         gFlagPlayer = uint8_t(StepFlagPlayer(true));
     gCurrentPlayer = gFlagPlayer;
+    SetEditorPrestige(gFlagPlayer);
     gHexFlagTool = FLAG_TOOL_OWNER;
     ShowTool();
     gGridOnEntry = gHexGridOn;

@@ -117,6 +117,13 @@ bool PaintPlayerHex(int col, int row) {
     return f != before;
 }
 
+void SetEditorPrestige(int p) {
+    if (p < 0 || p >= MAX_PLAYERS)
+        return;
+    int32_t prestige = gScenarioHeader.players[p].startPrestige - SumUnitValues(p, 2);
+    gPrestige[p] = uint16_t(prestige < 0 ? 0 : prestige > 65535 ? 65535 : prestige);
+}
+
 int NextEditorMode() {
     int next = gCurrentPlayer + 1;
     return gCurrentPlayer >= 3 || next >= MAX_PLAYERS || !gPlayerTable[next].playing ? GAME_MODE_SAVE_SCENARIO
@@ -264,9 +271,7 @@ static void InitPlayerEditorScreen() {
     if (gCurrentPlayer < 0 || gCurrentPlayer >= MAX_PLAYERS)
         gCurrentPlayer = 0;
     gCountrySlot = 0;
-    int p = gCurrentPlayer;
-    int32_t prestige = gScenarioHeader.players[p].startPrestige - SumUnitValues(p, 2);
-    gPrestige[p] = uint16_t(prestige < 0 ? 0 : prestige > 65535 ? 65535 : prestige);
+    SetEditorPrestige(gCurrentPlayer);
     gFogOfWar = 0;
     RefreshEditorBar(gHexPaintList);
     SetListButtonActive(gHexPaintList, 1, false);

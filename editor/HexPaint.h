@@ -10,6 +10,8 @@ extern int8_t gCountrySlot;  // 0..4 of the player's nations, reset on entry
 // The tool on (col, row) for gCurrentPlayer; true when something changed. The map's edges
 // (first and last column, first row, last two rows) are never painted.
 bool PaintPlayerHex(int col, int row);
+// What the player may still spend in the editor's purchase: its starting prestige less its units' value, at least 0.
+void SetEditorPrestige(int p);
 // Where Next leads from the current slot: the next playing slot's hexes, else the save screen.
 int NextEditorMode();
 

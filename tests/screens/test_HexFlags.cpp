@@ -180,8 +180,12 @@ TEST_F(HexFlagScreenTest, ClicksPaintEachKindForTheChosenPlayer) {
 
 TEST_F(HexFlagScreenTest, TheRoutesOutCarryTheFlagPlayer) {
     gFlagPlayer = 1;
+    gPrestige[1] = 0;
     ASSERT_NO_FATAL_FAILURE(OpenDemoHexFlags());
     EXPECT_EQ(gCurrentPlayer, 1);
+    // The purchase spends what the flag player has left, not a figure from another screen.
+    int32_t left = gScenarioHeader.players[1].startPrestige - SumUnitValues(1, 2);
+    EXPECT_EQ(gPrestige[1], left < 0 ? 0 : left);
     const struct { int entry, mode; } routes[] = {
         {7, GAME_MODE_EDITOR_PURCHASE}, {8, GAME_MODE_EDITOR_UNIT_LIST}, {10, GAME_MODE_EDITOR_DEPLOY},
         {11, GAME_MODE_EDITOR_PRESTIGE}, {12, GAME_MODE_EDITOR_SCENARIO_LIST}, {13, GAME_MODE_GAME_MENU},
