@@ -118,8 +118,8 @@ protected:
         gCurrentMap = -1;
         CopiedGameTest::TearDown();
     }
-    // The demo loaded into the editor, then the first player's hexes, then the hex-flag screen.
-    void OpenDemoHexFlags() {
+    // The demo loaded into the editor: its configuration screen.
+    void OpenDemoInEditor() {
         Pump();
         ClickAndPump(572, 555);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
@@ -132,6 +132,10 @@ protected:
         ClickAndPump(200, 185 + 33 * demo + 13);
         ClickAndPump(334, 565);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
+    }
+    // Then the first player's hexes, then the hex-flag screen.
+    void OpenDemoHexFlags() {
+        ASSERT_NO_FATAL_FAILURE(OpenDemoInEditor());
         ClickAndPump(343, 45);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
         ClickAndPump(774, 502);
@@ -237,4 +241,17 @@ TEST_F(HexFlagScreenTest, DeploymentZonesAreSavedAndLoadBack) {
     ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, false));
     for (int c = 0; c < 6; c++)
         EXPECT_EQ(GetHexCell(c, 2).flags & HEX_DEPLOY_MASK, zones[c]) << "column " << c;
+}
+
+// The shipped demo, opened in the editor and saved again at once, passes the checks and is written.
+TEST_F(HexFlagScreenTest, TheDemoOpenedInTheEditorSavesAsItIs) {
+    ASSERT_NO_FATAL_FAILURE(OpenDemoInEditor());
+    EXPECT_EQ(ValidateScenario(), 0);
+    ClickAndPump(520, 45); // the bar's save
+    ASSERT_EQ(gGameMode, GAME_MODE_SAVE_SCENARIO);
+    Click(300, 249);
+    Type("demo_copy");
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_TRUE(std::filesystem::exists(folder + "/Userzr1/demo_copy.scn"));
 }
