@@ -9,4 +9,6 @@ void RegisterEditorModes() {
     RegisterLoadMapScreen();
     RegisterHexPainting();
     RegisterHexFlagScreen();
+    RegisterPlayersScreen();
+    RegisterPrestigeSchedule();
 }

@@ -11,6 +11,8 @@ void RegisterMapEditorScreen();
 void RegisterLoadMapScreen();
 void RegisterHexPainting();
 void RegisterHexFlagScreen();
+void RegisterPlayersScreen();
+void RegisterPrestigeSchedule();
 
 // The chooser's pages of eleven rows; the last page shows the last eleven titles.
 void PageScenarioChooser(bool up);

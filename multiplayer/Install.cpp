@@ -2,6 +2,7 @@
 #include "multiplayer/Install.h"
 #include "engine/Animate.h"
 #include "engine/Seams.h"
+#include "engine/Toolkit.h"
 #include "multiplayer/MessageLayer.h"
 #include "multiplayer/Senders.h"
 #include "multiplayer/Session.h"
@@ -30,6 +31,8 @@ static void SendTrigger(int col, int row, int player, int unitIx, bool startedRe
 
 static void SendChatLine(const char* text) { MessageChat(text, CHAT_KIND_MAP); }
 
+static void RefreshDuringWait() { PumpMessagesAndRefresh(); }
+
 void InstallNetworkPlay() {
     gHooks.sendDestroyUnit = MessageDestroyUnit;
     gHooks.sendEndOfTurn = SendEndOfTurnAndHash;
@@ -54,4 +57,5 @@ void InstallNetworkPlay() {
     gSeams.sendChat = SendChatLine;
     gSeams.sendPlayerQuit = MessagePlayerQuit;
     gReceivePump = ReceiveGameMessages;
+    gWaitRefresh = RefreshDuringWait;
 }

@@ -758,6 +758,36 @@ static int StateOf(int frame, int pressedFrom, int greyFrom) {
     return frame >= greyFrom ? GREYED : frame >= pressedFrom ? PRESSED : NORMAL;
 }
 
+// The players screen's pictures: the column headings, the two side buttons, and the hover marks of
+// the choice and flag boxes (frame 2), the value boxes (4) and the wide value boxes (6) of the editor screens.
+static void PlayersScreenArt(const std::string& set, int i, Canvas& c) {
+    const uint16_t RING = C(120, 220, 250);
+    if (set == "edplshdn.s16") {
+        static const struct { int w; const char* words; } HEADINGS[6] = {
+            {60, "Players"}, {62, "Side"}, {52, "Main"}, {96, "Allies"}, {68, "Prestige"}, {68, "Max air"}};
+        c = Make(HEADINGS[i].w, 20, Shade(TRIM, 45));
+        Box(c, 0, 0, c.w, 20, INK);
+        Words(c, 4, 2, HEADINGS[i].words, 0, LIGHT);
+    } else if (set == "tz_scen.s16" && i == 2) {
+        // Choice buttons and flag boxes differ in size: a corner mark fits inside both.
+        c = Make(16, 16);
+        Fill(c, 0, 0, 16, 3, RING);
+        Fill(c, 0, 0, 3, 16, RING);
+    } else if (set == "tz_scen.s16" && (i == 4 || i == 6)) {
+        c = Make(i == 6 ? 60 : 40, 26);
+        Box(c, 0, 0, c.w, c.h, RING);
+        Box(c, 1, 1, c.w - 2, c.h - 2, RING);
+    } else if (set == "tz_scen.s16" && (i % 36 == 3 || i % 36 == 4) && i >= 36) {
+        // Button pictures 181 and 182: normal 39/40, checked 75/76, greyed 111/112.
+        int side = i % 36 - 3, state = i >= 108 ? GREYED : i >= 72 ? PRESSED : NORMAL;
+        c = Button(30, 30, 0, state);
+        Fill(c, 5, 5, 20, 20, c.px[size_t(3) * 30 + 3]);
+        Disc(c, 15, 15, 9, state == GREYED ? Grey(SIDE_COLOUR[side]) : SIDE_COLOUR[side]);
+        Ring(c, 15, 15, 9, INK);
+        Digit(c, 12 + (state == PRESSED), 10 + (state == PRESSED), side, 2, state == GREYED ? Shade(LIGHT, 60) : INK);
+    }
+}
+
 // One interface set; frames not given a role are buttons.
 static std::vector<Canvas> InterfaceSet(const char* name, int count) {
     std::vector<Canvas> f;
@@ -812,7 +842,6 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         } else if (n == "tz_scen.s16") {
             int role = i % 36, state = StateOf(i, 36, 72);
             if (i == 1) { c = Make(266, 27); Box(c, 0, 0, 266, 27, C(250, 230, 80)); Box(c, 1, 1, 264, 25, C(250, 230, 80)); }
-            else if (i == 2 || i == 4 || i == 6) { c = Make(380, 18, Shade(TRIM, 70)); Box(c, 0, 0, 380, 18, TRIM); }
             else if (i == 9 || i == 45) {   // location marker on the small map
                 c = Make(25, 25); Ring(c, 12, 12, 11, C(230, 40, 40)); Ring(c, 12, 12, 10, INK); Disc(c, 12, 12, 4, C(230, 40, 40));
             } else if (role == 7 || role == 8) c = Button(25, 26, 0, state, role == 7 ? ICON_COMPUTER : ICON_PERSON);
@@ -870,8 +899,8 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             c = Make(16, 16);
             Glyph(c, i < 2 ? 8 : i, 8, 8, 6, i < 2 ? SIDE_COLOUR[i] : TRIM);
         } else if (n == "strngm.s16") c = Strength(i / 66, i % 22, i % 66 / 22);
-        else if (n == "edplshdn.s16") { c = Make(100, 20, Shade(TRIM, 60)); Box(c, 0, 0, 100, 20, INK); Glyph(c, i, 50, 10, 6, LIGHT); }
         else if (n == "scendesc.s16") c = Button(90, 28, i, i == 2 ? PRESSED : NORMAL);
+        PlayersScreenArt(n, i, c);
         f.push_back(c);
     }
     return f;

@@ -10,6 +10,9 @@
 #include "world/Mapfile.h"
 #include "world/Place.h"
 #include "world/Unit.h"
+#include "world/Equipment.h"
+#include "world/Purchase.h"
+#include "world/Values.h"
 #include "world/Unitmove.h"
 #include "world/Turn.h"
 #include "world/Equipment.h"
@@ -81,6 +84,31 @@ protected:
                     return true;
                 }
         return false;
+    }
+    // A ground unit of the slot's main nation bought and put on (col, row), or with col -1 on the
+    // first hex that takes it; its index.
+    static int PlaceGroundUnit(int player, int col, int row) {
+        int16_t list[64];
+        int n = BuildEquipmentList(gScenarioHeader.players[player].nations[0], -1, list, 64);
+        int equipment = -1;
+        for (int i = 0; i < n && equipment < 0; i++)
+            if (gEquipTable[list[i]].equipClass < 10)
+                equipment = list[i];
+        EXPECT_GE(equipment, 0) << "no ground unit of nation " << int(gScenarioHeader.players[player].nations[0]);
+        gPrestige[player] = 60000;
+        int ix = BuyUnit({uint16_t(equipment < 0 ? 0 : equipment), 0, 0, uint16_t(player), 0, 0, 1});
+        EXPECT_GE(ix, 0);
+        Unit* u = GetUnitPtr(player, ix);
+        if (col >= 0) {
+            EXPECT_TRUE(PlaceUnit(col, row, u, true, false, false));
+            return ix;
+        }
+        for (int r = 1; r < gMap.height - 2; r++)
+            for (int c = 1; c < gMap.width - 1; c++)
+                if (PlaceUnit(c, r, u, true, false, false))
+                    return ix;
+        ADD_FAILURE() << "no hex takes the unit";
+        return ix;
     }
     // In deployment: every waiting unit placed on the first hex where it may go.
     static void PlaceAllWaiting() {

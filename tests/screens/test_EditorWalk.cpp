@@ -66,20 +66,6 @@ protected:
         HexScreen(c, r, &x, &y);
         ClickAndPump(x, y);
     }
-    // A ground unit of the slot's main nation, bought and put on (col, row).
-    static void PlaceUnitFor(int player, int col, int row) {
-        int16_t list[64];
-        int n = BuildEquipmentList(gScenarioHeader.players[player].nations[0], -1, list, 64);
-        int equipment = -1;
-        for (int i = 0; i < n && equipment < 0; i++)
-            if (gEquipTable[list[i]].equipClass < 10)
-                equipment = list[i];
-        ASSERT_GE(equipment, 0);
-        gPrestige[player] = 60000;
-        int ix = BuyUnit({uint16_t(equipment), 0, 0, uint16_t(player), 0, 0, 1});
-        ASSERT_GE(ix, 0);
-        ASSERT_TRUE(PlaceUnit(col, row, GetUnitPtr(player, ix), true, false, false));
-    }
 };
 
 TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
@@ -170,8 +156,8 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
 
     // Forces come from the players' screens; here each slot gets one unit on its side's city.
-    PlaceUnitFor(0, 2, 3);
-    PlaceUnitFor(1, 6, 5);
+    PlaceGroundUnit(0, 2, 3);
+    PlaceGroundUnit(1, 6, 5);
 
     // Player 1's hexes, then player 2's: a victory city each.
     ClickAndPump(343, 45);
