@@ -95,6 +95,7 @@ int StepFlagPlayer(bool next) {
 
 static void PressHexFlagButton();
 static void ClickHexFlagMap();
+static void HoverHexFlagMap();
 static void DrawPlayerMark(int index);
 static void DrawButtonMark(int index);
 
@@ -113,7 +114,7 @@ static Hotspot gHexFlagList[HEX_FLAG_ENTRIES + 1] = {
     HF(ON, 610, 283, 307, 75, 48, nullptr), HF(ON, 610, 316, 340, 78, 257, nullptr),
     HF_TOOL(349, 71, 258), HF_TOOL(382, 71, 259),
     HF(ON, 610, 415, 439, 83, 49, nullptr),
-    {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, ClickHexFlagMap, nullptr, ShowHoverStatus},
+    {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, ClickHexFlagMap, nullptr, HoverHexFlagMap},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -204,6 +205,12 @@ static void ClickHexFlagMap() {
     bool cleared;
     if (ScreenToHex(gMouseX, gMouseY, &col, &row) && PaintHexFlag(col, row, &cleared))
         RedrawHexFlags(cleared, true);
+    ShowHoverStatus();
+}
+
+// A button's help goes when the pointer reaches the map.
+static void HoverHexFlagMap() {
+    ShowHotspotHelp();
     ShowHoverStatus();
 }
 

@@ -741,10 +741,23 @@ static Canvas ValueTile(int frame, bool lit) {
     return c;
 }
 
-// The hex-flag screen's marks (oldescen frames 67..73) on its plain buttons: the supply, victory, owner and
-// deployment-zone tools, then the unit list, the prestige schedule and the scenario choice.
-static Canvas HexFlagMark(int k) {
+// The hex-flag screen's pictures in oldescen.s16: frame 5 the box of the flag player's marker (picture 40),
+// 6..9 the marker of player slot 0..3 drawn in it, 67..73 the marks on its plain buttons: the supply, victory, owner and deployment-zone tools, then the unit
+// list, the prestige schedule and the scenario choice.
+static Canvas HexFlagScreenArt(int frame) {
+    if (frame == 5) {
+        Canvas c = Make(28, 21, Shade(PANEL, 70));
+        Box(c, 0, 0, 28, 21, TRIM);
+        return c;
+    }
+    if (frame >= 6 && frame <= 9) {
+        Canvas c = Make(13, 13);
+        Disc(c, 6, 6, 5, PLAYER_COLOUR[frame - 6]);
+        Ring(c, 6, 6, 6, INK);
+        return c;
+    }
     static const int ICONS[7] = {ICON_CRATE, ICON_NONE, ICON_FLAG, ICON_DEPLOY, ICON_LIST, ICON_COIN, ICON_PAGE};
+    int k = frame - 67;
     Canvas c = Make(16, 16);
     if (k == 1)   // the victory mark of the map, small
         Glyph(c, 6, 8, 8, 10, C(230, 40, 40)), Ring(c, 8, 8, 6, INK);
@@ -836,8 +849,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         else if (n == "dialog.s16") c = i == 2 || i == 3 ? Panel(600, 400) : Button(90, 28, i, StateOf(i, 10, 15));
         else if (n == "oldescen.s16") {
             if (i == 0 || i == 1 || i == 4) c = Background(1);
-            else if (i >= 6 && i <= 9) { c = Make(20, 20); Disc(c, 10, 10, 8, PLAYER_COLOUR[i - 6]); Ring(c, 10, 10, 9, INK); }
-            else if (i >= 67) c = HexFlagMark(i - 67);
+            else if ((i >= 5 && i <= 9) || i >= 67) c = HexFlagScreenArt(i);
             else c = Button(80, 26, i, StateOf(i, 19, 38));
         } else if (n == "tz_scen.s16") {
             int role = i % 36, state = StateOf(i, 36, 72);
