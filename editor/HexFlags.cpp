@@ -14,6 +14,7 @@
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
+#include "world/Place.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/State.h"
@@ -139,6 +140,7 @@ static void ShowTool() {
     }
     uint16_t& s = gHexFlagList[E_STRATEGIC].flags;
     s = uint16_t(gStrategicMap ? s | HOTSPOT_CHECKED : s & ~HOTSPOT_CHECKED);
+    gDeployZoneRule = gHexFlagTool == FLAG_TOOL_DEPLOY; // the zones show their players' flags
 }
 
 // Every other screen sees the map undarkened.
@@ -147,6 +149,7 @@ static void LeaveTo(int mode) {
         ToggleStrategicMap();
     SetShadingHook(UnshadeAllHook);
     UnshadeAllHexes();
+    gDeployZoneRule = 0;
     SetGameMode(mode, true);
 }
 
