@@ -175,6 +175,7 @@ TEST_F(HexFlagScreenTest, ClicksPaintEachKindForTheChosenPlayer) {
     for (const Step& s : steps) {
         ClickAndPump(COLUMN_X, ButtonY(s.toolEntry));
         ASSERT_EQ(gHexFlagTool, s.toolEntry - 2);
+        EXPECT_EQ(gDeployZoneRule, s.toolEntry == 6) << "only the zone tool shows the zones' flags";
         ClickHex(s.col, s.row);
         EXPECT_EQ(GetHexCell(s.col, s.row).flags & s.mask, s.want) << "tool " << s.toolEntry;
     }
@@ -187,6 +188,7 @@ TEST_F(HexFlagScreenTest, TheRoutesOutCarryTheFlagPlayer) {
     gPrestige[1] = 0;
     ASSERT_NO_FATAL_FAILURE(OpenDemoHexFlags());
     EXPECT_EQ(gCurrentPlayer, 1);
+    const ShadingHook flagShading = gShadingHook;
     // The purchase spends what the flag player has left, not a figure from another screen.
     int32_t left = gScenarioHeader.players[1].startPrestige - SumUnitValues(1, 2);
     EXPECT_EQ(gPrestige[1], left < 0 ? 0 : left);
@@ -203,6 +205,7 @@ TEST_F(HexFlagScreenTest, TheRoutesOutCarryTheFlagPlayer) {
         ClickAndPump(COLUMN_X, ButtonY(r.entry));
         EXPECT_EQ(gGameMode, r.mode);
         EXPECT_EQ(gCurrentPlayer, 1);
+        EXPECT_NE(gShadingHook, flagShading) << "no other screen inherits the darkening";
         if (r.mode == GAME_MODE_GAME_MENU) {
             EXPECT_EQ(gMenuReturnMode, GAME_MODE_EDITOR_HEX_FLAGS);
         }
