@@ -3,7 +3,7 @@
 #include "engine/Dialog.h"
 #include "engine/MainLoop.h"
 #include "engine/Mapobj.h"
-#include "platform/Memory.h"
+#include "screens/Unitpanel.h"
 #include "world/Equipment.h"
 #include "world/Leader.h"
 #include "world/Mapfile.h"
@@ -412,39 +412,15 @@ static void DeleteArmy(Dialog* d, int slot) {
         }
 }
 
-// The unit's own scenario-name entry when no other unit names it, else -1.
-static int OwnNameEntry(const Unit* u) {
-    if (!(u->flags & UNIT_SCENARIO_NAME) || u->nameIndex >= TEXT_TABLE_SIZE ||
-        !gTextTables[TEXT_SCENARIO_UNIT_NAMES][u->nameIndex])
-        return -1;
-    for (int p = 0; p < MAX_PLAYERS; p++)
-        for (const Unit& other : gUnitTable[p])
-            if (&other != u && other.status != UNIT_FREE && (other.flags & UNIT_SCENARIO_NAME) &&
-                other.nameIndex == u->nameIndex)
-                return -1;
-    return u->nameIndex;
-}
-
 static void RenameArmyUnit(Unit* u) {
     char name[UNIT_NAME_ROOM];
     snprintf(name, sizeof name, "%s", GetUnitName(u));
     if (!DialogPromptText("Rename Unit", name, UNIT_NAME_ROOM - 1) || !name[0])
         return;
-    int entry = OwnNameEntry(u);
-    char** entries = gTextTables[TEXT_SCENARIO_UNIT_NAMES];
-    if (entry >= 0) {
-        char* text = static_cast<char*>(TrackedCalloc(UNIT_NAME_ROOM, 1, __LINE__, __FILE__));
-        if (!text)
-            return;
-        TrackedFree(entries[entry]);
-        entries[entry] = text;
-    } else if ((entry = AllocTextEntry(TEXT_SCENARIO_UNIT_NAMES, UNIT_NAME_ROOM)) < 0) {
+    if (!NameScenarioUnit(u, name)) {
         DialogMessageBox("Error", "No unit name is free: the unit keeps its name.", MSGBOX_OK);
         return;
     }
-    memcpy(entries[entry], name, strnlen(name, UNIT_NAME_ROOM - 1));
-    u->nameIndex = uint16_t(entry);
-    u->flags = (u->flags | UNIT_SCENARIO_NAME) & ~UNIT_RENAMED;
     sChanged = true;
 }
 

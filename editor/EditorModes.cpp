@@ -9,6 +9,8 @@ void RegisterEditorModes() {
     RegisterLoadMapScreen();
     RegisterHexPainting();
     RegisterHexFlagScreen();
+    RegisterForceList();
+    RegisterEditUnitList();
     RegisterPlayersScreen();
     RegisterPrestigeSchedule();
 }

@@ -11,6 +11,9 @@ void RegisterMapEditorScreen();
 void RegisterLoadMapScreen();
 void RegisterHexPainting();
 void RegisterHexFlagScreen();
+// The force list and leader screen (modes 42, 43); the unit list (45).
+void RegisterForceList();
+void RegisterEditUnitList();
 void RegisterPlayersScreen();
 void RegisterPrestigeSchedule();
 

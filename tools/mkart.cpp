@@ -742,8 +742,8 @@ static Canvas ValueTile(int frame, bool lit) {
 }
 
 // The hex-flag screen's pictures in oldescen.s16: frame 5 the box of the flag player's marker (picture 40),
-// 6..9 the marker of player slot 0..3 drawn in it, 67..73 the marks on its plain buttons: the supply, victory, owner and deployment-zone tools, then the unit
-// list, the prestige schedule and the scenario choice.
+// 6..9 the marker of player slot 0..3 drawn in it, 67..73 the marks on its plain buttons: the supply,
+// victory, owner and deployment-zone tools, then the unit list, the prestige schedule and the scenario choice.
 static Canvas HexFlagScreenArt(int frame) {
     if (frame == 5) {
         Canvas c = Make(28, 21, Shade(PANEL, 70));
@@ -763,6 +763,21 @@ static Canvas HexFlagScreenArt(int frame) {
         Glyph(c, 6, 8, 8, 10, C(230, 40, 40)), Ring(c, 8, 8, 6, INK);
     else
         IconPicture(c, ICONS[k], 8, 8, 6, LIGHT);
+    return c;
+}
+
+// The editor's unit list (frame 4 of "oldescen.s16"): twelve rows of name, level and strength
+// under their headings, the all-units row, and the scroll bar's track.
+static Canvas UnitListArt() {
+    Canvas c = Background(1);
+    uint16_t well = Shade(C(50, 46, 40), 70);
+    Inset(c, 68, 52, 540, 388, well);
+    Inset(c, 68, 392, 540, 418, Shade(well, 120));
+    for (int i = 0; i < 12; i++)
+        Fill(c, 74, 84 + 25 * i, 460, 1, Shade(TRIM, 40));
+    Inset(c, 549, 103, 578, 359, Shade(well, 60));
+    Words(c, 360, 62, GuiText(192), 0, LIGHT);
+    Words(c, 452, 62, GuiText(191), 0, LIGHT);
     return c;
 }
 
@@ -848,7 +863,8 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         else if (n == "loadsave.s16") c = i == 0 ? Panel(412, 444) : Button(80, 26, i, StateOf(i, 10, 20));
         else if (n == "dialog.s16") c = i == 2 || i == 3 ? Panel(600, 400) : Button(90, 28, i, StateOf(i, 10, 15));
         else if (n == "oldescen.s16") {
-            if (i == 0 || i == 1 || i == 4) c = Background(1);
+            if (i == 4) c = UnitListArt();
+            else if (i == 0 || i == 1) c = Background(1);
             else if ((i >= 5 && i <= 9) || i >= 67) c = HexFlagScreenArt(i);
             else c = Button(80, 26, i, StateOf(i, 19, 38));
         } else if (n == "tz_scen.s16") {

@@ -22,6 +22,15 @@
 #include <filesystem>
 #include <string>
 
+// The first defined equipment of the class and nation, -1 none.
+inline int EquipmentOfClass(int cls, int nation) {
+    for (int i = 1; i < MAX_EQUIP; i++)
+        if ((gEquipTable[i].equipFlags & EQUIP_DEFINED) && gEquipTable[i].equipClass == cls &&
+            gEquipTable[i].nation == nation)
+            return i;
+    return -1;
+}
+
 class ScreenTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessGame()); }
