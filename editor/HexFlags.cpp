@@ -8,17 +8,13 @@
 #include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
 #include "engine/Modes.h"
-#include "engine/Toolkit.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
 #include "world/Hex.h"
-#include "world/Hooks.h"
 #include "world/Mapfile.h"
 #include "world/Place.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
-#include "world/State.h"
-#include "world/Turn.h"
 #include "world/Values.h"
 
 uint8_t gFlagPlayer = 0;
