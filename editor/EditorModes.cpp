@@ -9,6 +9,7 @@ void RegisterEditorModes() {
     RegisterLoadMapScreen();
     RegisterHexPainting();
     RegisterHexEditScreen();
+    RegisterHexFlagScreen();
     RegisterForceList();
     RegisterEditUnitList();
     RegisterPlayersScreen();

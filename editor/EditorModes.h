@@ -11,6 +11,7 @@ void RegisterMapEditorScreen();
 void RegisterLoadMapScreen();
 void RegisterHexPainting();
 void RegisterHexEditScreen();
+void RegisterHexFlagScreen();
 // The force list and leader screen (modes 42, 43); the unit list (45).
 void RegisterForceList();
 void RegisterEditUnitList();

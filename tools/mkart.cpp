@@ -741,6 +741,31 @@ static Canvas ValueTile(int frame, bool lit) {
     return c;
 }
 
+// The hex-flag screen's pictures in oldescen.s16: frame 5 the box of the flag player's marker (picture 40),
+// 6..9 the marker of player slot 0..3 drawn in it, 67..73 the marks on its plain buttons: the supply,
+// victory, owner and deployment-zone tools, then the unit list, the prestige schedule and the scenario choice.
+static Canvas HexFlagScreenArt(int frame) {
+    if (frame == 5) {
+        Canvas c = Make(28, 21, Shade(PANEL, 70));
+        Box(c, 0, 0, 28, 21, TRIM);
+        return c;
+    }
+    if (frame >= 6 && frame <= 9) {
+        Canvas c = Make(13, 13);
+        Disc(c, 6, 6, 5, PLAYER_COLOUR[frame - 6]);
+        Ring(c, 6, 6, 6, INK);
+        return c;
+    }
+    static const int ICONS[7] = {ICON_CRATE, ICON_NONE, ICON_FLAG, ICON_DEPLOY, ICON_LIST, ICON_COIN, ICON_PAGE};
+    int k = frame - 67;
+    Canvas c = Make(16, 16);
+    if (k == 1)   // the victory mark of the map, small
+        Glyph(c, 6, 8, 8, 10, C(230, 40, 40)), Ring(c, 8, 8, 6, INK);
+    else
+        IconPicture(c, ICONS[k], 8, 8, 6, LIGHT);
+    return c;
+}
+
 // The editor's unit list (frame 4 of "oldescen.s16"): twelve rows of name, level and strength
 // under their headings, the all-units row, and the scroll bar's track.
 static Canvas UnitListArt() {
@@ -840,7 +865,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         else if (n == "oldescen.s16") {
             if (i == 4) c = UnitListArt();
             else if (i == 0 || i == 1) c = Background(1);
-            else if (i >= 6 && i <= 9) { c = Make(20, 20); Disc(c, 10, 10, 8, PLAYER_COLOUR[i - 6]); Ring(c, 10, 10, 9, INK); }
+            else if ((i >= 5 && i <= 9) || i >= 67) c = HexFlagScreenArt(i);
             else c = Button(80, 26, i, StateOf(i, 19, 38));
         } else if (n == "tz_scen.s16") {
             int role = i % 36, state = StateOf(i, 36, 72);
@@ -913,7 +938,7 @@ static const struct { const char* name; int frames; } INTERFACE_SETS[30] = {
     {"buttons.s16", 222}, {"starb.s16", 2}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
     {"hex.s16", 1}, {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120}, {"brief.s16", 10},
     {"DOSSZR1.s16", 3}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
-    {"oldescen.s16", 67}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
+    {"oldescen.s16", 74}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
     {"airset.s16", 19}, {"gamefunc.s16", 4}, {"airslct.s16", 27}, {"inspunit.s16", 26}, {"deploy.s16", 1},
     {"vicflags.s16", 3}, {"leaders.s16", 6}, {"strngm.s16", 264}, {"edplshdn.s16", 6}, {"scendesc.s16", 3}};
 

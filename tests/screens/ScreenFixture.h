@@ -15,6 +15,10 @@
 #include "world/Values.h"
 #include "world/Unitmove.h"
 #include "world/Turn.h"
+#include "world/Equipment.h"
+#include "world/TextTables.h"
+#include "world/Values.h"
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -130,6 +134,28 @@ protected:
         }
         EXPECT_EQ(gPlaceCount, 0);
     }
+    // A deployment at the start: each side's scout waits off the map, without an arrival turn, for its
+    // player to place it. The editor's screens never save such units (the demo has none); the dialog route can.
+    static void AddStartDeployment() {
+        const struct { int player; const char* name; } scouts[] = {{0, "Kestrel Scout Car"}, {1, "Jackal Recon Buggy"}};
+        for (const auto& s : scouts) {
+            int equip = -1;
+            for (int i = 1; i < gEquipCount && equip < 0; i++)
+                if ((gEquipTable[i].equipFlags & EQUIP_DEFINED) && strcmp(GetText(TEXT_EQUIP_NAMES, i), s.name) == 0)
+                    equip = i;
+            ASSERT_GE(equip, 0) << s.name;
+            int before = SumUnitValues(s.player, 2);
+            int ix = AddNewUnit({uint16_t(equip), 0, 0, uint16_t(s.player), 1, 0, -1});
+            ASSERT_GE(ix, 0);
+            Unit& u = gUnitTable[s.player][ix];
+            u.col = OFF_MAP_COL;
+            u.row = OFF_MAP_ROW;
+            u.arrivalTurn = 0;
+            u.status = UNIT_OFF_MAP;
+            u.facing = int16_t(gPlayerTable[s.player].side ? 6 : 2);
+            ChangePrestige(SumUnitValues(s.player, 2) - before, s.player, true); // its worth, as the start takes it
+        }
+    }
     // The demo from the scenario choice, both slots played by persons, up to the map or deployment.
     static void StartDemo() {
         GoTo(GAME_MODE_CHOOSE_SCENARIO);
@@ -137,6 +163,7 @@ protected:
         gCatalogSelection = 0;
         ASSERT_TRUE(StartSelectedScenario());
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        AddStartDeployment();
         ClickAndPump(100, 100);
         if (gCurrentPlayer >= 0 && gArrivals[gCurrentPlayer].arrived)
             ClickAndPump(400, 300);
@@ -158,6 +185,7 @@ protected:
         ClickAndPump(166, 50);
         ClickAndPump(253, 556);
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        AddStartDeployment();
         ClickToMap(100, 100);
         ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
     }
