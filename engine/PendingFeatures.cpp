@@ -6,10 +6,6 @@
 const PendingMember PENDING_MEMBERS[] = {
     {"gHooks", "turnStarted", "e-mail games"},
     {"gHooks", "setEntrenchEditButton", "editor"},
-
-    {"gSeams", "refreshSessionList", "network play"},
-    {"gSeams", "blitChatWindow", "network play"},
-    {"gSeams", "connectFromLobby", "network play"},
 };
 const int PENDING_MEMBER_COUNT = int(sizeof PENDING_MEMBERS / sizeof PENDING_MEMBERS[0]);
 

@@ -4,6 +4,7 @@
 #include "engine/Modes.h"
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
+#include "multiplayer/GamePage.h"
 #include "multiplayer/MessageLayer.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
@@ -294,6 +295,8 @@ bool PlayChat(ByteReader& r, int size, int slot) {
     ReadU8(r); // the slot it names: the sender's is used
     if (kind == CHAT_KIND_MAP)
         AddChatLine(text, slot, true);
+    else if (kind == CHAT_KIND_SETUP)
+        AddMessageLogLine(text, slot);
     else if (kind == CHAT_KIND_STATE_HASH)
         CheckPeerStateHash(text, slot);
     return true; // other kinds are ignored
@@ -432,12 +435,7 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
     case MSG_SET_SCENARIO: {
         char name[NET_NAME_SIZE];
         ReadText(r, name, sizeof name);
-        int row = BareScenarioName(name, strlen(name)) ? FindCatalogScenario(name) : -1;
-        if (row < 0)
-            return false;
-        gCatalogSelection = int16_t(row);
-        HookRequestRedraw(false);
-        return true;
+        return BareScenarioName(name, strlen(name)) && FindCatalogScenario(name) >= 0 && SelectScenarioByName(name);
     }
     case MSG_CHAT:
         return PlayChat(r, size, slot);

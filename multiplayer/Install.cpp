@@ -2,9 +2,12 @@
 #include "multiplayer/Install.h"
 #include "engine/Animate.h"
 #include "engine/Seams.h"
+#include "multiplayer/GamePage.h"
+#include "multiplayer/LobbyLaunch.h"
 #include "multiplayer/MessageLayer.h"
 #include "multiplayer/Senders.h"
 #include "multiplayer/Session.h"
+#include "multiplayer/SetupScreen.h"
 #include "multiplayer/StateHash.h"
 #include "world/Hooks.h"
 #include "world/State.h"
@@ -53,5 +56,8 @@ void InstallNetworkPlay() {
     gSeams.sendSupply = MessageSupply;
     gSeams.sendChat = SendChatLine;
     gSeams.sendPlayerQuit = MessagePlayerQuit;
+    gSeams.blitChatWindow = BlitChatWindow;
+    gSeams.connectFromLobby = ConnectFromLobby;
     gReceivePump = ReceiveGameMessages;
+    RegisterMultiPlayerScreen();
 }

@@ -607,8 +607,8 @@ void ClickScenarioRow() {
     RedrawHotspot(START_ENTRY);
 }
 
-int StepPrestigePercent(int value, bool raise) {
-    value += raise ? PRESTIGE_PERCENT_STEP : -PRESTIGE_PERCENT_STEP;
+int StepPrestigePercent(int value, bool raise, int step) {
+    value += raise ? step : -step;
     if (value > PRESTIGE_PERCENT_MAX)
         return 0;
     if (value < 0)

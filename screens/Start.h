@@ -37,7 +37,7 @@ bool SetSlotPassword(int slot);
 bool CheckSlotPassword(int slot);
 
 // List rows and percent steps of the scenario choice.
-int StepPrestigePercent(int value, bool raise);
+int StepPrestigePercent(int value, bool raise, int step = PRESTIGE_PERCENT_STEP);
 void ScrollScenarioList(bool up);
 void ScrollDescription(bool up);
 void ClickScenarioRow();
