@@ -307,11 +307,21 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
     int lost = ReadI32(r) != 0;
     char text[128];
     snprintf(text, sizeof text, "%s %s ", gNet->players[slot].name, GetText(TEXT_GUI, 446));
-    ShowMessage(text);
-    if (gGameMode == GAME_MODE_MULTIPLAYER_SETUP) {
+    // The screen decides before the message panel takes the mode.
+    bool onSetup = gGameMode == GAME_MODE_MULTIPLAYER_SETUP ||
+                   (gGameMode == GAME_MODE_TEXT_ENTRY && gLastGameMode == GAME_MODE_MULTIPLAYER_SETUP);
+    if (onSetup) {
+        if (gGameMode == GAME_MODE_TEXT_ENTRY) {
+            gEntryCancelled = 1;
+            gEntryRunning = 0;
+            LeaveTextEntry();
+        }
         gNet->sessionClosed = 1;
+        gMultiPlayerActive = false;
         SetGameMode(GAME_MODE_START_SCREEN, true);
+        ShowMessage(text);
     } else {
+        ShowMessage(text);
         gNet->sessionClosed = uint8_t(lost);
         int side = GetPlayerSide(slot);
         if (side < 2) {

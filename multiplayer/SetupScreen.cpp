@@ -210,6 +210,8 @@ void PrintInEntry(const Hotspot& h, int colour, const char* text, bool centred) 
 
 void DrawSetupEntry(int index) {
     const Hotspot& h = gSetupList[index];
+    if (!(h.flags & HOTSPOT_VISIBLE))
+        return;
     int page = PageOfEntry(index);
     if (page == SETUP_PAGE_GAME) {
         DrawGamePageEntry(index);
