@@ -177,23 +177,16 @@ int FieldLength(int kind) {
     return kind == 0 ? SESSION_NAME_LENGTH : kind == 1 ? PLAYER_NAME_LENGTH : ADDRESS_LENGTH;
 }
 
-void PlaceFieldBox() {
-    const Hotspot& h = gSetupList[E_FIELD];
-    gTextBoxes[FIELD_BOX] = {int16_t(h.left + 8), int16_t(h.top + 6), int16_t(h.right - 8), int16_t(h.bottom - 4),
-                             TEXT_BG_SAVED_SCREEN, 0, 1};
-}
-
+// The field's picture is drawn afresh under its text, so its box clears nothing itself.
 void DrawField(const char* text, bool caret) {
     const Hotspot& h = gSetupList[E_FIELD];
     DrawShape(&gScreenTarget, &gDialogShapes, FIELD_FRAME, h.left, h.top);
-    PlaceFieldBox();
-    gTextBoxes[FIELD_BOX].background = 0; // the field was just drawn: nothing to clear
+    gTextBoxes[FIELD_BOX] = {int16_t(h.left + 8), int16_t(h.top + 6), int16_t(h.right - 8), int16_t(h.bottom - 4), 0, 0, 1};
     SelectTextColor(9);
     if (caret)
         PrintTextBoxWithCaret(FIELD_BOX, "%s", text);
     else
         PrintTextBox(FIELD_BOX, "%s", text);
-    gTextBoxes[FIELD_BOX].background = TEXT_BG_SAVED_SCREEN;
     AddDirtyRect(h.left, h.top, h.right, h.bottom);
 }
 
