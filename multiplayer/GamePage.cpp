@@ -72,18 +72,6 @@ const char* SlotName(int slot) {
 
 int SlotColour(int slot) { return slot >= 0 && slot < NET_SLOTS ? SLOT_COLOURS[slot] : 9; }
 
-void DrawDescription() {
-    ClearTextBox(DESCRIPTION_BOX);
-    const ScenarioCatalogEntry* e = Chosen();
-    if (!e || !e->description)
-        return;
-    const TextBox& b = gTextBoxes[DESCRIPTION_BOX];
-    DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
-    SelectTextColor(9);
-    PrintScrolledText(gDescriptionScroll, e->description, &t, false);
-    AddDirtyRect(b.left, b.top, b.right, b.bottom);
-}
-
 // The lines from gChatOffset on, word-wrapped into the target, each outlined and then in its sender's colour.
 void DrawMessageLines(const DrawTarget& area, int maxLines, bool withNames) {
     int y = area.top, units = 0;
@@ -197,22 +185,6 @@ void ScrollRows(bool up) {
         top = gNumCatalogScenarios - GAME_PAGE_ROWS;
     gCatalogScroll = int16_t(top < 0 ? 0 : top);
     DrawRows();
-}
-
-void ScrollDescriptionLines(bool up) {
-    const ScenarioCatalogEntry* e = Chosen();
-    if (!e || !e->description)
-        return;
-    int first = gDescriptionScroll + (up ? -1 : 1);
-    if (!up) {
-        const TextBox& b = gTextBoxes[DESCRIPTION_BOX];
-        DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
-        int most = CountTextLines(e->description, &t) - LOG_LINES_SHOWN;
-        if (first > most)
-            first = most;
-    }
-    gDescriptionScroll = int16_t(first < 0 ? 0 : first);
-    DrawDescription();
 }
 
 void ScrollLog(bool up) {
@@ -355,7 +327,7 @@ void DrawGamePageEntry(int index) {
 
 void DrawGamePageTexts() {
     DrawRows();
-    DrawDescription();
+    DrawScenarioDescription(DESCRIPTION_BOX);
     DrawMessageLog();
 }
 
@@ -376,7 +348,7 @@ void ClickGamePageEntry(int index) {
         return;
     }
     switch (index) {
-    case E_DESCRIPTION_UP: case E_DESCRIPTION_DOWN: ScrollDescriptionLines(index == E_DESCRIPTION_UP); return;
+    case E_DESCRIPTION_UP: case E_DESCRIPTION_DOWN: ScrollDescriptionIn(DESCRIPTION_BOX, index == E_DESCRIPTION_UP); return;
     case E_LIST_UP: case E_LIST_DOWN:
         if (host)
             ScrollRows(index == E_LIST_UP);

@@ -40,4 +40,8 @@ bool CheckSlotPassword(int slot);
 int StepPrestigePercent(int value, bool raise, int step = PRESTIGE_PERCENT_STEP);
 void ScrollScenarioList(bool up);
 void ScrollDescription(bool up);
+// The chosen catalog entry's description from gDescriptionScroll on, in a text box, and its scroll
+// by one line (the box shows seven).
+void DrawScenarioDescription(int box);
+void ScrollDescriptionIn(int box, bool up);
 void ClickScenarioRow();

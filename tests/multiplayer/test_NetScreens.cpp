@@ -14,6 +14,7 @@
 #include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
 #include "tests/HeadlessGame.h"
+#include "tests/multiplayer/Loopback.h"
 #include "world/ScenarioVictory.h"
 #include "world/TextTables.h"
 #include "world/Turn.h"
@@ -25,15 +26,6 @@
 #include <vector>
 
 namespace {
-uint16_t FreePort() {
-    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
-    ENetAddress a = {ENET_HOST_ANY, 0};
-    enet_socket_bind(s, &a);
-    enet_socket_get_address(s, &a);
-    enet_socket_destroy(s);
-    return a.port;
-}
-
 void UseLoopback() {
     enet_initialize();
     uint16_t discovery = FreePort(), session = FreePort();
@@ -166,33 +158,6 @@ bool ReachOwnMap() {
         20000);
 }
 
-struct Child {
-    pid_t pid;
-    int fd;
-};
-
-template <typename F> Child Spawn(F body) {
-    int p[2];
-    if (pipe(p) != 0)
-        return {-1, -1};
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(p[0]);
-        _exit(body(p[1]));
-    }
-    close(p[1]);
-    return {pid, p[0]};
-}
-
-int Finish(const Child& c, std::vector<uint64_t>* hashes) {
-    uint64_t h;
-    while (hashes && read(c.fd, &h, sizeof h) == sizeof h)
-        hashes->push_back(h);
-    close(c.fd);
-    int status = 0;
-    waitpid(c.pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
 
 void Signal(int fd) {
     char c = 1;

@@ -9,6 +9,7 @@
 #include "engine/TurnClock.h"
 #include "platform/sdl/Net.h"
 #include "screens/MapScreen.h"
+#include "tests/multiplayer/Loopback.h"
 #include "world/ScenarioVictory.h"
 #include <enet/enet.h>
 #include <string>
@@ -19,15 +20,6 @@ struct Point {
     int x, y;
 };
 Point OnPage(int position, int x, int y) { return {13 * position + 53 + x, 37 * position + 94 + y}; }
-
-uint16_t FreePort() {
-    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
-    ENetAddress a = {ENET_HOST_ANY, 0};
-    enet_socket_bind(s, &a);
-    enet_socket_get_address(s, &a);
-    enet_socket_destroy(s);
-    return a.port;
-}
 } // namespace
 
 class SetupScreenTest : public ScreenTest {
