@@ -4,8 +4,6 @@
 
 // Take an entry out when its feature lands and fills the member; start-up is checked against this list.
 const PendingMember PENDING_MEMBERS[] = {
-    {"gHooks", "turnStarted", "e-mail games"},
-
     {"gSeams", "refreshSessionList", "network play"},
     {"gSeams", "blitChatWindow", "network play"},
     {"gSeams", "connectFromLobby", "network play"},
