@@ -42,8 +42,9 @@ static void ImportEquipment() {
     char path[FILE_DIALOG_PATH_SIZE];
     if (!ChooseOpenFile(nullptr, path, FILE_KIND_TEXT))
         return;
-    if (!ImportEquipmentText(path))
-        DialogMessageBox("Import equipment", "The equipment text was not imported.", MSGBOX_OK);
+    // A refused text names the file and why; a failed write has told the user already.
+    if (!ImportEquipmentText(path) && gImportRefusal[0])
+        DialogMessageBox("Import equipment", gImportRefusal, MSGBOX_OK);
 }
 
 // The compiled campaign waits here until it is saved.

@@ -93,7 +93,7 @@ void SetEditorHighlights(const uint8_t* kinds, int count) {
 
 void ResetEditorHover() { sHighlighted = -1; }
 
-enum { ROW_HIGHLIGHT_FRAME = 1, CHOICE_HIGHLIGHT_FRAME = 2, VALUE_HIGHLIGHT_FRAME = 4 };
+enum { ROW_HIGHLIGHT_FRAME = 1, CHOICE_HIGHLIGHT_FRAME = 2, VALUE_HIGHLIGHT_FRAME = 4, WIDE_VALUE_HIGHLIGHT_FRAME = 6 };
 
 void HoverEditorScreen() {
     int a = gActiveButton;
@@ -113,6 +113,9 @@ void HoverEditorScreen() {
     case HIGHLIGHT_ROW: DrawShape(&gScreenTarget, &gScenarioListShapes, ROW_HIGHLIGHT_FRAME, h.left, h.top); break;
     case HIGHLIGHT_VALUE: DrawShape(&gScreenTarget, &gScenarioListShapes, VALUE_HIGHLIGHT_FRAME, h.left, h.top); break;
     case HIGHLIGHT_CHOICE: DrawShape(&gScreenTarget, &gScenarioListShapes, CHOICE_HIGHLIGHT_FRAME, h.left, h.top); break;
+    case HIGHLIGHT_WIDE_VALUE:
+        DrawShape(&gScreenTarget, &gScenarioListShapes, WIDE_VALUE_HIGHLIGHT_FRAME, h.left, h.top);
+        break;
     case HIGHLIGHT_CHECKED: {
         Hotspot* list = gHotspotList;
         uint16_t was = list[a].flags;

@@ -8,4 +8,10 @@ void RegisterEditorModes() {
     RegisterMapEditorScreen();
     RegisterLoadMapScreen();
     RegisterHexPainting();
+    RegisterHexEditScreen();
+    RegisterHexFlagScreen();
+    RegisterForceList();
+    RegisterEditUnitList();
+    RegisterPlayersScreen();
+    RegisterPrestigeSchedule();
 }

@@ -10,6 +10,13 @@ void RegisterEditMenu();
 void RegisterMapEditorScreen();
 void RegisterLoadMapScreen();
 void RegisterHexPainting();
+void RegisterHexEditScreen();
+void RegisterHexFlagScreen();
+// The force list and leader screen (modes 42, 43); the unit list (45).
+void RegisterForceList();
+void RegisterEditUnitList();
+void RegisterPlayersScreen();
+void RegisterPrestigeSchedule();
 
 // The chooser's pages of eleven rows; the last page shows the last eleven titles.
 void PageScenarioChooser(bool up);

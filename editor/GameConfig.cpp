@@ -54,7 +54,7 @@ static Hotspot gConfigList[CONFIG_ENTRIES + 1] = {
     CFG(HOTSPOT_ACTIVE | V, 336, 103, 393, 132, DESCRIPTION_PICTURE, 513, DrawDescriptionBox, ClickDescription), // 10
     CFG(HOTSPOT_ACTIVE | V, 34, 100, 254, 22, -1, 514, DrawTitle, ClickTitle),                                 // 11
     STEPPER(34, 230), STEPPER(118, 230), STEPPER(209, 230),                                                   // 12-20
-    CHOICE(34, 305, 558), CHOICE(64, 305, 559), CHOICE(94, 305, 566), CHOICE(124, 305, 567), CHOICE(154, 305, 343),
+    CHOICE(34, 305, 347), CHOICE(64, 305, 348), CHOICE(94, 305, 349), CHOICE(124, 305, 350), CHOICE(154, 305, 343),
     CHOICE(34, 353, 314), CHOICE(64, 353, 315), CHOICE(94, 353, 329), CHOICE(124, 353, 330),                   // 26-29
     CHOICE(34, 485, 339), CHOICE(64, 485, 501),                                                               // 30-31
     YES_NO(34, 413),                                                                                          // 32-33

@@ -8,6 +8,7 @@
 #include "engine/Init.h"
 #include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
+#include "engine/Mapobj.h"
 #include "engine/Modes.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
@@ -30,7 +31,7 @@ uint8_t gPaintTool = PAINT_NONE;
 int8_t gCountrySlot = 0;
 
 enum { E_NEXT_COUNTRY = 10, E_PREVIOUS_COUNTRY = 11, E_TOOL_FIRST = 12, E_FLAG_TOOL = 13, E_AIR = 17, E_STRATEGIC = 18,
-       E_FORCES = 19, E_PURCHASE = 20, E_DEPLOY = 21, E_NEXT = 22, E_MAP = 23, E_HEX_FLAGS = 24, HEX_ENTRIES = 26,
+       E_FORCES = 19, E_PURCHASE = 20, E_DEPLOY = 21, E_NEXT = 22, E_HEX_FLAGS = 23, E_MAP = 24, HEX_ENTRIES = 26,
        GROUND_CLASSES = 10, ENTRENCH_MAX = 5 };
 
 static bool NeverClaimed(int t) {
@@ -38,7 +39,7 @@ static bool NeverClaimed(int t) {
 }
 static bool KeepsOwner(int t) { return t == TERRAIN_CITY || t == TERRAIN_AIRFIELD || t == TERRAIN_PORT; }
 
-static void Claim(uint32_t& f, int p, int side, int nation) {
+void ClaimHex(uint32_t& f, int p, int side, int nation) {
     f &= ~(HEX_OWNER_MASK | HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE | HEX_NATION_MASK);
     f |= uint32_t(p + 1) << HEX_OWNER_SHIFT | uint32_t(nation & HEX_NATION_MASK);
     if (side)
@@ -54,7 +55,7 @@ static void PaintMark(uint32_t& f, uint32_t mark, uint32_t other, int p, int sid
     if (owner < 0 && NeverClaimed(t))
         return;
     if (owner != p) {
-        Claim(f, p, side, nation);
+        ClaimHex(f, p, side, nation);
         f = (f & ~other) | mark;
     } else if (!(f & mark)) {
         f = (f & ~HEX_NATION_MASK) | mark | uint32_t(nation & HEX_NATION_MASK);
@@ -85,12 +86,12 @@ bool PaintPlayerHex(int col, int row) {
     case PAINT_FLAG:
         if (owner < 0) {
             if (KeepsOwner(t))
-                Claim(f, p, side, nation);
+                ClaimHex(f, p, side, nation);
         } else if (owner == p && int(f & HEX_NATION_MASK) == nation) {
             if (!(f & (HEX_VICTORY | HEX_SUPPLY)))
                 Release(f);
         } else {
-            Claim(f, p, side, nation);
+            ClaimHex(f, p, side, nation);
         }
         break;
     case PAINT_ENTRENCH: {
@@ -114,6 +115,13 @@ bool PaintPlayerHex(int col, int row) {
     default: return false;
     }
     return f != before;
+}
+
+void SetEditorPrestige(int p) {
+    if (p < 0 || p >= MAX_PLAYERS)
+        return;
+    int32_t prestige = gScenarioHeader.players[p].startPrestige - SumUnitValues(p, 2);
+    gPrestige[p] = uint16_t(prestige < 0 ? 0 : prestige > 65535 ? 65535 : prestige);
 }
 
 int NextEditorMode() {
@@ -145,8 +153,8 @@ static Hotspot gHexPaintList[HEX_ENTRIES + 1] = {
     HP_BUTTON(762, 309, 787, 334, 75, 48), HP_BUTTON(762, 382, 787, 407, 120, 534),
     HP_BUTTON(762, 417, 787, 442, 81, 45), HP_BUTTON(762, 453, 787, 478, 78, 243),
     HP_BUTTON(762, 527, 787, 552, 98, 535),
+    HP_BUTTON(762, 490, 787, 515, 167, 517), // before the map, which takes every click it covers
     HP(HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, nullptr, ClickMap, RightClickMap, HoverMap),
-    HP_BUTTON(762, 490, 787, 515, 167, 517),
     HP(HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, nullptr, nullptr, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -158,14 +166,17 @@ static void DrawFlagTool(int index) {
         DrawShape(&gScreenTarget, &gFlagShapes, nation - 1, gHexPaintList[index].left + 6, gHexPaintList[index].top + 6);
 }
 
-// The flags again over the clean picture in memory: nothing is read from the map file.
-static void RedrawHexFlags() {
-    RestoreMap();
-    if (gHexGridOn)
-        DrawHexGrid(false);
+void RedrawHexFlags(bool erase, bool shade) {
+    RestoreObjectBackgrounds(); // the sprites off first, so no save-under keeps an old flag
+    if (erase) {
+        RestoreMap();
+        ClearShadePlanes(); // the clean picture carries no shading
+        if (gHexGridOn)
+            DrawHexGrid(false);
+        DrawMapMarkers();
+    }
     DrawAllHexFlags();
-    DrawMapMarkers();
-    HookRedrawMapObjects(false, false);
+    HookRedrawMapObjects(true, shade);
     RequestRedraw(false);
 }
 
@@ -231,7 +242,7 @@ static void ClickMap() {
     }
     int col, row;
     if (ScreenToHex(gMouseX, gMouseY, &col, &row) && PaintPlayerHex(col, row))
-        RedrawHexFlags();
+        RedrawHexFlags(true);
     ShowHoverStatus();
 }
 
@@ -260,9 +271,7 @@ static void InitPlayerEditorScreen() {
     if (gCurrentPlayer < 0 || gCurrentPlayer >= MAX_PLAYERS)
         gCurrentPlayer = 0;
     gCountrySlot = 0;
-    int p = gCurrentPlayer;
-    int32_t prestige = gScenarioHeader.players[p].startPrestige - SumUnitValues(p, 2);
-    gPrestige[p] = uint16_t(prestige < 0 ? 0 : prestige > 65535 ? 65535 : prestige);
+    SetEditorPrestige(gCurrentPlayer);
     gFogOfWar = 0;
     RefreshEditorBar(gHexPaintList);
     SetListButtonActive(gHexPaintList, 1, false);
@@ -272,7 +281,7 @@ static void InitPlayerEditorScreen() {
     if (!gHexGridOn)
         ToggleHexGridNoButton();
     SetShadingHook(UnshadeAllHook);
-    RedrawHexFlags();
+    RedrawHexFlags(true);
 }
 
 static void DrawPlayerEditorScreen() {

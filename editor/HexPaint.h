@@ -10,5 +10,13 @@ extern int8_t gCountrySlot;  // 0..4 of the player's nations, reset on entry
 // The tool on (col, row) for gCurrentPlayer; true when something changed. The map's edges
 // (first and last column, first row, last two rows) are never painted.
 bool PaintPlayerHex(int col, int row);
+// What the player may still spend in the editor's purchase: its starting prestige less its units' value, at least 0.
+void SetEditorPrestige(int p);
 // Where Next leads from the current slot: the next playing slot's hexes, else the save screen.
 int NextEditorMode();
+
+// Claims a hex's flags for player p of side s: owner, both side bits, the flag's nation.
+void ClaimHex(uint32_t& flags, int p, int side, int nation);
+// The hex flags drawn again; with erase over the clean picture in memory (nothing is read from the map file),
+// else over the map as it is with the sprites taken off. The map objects are rebuilt, with the shading when asked.
+void RedrawHexFlags(bool erase, bool shade = false);

@@ -74,28 +74,69 @@ void ShadeBrushTerrain() {
                 ShadeHex(c, r, SHADE_DARKEN);
 }
 
+static void DrawRoadsOf(int c, int r) {
+    for (int d = 0; d < 8; d++) {
+        // Directions 2 and 6 lead to no neighbour on this grid.
+        if (d == 2 || d == 6 || !(gMap.cells[r][c].roads & (1u << d)))
+            continue;
+        int nc = c, nr = r;
+        if (GetAdjacentHex(d, &nc, &nr))
+            DrawSurfaceLine(gMapSurface, HexCentreX(c), HexCentreY(c, r), HexCentreX(nc), HexCentreY(nc, nr));
+    }
+}
+
+// The hex's roads and the neighbours' ones to it: a line is drawn from its start, so both ends are drawn.
+static void DrawRoadsMeeting(int c, int r) {
+    DrawRoadsOf(c, r);
+    for (int d = 0; d < 8; d++) {
+        int nc = c, nr = r;
+        if (d == 2 || d == 6 || !(gMap.cells[r][c].roads & (1u << d)) || !GetAdjacentHex(d, &nc, &nr) ||
+            !(gMap.cells[nr][nc].roads & (1u << GetHexDirection(nc, nr, c, r))))
+            continue;
+        DrawSurfaceLine(gMapSurface, HexCentreX(nc), HexCentreY(nc, nr), HexCentreX(c), HexCentreY(c, r));
+    }
+}
+
 static void DrawRoads() {
     for (int r = 0; r < gMap.height; r++)
         for (int c = 0; c < gMap.width; c++)
-            for (int d = 0; d < 8; d++) {
-                // Directions 2 and 6 lead to no neighbour on this grid.
-                if (d == 2 || d == 6 || !(gMap.cells[r][c].roads & (1u << d)))
-                    continue;
-                int nc = c, nr = r;
-                if (GetAdjacentHex(d, &nc, &nr))
-                    DrawSurfaceLine(gMapSurface, HexCentreX(c), HexCentreY(c, r), HexCentreX(nc), HexCentreY(nc, nr));
-            }
+            DrawRoadsOf(c, r);
+}
+
+// A label's band: centred 3 pixels above the hex centre and narrow enough to stay inside the hex, so
+// putting the clean picture back there leaves the grid and the neighbours' shading alone.
+static SurfaceRect LabelBand(int col, int row) {
+    int x = HexCentreX(col), y = HexCentreY(col, row) - 3;
+    return {x - 25, y, x + 25, y + 10};
+}
+
+static void DrawLabel(int col, int row) {
+    SurfaceRect band = LabelBand(col, row);
+    DrawTextOnSurface(&band, 0, 0, gMapSurface, GetText(TEXT_MISC, TerrainNameEntry(gMap.cells[row][col].terrain)),
+                      ALIGN_CENTRE);
 }
 
 static void DrawLabels() {
     SelectTextColor(9);
     for (int r = 0; r < gMap.height; r++)
-        for (int c = 0; c < gMap.width; c++) {
-            const char* name = GetText(TEXT_MISC, TerrainNameEntry(gMap.cells[r][c].terrain));
-            int x = HexCentreX(c), y = HexCentreY(c, r) - 3;
-            SurfaceRect rect = {x - 30, y, x + 30, y + 10};
-            DrawTextOnSurface(&rect, 0, 0, gMapSurface, name, ALIGN_CENTRE);
-        }
+        for (int c = 0; c < gMap.width; c++)
+            DrawLabel(c, r);
+}
+
+bool PaintHexTerrain(int col, int row) {
+    if (!OnMap(col, row) || gMap.cells[row][col].terrain == gBrushTerrain)
+        return false;
+    SetHexTerrain(col, row, gBrushTerrain);
+    ShadeHex(col, row, SHADE_RESTORE); // it is of the brush's terrain now
+    if (gShowHexLabels && gMapSurface) {
+        SurfaceRect band = LabelBand(col, row);
+        CleanObjectOnMap(band.left, band.top, band.right - band.left - 1, band.bottom - band.top - 1);
+        DrawRoadsMeeting(col, row); // they cross the band at the centre
+        SelectTextColor(9);
+        DrawLabel(col, row);
+    }
+    RequestRedraw(false);
+    return true;
 }
 
 void RedrawMapEditorPicture() {

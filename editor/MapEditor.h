@@ -11,6 +11,9 @@ extern int16_t gLastRoadHex[2]; // column, row; kept between visits so a road ca
 extern uint8_t gShowHexLabels;
 
 void SetHexTerrain(int col, int row, int terrain);
+// The brush on one hex, and only that hex redrawn: unshaded, its label and the roads under it again.
+// False when the hex is off the map or already of the brush's terrain.
+bool PaintHexTerrain(int col, int row);
 // A road step from the last road hex to (col, row): both cells' bits set (cleared with erase)
 // when the two are neighbours; the hex becomes the last road hex in every case.
 void LayRoadTo(int col, int row, bool erase);

@@ -50,16 +50,20 @@ static void PaintAtPointer() {
     if (!gLeftButtonDown)
         return;
     if (gMapEditMode == MAP_EDIT_TERRAIN) {
-        if (gMap.cells[row][col].terrain == gBrushTerrain)
-            return;
-        SetHexTerrain(col, row, gBrushTerrain);
-    } else {
-        int before[2] = {gLastRoadHex[0], gLastRoadHex[1]};
-        LayRoadTo(col, row, gShiftDown);
-        if (before[0] == col && before[1] == row)
-            return;
+        PaintHexTerrain(col, row);
+        return;
     }
-    RedrawMapEditorPicture();
+    int before[2] = {gLastRoadHex[0], gLastRoadHex[1]};
+    LayRoadTo(col, row, gShiftDown);
+    if (before[0] == col && before[1] == row)
+        return;
+    if (gShiftDown) {
+        RedrawMapEditorPicture(); // a road taken away needs the picture under it back
+    } else if (IsHexOnMap(before[0], before[1]) && HexDistance(before[0], before[1], col, row) == 1) {
+        DrawSurfaceLine(gMapSurface, HexCentreX(before[0]), HexCentreY(before[0], before[1]), HexCentreX(col),
+                        HexCentreY(col, row));
+        RequestRedraw(false);
+    }
 }
 
 static void LeaveMapEditor() { SetGameMode(GAME_MODE_EDITOR_MENU, true); }

@@ -79,13 +79,16 @@ int DlgTemplateId(const Dialog* d) { return d->t->id; }
 void* DlgUser(const Dialog* d) { return d->user; }
 int DlgFocus(const Dialog* d) { return d->focus >= 0 ? Ctl(d, d->focus).id : -1; }
 
+static void SetTextAt(Dialog* d, int i, const char* text) {
+    snprintf(d->c[i].text, size_t(MaxLength(d, i)) + 1, "%s", text ? text : "");
+    d->c[i].caret = int16_t(strlen(d->c[i].text));
+    d->dirty = 1;
+}
 bool DlgSetText(Dialog* d, int id, const char* text) {
     int i = IndexOf(d, id);
     if (i < 0)
         return false;
-    snprintf(d->c[i].text, size_t(MaxLength(d, i)) + 1, "%s", text ? text : "");
-    d->c[i].caret = int16_t(strlen(d->c[i].text));
-    d->dirty = 1;
+    SetTextAt(d, i, text);
     return true;
 }
 bool DlgGetText(const Dialog* d, int id, char* out, int size) {
@@ -710,7 +713,7 @@ int RunDialog(const DialogTemplate* t, DialogProc proc, void* user) {
     for (int i = 0; i < t->count; i++) {
         d->c[i].flags = t->controls[i].flags;
         d->c[i].selection = -1;
-        DlgSetText(d, t->controls[i].id, t->controls[i].text);
+        SetTextAt(d, i, t->controls[i].text); // by position: labels may share an id
     }
     MoveFocus(d, 1);
     if (proc)
@@ -719,6 +722,7 @@ int RunDialog(const DialogTemplate* t, DialogProc proc, void* user) {
         if (d->running)
             sDriver(d);
     } else if (d->running) {
+        HidePopupText(); // the help of the button that opened the dialog would float over it
         sStack[sDepth++] = d;
         RequestRedraw(true);
         uint8_t* running = &d->running;

@@ -100,7 +100,11 @@ static void PlaceholderDraw() {
     gDirtyOverflow = 1;
 }
 
-static void EnterMapBackdrop() { gHotspotCount = -1; }
+// The map view alone: what the last screen left around the map window goes.
+static void EnterMapBackdrop() {
+    gHotspotCount = -1;
+    FillRectColor(0, 0, 800, 600, 0);
+}
 
 static void EnterDeployZone() {
     gDeployZoneRule = 1;

@@ -2,6 +2,7 @@
 #include "multiplayer/Appliers.h"
 #include "engine/Animate.h"
 #include "engine/Modes.h"
+#include "engine/Music.h"
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "multiplayer/GamePage.h"
@@ -13,6 +14,7 @@
 #include "multiplayer/StateHash.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
+#include "platform/Files.h"
 #include "screens/MapScreen.h"
 #include "screens/Start.h"
 #include "world/AirMission.h"
@@ -78,6 +80,13 @@ Unit* OwnUnit(int player, int index, int slot, int status) {
     return ok ? u : nullptr;
 }
 
+// Another machine's action is shown where it happens when this machine's side may see the unit.
+bool Watchable(const Unit* u) { return IsUnitVisible(u) && (u->side == gViewSide || !gFogOfWar); }
+void CentreOnUnit(const Unit* u) {
+    if (Watchable(u))
+        HookCentreViewOnObject(u->mapObject);
+}
+
 bool OnGrid(int col, int row) { return GetHexCellPtr(col, row) != nullptr; }
 bool IsFlag(int v) { return v == 0 || v == 1; }
 
@@ -118,6 +127,19 @@ bool BareScenarioName(const char* name, size_t n) {
     return true;
 }
 
+// A scenario a START names by its bare file name, from the scenario folder or, when it is not
+// there or does not load, from the user-scenario folder where the editor saves.
+bool LoadStartScenario(const char* name) {
+    bool (*const folders[2])(const char*, char*) = {MakeScenarioPath, MakeUserScenarioPath};
+    for (auto makePath : folders) {
+        char want[PATH_SIZE], path[PATH_SIZE];
+        if (makePath(name, want) && ResolveDataPath(want, path, sizeof path) && LoadScenarioFile(path, false, true))
+            return true;
+    }
+    DebugPrint("Replay START: no scenario %s in the scenario folders\n", name);
+    return false;
+}
+
 bool PlayStart(ByteReader& r, int size) {
     if (size < 224 + 5 || size > 224 + START_NAME_MAX)
         return false;
@@ -133,13 +155,13 @@ bool PlayStart(ByteReader& r, int size) {
     ReadBytes(r, name, n);
     if (!BareScenarioName(name, n))
         return false;
-    int row = FindCatalogScenario(name);
-    if (row < 0 || !LoadScenarioFile(gScenarioCatalog[row].fileName, false, true))
+    if (!LoadStartScenario(name))
         return false;
     if (gGameMode == GAME_MODE_TEXT_ENTRY) {
         gEntryCancelled = 1;
         LeaveTextEntry();
     }
+    PlayScenarioMusic();
     memcpy(gPlayerTable, slots, sizeof gPlayerTable);
     gFogOfWar = 1; // as at a local start: the viewed side decides what is seen
     StartFirstRound(true, true);
@@ -188,6 +210,7 @@ bool PlayChangeMount(ByteReader& r, int slot) {
     Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
     if (!u || !IsFlag(mountSlot) || !DefinedEquipment(equip))
         return false;
+    CentreOnUnit(u);
     (mountSlot ? u->transportEquip : u->baseEquip) = uint16_t(equip);
     if (!ChangeMount(u, mountSlot, false))
         return false;
@@ -217,6 +240,8 @@ bool PlayPlaceUnit(ByteReader& r, int slot) {
     Unit* u = OwnUnit(p, i, slot, UNIT_OFF_MAP);
     if (!u || !OnGrid(col, row))
         return false;
+    if (Watchable(u))
+        HookCentreViewOnPair(col, row, col, row);
     HookRequestRedraw(false);
     u->flags &= ~uint32_t(UNIT_ACTED | UNIT_MOVED | UNIT_FIRED | UNIT_MOVED_THIS_TURN | UNIT_FIRED_THIS_TURN);
     u->flags |= UNIT_MAY_MOVE | UNIT_MAY_ATTACK;
@@ -233,6 +258,7 @@ bool PlayReplacements(ByteReader& r, int slot) {
     Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
     if (!u || added < 1 || added > GetReplacementLimit(u) || cost < 0 || cost > gPrestige[p])
         return false;
+    CentreOnUnit(u);
     ApplyReplacements(u, added, experience, cost);
     SupplyUnit(u, true);
     return true;
@@ -382,7 +408,10 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
     case MSG_DISEMBARK: {
         int p = ReadU8(r), i = ReadI16(r), col = ReadI16(r), row = ReadI16(r);
         Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
-        return u && OnGrid(col, row) && DisembarkUnit(u, col, row, false, true);
+        if (!u || !OnGrid(col, row))
+            return false;
+        CentreOnUnit(u);
+        return DisembarkUnit(u, col, row, false, true);
     }
     case MSG_EMBARK:
     case MSG_SUPPLY: {
@@ -390,6 +419,7 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
         if (!u)
             return false;
+        CentreOnUnit(u);
         if (type == MSG_EMBARK)
             return EmbarkUnit(u, true);
         SupplyUnit(u, true);

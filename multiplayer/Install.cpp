@@ -2,6 +2,7 @@
 #include "multiplayer/Install.h"
 #include "engine/Animate.h"
 #include "engine/Seams.h"
+#include "engine/Toolkit.h"
 #include "multiplayer/GamePage.h"
 #include "multiplayer/LobbyLaunch.h"
 #include "multiplayer/MessageLayer.h"
@@ -33,6 +34,8 @@ static void SendTrigger(int col, int row, int player, int unitIx, bool startedRe
 
 static void SendChatLine(const char* text) { MessageChat(text, CHAT_KIND_MAP); }
 
+static void RefreshDuringWait() { PumpMessagesAndRefresh(); }
+
 void InstallNetworkPlay() {
     gHooks.sendDestroyUnit = MessageDestroyUnit;
     gHooks.sendEndOfTurn = SendEndOfTurnAndHash;
@@ -59,5 +62,6 @@ void InstallNetworkPlay() {
     gSeams.blitChatWindow = BlitChatWindow;
     gSeams.connectFromLobby = ConnectFromLobby;
     gReceivePump = ReceiveGameMessages;
+    gWaitRefresh = RefreshDuringWait;
     RegisterMultiPlayerScreen();
 }

@@ -3,19 +3,26 @@
 #include "engine/MainLoop.h"
 #include "multiplayer/Appliers.h"
 #include "multiplayer/Senders.h"
+#include "multiplayer/Session.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "platform/sdl/Clock.h"
+#include "platform/sdl/Net.h"
 #include "world/Hooks.h"
 #include "world/State.h"
+#include <cstdio>
 #include <cstring>
 
 static NetMachine gLocalMachine = {};
 NetMachine* gNet = &gLocalMachine;
 
-static void SleepForCache(uint32_t ms) { PlatformSleep(ms); }
-void (*gSendCacheWait)(uint32_t ms) = SleepForCache;
+// The hub reads who a player table names, to release a joiner's frames behind it.
+static_assert(MSG_SET_ALL_PLAYERS == NET_PLAYER_TABLE_FRAME && NET_PLAYER_TABLE_ENTRIES == MESSAGE_HEADER_SIZE + 2 &&
+              NET_PLAYER_TABLE_ENTRY_SIZE == 12 + NET_NAME_SIZE);
+
 void (*gReceivePump)() = nullptr;
+void (*gWaitRefresh)() = nullptr;
+void (*gNetExitError)(const char* text) = ExitError;
 
 void SelectNetMachine(NetMachine* m) {
     gNet->mySlot = int8_t(gMySlot);
@@ -112,7 +119,34 @@ static SendCacheEntry* FreeEntry(SendCacheEntry* table) {
     return nullptr;
 }
 
-// False when the session closed during the wait: the message is dropped.
+// One wait of a full send cache: the window and the network are pumped for up to 2 s, and
+// the wait ends early once a receipt frees an entry or the session closes.
+static void WaitForReceipts() {
+    uint32_t start = PlatformTimeMs();
+    do {
+        if (gWaitRefresh)
+            gWaitRefresh();
+        if (gReceivePump)
+            gReceivePump();
+        if (!NetReady() || gNet->sessionClosed || FreeEntry(gNet->sendCache))
+            return;
+        PlatformSleep(SEND_CACHE_POLL_MS);
+    } while (PlatformTimeMs() - start < SEND_CACHE_WAIT_MS);
+}
+
+// Nobody acknowledges any more though the session still looks open: leave it, say why, and end.
+static void GiveUpOnReceipts(int32_t index) {
+    char why[160];
+    snprintf(why, sizeof why, "network: message %d could not be kept, no receipt came in %d waits of %u ms; leaving the session\n",
+             index, SEND_CACHE_WAITS, SEND_CACHE_WAIT_MS);
+    DebugPrint("%s", why);
+    fputs(why, stderr);
+    gNet->sessionClosed = 1;
+    CloseSession();
+    gNetExitError("We Can Not Get a Receipt \n");
+}
+
+// False when the session closed during the wait, or nobody answered: the message is dropped.
 static bool StoreInSendCache(uint32_t to, int type, int size, int32_t index, const uint8_t* payload) {
     for (int wait = 0;; wait++) {
         if (SendCacheEntry* e = FreeEntry(gNet->sendCache)) {
@@ -124,13 +158,13 @@ static bool StoreInSendCache(uint32_t to, int type, int size, int32_t index, con
             memcpy(e->data, payload, size_t(size));
             return true;
         }
-        if (wait == SEND_CACHE_WAITS)
-            ExitError("We Can Not Get a Receipt \n");
-        gSendCacheWait(SEND_CACHE_WAIT_MS);
-        if (gReceivePump)
-            gReceivePump();
         if (!NetReady() || gNet->sessionClosed)
             return false;
+        if (wait == SEND_CACHE_WAITS) {
+            GiveUpOnReceipts(index);
+            return false;
+        }
+        WaitForReceipts();
     }
 }
 

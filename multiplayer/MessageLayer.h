@@ -13,6 +13,7 @@ constexpr int NET_NAME_SIZE = 30;
 constexpr int64_t MAX_INDEX_GAP = 64; // a sender further ahead than this is refused
 constexpr int SEND_CACHE_WAITS = 100;
 constexpr uint32_t SEND_CACHE_WAIT_MS = 2000;
+constexpr uint32_t SEND_CACHE_POLL_MS = 10;
 
 enum GameMessageType : int16_t {
     MSG_START = 0,
@@ -112,10 +113,14 @@ void SelectNetMachine(NetMachine* m);
 void ResetMultiPlayerTables();
 bool NetReady();
 
-// The wait of a full send cache, 2 s by default; tests make it instant.
-extern void (*gSendCacheWait)(uint32_t ms);
-// Every message received (and refused) from the transport; set by the session.
+// A full send cache waits on the platform clock (tests use the virtual one) while these pump:
+// every message received from the transport, set by the session, and the window's messages
+// and redraws, set at start-up.
 extern void (*gReceivePump)();
+extern void (*gWaitRefresh)();
+// After SEND_CACHE_WAITS unanswered waits the session is closed, the reason logged and this
+// called; ExitError by default, which ends the program.
+extern void (*gNetExitError)(const char* text);
 
 int32_t MessageChecksum(int size, const uint8_t* payload);
 // 13 + payload bytes into out (at least MAX_MESSAGE_SIZE); the size, or -1 for a bad size.

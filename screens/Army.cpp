@@ -12,7 +12,6 @@
 #include "engine/Modes.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
-#include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "world/Hooks.h"
 #include "world/Leader.h"
@@ -32,6 +31,7 @@ int16_t gArmyCount = 0, gArmyFirst = 0;
 int16_t gArmyPanelUnit = -1;
 int16_t gClassFirstIndex[CLASS_COUNT];
 static bool gArmyPanelShown = false;
+static ArmyLayoutUser sLayout = {};   // the screen that shows the cards and the detail card now
 
 // Tank, antitank, artillery, recon, air defence, flak, infantry, helicopter; the rest is not listed.
 static const int8_t CLASS_SORT_WEIGHTS[CLASS_COUNT] = {-1, 6, 0, 3, 1, 5, -1, -1, 2, 4, -1, -1, 7,
@@ -43,7 +43,7 @@ enum : int {
     E_SELECT = 83, E_PURCHASE = 84, E_UPGRADE = 85, E_RENAME = 86, E_DONE = 87, E_DISBAND = 88, E_MENU = 89,
     E_SCREEN = 90, E_COUNT = 91,
     BOX_NAMES = 57, BOX_EQUIPMENT = 67, BOX_CARD = 77, BOX_VALUES = 82, BOX_PRESTIGE = 96, BOX_BEHIND = 267,
-    CARD_MARK_FRAME = 32, UNIT_NAME_MAX = 20,
+    CARD_MARK_FRAME = 32,
 };
 
 static void DrawBehind(int entry);
@@ -151,13 +151,14 @@ void SortUnitList(UnitListEntry* list, int count) {
 
 static void SortPlaceTableHook() { SortUnitList(gPlaceTable, gPlaceCount); }
 
-void BuildArmyList() {
+static void FillArmyList(bool withArrivals) {
     for (UnitListEntry& e : gArmyList)
         e = {-1, 0};
     gArmyCount = 0;
     gArmyFirst = 0;
     for (const Unit& u : gUnitTable[Player()]) {
-        if (u.status == UNIT_FREE || u.arrivalTurn || (gCampaignPurchasePhase && (u.flags & UNIT_AUXILIARY)))
+        if (u.status == UNIT_FREE || (u.arrivalTurn && !withArrivals) ||
+            (gCampaignPurchasePhase && (u.flags & UNIT_AUXILIARY)))
             continue;
         const EquipRecord* base = GetEquipRecord(u.baseEquip);
         int cls = base ? base->equipClass : 0;
@@ -174,32 +175,49 @@ void BuildArmyList() {
     }
 }
 
+void BuildArmyList() { FillArmyList(false); }
+void BuildForceList() { FillArmyList(true); }
+
 static Unit* ListedUnit(int i) {
     return i >= 0 && i < gArmyCount ? GetUnitPtr(Player(), gArmyList[i].unitIx) : nullptr;
 }
 static Unit* PanelUnit() { return gArmyPanelShown ? GetUnitPtr(Player(), gArmyPanelUnit) : nullptr; }
+static const Unit* ShownUnit() { return sLayout.panelUnit ? sLayout.panelUnit() : nullptr; }
 
-static void SetFlag(int entry, uint16_t flag, bool on) { SetEntryFlag(gArmyHotspots, entry, flag, on); }
 static void SetUsable(int entry, bool on) { SetEntryUsable(gArmyHotspots, entry, on); }
 static void Hide(int entry) { HideEntry(gArmyHotspots, entry); }
 static void Redraw(int entry) {
     if (gHotspotList == gArmyHotspots)
         RedrawHotspot(entry);
 }
+static void RedrawShown(Hotspot* list, int entry) {
+    if (gHotspotList == list)
+        RedrawHotspot(entry);
+}
 
-static void DrawBehind(int entry) { ClearBehindEntry(gArmyHotspots, E_COUNT, entry, BOX_BEHIND); }
+static void DrawBehind(int entry) { ClearBehindEntry(sLayout.list, sLayout.count, entry, BOX_BEHIND); }
 
 static void DrawArmyCard(int entry) {
-    if (gHotspotList == gArmyHotspots)
+    if (sLayout.list && gHotspotList == sLayout.list)
         DrawUnitCard(ListedUnit(gArmyFirst + entry - E_CARD), entry);
 }
 
 static void DrawDetail(int entry) {
-    if (gHotspotList == gArmyHotspots && PanelUnit())
+    if (sLayout.list && gHotspotList == sLayout.list && ShownUnit())
         DrawUnitCard(&gPanelUnit, entry);
 }
 
-static void PrintPrestige() {
+void ShowArmyLayoutIn(const ArmyLayoutUser& user) { sLayout = user; }
+
+void CopyArmyEntries(Hotspot* list, int at, int first, int count, void (*rightClick)(), void (*hover)()) {
+    for (int i = 0; i < count && first + i < ARMY_LAYOUT_ENTRIES; i++) {
+        list[at + i] = gArmyHotspots[first + i];
+        list[at + i].onRightClick = rightClick;
+        list[at + i].onHover = hover;
+    }
+}
+
+void PrintArmyPrestige() {
     char text[64];
     snprintf(text, sizeof text, "%s : %d", GetText(TEXT_GUI, 113), int(gPrestige[Player()]));
     SelectTextColor(9);
@@ -224,11 +242,23 @@ static void PrintStrengthLine(const Unit* u) {
     SelectTextColor(0);
 }
 
+void RefreshArmyDetailCard(Hotspot* list, const ArmyDetailEntries& at, const Unit* shown) {
+    SetEntryUsable(list, at.card, shown != nullptr);
+    RedrawShown(list, at.card);
+    ShowDetailCardTexts(list, at.cells, at.nation, BOX_VALUES, BOX_CARD, shown);
+    RedrawShown(list, at.nation);
+    PrintStrengthLine(shown);
+    ClearTextBox(81);
+    if (shown && shown->nation && shown->nation <= gFlagShapes.count)
+        DrawShape(&gScreenTarget, &gFlagShapes, shown->nation - 1, list[at.nation].left, list[at.nation].top);
+}
+
+static const ArmyDetailEntries ARMY_DETAIL = {E_DETAIL, E_NATION, E_CELLS};
+
 static void RefreshDetail() {
     Unit* u = PanelUnit();
     if (u)
         gPanelUnit = *u;
-    SetUsable(E_DETAIL, u != nullptr);
     for (int e : {E_SELECT, E_RENAME, E_DISBAND, E_INSPECT})
         if (e != E_SELECT || !gCampaignPurchasePhase)
             SetUsable(e, u != nullptr);
@@ -238,27 +268,16 @@ static void RefreshDetail() {
         SetUsable(E_REDUCE, CanReduce(u));
     }
     gArmyHotspots[E_DISBAND].text = int16_t(gCampaignPurchasePhase && u && !(u->flags & UNIT_NO_VALUE) ? 328 : 67);
-    const Unit* shown = u ? &gPanelUnit : nullptr;
-    FillStatGrid(gArmyHotspots, E_CELLS, E_ABILITY, shown, ICON);
-    gArmyHotspots[E_NATION].text = shown && shown->nation ? int16_t(shown->nation - 1) : int16_t(-1);
-    for (int e = E_DETAIL; e < E_COUNT - 1; e++)
-        if (e < E_CARD || e >= E_CARD + CARDS)
-            Redraw(e);
-    for (int b = BOX_VALUES; b < BOX_VALUES + 14; b++)
-        ClearTextBox(b);
-    PrintStatGridValues(BOX_VALUES, shown);
-    SelectTextColor(9);
-    PrintTextBox(BOX_CARD, "%s", shown ? GetUnitName(shown) : "");
-    PrintTextBox(BOX_CARD + 1, "%s", shown ? GetClassName(shown->equipment) : "");
-    PrintTextBox(BOX_CARD + 2, "%s", shown ? GetEquipmentName(shown) : "");
-    SelectTextColor(0);
-    PrintStrengthLine(shown);
-    ClearTextBox(81);
-    if (shown && shown->nation && shown->nation <= gFlagShapes.count)
-        DrawShape(&gScreenTarget, &gFlagShapes, shown->nation - 1, 121, 66);
+    for (int e = E_PAGE_UP; e < E_COUNT - 1; e++)
+        Redraw(e);
+    RefreshArmyDetailCard(gArmyHotspots, ARMY_DETAIL, u ? &gPanelUnit : nullptr);
 }
 
-static void RefreshRows() {
+void RefreshArmyRows() {
+    Hotspot* list = sLayout.list;
+    if (!list)
+        return;
+    const Unit* shown = ShownUnit();
     // A long name runs past its box: the strip under each row of cards is cleared first.
     for (int r = 0; r < CARDS / 2; r++) {
         gTextBoxes[BOX_BEHIND] = {320, gTextBoxes[BOX_NAMES + 2 * r].top, 620, gTextBoxes[BOX_EQUIPMENT + 2 * r].bottom,
@@ -267,14 +286,14 @@ static void RefreshRows() {
     }
     for (int k = 0; k < CARDS; k++) {
         const Unit* u = ListedUnit(gArmyFirst + k);
-        SetUsable(E_CARD + k, u != nullptr);
-        SetFlag(E_CARD + k, HOTSPOT_CHECKED, u && PanelUnit() && u->unitIx == gArmyPanelUnit);
+        SetEntryUsable(list, E_CARD + k, u != nullptr);
+        SetEntryFlag(list, E_CARD + k, HOTSPOT_CHECKED, u && shown && u->unitIx == shown->unitIx);
         SelectTextColor(9);
         PrintTextBox(BOX_NAMES + k, "%s", u ? GetUnitName(u) : "");
         PrintTextBox(BOX_EQUIPMENT + k, "%s", u ? GetEquipmentName(u) : "");
         SelectTextColor(0);
         if (u)
-            Redraw(E_CARD + k);
+            RedrawShown(list, E_CARD + k);
         else
             DrawBehind(E_CARD + k);
     }
@@ -286,9 +305,18 @@ static int16_t KeepLastPageFull(int first) {
     return int16_t(first < 0 ? 0 : first);
 }
 
+static void PickArmyUnit(const Unit* u) {
+    gArmyPanelUnit = u->unitIx;
+    gArmyPanelShown = true;
+    RefreshArmyRows();
+    RefreshDetail();
+}
+static const Unit* ArmyPanelShown() { return PanelUnit(); }
+
 void InitArmyScreen() {
     gSuppressHotspotDraw = 1;
     SetHotspotList(gArmyHotspots);
+    ShowArmyLayoutIn({gArmyHotspots, E_COUNT, ArmyPanelShown, PickArmyUnit});
     DrawMapUnderPanels();
     DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 2, 105, 38);
     SaveScreen();
@@ -328,8 +356,8 @@ void DrawArmyScreen() {
     // The entries first: a cell's background would cover the value printed in it.
     DrawHotspotList(gArmyHotspots);
     RefreshDetail();
-    RefreshRows();
-    PrintPrestige();
+    RefreshArmyRows();
+    PrintArmyPrestige();
 }
 
 void LeaveArmyScreen() {
@@ -348,27 +376,25 @@ void LeaveArmyScreen() {
 
 static void ClickCard() {
     const Unit* u = ListedUnit(gArmyFirst + gActiveButton - E_CARD);
-    if (!u || (PanelUnit() && u->unitIx == gArmyPanelUnit))
+    const Unit* shown = ShownUnit();
+    if (!u || (shown && u->unitIx == shown->unitIx) || !sLayout.pick)
         return;
-    gArmyPanelUnit = u->unitIx;
-    gArmyPanelShown = true;
-    RefreshRows();
-    RefreshDetail();
+    sLayout.pick(u);
 }
 
 static void PageUp() {
     gArmyFirst = KeepLastPageFull(gArmyFirst - CARDS);
-    RefreshRows();
+    RefreshArmyRows();
 }
 static void PageDown() {
     gArmyFirst = KeepLastPageFull(gArmyFirst + CARDS);
-    RefreshRows();
+    RefreshArmyRows();
 }
 
 static void AfterStrengthChange(Unit* u) {
     u->maxStrength = u->strength;
     RefreshDetail();
-    PrintPrestige();
+    PrintArmyPrestige();
 }
 
 static void ClickReinforce() {
@@ -436,19 +462,7 @@ static void DrawRenameField(const char* text) {
     SelectTextColor(0);
 }
 
-static void ClickRename() {
-    Unit* u = PanelUnit();
-    if (!u)
-        return;
-    char current[UNIT_NAME_MAX + 1];
-    snprintf(current, sizeof current, "%s", GetUnitName(u));
-    bool confirmed = EnterText(UNIT_NAME_MAX, false, current, DrawRenameField) && !gEntryCancelled;
-    if (confirmed)
-        NameUnit(u, gEntryBuffer);
-    RequestRedraw(true);
-    if (confirmed)
-        ReplayTextEntryClick();
-}
+static void ClickRename() { EnterUnitName(PanelUnit(), DrawRenameField, NameUnit); }
 
 static void ClickDisband() {
     Unit* u = PanelUnit();
@@ -494,13 +508,10 @@ static void HoverArmy() {
         cardLeft = h.left;
     }
     if (now <= E_CARD + CARDS - 1) {
-        CallSeam(gSeams.clearScreenBars);
         char text[POPUP_TEXT_MAX + 1];
-        if (FormatCardHelp(u, kind, text, sizeof text))
-            ShowPopupText(cardLeft - GetTextWidth(text) - 15 < 0 ? cardLeft + 120 : cardLeft - GetTextWidth(text) - 15,
-                          h.top, 0, "%s", text);
-        else
-            HidePopupText();
+        FormatCardHelp(u, kind, text, sizeof text);
+        int left = cardLeft - GetTextWidth(text) - 15;
+        ShowCardHelpText(text, left < 0 ? cardLeft + 120 : left, h.top);
         gHelpHotspot = int16_t(now);
         return;
     }

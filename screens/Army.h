@@ -3,6 +3,8 @@
 #include <cstdint>
 #include "world/Equipment.h"
 
+struct Hotspot;
+struct Unit;
 struct UnitListEntry;
 
 constexpr int ARMY_LIST_SIZE = 100;
@@ -14,8 +16,39 @@ extern int16_t gClassFirstIndex[CLASS_COUNT]; // first list position of each cla
 // Keys and a stable ascending sort of gCurrentPlayer's units in list.
 void SortUnitList(UnitListEntry* list, int count);
 void BuildArmyList();
+// The editor's force list: the same order, with the units still to arrive.
+void BuildForceList();
 void InitArmyScreen();
 void DrawArmyScreen();
 void LeaveArmyScreen();
 
 void RegisterArmyScreen();
+
+// The army screen's layout, shared with the editor's force list and leader screen: the cards'
+// help areas (0..43), the detail card (44), ten cards (45..54), the detail card's nation help
+// (55), stat cells (56..71) and ability slots (72..75), and the page buttons (76, 77).
+enum : int { ARMY_LAYOUT_ENTRIES = 78, ARMY_DETAIL_ENTRY = 44, ARMY_CARD_ENTRY = 45, ARMY_CARDS = 10,
+             ARMY_NATION_ENTRY = 55, ARMY_CELL_ENTRY = 56 };
+// Copies count entries of the army screen's list from first to list + at, with the screen's own
+// right click and hover.
+void CopyArmyEntries(Hotspot* list, int at, int first, int count, void (*rightClick)(), void (*hover)());
+// The screen that shows the layout now (its entry routine sets it): the copied entries draw and
+// act on its list; panelUnit is the unit in the detail card (nullptr none), pick is called when a
+// click on a card chose another unit.
+struct ArmyLayoutUser {
+    Hotspot* list;
+    int count;
+    const Unit* (*panelUnit)();
+    void (*pick)(const Unit* unit);
+};
+void ShowArmyLayoutIn(const ArmyLayoutUser& user);
+// The ten cards from gArmyFirst, their names and the check mark of the panel unit.
+void RefreshArmyRows();
+// Where a list keeps the detail card's entries; the 4 ability slots follow the 16 cells.
+struct ArmyDetailEntries {
+    int card, nation, cells;
+};
+// The detail card of shown (nullptr: empty and greyed): its entries, flag, texts, strength line and grid values.
+void RefreshArmyDetailCard(Hotspot* list, const ArmyDetailEntries& at, const Unit* shown);
+// "Prestige : n" of gCurrentPlayer in its box.
+void PrintArmyPrestige();

@@ -140,11 +140,13 @@ static void NextPlayerButton() {
     RefreshDeployListRows();
 }
 
-static void EntrenchButton() {
-    ToggleEntrenchEdit();
-    SetFlag(ENTRY_ENTRENCH, HOTSPOT_CHECKED, gEntrenchEdit != 0);
+// The rules say when entrenchment editing turns on or off; the button shows it.
+static void ShowEntrenchEdit(bool checked) {
+    SetFlag(ENTRY_ENTRENCH, HOTSPOT_CHECKED, checked);
     RedrawHotspot(ENTRY_ENTRENCH);
 }
+
+static void EntrenchButton() { ToggleEntrenchEdit(); }
 
 void RefreshDeployToggles() {
     if (gHotspotList != gDeployList)
@@ -516,5 +518,6 @@ void RegisterDeployScreens() {
     gSeams.toggleAirLayer = DeployAirLayerKey;
     gHooks.selectDeployListRow = SelectDeployListRow;
     gHooks.refreshDeployListRows = RefreshDeployListRows;
+    gHooks.setEntrenchEditButton = ShowEntrenchEdit;
     RegisterUnitPanel();
 }

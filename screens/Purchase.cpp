@@ -267,19 +267,7 @@ static void RefreshDetailCard() {
     SetUsable(E_BUY, buyable && CanPay(cost));
     if (!Upgrading())
         SetUsable(E_DISBAND, gGameMode == GAME_MODE_EDITOR_PURCHASE || ChosenUnit() != nullptr);
-    const Unit* u = gPanelShown ? &gPanelUnit : nullptr;
-    FillStatGrid(gPurchaseList, E_CELLS, E_ABILITY, u, ICON);
-    gPurchaseList[E_CARD_NATION].text = u && u->nation ? int16_t(u->nation - 1) : int16_t(-1);
-    for (int i = 0; i < STAT_CELLS + ABILITY_SLOTS; i++)
-        Redraw(E_CELLS + i);
-    for (int b = BOX_VALUES; b < BOX_VALUES + 14; b++)
-        ClearTextBox(b);
-    PrintStatGridValues(BOX_VALUES, u);
-    SelectTextColor(9);
-    PrintTextBox(BOX_CARD, "%s", u ? GetUnitName(u) : "");
-    PrintTextBox(BOX_CARD + 1, "%s", u ? GetClassName(u->equipment) : "");
-    PrintTextBox(BOX_CARD + 2, "%s", u ? GetEquipmentName(u) : "");
-    SelectTextColor(0);
+    ShowDetailCardTexts(gPurchaseList, E_CELLS, E_CARD_NATION, BOX_VALUES, BOX_CARD, gPanelShown ? &gPanelUnit : nullptr);
     Redraw(E_DETAIL);
     Redraw(E_BUY);
     Redraw(E_DISBAND);

@@ -3,6 +3,7 @@
 #include "screens/Unitpanel.h"
 #include "engine/Draw.h"
 #include "engine/Hotspot.h"
+#include "engine/HotspotDraw.h"
 #include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
@@ -108,6 +109,22 @@ void PrintStatGridValues(int firstBox, const Unit* unit) {
     SelectTextColor(0);
 }
 
+void ShowDetailCardTexts(Hotspot* list, int cells, int nation, int valuesBox, int nameBox, const Unit* unit) {
+    FillStatGrid(list, cells, cells + STAT_CELLS, unit, HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE);
+    list[nation].text = unit && unit->nation ? int16_t(unit->nation - 1) : int16_t(-1);
+    if (gHotspotList == list)
+        for (int i = 0; i < STAT_CELLS + ABILITY_SLOTS; i++)
+            RedrawHotspot(cells + i);
+    for (int b = valuesBox; b < valuesBox + 14; b++)
+        ClearTextBox(b);
+    PrintStatGridValues(valuesBox, unit);
+    SelectTextColor(9);
+    PrintTextBox(nameBox, "%s", unit ? GetUnitName(unit) : "");
+    PrintTextBox(nameBox + 1, "%s", unit ? GetClassName(unit->equipment) : "");
+    PrintTextBox(nameBox + 2, "%s", unit ? GetEquipmentName(unit) : "");
+    SelectTextColor(0);
+}
+
 bool FormatCardHelp(const Unit* u, int kind, char* out, size_t size) {
     if (!out || size == 0)
         return false;
@@ -130,6 +147,14 @@ bool FormatCardHelp(const Unit* u, int kind, char* out, size_t size) {
             snprintf(out, size, "%s", GetText(TEXT_GUI, 19 + code));
     }
     return *out != 0;
+}
+
+void ShowCardHelpText(const char* text, int x, int y) {
+    CallSeam(gSeams.clearScreenBars);
+    if (text && *text)
+        ShowPopupText(x, y, 0, "%s", text);
+    else
+        HidePopupText();
 }
 
 void DrawMapUnderPanels() {

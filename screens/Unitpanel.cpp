@@ -353,35 +353,74 @@ void ReinforcePanelUnit() {
         RestoreGameMode();
 }
 
-// The unit's own 21-byte name entry: a renamed unit keeps its entry number, but the text read
-// from a saved game was sized to its old name, so it gets fresh room; others take a new entry.
-static char* UnitNameEntry(Unit* u) {
-    if ((u->flags & UNIT_RENAMED) && u->nameIndex < TEXT_TABLE_SIZE) {
+// Another used unit names the same entry of the table (a file may share one).
+static bool NameEntryShared(const Unit* u, uint32_t ownFlag) {
+    for (int p = 0; p < MAX_PLAYERS; p++)
+        for (const Unit& other : gUnitTable[p])
+            if (&other != u && other.status != UNIT_FREE && (other.flags & ownFlag) && other.nameIndex == u->nameIndex)
+                return true;
+    return false;
+}
+
+// The unit's own 21-byte name entry of table (it owns one while ownFlag is set and no other unit
+// names it): the text read from a file was sized to its old name, so it gets fresh room; others
+// take a new entry.
+static char* UnitNameEntry(Unit* u, int table, uint32_t ownFlag) {
+    if ((u->flags & ownFlag) && u->nameIndex < TEXT_TABLE_SIZE && !NameEntryShared(u, ownFlag)) {
         char* fresh = static_cast<char*>(TrackedCalloc(UNIT_NAME_SIZE, 1, __LINE__, __FILE__));
         if (!fresh)
             return nullptr;
-        TrackedFree(gTextTables[TEXT_UNIT_NAMES][u->nameIndex]);
-        gTextTables[TEXT_UNIT_NAMES][u->nameIndex] = fresh;
+        TrackedFree(gTextTables[table][u->nameIndex]);
+        gTextTables[table][u->nameIndex] = fresh;
         return fresh;
     }
-    int ix = AllocTextEntry(TEXT_UNIT_NAMES, UNIT_NAME_SIZE);
+    int ix = AllocTextEntry(table, UNIT_NAME_SIZE);
     if (ix < 0)
         return nullptr;
     u->nameIndex = uint16_t(ix);
-    return gTextTables[TEXT_UNIT_NAMES][ix];
+    return gTextTables[table][ix];
 }
 
-bool NameUnit(Unit* u, const char* name) {
+static bool StoreUnitName(Unit* u, const char* name, int table, uint32_t ownFlag) {
     if (!u || !name || !name[0])
         return false;
-    char* entry = UnitNameEntry(u);
+    char* entry = UnitNameEntry(u, table, ownFlag);
     if (!entry)
         return false;
     size_t n = strnlen(name, UNIT_NAME_MAX);
     memcpy(entry, name, n);
     entry[n] = 0;
-    u->flags |= UNIT_RENAMED;
+    u->flags |= ownFlag;
     return true;
+}
+
+bool NameUnit(Unit* u, const char* name) { return StoreUnitName(u, name, TEXT_UNIT_NAMES, UNIT_RENAMED); }
+
+bool NameScenarioUnit(Unit* u, const char* name) {
+    uint16_t playerName = u ? u->nameIndex : 0;
+    bool hadPlayerName = u && (u->flags & UNIT_RENAMED) && !(u->flags & UNIT_SCENARIO_NAME);
+    if (!StoreUnitName(u, name, TEXT_SCENARIO_UNIT_NAMES, UNIT_SCENARIO_NAME))
+        return false;
+    // The player's name would still be shown first; its entry belonged to this unit alone.
+    if (u->flags & UNIT_RENAMED) {
+        if (hadPlayerName)
+            FreeTextEntry(TEXT_UNIT_NAMES, playerName);
+        u->flags &= ~UNIT_RENAMED;
+    }
+    return true;
+}
+
+bool EnterUnitName(Unit* u, EntryRedraw redraw, bool (*store)(Unit*, const char*)) {
+    if (!u || !store)
+        return false;
+    char current[UNIT_NAME_SIZE];
+    snprintf(current, sizeof current, "%s", GetUnitName(u));
+    bool confirmed = EnterText(UNIT_NAME_MAX, false, current, redraw) && !gEntryCancelled;
+    bool stored = confirmed && store(u, gEntryBuffer);
+    RequestRedraw(true);
+    if (confirmed)
+        ReplayTextEntryClick();
+    return stored;
 }
 
 void RenamePanelUnit() {
@@ -390,13 +429,7 @@ void RenamePanelUnit() {
         return;
     if (gLastGameMode == GAME_MODE_MAP)
         gUnitPanelFromMap = 1;
-    char current[UNIT_NAME_SIZE];
-    snprintf(current, sizeof current, "%s", GetUnitName(u));
-    bool confirmed = EnterText(UNIT_NAME_MAX, false, current, DrawRenameEntry) && !gEntryCancelled;
-    if (confirmed)
-        NameUnit(u, gEntryBuffer);
-    if (confirmed)
-        ReplayTextEntryClick();
+    EnterUnitName(u, DrawRenameEntry, NameUnit);
     gUnitPanelFromMap = 0;
     RequestRedraw(true);
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "engine/TextEntry.h"
 
 struct Unit;
 
@@ -22,6 +23,14 @@ void RenamePanelUnit();
 void InspectPanelUnit();
 // Gives the unit a name of its own (at most 20 characters); false for an empty name or no room.
 bool NameUnit(Unit* u, const char* name);
+// The editor's name for the unit, saved with the scenario (TEXT_SCENARIO_UNIT_NAMES): a unit with
+// one keeps its entry, others take a new one; a name the player gave is dropped. false for an
+// empty name or no room.
+bool NameScenarioUnit(Unit* u, const char* name);
+// The unit's name edited in a text entry of 20 characters that redraw shows; a confirmed name is
+// given to it by store (NameUnit or NameScenarioUnit), then a full redraw is asked for and the
+// click that ended the entry passed on. true when the name was stored.
+bool EnterUnitName(Unit* u, EntryRedraw redraw, bool (*store)(Unit*, const char*));
 
 // Formats a text from a data file that is meant to hold only %d and %% with up to two numbers;
 // any other conversion is copied as it stands, so a wrong text file cannot crash the game.

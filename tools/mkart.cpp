@@ -741,6 +741,46 @@ static Canvas ValueTile(int frame, bool lit) {
     return c;
 }
 
+// The hex-flag screen's pictures in oldescen.s16: frame 5 the box of the flag player's marker (picture 40),
+// 6..9 the marker of player slot 0..3 drawn in it, 67..73 the marks on its plain buttons: the supply,
+// victory, owner and deployment-zone tools, then the unit list, the prestige schedule and the scenario choice.
+static Canvas HexFlagScreenArt(int frame) {
+    if (frame == 5) {
+        Canvas c = Make(28, 21, Shade(PANEL, 70));
+        Box(c, 0, 0, 28, 21, TRIM);
+        return c;
+    }
+    if (frame >= 6 && frame <= 9) {
+        Canvas c = Make(13, 13);
+        Disc(c, 6, 6, 5, PLAYER_COLOUR[frame - 6]);
+        Ring(c, 6, 6, 6, INK);
+        return c;
+    }
+    static const int ICONS[7] = {ICON_CRATE, ICON_NONE, ICON_FLAG, ICON_DEPLOY, ICON_LIST, ICON_COIN, ICON_PAGE};
+    int k = frame - 67;
+    Canvas c = Make(16, 16);
+    if (k == 1)   // the victory mark of the map, small
+        Glyph(c, 6, 8, 8, 10, C(230, 40, 40)), Ring(c, 8, 8, 6, INK);
+    else
+        IconPicture(c, ICONS[k], 8, 8, 6, LIGHT);
+    return c;
+}
+
+// The editor's unit list (frame 4 of "oldescen.s16"): twelve rows of name, level and strength
+// under their headings, the all-units row, and the scroll bar's track.
+static Canvas UnitListArt() {
+    Canvas c = Background(1);
+    uint16_t well = Shade(C(50, 46, 40), 70);
+    Inset(c, 68, 52, 540, 388, well);
+    Inset(c, 68, 392, 540, 418, Shade(well, 120));
+    for (int i = 0; i < 12; i++)
+        Fill(c, 74, 84 + 25 * i, 460, 1, Shade(TRIM, 40));
+    Inset(c, 549, 103, 578, 359, Shade(well, 60));
+    Words(c, 360, 62, GuiText(192), 0, LIGHT);
+    Words(c, 452, 62, GuiText(191), 0, LIGHT);
+    return c;
+}
+
 // State of a frame among a set's buttons: first normal, first pressed, first greyed.
 static int StateOf(int frame, int pressedFrom, int greyFrom) {
     return frame >= greyFrom ? GREYED : frame >= pressedFrom ? PRESSED : NORMAL;
@@ -784,6 +824,36 @@ static Canvas NetworkSetupFrame(int i) {
     default: break;
     }
     return c;
+}
+
+// The players screen's pictures: the column headings, the two side buttons, and the hover marks of
+// the choice and flag boxes (frame 2), the value boxes (4) and the wide value boxes (6) of the editor screens.
+static void PlayersScreenArt(const std::string& set, int i, Canvas& c) {
+    const uint16_t RING = C(120, 220, 250);
+    if (set == "edplshdn.s16") {
+        static const struct { int w; const char* words; } HEADINGS[6] = {
+            {60, "Players"}, {62, "Side"}, {52, "Main"}, {96, "Allies"}, {68, "Prestige"}, {68, "Max air"}};
+        c = Make(HEADINGS[i].w, 20, Shade(TRIM, 45));
+        Box(c, 0, 0, c.w, 20, INK);
+        Words(c, 4, 2, HEADINGS[i].words, 0, LIGHT);
+    } else if (set == "tz_scen.s16" && i == 2) {
+        // Choice buttons and flag boxes differ in size: a corner mark fits inside both.
+        c = Make(16, 16);
+        Fill(c, 0, 0, 16, 3, RING);
+        Fill(c, 0, 0, 3, 16, RING);
+    } else if (set == "tz_scen.s16" && (i == 4 || i == 6)) {
+        c = Make(i == 6 ? 60 : 40, 26);
+        Box(c, 0, 0, c.w, c.h, RING);
+        Box(c, 1, 1, c.w - 2, c.h - 2, RING);
+    } else if (set == "tz_scen.s16" && (i % 36 == 3 || i % 36 == 4) && i >= 36) {
+        // Button pictures 181 and 182: normal 39/40, checked 75/76, greyed 111/112.
+        int side = i % 36 - 3, state = i >= 108 ? GREYED : i >= 72 ? PRESSED : NORMAL;
+        c = Button(30, 30, 0, state);
+        Fill(c, 5, 5, 20, 20, c.px[size_t(3) * 30 + 3]);
+        Disc(c, 15, 15, 9, state == GREYED ? Grey(SIDE_COLOUR[side]) : SIDE_COLOUR[side]);
+        Ring(c, 15, 15, 9, INK);
+        Digit(c, 12 + (state == PRESSED), 10 + (state == PRESSED), side, 2, state == GREYED ? Shade(LIGHT, 60) : INK);
+    }
 }
 
 // One interface set; frames not given a role are buttons.
@@ -833,13 +903,13 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         else if (n == "loadsave.s16") c = i == 0 ? Panel(412, 444) : Button(80, 26, i, StateOf(i, 10, 20));
         else if (n == "dialog.s16") c = NetworkSetupFrame(i);
         else if (n == "oldescen.s16") {
-            if (i == 0 || i == 1 || i == 4) c = Background(1);
-            else if (i >= 6 && i <= 9) { c = Make(20, 20); Disc(c, 10, 10, 8, PLAYER_COLOUR[i - 6]); Ring(c, 10, 10, 9, INK); }
+            if (i == 4) c = UnitListArt();
+            else if (i == 0 || i == 1) c = Background(1);
+            else if ((i >= 5 && i <= 9) || i >= 67) c = HexFlagScreenArt(i);
             else c = Button(80, 26, i, StateOf(i, 19, 38));
         } else if (n == "tz_scen.s16") {
             int role = i % 36, state = StateOf(i, 36, 72);
             if (i == 1) { c = Make(266, 27); Box(c, 0, 0, 266, 27, C(250, 230, 80)); Box(c, 1, 1, 264, 25, C(250, 230, 80)); }
-            else if (i == 2 || i == 4 || i == 6) { c = Make(380, 18, Shade(TRIM, 70)); Box(c, 0, 0, 380, 18, TRIM); }
             else if (i == 9 || i == 45) {   // location marker on the small map
                 c = Make(25, 25); Ring(c, 12, 12, 11, C(230, 40, 40)); Ring(c, 12, 12, 10, INK); Disc(c, 12, 12, 4, C(230, 40, 40));
             } else if (role == 7 || role == 8) c = Button(25, 26, 0, state, role == 7 ? ICON_COMPUTER : ICON_PERSON);
@@ -897,8 +967,8 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             c = Make(16, 16);
             Glyph(c, i < 2 ? 8 : i, 8, 8, 6, i < 2 ? SIDE_COLOUR[i] : TRIM);
         } else if (n == "strngm.s16") c = Strength(i / 66, i % 22, i % 66 / 22);
-        else if (n == "edplshdn.s16") { c = Make(100, 20, Shade(TRIM, 60)); Box(c, 0, 0, 100, 20, INK); Glyph(c, i, 50, 10, 6, LIGHT); }
         else if (n == "scendesc.s16") c = Button(90, 28, i, i == 2 ? PRESSED : NORMAL);
+        PlayersScreenArt(n, i, c);
         f.push_back(c);
     }
     return f;
@@ -908,7 +978,7 @@ static const struct { const char* name; int frames; } INTERFACE_SETS[30] = {
     {"buttons.s16", 222}, {"starb.s16", 2}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
     {"hex.s16", 1}, {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120}, {"brief.s16", 10},
     {"DOSSZR1.s16", 3}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
-    {"oldescen.s16", 67}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
+    {"oldescen.s16", 74}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
     {"airset.s16", 19}, {"gamefunc.s16", 4}, {"airslct.s16", 27}, {"inspunit.s16", 26}, {"deploy.s16", 1},
     {"vicflags.s16", 3}, {"leaders.s16", 6}, {"strngm.s16", 264}, {"edplshdn.s16", 6}, {"scendesc.s16", 3}};
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     if (entry == 0)
         memcpy(gTextTables[TEXT_EQUIP_NAMES][0], VERSION_LINE, sizeof VERSION_LINE);
     if (!SetDataFoldersAt(argv[2]) || !ImportEquipmentText(argv[1])) {
-        fprintf(stderr, "mkequip: cannot import %s into %s\n", argv[1], argv[2]);
+        fprintf(stderr, "mkequip: cannot import %s into %s: %s\n", argv[1], argv[2], gImportRefusal);
         return 1;
     }
     return 0;

@@ -77,6 +77,13 @@ static EquipRecord sStaging[MAX_EQUIP];
 static char* sStagedNames[MAX_EQUIP];
 static int16_t sHighestIndex = 0;
 static int sImportedLines = 0;
+// The first line that failed, by where its first token starts; the header may fail at column 0.
+static int sParsedLines = 0;
+static size_t sBadLineStart = 0;
+static int sBadColumn = -1;
+static bool sBadLineEndedEarly = false;
+
+char gImportRefusal[320];
 
 void FreeImportText() {
     TrackedFree(sOwnedText);
@@ -271,6 +278,10 @@ static bool LineEndsBeforeToken() {
 
 bool ParseEquipmentLine() {
     sEndOfLine = false;
+    size_t start = sCursor;
+    while (start < sEnd && !IsTokenStart(sText[start]))
+        start++;
+    bool header = sParsedLines++ == 0;
     EquipRecord rec = {};
     char* name = nullptr;
     int16_t index = 0;
@@ -300,6 +311,11 @@ bool ParseEquipmentLine() {
         sImportedLines++;
     } else {
         TrackedFree(name);
+        if (sBadColumn < 0 && start < sEnd && !(header && column == 0)) {
+            sBadLineStart = start;
+            sBadColumn = column;
+            sBadLineEndedEarly = sEndOfLine;
+        }
         if (sEndOfLine)
             DebugPrint("hit EOLN while processing %s of %d equipIx\n", gImportColumnNames[column], index);
         else
@@ -318,6 +334,17 @@ static void ClearStaging() {
     }
     sHighestIndex = 0;
     sImportedLines = 0;
+    sParsedLines = 0;
+    sBadColumn = -1;
+}
+
+// 1-based number of the line that holds the byte at position; CR LF, CR and LF each end a line.
+static int LineNumberAt(size_t position) {
+    int line = 1;
+    for (size_t i = 0; i < position && i < sEnd; i++)
+        if (sText[i] == '\n' || (sText[i] == '\r' && (i + 1 >= sEnd || sText[i + 1] != '\n')))
+            line++;
+    return line;
 }
 
 bool ParseEquipmentText() {
@@ -349,11 +376,22 @@ static bool CommitStaging() {
     return true;
 }
 
-bool ImportEquipmentFromBytes(const uint8_t* data, size_t size) {
+bool ImportEquipmentFromBytes(const uint8_t* data, size_t size, bool wholeText) {
     SetImportText(data, size);
-    bool ok = ParseEquipmentText() && CommitStaging();
+    gImportRefusal[0] = 0;
+    bool ok = ParseEquipmentText();
+    if (wholeText && sBadColumn >= 0) {
+        const char* why = sBadLineEndedEarly ? "line %d ends before column \"%s\"" : "line %d: column \"%s\" holds no valid value";
+        snprintf(gImportRefusal, sizeof gImportRefusal, why, LineNumberAt(sBadLineStart), gImportColumnNames[sBadColumn]);
+        ok = false;
+    } else if (!ok) {
+        snprintf(gImportRefusal, sizeof gImportRefusal, "no line holds equipment");
+    } else if (!CommitStaging()) {
+        snprintf(gImportRefusal, sizeof gImportRefusal, "the records are not a valid equipment table");
+        ok = false;
+    }
     if (!ok)
-        DebugPrint("ERROR : the equipment text gave no record; the table is unchanged\n");
+        DebugPrint("ERROR : the equipment text was refused (%s); the table is unchanged\n", gImportRefusal);
     ClearStaging();
     SetImportText(nullptr, 0);
     return ok;
@@ -361,17 +399,23 @@ bool ImportEquipmentFromBytes(const uint8_t* data, size_t size) {
 
 bool ImportEquipmentText(const char* path) {
     char target[PATH_SIZE];
-    bool ok = MakeInstallPath("zr1-eqp.eqp", target) && ReadImportFile(path);
+    gImportRefusal[0] = 0;
+    bool ok = MakeInstallPath("zr1-eqp.eqp", target);
+    if (ok && !ReadImportFile(path)) {
+        snprintf(gImportRefusal, sizeof gImportRefusal, "%.160s could not be read, or is empty; nothing was imported",
+                 path ? path : "(none)");
+        ok = false;
+    }
     if (ok) {
         const uint8_t* data = sOwnedText;
         size_t size = sEnd;
         sOwnedText = nullptr;   // taken over for the parse, freed below
-        ok = ImportEquipmentFromBytes(data, size);
+        ok = ImportEquipmentFromBytes(data, size, true);
         TrackedFree(const_cast<uint8_t*>(data));
         if (!ok) {
-            char text[PATH_SIZE + 64];
-            snprintf(text, sizeof text, "%s holds no equipment line; nothing was imported", path);
-            ShowMessageBox("ERROR", text, false);
+            char why[sizeof gImportRefusal];
+            snprintf(why, sizeof why, "%s", gImportRefusal);
+            snprintf(gImportRefusal, sizeof gImportRefusal, "%.160s: %.120s; nothing was imported", path, why);
         }
     }
     if (ok) {

@@ -32,9 +32,15 @@ bool ParseEquipmentText();    // true when at least one line gave a record
 
 // Parses an import text and, when at least one line gave a record, replaces gEquipTable (with
 // the loader's corrections and transport tables), gEquipCount and the imported names. False
-// (table and names unchanged) when no line gave a record.
-bool ImportEquipmentFromBytes(const uint8_t* data, size_t size);
-// The import command: reads the text at path, imports it, reloads the unit pictures and writes
-// the install folder's zr1-eqp.eqp and its names. False when nothing was imported (the old file
-// and table stay) or when the write failed (the old file stays, the user is told).
+// (table and names unchanged) when no line gave a record, or, with wholeText, when any line
+// failed but a first line that holds no equipment index (the column names). gImportRefusal
+// then says why: the line, and the column where it failed.
+bool ImportEquipmentFromBytes(const uint8_t* data, size_t size, bool wholeText = false);
+// The import command: reads the whole text at path and checks every line before anything
+// changes; then imports it, reloads the unit pictures and writes the install folder's
+// zr1-eqp.eqp and its names. False when nothing was imported (the old file and table stay;
+// gImportRefusal names the file and why) or when the write failed (the old file stays, the
+// user is told).
 bool ImportEquipmentText(const char* path);
+// Why the last import refused its text; "" after a success.
+extern char gImportRefusal[320];

@@ -272,8 +272,5 @@ void HandleDeployRightClick(int col, int row) {
     HookRedrawMapObjects(false, true);
 }
 
-void EnterHexEditDeploy() {
-    gLastGameMode = gGameMode;
-    gGameMode = GAME_MODE_HEX_EDIT_DEPLOY;
-    HookRequestRedraw(true);
-}
+// Through the mode switch, so the deployment screen's entry builds its list.
+void EnterHexEditDeploy() { HookSetGameMode(GAME_MODE_HEX_EDIT_DEPLOY, true); }

@@ -286,6 +286,14 @@ static void CommitUnits(const ScenarioImage& img, bool campaignMode) {
     }
 }
 
+void SetPlayerSlotsFromHeader() {
+    for (int p = 0; p < MAX_PLAYERS; p++) {
+        const PlayerSetup& s = gScenarioHeader.players[p];
+        if (s.nations[0])
+            SetPlayerSlot(p, s.side, s.aiStance);
+    }
+}
+
 // Header, player slots and units of a checked image into the running tables.
 static void CommitScenario(const ScenarioImage& img, bool campaignMode) {
     RemoveAllUnits(campaignMode && gCampaignBlock != 0);
@@ -297,11 +305,7 @@ static void CommitScenario(const ScenarioImage& img, bool campaignMode) {
         memset(s.aircraftLosses, 0, sizeof s.aircraftLosses);
         s.airPointsSpent = 0;
     }
-    for (int p = 0; p < MAX_PLAYERS; p++) {
-        const PlayerSetup& s = gScenarioHeader.players[p];
-        if (s.nations[0])
-            SetPlayerSlot(p, s.side, s.aiStance);
-    }
+    SetPlayerSlotsFromHeader();
     CommitUnits(img, campaignMode);
 }
 

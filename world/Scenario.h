@@ -180,6 +180,8 @@ HexCell GetHexCell(int col, int row);
 // The cell itself, nullptr outside the grid.
 HexCell* GetHexCellPtr(int col, int row);
 
+// Every slot whose setup has a main country plays, with the setup's side and stance.
+void SetPlayerSlotsFromHeader();
 // Checks a whole .scn image and, only when every part is sound, puts it into the running
 // tables: header, player slots and units (no texts, no map). False leaves everything as it was.
 bool LoadScenarioFromMemory(const uint8_t* data, size_t size, bool campaignMode);

@@ -15,6 +15,7 @@
 #include <string>
 
 Unit gUnitTable[MAX_PLAYERS][UNITS_PER_PLAYER];
+ArmyRow gCreateArmyList[MAX_PLAYERS][UNITS_PER_PLAYER];
 
 constexpr int MIN_OBJECT_WIDTH = 80;
 constexpr int MIN_OBJECT_HEIGHT = 60;
@@ -223,7 +224,12 @@ int AddNewUnit(NewUnitSpec spec) {
         u.status = UNIT_FREE;
         return -1;
     }
-    // Later: record (listRow, index) in the create-army dialog's row table
+    if (spec.listRow >= 0)
+        for (ArmyRow& e : gCreateArmyList[spec.player])
+            if (e.unit < 0) {
+                e = {spec.listRow, int16_t(index)};
+                break;
+            }
     if (spec.auxiliary)
         u.flags |= UNIT_AUXILIARY;
     return index;

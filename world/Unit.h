@@ -154,6 +154,14 @@ struct NewUnitSpec {
 
 extern Unit gUnitTable[MAX_PLAYERS][UNITS_PER_PLAYER];
 
+// The create-army dialog's rows: per player, which unit stands at which row of its unit list
+// (both -1 for an empty entry). The dialog builds it; AddNewUnit fills the first empty entry.
+struct ArmyRow {
+    int16_t row;
+    int16_t unit;
+};
+extern ArmyRow gCreateArmyList[MAX_PLAYERS][UNITS_PER_PLAYER];
+
 // The record of (player, index) whatever its status; nullptr outside the table.
 Unit* GetUnitPtr(int player, int index);
 // Lowest free slot of player, zeroed; -1 when all are used.

@@ -38,6 +38,10 @@ struct Member {
     ENetPeer* peer;
     uint32_t id;
     uint32_t connectedAt;
+    // A newly joined player gets the others' frames only after the host's player table: until
+    // then they wait here, in order.
+    bool held = false;
+    std::deque<std::vector<uint8_t>> heldFrames = {};
 };
 
 struct Net {
@@ -130,6 +134,46 @@ int CurrentPlayers() {
     return n;
 }
 
+// Whether a game frame is the host's player table with a used entry for that player.
+bool TableNamesPlayer(const uint8_t* frame, size_t size, uint32_t id) {
+    ByteReader r = MakeReader(frame, size);
+    if (ReadI16(r) != NET_PLAYER_TABLE_FRAME)
+        return false;
+    SkipBytes(r, NET_PLAYER_TABLE_ENTRIES - 2);
+    for (int s = 0; s < 4; s++) {
+        uint32_t used = ReadU32(r), entryId = ReadU32(r);
+        SkipBytes(r, NET_PLAYER_TABLE_ENTRY_SIZE - 8);
+        if (!r.failed && used && entryId == id)
+            return true;
+    }
+    return false;
+}
+
+// To a held member the host's own data frames go at once; the host's player table releases the
+// frames waiting behind it. A member that lets too many pile up is cut off.
+void SendToMember(Member& m, uint8_t kind, uint32_t stamp, const uint8_t* packet, size_t size) {
+    bool fromHost = kind == KIND_DATA && stamp == HOST_PLAYER_ID;
+    if (!m.held || fromHost)
+        SendPacket(m.peer, packet, size);
+    if (!m.held)
+        return;
+    if (!fromHost) {
+        if (m.heldFrames.size() >= MAX_QUEUED) {
+            DebugPrint("network: player %u never got the player table; cut off\n", m.id);
+            m.heldFrames.clear();
+            m.held = false;
+            enet_peer_disconnect(m.peer, 0);
+            return;
+        }
+        m.heldFrames.emplace_back(packet, packet + size);
+    } else if (TableNamesPlayer(packet + 5, size - 5, m.id)) {
+        for (const std::vector<uint8_t>& f : m.heldFrames)
+            SendPacket(m.peer, f.data(), f.size());
+        m.heldFrames.clear();
+        m.held = false;
+    }
+}
+
 // The hub sends a data or system frame to one member or to all but one.
 void HubSend(uint32_t to, uint32_t except, uint8_t kind, uint32_t stamp, const uint8_t* data, size_t size) {
     uint8_t buf[MAX_ENET_PACKET];
@@ -139,9 +183,9 @@ void HubSend(uint32_t to, uint32_t except, uint8_t kind, uint32_t stamp, const u
     WriteU8(w, kind);
     WriteU32(w, stamp);
     WriteBytes(w, data, size);
-    for (const Member& m : gNetState.members)
+    for (Member& m : gNetState.members)
         if (m.peer && m.id && m.id != except && (to == 0 || m.id == to))
-            SendPacket(m.peer, buf, w.pos);
+            SendToMember(m, kind, stamp, buf, w.pos);
 }
 
 void DropMember(Member& m, bool tellOthers) {
@@ -176,6 +220,7 @@ void HubHello(ENetPeer* peer, ByteReader& r) {
         return;
     }
     m->id = gNetState.nextId++;
+    m->held = true;
     WriteU8(w, KIND_WELCOME);
     WriteU32(w, m->id);
     WriteU32(w, HOST_PLAYER_ID);
@@ -274,6 +319,38 @@ bool ReadDiscoveryHead(ByteReader& r, uint32_t magic, uint32_t* nonce) {
     return !r.failed && m == magic && version == NET_VERSION && memcmp(guid, APP_GUID, 16) == 0;
 }
 
+// Answers are rationed, since a query's source can be forged: one per source socket each
+// ANSWER_GAP_MS (an enumeration asks once), and ANSWERS_PER_SECOND in all.
+constexpr int ANSWERED_SOURCES = 16;
+constexpr uint32_t ANSWER_GAP_MS = 1000;
+constexpr int ANSWERS_PER_SECOND = 32;
+struct Answered {
+    uint32_t host;
+    uint16_t port;
+    uint32_t at;
+};
+Answered gAnswered[ANSWERED_SOURCES];
+int gAnsweredNext = 0;
+uint32_t gAnswerSecond = 0;
+int gAnswersThisSecond = 0;
+
+bool MayAnswer(const ENetAddress& from) {
+    uint32_t now = enet_time_get();
+    if (now - gAnswerSecond >= 1000) {
+        gAnswerSecond = now;
+        gAnswersThisSecond = 0;
+    }
+    if (gAnswersThisSecond >= ANSWERS_PER_SECOND)
+        return false;
+    for (const Answered& a : gAnswered)
+        if (a.at && a.host == from.host && a.port == from.port && now - a.at < ANSWER_GAP_MS)
+            return false;
+    gAnswered[gAnsweredNext] = {from.host, from.port, now ? now : 1};
+    gAnsweredNext = (gAnsweredNext + 1) % ANSWERED_SOURCES;
+    gAnswersThisSecond++;
+    return true;
+}
+
 // Discovery on the host: answers a well-formed query while the session takes players.
 void AnswerQueries() {
     uint8_t buf[128];
@@ -285,7 +362,8 @@ void AnswerQueries() {
             return;
         ByteReader r = MakeReader(buf, size_t(n));
         uint32_t nonce = 0;
-        if (n < QUERY_SIZE || !ReadDiscoveryHead(r, QUERY_MAGIC, &nonce) || CurrentPlayers() >= gNetState.maxPlayers)
+        if (n < QUERY_SIZE || !ReadDiscoveryHead(r, QUERY_MAGIC, &nonce) || CurrentPlayers() >= gNetState.maxPlayers ||
+            !MayAnswer(from))
             continue;
         uint8_t reply[QUERY_SIZE + NET_SESSION_NAME_SIZE];
         ByteWriter w = MakeWriter(reply, sizeof reply);

@@ -1,6 +1,7 @@
 // Net.h -- the network connection: session discovery over UDP, a hosted session as a star with the
 // host as hub, players with ids the hub stamps, and reliable ordered frames between them
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Where discovery asks and which ports are used; tests set them to loopback and free ports.
@@ -18,6 +19,14 @@ constexpr int NET_SESSION_NAME_SIZE = 32;
 constexpr int NET_PLAYER_NAME_SIZE = 30;
 constexpr int NET_MAX_FRAME = 1000;
 constexpr int NET_MAX_SESSIONS = 10;
+// A game frame whose first two bytes hold this type carries the host's player table: from byte
+// NET_PLAYER_TABLE_ENTRIES, 4 entries of NET_PLAYER_TABLE_ENTRY_SIZE bytes, each starting with
+// {u32 used, u32 player id}. The hub keeps the other members' frames from a newly joined player
+// until the host's first table naming it has gone to it, so a joiner never sees actions for
+// players it does not know yet.
+constexpr int16_t NET_PLAYER_TABLE_FRAME = 17;
+constexpr size_t NET_PLAYER_TABLE_ENTRIES = 13 + 2;
+constexpr size_t NET_PLAYER_TABLE_ENTRY_SIZE = 42;
 
 // System messages come from player id 0: {u32 type, u32 player id, char[30] name}.
 enum : uint32_t { NET_SYS_CREATE_PLAYER = 3, NET_SYS_DESTROY_PLAYER = 5, NET_SYS_SESSION_LOST = 49, NET_SYS_HOST = 257 };

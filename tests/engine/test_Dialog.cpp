@@ -1,6 +1,7 @@
 // test_Dialog.cpp -- the dialog toolkit on a small template: focus keys, Enter, Escape, lists, combos, the driver
 #include "ToolkitFixture.h"
 #include "engine/Dialog.h"
+#include "engine/Text.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -220,4 +221,31 @@ TEST_F(DialogTest, NumberFieldsRefuseValuesOutsideTheirRangeWithAMessage) {
     ASSERT_EQ(messages.size(), 4u);
     for (const std::string& m : messages)
         EXPECT_EQ(m, "Turns must be a number from 1 to 30.");
+}
+
+// Labels that the procedure never names may share an id; each keeps its own template text.
+TEST_F(DialogTest, LabelsSharingAnIdEachShowTheirOwnText) {
+    static const DialogControl LABELS[] = {
+        {0, DLG_LABEL, 120, 120, 300, 136, "First", 0, 0, 0},
+        {0, DLG_LABEL, 120, 140, 300, 156, "Second", 0, 0, 0},
+        {DLG_IDOK, DLG_BUTTON, 300, 240, 380, 262, "OK", 0, 0, 0},
+    };
+    DialogTemplate t = {79, "Labels", 100, 90, 500, 280, LABELS, 3};
+    SetDialogDriver([](Dialog* d) {
+        char text[16];
+        DlgGetText(d, 0, text, sizeof text);
+        EXPECT_STREQ(text, "First"); // the first of the id, not the last one written
+        DlgEnd(d, DLG_IDOK);
+    });
+    EXPECT_EQ(RunDialog(&t, nullptr, nullptr), DLG_IDOK);
+    SetDialogDriver(nullptr);
+}
+
+// The help text of the button that opened a dialog does not stay floating over it.
+TEST_F(DialogTest, OpeningADialogTakesAwayTheHelpText) {
+    gPopupMessages[0].shown = 1;
+    Key(VK_ESCAPE);
+    Seen s = {};
+    EXPECT_EQ(RunDialog(&SMALL, SmallProc, &s), DLG_IDCANCEL);
+    EXPECT_EQ(gPopupMessages[0].shown, 0);
 }

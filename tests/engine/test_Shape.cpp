@@ -348,7 +348,7 @@ TEST(DemoArt, ArchiveHoldsTheStartUpSets) {
         {"buttons.s16", 222}, {"starb.s16", 2}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
         {"hex.s16", 1}, {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120}, {"brief.s16", 10},
         {"DOSSZR1.s16", 3}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
-        {"oldescen.s16", 67}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
+        {"oldescen.s16", 74}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
         {"airset.s16", 19}, {"gamefunc.s16", 4}, {"airslct.s16", 27}, {"inspunit.s16", 26}, {"deploy.s16", 1},
         {"vicflags.s16", 3}, {"leaders.s16", 6}, {"strngm.s16", 264}, {"edplshdn.s16", 6}, {"scendesc.s16", 3},
         {"TBD.s16", 9}, {"I30.s16", 9}, {"GP20.s16", 9}, {"ac23us.s16", 9}, {"VOR20.s16", 9}, {"bridg.s16", 1},

@@ -21,7 +21,6 @@ inline void FuzzWorld() {
     static bool first = true;
     if (first) {
         first = false;
-        gSendCacheWait = [](uint32_t) {};
         gEquipCount = 3;
         for (int e = 1; e < 3; e++) {
             EquipRecord& r = gEquipTable[e];

@@ -1,6 +1,7 @@
 // The appliers on the demo scenario: an action repeated from its message gives the state the acting
 // machine reached, and every hostile message is refused with the world unchanged.
 #include "engine/Modes.h"
+#include "engine/TextEntry.h"
 #include "multiplayer/Appliers.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
@@ -24,9 +25,11 @@
 #include "world/Unit.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 static MemoryNet gMem;
 
@@ -43,7 +46,6 @@ protected:
         for (PlayerSlot& s : gPlayerTable)
             s.computer = 0;
         gMem.Start(3); // machine 0 plays slot 0 and hosts, 1 watches, 2 is the hostile one
-        gSendCacheWait = [](uint32_t) {};
         StartFirstRound(true, true);
         gCurrentPlayer = 0;
         gSelectedUnit = -1;
@@ -353,4 +355,130 @@ TEST_F(AppliersTest, AStateCheckThatDiffersIsCountedAndOneThatAgreesIsNot) {
     std::string otherTurn = std::to_string(gStateHashTurns + 1) + " 1234";
     FeedOnWatcher(0, Frame(MSG_CHAT, 3, ChatPayload(otherTurn.c_str(), CHAT_KIND_STATE_HASH)));
     EXPECT_EQ(gStateHashMismatches, before + 1);
+}
+
+// What the view centres on while another machine's actions repeat here.
+static std::vector<std::string> gCentred;
+
+TEST_F(AppliersTest, AnothersActionIsCentredWhenThisSideMaySeeTheUnit) {
+    WorldHooks keep = gHooks;
+    gHooks.centreViewOnObject = [](int object) { gCentred.push_back("object " + std::to_string(object)); };
+    gHooks.centreViewOnPair = [](int c1, int r1, int c2, int r2) {
+        gCentred.push_back("hexes " + std::to_string(c1) + "," + std::to_string(r1) + " " + std::to_string(c2) + "," +
+                           std::to_string(r2));
+    };
+    Unit* u = GetUnitPtr(0, mine);
+    std::string object = "object " + std::to_string(u->mapObject);
+    struct Case {
+        const char* what;
+        int viewSide, fog;
+        bool centred;
+    } cases[] = {
+        {"own side under fog", 0, 1, true},
+        {"the other side under fog", 1, 1, false},
+        {"the other side without fog", 1, 0, true},
+    };
+    int32_t index = 0;
+    for (const Case& c : cases) {
+        gCentred.clear();
+        gViewSide = uint8_t(c.viewSide);
+        gFogOfWar = uint8_t(c.fog);
+        FeedOnWatcher(0, Frame(MSG_SUPPLY, ++index, UnitRef(0, mine)));
+        EXPECT_EQ(gCentred, c.centred ? std::vector<std::string>{object} : std::vector<std::string>{}) << c.what;
+    }
+    // A unit placed from another machine: the view goes to the hex it is placed on.
+    gViewSide = 0;
+    gFogOfWar = 1;
+    int col = u->col, row = u->row;
+    ASSERT_TRUE(UnplaceUnit(u, true));
+    gCentred.clear();
+    std::vector<uint8_t> place;
+    Put16(place, col);
+    Put16(place, row);
+    FeedOnWatcher(0, Frame(MSG_PLACE_UNIT, ++index, Cat(Cat(place, UnitRef(0, mine)), {0})));
+    Unit* placed = GetUnitPtr(0, mine);
+    EXPECT_EQ(placed->status, UNIT_ON_MAP);
+    ASSERT_FALSE(gCentred.empty());
+    std::string hex = std::to_string(col) + "," + std::to_string(row);
+    EXPECT_EQ(gCentred.front(), "hexes " + hex + " " + hex);
+    EXPECT_EQ(gMem.machines[1].refused, 0u);
+    gHooks = keep;
+}
+
+// The editor saves into the user-scenario folder: a START naming a scenario found only there
+// starts it, though the catalog was listed before the file was saved.
+TEST_F(AppliersTest, AStartNamingAScenarioOfTheUserFolderStartsIt) {
+    namespace fs = std::filesystem;
+    fs::path user = fs::temp_directory_path() / ("vordane-user-" + std::to_string(getpid()));
+    fs::create_directories(user);
+    char keep[PATH_SIZE];
+    memcpy(keep, gUserScenarioFolder, PATH_SIZE);
+    snprintf(gUserScenarioFolder, PATH_SIZE, "%s/", user.c_str());
+    BuildScenarioCatalog(0);
+    ASSERT_EQ(FindCatalogScenario("userdemo.scn"), -1);
+    for (const char* part : {".scn", "_d.txt", "_m.txt", "_u.txt"})
+        fs::copy_file(fs::path(gScenarioFolder) / (std::string("demo") + part), user / (std::string("userdemo") + part));
+    std::vector<uint8_t> start(224);
+    ByteWriter w = MakeWriter(start.data(), start.size());
+    for (const PlayerSlot& s : gPlayerTable)
+        WritePlayerSlot(w, s);
+    // The watcher is typing a line on the game page when the host starts.
+    gGameMode = GAME_MODE_TEXT_ENTRY;
+    gLastGameMode = GAME_MODE_MAP;
+    gEntryCancelled = 0;
+    for (const char* name : {"../userdemo.scn", "userdemo.scn"})
+        FeedOnWatcher(0, Frame(MSG_START, name[0] == '.' ? 1 : 2, Cat(start, std::vector<uint8_t>(name, name + strlen(name)))));
+    EXPECT_EQ(gMem.machines[1].refused, 1u); // the one with a folder in its name
+    EXPECT_EQ(std::string(gScenarioTitleBuffer), user.string() + "/userdemo.scn");
+    EXPECT_GE(gCurrentPlayer, 0);
+    EXPECT_EQ(gEntryCancelled, 1);
+    EXPECT_NE(gGameMode, GAME_MODE_TEXT_ENTRY);
+    memcpy(gUserScenarioFolder, keep, PATH_SIZE);
+    BuildScenarioCatalog(0);
+    fs::remove_all(user);
+}
+
+// Every type is refused a byte short and a byte long, with the world unchanged; the numbered
+// ones are acknowledged all the same, so the sender does not send them again.
+TEST_F(AppliersTest, EveryTypeIsRefusedAByteShortOrLongButAcknowledged) {
+    uint64_t before = ComputeStateHash();
+    int32_t index = 0;
+    for (int type = 0; type < MESSAGE_TYPE_COUNT; type++) {
+        int size = type == MSG_START ? 224 + 5 : type == MSG_CHAT ? 102 : MessagePayloadSize(type);
+        int shortest = size - 1, longest = type == MSG_START ? 224 + 19 + 1 : size + 1;
+        for (int n : {shortest, longest}) {
+            if (n < 0)
+                continue;
+            gMem.inbox[0].clear();
+            uint32_t refused = gMem.machines[1].refused;
+            bool numbered = type != MSG_RECEIPT && type != MSG_RESEND_MESSAGE;
+            FeedOnWatcher(0, Frame(type, numbered ? ++index : 0, std::vector<uint8_t>(size_t(n), 0)));
+            EXPECT_EQ(gMem.machines[1].refused, refused + 1) << "type " << type << ", " << n << " bytes";
+            EXPECT_EQ(gMem.inbox[0].size(), numbered ? 1u : 0u) << "type " << type << ", " << n << " bytes";
+            EXPECT_EQ(ComputeStateHash(), before) << "type " << type << ", " << n << " bytes";
+        }
+    }
+}
+
+// A reward repeats with the sender's dice when it carries them, and with live dice when not.
+TEST_F(AppliersTest, ATriggerWithoutDiceRollsLiveDice) {
+    const Unit* u = GetUnitPtr(0, mine);
+    int32_t index = 0;
+    for (int hasDice : {1, 0}) {
+        std::vector<uint8_t> v;
+        Put16(v, 0);
+        Put16(v, mine);
+        Put16(v, u->col);
+        Put16(v, u->row);
+        v.push_back(uint8_t(hasDice));
+        std::vector<uint8_t> dice;
+        for (int i = 0; i < 200; i++)
+            Put16(dice, 4);
+        gDiceIndex = 0;
+        FeedOnWatcher(0, Frame(MSG_TRIGGER, ++index, Cat(v, dice)));
+        EXPECT_EQ(gMem.machines[1].refused, 0u) << hasDice;
+        EXPECT_EQ(gDiceIndex > 0, hasDice == 1) << "a played-back roll moves the record's index";
+        EXPECT_EQ(gDicePlayback, 0);
+        EXPECT_EQ(gDiceRecording, 0);
+    }
 }

@@ -1,33 +1,46 @@
 // The message layer between in-memory machines: checksums, receipts, ordering, the caches and the joins.
+#include "engine/MainLoop.h"
 #include "engine/Modes.h"
+#include "engine/TurnClock.h"
 #include "multiplayer/Appliers.h"
 #include "multiplayer/PlayerTable.h"
 #include "multiplayer/Senders.h"
+#include "platform/sdl/Clock.h"
 #include "screens/MapScreen.h"
+#include "screens/Start.h"
 #include "tests/multiplayer/MemoryNet.h"
 #include "world/Hooks.h"
+#include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/Turn.h"
 #include <gtest/gtest.h>
 #include <string>
 
 static MemoryNet gMem;
-static int gWaits = 0;
-static void (*gDuringWait)() = nullptr;
-static void CountWait(uint32_t) {
-    gWaits++;
+// A full send cache waits on the virtual clock; the pump sees how long it has waited.
+static uint32_t gWaitStart = 0;
+static void (*gDuringWait)(uint32_t waitedMs) = nullptr;
+static void PumpDuringWait() {
     if (gDuringWait)
-        gDuringWait();
+        gDuringWait(PlatformTimeMs() - gWaitStart);
+    ReceiveGameMessages();
+}
+static int gExits = 0;
+static std::string gExitText;
+static void RecordExit(const char* text) {
+    gExits++;
+    gExitText = text;
 }
 
 class MessageLayerTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetWorldHooks();
-        gSendCacheWait = CountWait;
-        gReceivePump = ReceiveGameMessages;
-        gWaits = 0;
+        PlatformUseVirtualClock(true);
+        gReceivePump = PumpDuringWait;
         gDuringWait = nullptr;
+        gNetExitError = RecordExit;
+        gExits = 0;
         gChatIx = 0;
         gCurrentPlayer = -1;
         gGameMode = GAME_MODE_MAP;
@@ -35,6 +48,15 @@ protected:
     void TearDown() override {
         gMultiPlayerActive = false;
         gMem.Use(0);
+        gReceivePump = ReceiveGameMessages;
+        gNetExitError = ExitError;
+        PlatformUseVirtualClock(false);
+    }
+    static void FillSendCache() {
+        for (int i = 0; i < MESSAGE_CACHE_SIZE; i++)
+            MessageChat("unanswered", CHAT_KIND_MAP);
+        ASSERT_EQ(UsedSendCacheEntries(), MESSAGE_CACHE_SIZE);
+        gWaitStart = PlatformTimeMs();
     }
     static std::string ChatLine(int i) { return reinterpret_cast<const char*>(gChatLines[i]); }
     // Frame from machine `from`'s id evaluated on the current machine.
@@ -128,34 +150,73 @@ TEST_F(MessageLayerTest, ReceiptsCountOnlyForTheSlotOfTheirSender) {
 
 TEST_F(MessageLayerTest, AFullSendCacheWaitsUntilAReceiptFreesAnEntry) {
     gMem.Start(2);
-    for (int i = 0; i < MESSAGE_CACHE_SIZE; i++)
-        MessageChat("unanswered", CHAT_KIND_MAP);
-    EXPECT_EQ(UsedSendCacheEntries(), MESSAGE_CACHE_SIZE);
-    gDuringWait = [] {
-        if (gWaits == 3) { // machine 1 acknowledges everything while machine 0 waits
+    FillSendCache();
+    gDuringWait = [](uint32_t waited) {
+        if (waited >= 2 * SEND_CACHE_WAIT_MS) { // machine 1 acknowledges everything in the third wait
             gMem.Use(1);
             ReceiveGameMessages();
             gMem.Use(0);
         }
     };
     MessageChat("twenty-first", CHAT_KIND_MAP);
-    EXPECT_EQ(gWaits, 3);
+    uint32_t waited = PlatformTimeMs() - gWaitStart;
+    EXPECT_GE(waited, 2 * SEND_CACHE_WAIT_MS);
+    EXPECT_LT(waited, 3 * SEND_CACHE_WAIT_MS); // taken as soon as an entry is free
     EXPECT_EQ(gNet->lastMessageIndex, 21);
     EXPECT_EQ(UsedSendCacheEntries(), 1);
+    EXPECT_EQ(gExits, 0);
 }
 
 TEST_F(MessageLayerTest, ASessionThatClosesDuringTheWaitDropsTheMessageAtOnce) {
     gMem.Start(2);
-    for (int i = 0; i < MESSAGE_CACHE_SIZE; i++)
-        MessageChat("unanswered", CHAT_KIND_MAP);
+    FillSendCache();
     gMem.System(0, NET_SYS_DESTROY_PLAYER, MemoryNet::IdOf(1), "");
     int sent = gMem.sent[0];
     MessageChat("never", CHAT_KIND_MAP);
-    EXPECT_EQ(gWaits, 1);
+    EXPECT_LT(PlatformTimeMs() - gWaitStart, SEND_CACHE_WAIT_MS);
     EXPECT_EQ(gMem.sent[0], sent);
     EXPECT_EQ(gNet->sessionClosed, 1);
     MessageChat("after the close", CHAT_KIND_MAP);
     EXPECT_EQ(gMem.sent[0], sent);
+    EXPECT_EQ(gExits, 0);
+}
+
+// 100 waits of 2 s: a receipt in the last one still saves the message; none at all leaves the
+// session, says why and ends the program.
+TEST_F(MessageLayerTest, AfterAHundredUnansweredWaitsTheSessionIsLeftAndTheProgramEnds) {
+    for (bool answerInLastWait : {true, false}) {
+        SCOPED_TRACE(answerInLastWait ? "answered in the last wait" : "never answered");
+        gMem.Start(2);
+        gExits = 0;
+        FillSendCache();
+        void (*answerLate)(uint32_t) = [](uint32_t waited) {
+            if (waited >= (SEND_CACHE_WAITS - 1) * SEND_CACHE_WAIT_MS) {
+                gMem.Use(1);
+                ReceiveGameMessages();
+                gMem.Use(0);
+            }
+        };
+        gDuringWait = answerInLastWait ? answerLate : nullptr;
+        int sent = gMem.sent[0];
+        testing::internal::CaptureStderr();
+        MessageChat("the last straw", CHAT_KIND_MAP);
+        std::string said = testing::internal::GetCapturedStderr();
+        uint32_t waited = PlatformTimeMs() - gWaitStart;
+        EXPECT_GE(waited, (SEND_CACHE_WAITS - 1) * SEND_CACHE_WAIT_MS);
+        EXPECT_LT(waited, SEND_CACHE_WAITS * SEND_CACHE_WAIT_MS + SEND_CACHE_POLL_MS);
+        if (answerInLastWait) {
+            EXPECT_EQ(gExits, 0);
+            EXPECT_EQ(gMem.sent[0], sent + 1);
+            EXPECT_TRUE(NetReady());
+            continue;
+        }
+        EXPECT_EQ(gExits, 1);
+        EXPECT_EQ(gExitText, "We Can Not Get a Receipt \n");
+        EXPECT_NE(said.find("no receipt came"), std::string::npos) << said;
+        EXPECT_EQ(gMem.sent[0], sent);
+        EXPECT_EQ(gNet->sessionClosed, 1);
+        EXPECT_FALSE(NetReady());
+    }
 }
 
 TEST_F(MessageLayerTest, FramesWithImpossibleSizesTypesOrIndexesAreRefusedCheaply) {
@@ -261,4 +322,42 @@ TEST_F(MessageLayerTest, APlayerLeavingOrALostSessionEndsTheGameWithItsMessage) 
     ReceiveGameMessages();
     EXPECT_TRUE(gGameMode == GAME_MODE_START_SCREEN || gLastGameMode == GAME_MODE_START_SCREEN) << gGameMode;
     EXPECT_FALSE(NetReady());
+}
+
+// The host answers a joiner with the table, every used slot's prestige percent and, once a
+// scenario is chosen, that scenario and the time limit.
+TEST_F(MessageLayerTest, AJoinerIsToldTheTableThePercentsAndTheChosenScenario) {
+    gMem.Start(3);
+    for (int m = 0; m < 3; m++) {
+        memset(&gMem.machines[m].players[2], 0, sizeof(MultiPlayerEntry));
+        gMem.joined[m] = m < 2;
+    }
+    gMem.machines[2].mySlot = -1;
+    char file[] = "/somewhere/Scenzr1/demo.scn";
+    int16_t rows = gNumCatalogScenarios;
+    ScenarioCatalogEntry keep = gScenarioCatalog[0];
+    gScenarioCatalog[0].fileName = file;
+    gNumCatalogScenarios = 1;
+    gCatalogSelection = 0;
+    gTimeLimitMinutes = 7;
+    gMem.joined[2] = true;
+    gMem.System(0, NET_SYS_CREATE_PLAYER, MemoryNet::IdOf(2), "late");
+    gMem.Use(0);
+    ReceiveGameMessages();
+    std::vector<int> types;
+    for (const MemoryFrame& f : gMem.inbox[2]) {
+        MessageHeader h;
+        if (DecodeMessageHeader(f.bytes.data(), int(f.bytes.size()), &h))
+            types.push_back(h.type);
+    }
+    EXPECT_EQ(types, (std::vector<int>{MSG_SET_ALL_PLAYERS, MSG_SET_PRESTIGE_MOD, MSG_SET_PRESTIGE_MOD,
+                                       MSG_SET_PRESTIGE_MOD, MSG_SET_SCENARIO, MSG_TIME_LIMIT}));
+    gMem.Deliver();
+    EXPECT_EQ(gMem.machines[2].mySlot, 2);
+    EXPECT_EQ(gMem.machines[2].refused, 0u);
+    EXPECT_TRUE(AllPlayerSlotsFilled());
+    gScenarioCatalog[0] = keep;
+    gNumCatalogScenarios = rows;
+    gCatalogSelection = -1;
+    gTimeLimitMinutes = 0;
 }

@@ -234,3 +234,164 @@ TEST(NetGame, AFullSessionIsNeitherListedNorJoinable) {
     for (const Child& c : children)
         EXPECT_EQ(Finish(c, nullptr), 0);
 }
+
+// What the late joiner saw, for the parent.
+struct JoinerView {
+    uint32_t firstFrom;
+    int32_t firstType;
+    uint32_t refused;
+    int32_t lastFromTalker;
+    int32_t cachedEarly;
+};
+
+// Machine 1 talks without pause while machine 2 joins: the hub holds the talk back from the
+// joiner until the host's table naming it, so the joiner starts from that table and then takes
+// every later line in order, none refused and none missing.
+TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
+    UseLoopback(5000);
+    std::vector<Child> children;
+    children.push_back(Spawn([](int) {
+        alarm(60);
+        if (!PrepareWorld() || !EnterSession(0, 3))
+            return 11;
+        PumpUntil([] { return false; }, 8000);
+        CloseSession();
+        return 0;
+    }));
+    children.push_back(Spawn([](int fd) {
+        alarm(60);
+        if (!PrepareWorld() || !EnterSession(1, 3))
+            return 11;
+        uint32_t joinedAt = 0;
+        int line = 0;
+        PumpUntil(
+            [&] {
+                char text[32];
+                snprintf(text, sizeof text, "line %d", ++line);
+                MessageChat(text, CHAT_KIND_SETUP);
+                if (!joinedAt && UsedPlayerSlots() == 3)
+                    joinedAt = PlatformTimeMs();
+                return joinedAt && PlatformTimeMs() - joinedAt > 1000;
+            },
+            15000);
+        if (!joinedAt || !PumpUntil([] { return UsedSendCacheEntries() == 0; }, 10000))
+            return 12;
+        int32_t last = gNet->lastMessageIndex;
+        if (write(fd, &last, sizeof last) != sizeof last)
+            return 13;
+        PumpUntil([] { return false; }, 1500);
+        return 0;
+    }));
+    children.push_back(Spawn([](int fd) {
+        alarm(60);
+        if (!PrepareWorld())
+            return 11;
+        snprintf(gPlayerName, sizeof gPlayerName, "machine 2");
+        PlatformSleep(600); // the talk is under way
+        if (!GetServiceProvider(1) || !JoinSessionByName(gSessionName))
+            return 12;
+        JoinerView v = {};
+        bool first = true;
+        uint32_t start = PlatformTimeMs();
+        uint8_t buf[RECEIVE_BUFFER_SIZE];
+        while (PlatformTimeMs() - start < 5000 && NetReady()) {
+            uint32_t from = 0;
+            int n = NetReceive(&from, buf, sizeof buf);
+            if (n <= 0) {
+                PlatformSleep(2);
+                continue;
+            }
+            if (from == 0) {
+                HandleSystemMessage(buf, n);
+                continue;
+            }
+            MessageHeader h;
+            if (first && DecodeMessageHeader(buf, n, &h)) {
+                first = false;
+                v.firstFrom = from;
+                v.firstType = h.type;
+            }
+            EvaluateGameMessage(buf, n, from, gNet->myPlayerId);
+        }
+        v.refused = gNet->refused;
+        int talker = SlotOfPlayer(2); // the hub gives the first joiner id 2
+        v.lastFromTalker = talker >= 0 ? gNet->lastReceived[talker] : -1;
+        for (const SendCacheEntry& e : gNet->receiveCache)
+            v.cachedEarly += e.used ? 1 : 0;
+        return write(fd, &v, sizeof v) == sizeof v ? 0 : 13;
+    }));
+    int32_t talked = -1;
+    ASSERT_EQ(read(children[1].fd, &talked, sizeof talked), ssize_t(sizeof talked));
+    JoinerView v = {};
+    ASSERT_EQ(read(children[2].fd, &v, sizeof v), ssize_t(sizeof v));
+    for (const Child& c : children)
+        EXPECT_EQ(Finish(c, nullptr), 0);
+    EXPECT_EQ(v.firstFrom, 1u); // the host's id
+    EXPECT_EQ(v.firstType, MSG_SET_ALL_PLAYERS);
+    EXPECT_EQ(v.refused, 0u);
+    EXPECT_EQ(v.cachedEarly, 0);
+    EXPECT_GT(talked, 20);
+    EXPECT_EQ(v.lastFromTalker, talked);
+}
+
+// A join by name keeps looking for the session until it appears.
+TEST(NetGame, AJoinByNameWaitsForTheSessionToAppear) {
+    UseLoopback(5000);
+    Child host = Spawn([](int) {
+        alarm(60);
+        PlatformSleep(2000);
+        return PrepareWorld() && EnterSession(0, 2) ? 0 : 11;
+    });
+    Child joiner = Spawn([](int) {
+        alarm(60);
+        if (!PrepareWorld() || !GetServiceProvider(1))
+            return 11;
+        uint32_t start = PlatformTimeMs();
+        if (!JoinSessionByName(gSessionName))
+            return 12;
+        if (PlatformTimeMs() - start < 1500)
+            return 13; // found before the host made it?
+        bool slot = PumpUntil([] { return gNet->mySlot >= 0; }, 10000);
+        PlatformSleep(500);
+        CloseSession();
+        return slot ? 0 : 14;
+    });
+    EXPECT_EQ(Finish(joiner, nullptr), 0);
+    EXPECT_EQ(Finish(host, nullptr), 0);
+}
+
+// A query's source can be forged, so the host answers only so many enumerations a second.
+TEST(NetGame, TheHostAnswersOnlySoManyEnumerationsASecond) {
+    UseLoopback(5000);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    Child host = Spawn([&](int) {
+        alarm(60);
+        close(ready[0]);
+        if (!PrepareWorld() || !GetServiceProvider(1) || !CreateNewSession())
+            return 11;
+        char up = 1;
+        if (write(ready[1], &up, 1) != 1)
+            return 12;
+        PlatformSleep(3000);
+        CloseSession();
+        return 0;
+    });
+    close(ready[1]);
+    char up = 0;
+    ASSERT_EQ(read(ready[0], &up, 1), 1);
+    close(ready[0]);
+    gNetSettings.enumWaitMs = 10;
+    ASSERT_TRUE(GetServiceProvider(1));
+    int found = 0, tries = 40;
+    uint32_t start = PlatformTimeMs();
+    for (int i = 0; i < tries; i++)
+        found += EnumerateSessions() ? 1 : 0;
+    uint32_t took = PlatformTimeMs() - start;
+    CloseSession();
+    EXPECT_GT(found, 0);
+    if (took < 1000) {
+        EXPECT_LT(found, tries);
+    }
+    EXPECT_EQ(Finish(host, nullptr), 0);
+}

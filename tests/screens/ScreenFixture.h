@@ -10,10 +10,26 @@
 #include "world/Mapfile.h"
 #include "world/Place.h"
 #include "world/Unit.h"
+#include "world/Equipment.h"
+#include "world/Purchase.h"
+#include "world/Values.h"
 #include "world/Unitmove.h"
 #include "world/Turn.h"
+#include "world/Equipment.h"
+#include "world/TextTables.h"
+#include "world/Values.h"
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+// The first defined equipment of the class and nation, -1 none.
+inline int EquipmentOfClass(int cls, int nation) {
+    for (int i = 1; i < MAX_EQUIP; i++)
+        if ((gEquipTable[i].equipFlags & EQUIP_DEFINED) && gEquipTable[i].equipClass == cls &&
+            gEquipTable[i].nation == nation)
+            return i;
+    return -1;
+}
 
 class ScreenTest : public testing::Test {
 protected:
@@ -78,6 +94,31 @@ protected:
                 }
         return false;
     }
+    // A ground unit of the slot's main nation bought and put on (col, row), or with col -1 on the
+    // first hex that takes it; its index.
+    static int PlaceGroundUnit(int player, int col, int row) {
+        int16_t list[64];
+        int n = BuildEquipmentList(gScenarioHeader.players[player].nations[0], -1, list, 64);
+        int equipment = -1;
+        for (int i = 0; i < n && equipment < 0; i++)
+            if (gEquipTable[list[i]].equipClass < 10)
+                equipment = list[i];
+        EXPECT_GE(equipment, 0) << "no ground unit of nation " << int(gScenarioHeader.players[player].nations[0]);
+        gPrestige[player] = 60000;
+        int ix = BuyUnit({uint16_t(equipment < 0 ? 0 : equipment), 0, 0, uint16_t(player), 0, 0, 1});
+        EXPECT_GE(ix, 0);
+        Unit* u = GetUnitPtr(player, ix);
+        if (col >= 0) {
+            EXPECT_TRUE(PlaceUnit(col, row, u, true, false, false));
+            return ix;
+        }
+        for (int r = 1; r < gMap.height - 2; r++)
+            for (int c = 1; c < gMap.width - 1; c++)
+                if (PlaceUnit(c, r, u, true, false, false))
+                    return ix;
+        ADD_FAILURE() << "no hex takes the unit";
+        return ix;
+    }
     // In deployment: every waiting unit placed on the first hex where it may go.
     static void PlaceAllWaiting() {
         ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
@@ -93,6 +134,28 @@ protected:
         }
         EXPECT_EQ(gPlaceCount, 0);
     }
+    // A deployment at the start: each side's scout waits off the map, without an arrival turn, for its
+    // player to place it. The editor's screens never save such units (the demo has none); the dialog route can.
+    static void AddStartDeployment() {
+        const struct { int player; const char* name; } scouts[] = {{0, "Kestrel Scout Car"}, {1, "Jackal Recon Buggy"}};
+        for (const auto& s : scouts) {
+            int equip = -1;
+            for (int i = 1; i < gEquipCount && equip < 0; i++)
+                if ((gEquipTable[i].equipFlags & EQUIP_DEFINED) && strcmp(GetText(TEXT_EQUIP_NAMES, i), s.name) == 0)
+                    equip = i;
+            ASSERT_GE(equip, 0) << s.name;
+            int before = SumUnitValues(s.player, 2);
+            int ix = AddNewUnit({uint16_t(equip), 0, 0, uint16_t(s.player), 1, 0, -1});
+            ASSERT_GE(ix, 0);
+            Unit& u = gUnitTable[s.player][ix];
+            u.col = OFF_MAP_COL;
+            u.row = OFF_MAP_ROW;
+            u.arrivalTurn = 0;
+            u.status = UNIT_OFF_MAP;
+            u.facing = int16_t(gPlayerTable[s.player].side ? 6 : 2);
+            ChangePrestige(SumUnitValues(s.player, 2) - before, s.player, true); // its worth, as the start takes it
+        }
+    }
     // The demo from the scenario choice, both slots played by persons, up to the map or deployment.
     static void StartDemo() {
         GoTo(GAME_MODE_CHOOSE_SCENARIO);
@@ -100,6 +163,7 @@ protected:
         gCatalogSelection = 0;
         ASSERT_TRUE(StartSelectedScenario());
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        AddStartDeployment();
         ClickAndPump(100, 100);
         if (gCurrentPlayer >= 0 && gArrivals[gCurrentPlayer].arrived)
             ClickAndPump(400, 300);
@@ -121,6 +185,7 @@ protected:
         ClickAndPump(166, 50);
         ClickAndPump(253, 556);
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        AddStartDeployment();
         ClickToMap(100, 100);
         ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
     }

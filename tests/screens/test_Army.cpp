@@ -13,13 +13,6 @@
 
 namespace {
 constexpr int YES_X = 510, YES_Y = 300;
-int EquipmentOfClass(int cls, int nation) {
-    for (int i = 1; i < MAX_EQUIP; i++)
-        if ((gEquipTable[i].equipFlags & EQUIP_DEFINED) && gEquipTable[i].equipClass == cls &&
-            gEquipTable[i].nation == nation)
-            return i;
-    return -1;
-}
 } // namespace
 
 class ArmyTest : public ScreenTest {

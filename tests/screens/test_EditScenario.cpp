@@ -3,6 +3,8 @@
 #include "editor/EditScenario.h"
 #include "editor/EditorModes.h"
 #include "platform/Memory.h"
+#include "world/Equipment.h"
+#include "world/Purchase.h"
 #include "world/TextTables.h"
 #include <cstring>
 
@@ -203,4 +205,16 @@ TEST_F(EditScenarioTest, ValidationWalksItsChecksInOrder) {
     EXPECT_EQ(ValidateScenario(), 0);
     ClearScenario();
     gCurrentMap = -1;
+}
+
+// A new scenario keeps its default date: the purchase screen must still offer both default nations a force.
+TEST_F(EditScenarioTest, ANewScenarioOffersBothDefaultNationsEquipmentOnItsDate) {
+    const ScenarioHeader& h = gScenarioHeader;
+    for (int p = 0; p < 2; p++) {
+        ListBuyableEquipment(0, h.players[p].nations[0], h.year, h.month, false, false);
+        int ground = 0;
+        for (int i = 0; i < gBuyCount; i++)
+            ground += gEquipTable[gBuyList[i]].medium == MEDIUM_SURFACE && gEquipTable[gBuyList[i]].equipClass < 10;
+        EXPECT_GE(ground, 2) << "slot " << p << ", nation " << int(h.players[p].nations[0]);
+    }
 }

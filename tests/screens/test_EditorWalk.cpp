@@ -1,4 +1,5 @@
 // test_EditorWalk.cpp -- an author's walk: a new map painted and saved, a scenario made on it, saved, listed and played
+#include "DialogReplies.h"
 #include "ScreenFixture.h"
 #include "editor/EditScenario.h"
 #include "editor/EditorModes.h"
@@ -11,21 +12,8 @@
 #include "world/Purchase.h"
 #include "world/Values.h"
 #include <cstring>
-#include <deque>
 #include <fstream>
-#include <functional>
 
-// The dialogs' answers, in the order they open; an unexpected dialog is cancelled and fails.
-static std::deque<std::function<void(Dialog*)>> gAnswers;
-static void AnswerDialog(Dialog* d) {
-    if (gAnswers.empty()) {
-        ADD_FAILURE() << "dialog " << DlgTemplateId(d) << " opened unexpectedly";
-        return;
-    }
-    auto step = gAnswers.front();
-    gAnswers.pop_front();
-    step(d);
-}
 
 // The map editor's toolbar and the editor menu's column: 22 x 22 buttons 30 apart from y 31.
 static int ToolY(int i) { return 31 + 30 * i + 11; }
@@ -65,20 +53,6 @@ protected:
         int x, y;
         HexScreen(c, r, &x, &y);
         ClickAndPump(x, y);
-    }
-    // A ground unit of the slot's main nation, bought and put on (col, row).
-    static void PlaceUnitFor(int player, int col, int row) {
-        int16_t list[64];
-        int n = BuildEquipmentList(gScenarioHeader.players[player].nations[0], -1, list, 64);
-        int equipment = -1;
-        for (int i = 0; i < n && equipment < 0; i++)
-            if (gEquipTable[list[i]].equipClass < 10)
-                equipment = list[i];
-        ASSERT_GE(equipment, 0);
-        gPrestige[player] = 60000;
-        int ix = BuyUnit({uint16_t(equipment), 0, 0, uint16_t(player), 0, 0, 1});
-        ASSERT_GE(ix, 0);
-        ASSERT_TRUE(PlaceUnit(col, row, GetUnitPtr(player, ix), true, false, false));
     }
 };
 
@@ -170,8 +144,8 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
 
     // Forces come from the players' screens; here each slot gets one unit on its side's city.
-    PlaceUnitFor(0, 2, 3);
-    PlaceUnitFor(1, 6, 5);
+    PlaceGroundUnit(0, 2, 3);
+    PlaceGroundUnit(1, 6, 5);
 
     // Player 1's hexes, then player 2's: a victory city each.
     ClickAndPump(343, 45);

@@ -46,6 +46,7 @@ protected:
         ClickAndPump(166, 50);
         ClickAndPump(253, 556);
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        AddStartDeployment(); // the turns below pass through each side's deployment
         GoTo(GAME_MODE_MAP);
         ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     }

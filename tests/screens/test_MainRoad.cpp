@@ -160,6 +160,7 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     ASSERT_EQ(gCatalogSelection, 0);
     ClickAndPump(253, 556);
     ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+    AddStartDeployment();
     EXPECT_EQ(gTurn, 1);
     EXPECT_EQ(gCurrentPlayer, 0);
     EXPECT_EQ(gMySlot, -1);

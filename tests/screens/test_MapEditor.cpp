@@ -7,6 +7,11 @@
 #include "world/Hex.h"
 #include <cstring>
 #include <fstream>
+#include <cstdlib>
+#include <vector>
+#include "engine/Draw.h"
+#include "engine/Mapdraw.h"
+#include "platform/Surface.h"
 
 class MapEditorTest : public CopiedGameTest {
 protected:
@@ -177,4 +182,62 @@ TEST_F(MapEditorTest, TheLoadMapListSortsPagesAndLoads) {
     EXPECT_STREQ(gScenarioHeader.mapName, "b.map");
     EXPECT_EQ(std::string(gScenarioHeader.mapName, HEADER_NAME_SIZE).find('\0'), 5u);
     gEditorActive = false;
+}
+
+// Painting a hex with the labels on redraws that hex alone, and ends as the whole redraw would.
+TEST_F(MapEditorTest, APaintedHexIsRedrawnAloneAsTheWholeRedrawWouldDrawIt) {
+    GoTo(GAME_MODE_MAP_EDITOR);
+    gCurrentMap = -1;
+    ASSERT_TRUE(LoadMapPicture(0));
+    gMap.width = 10;
+    gMap.height = 8;
+    gBrushTerrain = TERRAIN_CLEAR;
+    FillMapWithBrush();
+    SetHexTerrain(4, 3, TERRAIN_CITY);
+    LayRoadTo(3, 4, false);
+    LayRoadTo(4, 4, false);
+    LayRoadTo(5, 4, false);
+    gShowHexLabels = 1;
+    gBrushTerrain = TERRAIN_FOREST;
+    RedrawMapEditorPicture();
+    auto snapshot = [] {
+        uint16_t* pixels;
+        int pitch;
+        std::vector<uint16_t> out;
+        if (LockSurface(gMapSurface, &pixels, &pitch) != SURFACE_OK)
+            return out;
+        for (int y = 0; y < gMapSurface->height; y++)
+            out.insert(out.end(), pixels + y * (pitch / 2), pixels + y * (pitch / 2) + gMapSurface->width);
+        UnlockSurface(gMapSurface);
+        return out;
+    };
+    // A mark far away: a whole redraw would wipe it.
+    int markX = HexCentreX(8), markY = HexCentreY(8, 1) + 15;
+    ASSERT_TRUE(DrawSurfaceLine(gMapSurface, markX, markY, markX + 4, markY));
+    std::vector<uint16_t> marked = snapshot();
+    ASSERT_FALSE(marked.empty());
+    EXPECT_FALSE(PaintHexTerrain(3, 3 + 7)) << "off the map";
+    ASSERT_TRUE(PaintHexTerrain(4, 4));
+    EXPECT_EQ(gMap.cells[4][4].terrain, TERRAIN_FOREST);
+    EXPECT_FALSE(PaintHexTerrain(4, 4)) << "already of the brush";
+    std::vector<uint16_t> painted = snapshot();
+    size_t at = size_t(markY) * gMapSurface->width + markX;
+    EXPECT_EQ(painted[at], marked[at]) << "the rest of the map is left as it was";
+    RedrawMapEditorPicture();
+    std::vector<uint16_t> whole = snapshot();
+    ASSERT_EQ(whole.size(), painted.size());
+    for (int x = 0; x < 4; x++)
+        painted[at + x] = whole[at + x];
+    // Only the hex's own outline may differ: its neighbours' shading reaches onto the shared edge pixels,
+    // which the whole redraw darkens again and the hex's own unshading leaves light.
+    size_t differ = 0;
+    for (size_t i = 0; i < whole.size(); i++) {
+        int dx = int(i % gMapSurface->width) - HexCentreX(4), dy = int(i / gMapSurface->width) - HexCentreY(4, 4);
+        bool outline = std::abs(std::abs(dx) - (30 - 15 * std::abs(dy) / 25.0)) <= 1.5 || std::abs(dy) >= 24;
+        if (whole[i] != painted[i] && !(outline && std::abs(dx) <= 31 && std::abs(dy) <= 25))
+            differ++;
+    }
+    EXPECT_EQ(differ, 0u);
+    gShowHexLabels = 0;
+    gBrushTerrain = 0;
 }

@@ -112,7 +112,7 @@ TEST_F(DemoDataTest, ScenarioLoadsWithSoundUnits) {
             EXPECT_TRUE(e.equipFlags & EQUIP_DEFINED);
             EXPECT_TRUE(e.startYear < h.year || (e.startYear == h.year && e.startMonth <= h.month));
             if (u.status == UNIT_OFF_MAP && u.arrivalTurn == 0) {
-                toDeploy[u.side]++; // placed by its player, so it has no hex yet
+                toDeploy[u.side]++;
                 continue;
             }
             EXPECT_GT(u.col, 0);
@@ -136,7 +136,7 @@ TEST_F(DemoDataTest, ScenarioLoadsWithSoundUnits) {
     for (int side = 0; side < 2; side++) {
         EXPECT_GT(onMap[side], 3);
         EXPECT_GT(victory[side], 0);
-        EXPECT_GT(toDeploy[side], 0) << "each side deploys a unit at the start";
+        EXPECT_EQ(toDeploy[side], 0) << "the editor refuses to save a unit waiting without an arrival turn";
     }
     EXPECT_GE(waiting, 2);
 }

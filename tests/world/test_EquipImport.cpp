@@ -177,6 +177,53 @@ TEST_F(EquipImportTest, NoRecordKeepsTableNamesAndFile) {
     std::filesystem::remove_all(dir);
 }
 
+// The command checks the whole text before anything changes: one damaged line refuses the file,
+// the running table, its names and the written file stay, and the refusal names the file and why.
+TEST_F(EquipImportTest, ADamagedTextIsRefusedWholeAndTheRefusalSaysWhere) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "vordane_import_damaged";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(SetDataFoldersAt(dir.c_str()));
+    std::ofstream(dir / "good.txt") << Row() + Row({{0, "2"}, {3, "Second"}});
+    ASSERT_TRUE(ImportEquipmentText((dir / "good.txt").c_str()));
+    EXPECT_STREQ(gImportRefusal, "");
+    std::ifstream in(dir / "zr1-eqp.eqp", std::ios::binary);
+    std::string before((std::istreambuf_iterator<char>(in)), {});
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* why;
+    };
+    const std::string header = "equip index\tcountry\r\n";
+    const Case cases[] = {
+        {"cut.txt", header + Row({{0, "5"}}) + Row({{0, "6"}}).substr(0, 30), "line 3 ends before column \"value\""},
+        {"country.txt", Row({{0, "5"}}) + Row({{0, "6"}, {1, "zz"}}) + Row({{0, "7"}}),
+         "line 2: column \"country\" holds no valid value"},
+        {"blank.txt", Row({{0, "5"}}) + "\r\n\r\n" + Row({{0, "6"}, {4, "boat"}}),
+         "line 4: column \"equip type\" holds no valid value"},
+        {"late_header.txt", Row({{0, "5"}}) + header, "line 2: column \"equip index\" holds no valid value"},
+        {"junk.txt", std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16),
+         "line 4: column \"equip index\" holds no valid value"},
+        {"names_only.txt", header, "no line holds equipment"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(dir / c.file, std::ios::binary) << c.text;
+        EXPECT_FALSE(ImportEquipmentText((dir / c.file).c_str()));
+        std::string expected = (dir / c.file).string() + ": " + c.why + "; nothing was imported";
+        EXPECT_EQ(gImportRefusal, expected);
+        EXPECT_EQ(gEquipCount, 3);
+        EXPECT_TRUE(gEquipTable[2].equipFlags & EQUIP_DEFINED);
+        EXPECT_EQ(gEquipTable[5].equipFlags, 0u);
+        EXPECT_STREQ(GetText(TEXT_EQUIP_NAMES, 2), "Second");
+        std::ifstream again(dir / "zr1-eqp.eqp", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
+    }
+    EXPECT_FALSE(ImportEquipmentText((dir / "missing.txt").c_str()));
+    EXPECT_EQ(gImportRefusal, (dir / "missing.txt").string() + " could not be read, or is empty; nothing was imported");
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(EquipImportTest, DemoTableRoundTrip) {
     std::ifstream in(VORDANE_SOURCE_DIR "/data/equipment.tsv", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});

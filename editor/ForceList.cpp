@@ -1,0 +1,516 @@
+// ForceList.cpp -- the editor's force list (mode 42) and leader screen (mode 43): one slot's units edited in place
+#include "editor/ForceList.h"
+#include "editor/HexPaint.h"
+#include "editor/EditorModes.h"
+#include "screens/Army.h"
+#include "screens/UnitDetail.h"
+#include "screens/Unitpanel.h"
+#include "engine/Draw.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
+#include "engine/Text.h"
+#include "world/Leader.h"
+#include "world/Place.h"
+#include "world/Purchase.h"
+#include "world/Scenario.h"
+#include "world/TextTables.h"
+#include "world/Unit.h"
+#include "world/Values.h"
+#include <cstdio>
+#include <cstring>
+
+int16_t gForceSelection = -1, gForceSelectionRow = -1;
+uint8_t gForcePanelValid = 0;
+uint8_t gLeaderPowerList[LEADER_POWER_LIST_MAX];
+int16_t gLeaderPowerCount = 0, gLeaderPowerFirst = 0;
+
+enum : int {
+    // mode 42, after the army screen's layout
+    F_LEADER = ARMY_LAYOUT_ENTRIES, F_EDIT = F_LEADER + 1, FORCE_ENTRIES = F_EDIT + 9,
+    // mode 43: the detail card's part of the layout, the power rows, then the same edit entries
+    D_HELP = 0, D_CARD = 4, D_NATION = 5, D_CELLS = 6, D_ROW = 26, D_UP = D_ROW + LEADER_POWER_ROWS,
+    D_DOWN = D_UP + 1, D_EDIT = D_DOWN + 1, DETAIL_ENTRIES = D_EDIT + 9,
+    // within the edit entries
+    EDIT_STRENGTH_PICTURE = 2, EDIT_STARS = 5, EDIT_NAME = 6, EDIT_BACK = 7,
+    BOX_BEHIND = 267,
+    GUI_POWER_NAMES = 269, GUI_RANDOM_POWER = 313, GUI_PANEL_LABEL = 565, GUI_POWER_HEADING = 568,
+    SCENARIO_HIGHLIGHT_FRAME = 1, STAR_FRAME = 0, CHOSEN_ROW_COLOUR = 8,
+};
+
+static void DrawBehind(int entry) { ClearBehindEntry(gHotspotList, gHotspotCount, entry, BOX_BEHIND); }
+static void DrawStrength(int entry);
+static void DrawStars(int entry);
+static void DrawName(int entry);
+static void DrawPowerRow(int entry);
+static void ClickLeader();
+static void ClickStrengthUp();
+static void ClickStrengthDown();
+static void ClickLevelUp();
+static void ClickLevelDown();
+static void ClickName();
+static void ClickPowerRow();
+static void ScrollPowersUp();
+static void ScrollPowersDown();
+static void LeaveForceListScreen();
+static void LeaveUnitDetailScreen();
+static void RightClickBack();
+static void HoverForceScreens();
+
+constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
+#define F_ENTRY(flags, l, t, r, b, pic, text, before, after, click) \
+    {uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click, RightClickBack, HoverForceScreens}
+#define F_STEP(l, t, pic, text, click) F_ENTRY(BTN, l, t, (l) + 15, (t) + 7, pic, text, DrawBehind, nullptr, click)
+#define F_BOX(l, text, after) F_ENTRY(HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, l, 508, (l) + 26, 534, -1, text, DrawBehind, after, nullptr)
+#define F_ROW(i) F_ENTRY(BTN | HOTSPOT_DRAW_AFTER, 314, 73 + 29 * (i), 574, 98 + 29 * (i), 155, 564, DrawBehind, DrawPowerRow, ClickPowerRow)
+
+// Strength, level and name, back and the whole screen: the same in both screens.
+#define EDIT_ENTRIES(back)                                                                                             \
+    F_STEP(472, 508, 110, 510, ClickStrengthUp), F_STEP(472, 524, 109, 511, ClickStrengthDown),                       \
+        F_BOX(442, 191, DrawStrength), F_STEP(525, 508, 110, 566, ClickLevelUp),                                      \
+        F_STEP(525, 524, 109, 567, ClickLevelDown), F_BOX(495, 192, DrawStars),                                       \
+        F_ENTRY(BTN | HOTSPOT_DRAW_AFTER, 126, 508, 390, 534, 155, 432, DrawBehind, DrawName, ClickName),            \
+        F_ENTRY(BTN, 553, 508, 579, 534, 98, 110, DrawBehind, nullptr, back),                                          \
+        F_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, 534, nullptr, nullptr, nullptr)
+
+static Hotspot gForceList[FORCE_ENTRIES + 1] = {};
+static const Hotspot FORCE_OWN_ENTRIES[FORCE_ENTRIES - F_LEADER + 1] = {
+    F_ENTRY(BTN, 409, 508, 435, 534, 150, 564, DrawBehind, nullptr, ClickLeader),
+    EDIT_ENTRIES(LeaveForceListScreen),
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+static Hotspot gUnitDetailList[DETAIL_ENTRIES + 1] = {};
+static const Hotspot DETAIL_OWN_ENTRIES[DETAIL_ENTRIES - D_ROW + 1] = {
+    F_ROW(0), F_ROW(1), F_ROW(2), F_ROW(3), F_ROW(4), F_ROW(5), F_ROW(6),
+    F_ROW(7), F_ROW(8), F_ROW(9), F_ROW(10), F_ROW(11), F_ROW(12),
+    F_ENTRY(BTN, 583, 73, 599, 81, 110, -1, DrawBehind, nullptr, ScrollPowersUp),
+    F_ENTRY(BTN, 583, 438, 599, 446, 109, -1, DrawBehind, nullptr, ScrollPowersDown),
+    EDIT_ENTRIES(LeaveUnitDetailScreen),
+    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+static const ArmyDetailEntries FORCE_DETAIL = {ARMY_DETAIL_ENTRY, ARMY_NATION_ENTRY, ARMY_CELL_ENTRY};
+static const ArmyDetailEntries UNIT_DETAIL = {D_CARD, D_NATION, D_CELLS};
+
+static int Player() { return gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0; }
+static Unit* Selected() {
+    Unit* u = gForcePanelValid ? GetUnitPtr(Player(), gForceSelection) : nullptr;
+    return u && u->status != UNIT_FREE ? u : nullptr;
+}
+static const Unit* PanelShown() { return Selected() ? &gPanelUnit : nullptr; }
+static bool OnDetailScreen() { return gHotspotList == gUnitDetailList; }
+static Hotspot* ShownList() { return OnDetailScreen() ? gUnitDetailList : gForceList; }
+static int EditFirst() { return OnDetailScreen() ? int(D_EDIT) : int(F_EDIT); }
+static void Redraw(int entry) {
+    if (gHotspotList == gForceList || gHotspotList == gUnitDetailList)
+        RedrawHotspot(entry);
+}
+
+// ---- the rules of the edits ----
+
+static int LevelCap(const Unit* u) { return GetFullStrength(u) + u->level; }
+
+bool StepForceStrength(Unit* u, bool up) {
+    if (!u)
+        return false;
+    if (up) {
+        if (u->maxStrength >= LevelCap(u) || GetReinforceCost(u) > gPrestige[u->player % MAX_PLAYERS])
+            return false;
+        u->strength++;
+        u->maxStrength++;
+    } else {
+        if (u->maxStrength < 2 || u->strength < 1)
+            return false;
+        u->strength--;
+        u->maxStrength--;
+    }
+    SetEditorPrestige(u->player);
+    return true;
+}
+
+bool StepForceLevel(Unit* u, bool up) {
+    if (!u || (up && u->level >= MAX_UNIT_LEVEL) || (!up && u->level == 0))
+        return false;
+    u->level = uint8_t(up ? u->level + 1 : u->level - 1);
+    u->experience = uint16_t(u->level * 100);
+    if (!up && u->maxStrength > LevelCap(u))
+        u->strength = u->maxStrength = uint8_t(LevelCap(u));
+    SetEditorPrestige(u->player);
+    return true;
+}
+
+// Fort, CSB units, aircraft other than the helicopter and ships never get one.
+static bool ClassTakesLeader(const Unit* u) {
+    const EquipRecord* e = u->equipment;
+    if (!e)
+        return false;
+    int c = e->equipClass;
+    return c != CLASS_FORT && !(e->equipFlags & EQUIP_CSB) && c != CLASS_FIGHTER && c != CLASS_TAC_BOMBER &&
+           c != CLASS_AIRTRANS && c < CLASS_UBOAT;
+}
+
+static bool LeaderScreenOpens(const Unit* u) {
+    if (!u)
+        return false;
+    if (u->leaderSlot)
+        return true;
+    if (!ClassTakesLeader(u))
+        return false;
+    int index = AllocLeader(u->player);
+    if (index < 0)
+        return false;
+    FreeLeader(u->player, index);
+    return true;
+}
+
+void BuildLeaderPowerList(const Unit* u) {
+    gLeaderPowerCount = 0;
+    gLeaderPowerFirst = 0;
+    gLeaderPowerList[gLeaderPowerCount++] = 0;
+    gLeaderPowerList[gLeaderPowerCount++] = LEADER_POWER_RANDOM;
+    for (int p = LEADER_POWER_FIRST; p <= LEADER_POWER_LAST; p++)
+        if (LeaderPowerSuitsUnit(p, u))
+            gLeaderPowerList[gLeaderPowerCount++] = uint8_t(p);
+    if (!u)
+        return;
+    int chosen = 0;
+    for (int i = 0; i < gLeaderPowerCount; i++)
+        if (gLeaderPowerList[i] == u->leaderPower)
+            chosen = i;
+    int first = chosen;
+    if (first + LEADER_POWER_ROWS > gLeaderPowerCount)
+        first = gLeaderPowerCount - LEADER_POWER_ROWS;
+    gLeaderPowerFirst = int16_t(first < 0 ? 0 : first);
+}
+
+bool ChooseLeaderPower(Unit* u, int power) {
+    if (!u || power == u->leaderPower || u->player >= MAX_PLAYERS)
+        return false;
+    if (power == 0) {
+        if (u->leaderSlot)
+            FreeLeader(u->player, u->leaderSlot - 1);
+        u->leaderSlot = 0;
+        u->leaderPower = 0;
+        return true;
+    }
+    int index = u->leaderSlot ? u->leaderSlot - 1 : AllocLeader(u->player);
+    // No record free: the unit keeps what it had rather than a power with no leader behind it.
+    if (index < 0 || index >= LEADERS_PER_PLAYER || !u->equipment)
+        return false;
+    Leader& l = gLeaderTable[u->player][index];
+    l.flags |= LEADER_IN_USE;
+    int c = u->equipment->equipClass;
+    l.classPower = c >= 0 && c < CLASS_COUNT ? gLeaderClassPower[c] : 0;
+    l.randomPower = uint8_t(power == LEADER_POWER_RANDOM ? LEADER_POWER_FIRST : power);
+    u->leaderSlot = uint8_t(index + 1);
+    u->leaderPower = uint8_t(power);
+    return true;
+}
+
+// ---- drawing ----
+
+static void PrintLabel() {
+    SelectTextColor(9);
+    PrintXY(138, 489, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_PANEL_LABEL));
+    if (OnDetailScreen())
+        PrintXY(326, 58, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_POWER_HEADING));
+    SelectTextColor(0);
+}
+
+static void DrawStrength(int entry) {
+    const Unit* u = PanelShown();
+    const Hotspot& h = gHotspotList[entry];
+    if (!u)
+        return;
+    SelectTextColor(9);
+    PrintCentered(h.left, h.top + 6, h.right, h.bottom, &gScreenTarget, "%d", int(u->strength));
+    SelectTextColor(0);
+}
+
+static void DrawStars(int entry) {
+    const Unit* u = PanelShown();
+    const Hotspot& h = gHotspotList[entry];
+    if (u)
+        DrawShape(&gScreenTarget, &gInfoIconShapes, STAR_FRAME + (u->level > MAX_UNIT_LEVEL ? MAX_UNIT_LEVEL : u->level),
+                  h.left + 5, h.top + 5);
+}
+
+static void DrawName(int entry) {
+    const Unit* u = PanelShown();
+    const Hotspot& h = gHotspotList[entry];
+    if (!u)
+        return;
+    SelectTextColor(9);
+    PrintXY(h.left + 10, h.top + 5, &gScreenTarget, "%s", GetUnitName(u));
+    SelectTextColor(0);
+}
+
+static const char* PowerName(int power) {
+    return GetText(TEXT_GUI, power == LEADER_POWER_RANDOM ? GUI_RANDOM_POWER : GUI_POWER_NAMES + power);
+}
+
+static void DrawPowerRow(int entry) {
+    int i = gLeaderPowerFirst + entry - D_ROW;
+    const Unit* u = PanelShown();
+    if (!OnDetailScreen() || i < 0 || i >= gLeaderPowerCount)
+        return;
+    const Hotspot& h = gHotspotList[entry];
+    bool chosen = u && gLeaderPowerList[i] == u->leaderPower;
+    SelectTextColor(chosen ? CHOSEN_ROW_COLOUR : 9);
+    PrintCentered(h.left + 10, h.top + 7, h.right - 10, h.bottom, &gScreenTarget, "%s", PowerName(gLeaderPowerList[i]));
+    SelectTextColor(0);
+}
+
+static void RefreshPowerRows() {
+    const Unit* u = PanelShown();
+    for (int r = 0; r < LEADER_POWER_ROWS; r++) {
+        int i = gLeaderPowerFirst + r;
+        if (i < gLeaderPowerCount) {
+            SetEntryUsable(gUnitDetailList, D_ROW + r, true);
+            SetEntryFlag(gUnitDetailList, D_ROW + r, HOTSPOT_CHECKED, u && gLeaderPowerList[i] == u->leaderPower);
+            Redraw(D_ROW + r);
+        } else {
+            HideEntry(gUnitDetailList, D_ROW + r);
+            DrawBehind(D_ROW + r);
+        }
+    }
+}
+
+// The panel's entries follow the selection; the card and its texts show the panel copy.
+static void RefreshPanel() {
+    Unit* u = Selected();
+    if (u)
+        gPanelUnit = *u;
+    Hotspot* list = ShownList();
+    int first = EditFirst();
+    for (int e = first; e < first + EDIT_BACK; e++)
+        SetEntryUsable(list, e, u != nullptr);
+    if (!OnDetailScreen())
+        SetEntryUsable(list, F_LEADER, LeaderScreenOpens(u));
+    for (int e = first; e < first + EDIT_BACK; e++)
+        Redraw(e);
+    if (!OnDetailScreen())
+        Redraw(F_LEADER);
+    RefreshArmyDetailCard(list, OnDetailScreen() ? UNIT_DETAIL : FORCE_DETAIL, PanelShown());
+    PrintArmyPrestige();
+}
+
+static void AfterEdit() {
+    RefreshPanel();
+    if (OnDetailScreen())
+        RefreshPowerRows();
+    else
+        RefreshArmyRows();
+}
+
+// ---- the entries ----
+
+static void PickUnit(const Unit* u) {
+    gForceSelection = u->unitIx;
+    gForceSelectionRow = -1;
+    for (int i = 0; i < gArmyCount; i++)
+        if (gArmyList[i].unitIx == u->unitIx)
+            gForceSelectionRow = int16_t(i);
+    gForcePanelValid = 1;
+    RefreshArmyRows();
+    RefreshPanel();
+}
+
+static void ClickLeader() {
+    if (LeaderScreenOpens(Selected()))
+        SetGameMode(GAME_MODE_EDITOR_UNIT_DETAIL, true);
+}
+
+static void AfterStep(bool done) {
+    if (done)
+        AfterEdit();
+}
+static void ClickStrengthUp() { AfterStep(StepForceStrength(Selected(), true)); }
+static void ClickStrengthDown() { AfterStep(StepForceStrength(Selected(), false)); }
+static void ClickLevelUp() { AfterStep(StepForceLevel(Selected(), true)); }
+static void ClickLevelDown() { AfterStep(StepForceLevel(Selected(), false)); }
+
+// The name box with the text being typed, 10 in and 5 down.
+static void DrawNameField(const char* text) {
+    int e = EditFirst() + EDIT_NAME;
+    const Hotspot& h = gHotspotList[e];
+    RedrawHotspot(e);
+    DrawTarget t = {h.left + 10, h.top + 5, h.right, h.bottom, gBackBuffer};
+    SelectTextColor(9);
+    PrintTextWithCaret(0, text, &t);
+    SelectTextColor(0);
+}
+
+static void ClickName() {
+    Unit* u = Selected();
+    if (EnterUnitName(u, DrawNameField, NameScenarioUnit))
+        gPanelUnit = *u;
+}
+
+static void ClickPowerRow() {
+    int i = gLeaderPowerFirst + gActiveButton - D_ROW;
+    Unit* u = Selected();
+    if (i < 0 || i >= gLeaderPowerCount || !ChooseLeaderPower(u, gLeaderPowerList[i]))
+        return;
+    gPanelUnit = *u;
+    RefreshPowerRows();
+    Redraw(D_CARD);
+}
+
+static void ScrollPowers(int by) {
+    int first = gLeaderPowerFirst + by;
+    if (first + LEADER_POWER_ROWS > gLeaderPowerCount)
+        first = gLeaderPowerCount - LEADER_POWER_ROWS;
+    gLeaderPowerFirst = int16_t(first < 0 ? 0 : first);
+    RefreshPowerRows();
+}
+static void ScrollPowersUp() { ScrollPowers(-LEADER_POWER_ROWS); }
+static void ScrollPowersDown() { ScrollPowers(LEADER_POWER_ROWS); }
+
+static void LeaveForceListScreen() { SetGameMode(GAME_MODE_EDITOR_PLAYER_HEXES, true); }
+static void LeaveUnitDetailScreen() { SetGameMode(GAME_MODE_EDITOR_FORCE_LIST, true); }
+static void RightClickBack() {
+    if (OnDetailScreen())
+        LeaveUnitDetailScreen();
+    else
+        LeaveForceListScreen();
+}
+
+// ---- hover ----
+
+// What a card's help places tell here: the name at the stars, the leader's class and wanted
+// powers at its mark, the attachments' names; the card itself its experience.
+static bool FormatForceCardHelp(const Unit* u, int place, char* out, size_t size) {
+    if (place != CARD_HELP_LEADER)
+        return FormatCardHelp(u, place, out, size);
+    out[0] = 0;
+    const Leader* l = u ? GetUnitLeader(u) : nullptr;
+    int classPower = l ? l->classPower : 0, wanted = u ? u->leaderPower : 0;
+    if (classPower && wanted)
+        snprintf(out, size, "%s/%s", PowerName(classPower), PowerName(wanted));
+    else if (classPower || wanted)
+        snprintf(out, size, "%s", PowerName(classPower ? classPower : wanted));
+    return *out != 0;
+}
+
+static bool Highlighted(int entry) {
+    int first = EditFirst();
+    return (!OnDetailScreen() && entry == F_LEADER) || entry == first + EDIT_STRENGTH_PICTURE ||
+           entry == first + EDIT_STARS || entry == first + EDIT_BACK;
+}
+
+static void HoverForceScreens() {
+    int now = gActiveButton, before = gHelpHotspot;
+    Hotspot* list = ShownList();
+    if ((gHotspotList != gForceList && gHotspotList != gUnitDetailList) || now == before || now < 0 || now >= gHotspotCount)
+        return;
+    int cells = OnDetailScreen() ? int(D_CELLS) : int(ARMY_CELL_ENTRY), name = EditFirst() + EDIT_NAME;
+    if (before >= 0 && before < gHotspotCount && (list[before].flags & HOTSPOT_VISIBLE)) {
+        if (before >= cells && before < cells + STAT_CELLS)
+            list[before].flags &= ~HOTSPOT_PRESSED;
+        if (Highlighted(before) || before == name || (before >= cells && before < cells + STAT_CELLS))
+            Redraw(before);
+    }
+    Hotspot& h = list[now];
+    if (now >= cells && now < cells + STAT_CELLS && (h.flags & HOTSPOT_VISIBLE) && h.picture >= 0) {
+        h.flags |= HOTSPOT_PRESSED;
+        Redraw(now);
+    }
+    if (Highlighted(now) && (h.flags & HOTSPOT_ACTIVE))
+        DrawButtonHighlight();
+    if (now == name && (h.flags & HOTSPOT_ACTIVE))
+        DrawShape(&gScreenTarget, &gScenarioListShapes, SCENARIO_HIGHLIGHT_FRAME, h.left, h.top);
+    const Unit* u = nullptr;
+    int place = -1;
+    if (OnDetailScreen() && now < D_CARD) {
+        u = PanelShown();
+        place = CARD_HELP_EXPERIENCE + now;
+    } else if (OnDetailScreen() && now == D_CARD) {
+        u = PanelShown();
+        place = CARD_HELP_EXPERIENCE;
+    } else if (!OnDetailScreen() && now < ARMY_DETAIL_ENTRY) {
+        int card = now / 4;
+        u = card == 0 ? PanelShown() : (gArmyFirst + card - 1 < gArmyCount ? GetUnitPtr(Player(), gArmyList[gArmyFirst + card - 1].unitIx) : nullptr);
+        place = CARD_HELP_EXPERIENCE + now % 4;
+    } else if (!OnDetailScreen() && now >= ARMY_DETAIL_ENTRY && now < ARMY_CARD_ENTRY + ARMY_CARDS) {
+        int i = gArmyFirst + now - ARMY_CARD_ENTRY;
+        u = now == ARMY_DETAIL_ENTRY ? PanelShown() : i < gArmyCount ? GetUnitPtr(Player(), gArmyList[i].unitIx) : nullptr;
+        place = CARD_HELP_EXPERIENCE;
+    }
+    if (place == CARD_HELP_EXPERIENCE && now < (OnDetailScreen() ? int(D_CARD) : int(ARMY_DETAIL_ENTRY)))
+        place = CARD_HELP_NAME;
+    if (place >= 0) {
+        char text[POPUP_TEXT_MAX + 1];
+        FormatForceCardHelp(u, place, text, sizeof text);
+        ShowCardHelpText(text, 400 - GetTextWidth(text) / 2, 5);
+        gHelpHotspot = int16_t(now);
+        return;
+    }
+    ShowHotspotHelp();
+    gHelpHotspot = int16_t(now);
+}
+
+// ---- the modes ----
+
+// Makes the screen's list current; unless a modal box ended (then nothing else changes), draws
+// the map with the panel over it, kept for the entries' backgrounds, and sets the screen up.
+static void EnterForceScreen(const ArmyLayoutUser& user, void (*setUp)()) {
+    SetHotspotList(user.list);
+    ShowArmyLayoutIn(user);
+    if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
+        return;
+    gSuppressHotspotDraw = 1;
+    DrawMapUnderPanels();
+    DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 2, 105, 38);
+    SaveScreen();
+    setUp();
+    gHelpHotspot = -1;
+    gSuppressHotspotDraw = 0;
+    RequestRedraw(true);
+}
+
+// The list and selection stay while the leader screen returns.
+static void SetUpForceList() {
+    if (gLastGameMode == GAME_MODE_EDITOR_UNIT_DETAIL)
+        return;
+    BuildForceList();
+    gForceSelection = -1;
+    gForceSelectionRow = -1;
+    gForcePanelValid = 0;
+    gArmyFirst = 0;
+}
+static void SetUpUnitDetail() { BuildLeaderPowerList(Selected()); }
+
+static void InitForceListScreen() { EnterForceScreen({gForceList, FORCE_ENTRIES, PanelShown, PickUnit}, SetUpForceList); }
+static void InitUnitDetailScreen() {
+    EnterForceScreen({gUnitDetailList, DETAIL_ENTRIES, PanelShown, nullptr}, SetUpUnitDetail);
+}
+
+static void DrawForceListScreen() {
+    BeginPanelRedraw();
+    DrawHotspotList(gForceList);
+    RefreshPanel();
+    RefreshArmyRows();
+    PrintLabel();
+}
+
+static void DrawUnitDetailScreen() {
+    BeginPanelRedraw();
+    RefreshPowerRows();
+    DrawHotspotList(gUnitDetailList);
+    RefreshPanel();
+    PrintLabel();
+}
+
+void RegisterForceList() {
+    CopyArmyEntries(gForceList, 0, 0, ARMY_LAYOUT_ENTRIES, RightClickBack, HoverForceScreens);
+    memcpy(&gForceList[F_LEADER], FORCE_OWN_ENTRIES, sizeof FORCE_OWN_ENTRIES);
+    CopyArmyEntries(gUnitDetailList, D_HELP, 0, D_CARD, RightClickBack, HoverForceScreens);
+    CopyArmyEntries(gUnitDetailList, D_CARD, ARMY_DETAIL_ENTRY, 1, RightClickBack, HoverForceScreens);
+    CopyArmyEntries(gUnitDetailList, D_NATION, ARMY_NATION_ENTRY, D_ROW - D_NATION, RightClickBack, HoverForceScreens);
+    memcpy(&gUnitDetailList[D_ROW], DETAIL_OWN_ENTRIES, sizeof DETAIL_OWN_ENTRIES);
+    RegisterGameMode(GAME_MODE_EDITOR_FORCE_LIST, InitForceListScreen, DrawForceListScreen, LeaveForceListScreen, nullptr);
+    RegisterGameMode(GAME_MODE_EDITOR_UNIT_DETAIL, InitUnitDetailScreen, DrawUnitDetailScreen, LeaveUnitDetailScreen, nullptr);
+}

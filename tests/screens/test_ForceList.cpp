@@ -1,0 +1,353 @@
+// test_ForceList.cpp -- the editor's force list, leader screen and unit list over one slot's units
+#include "ScreenFixture.h"
+#include "editor/EditScenario.h"
+#include "editor/HexPaint.h"
+#include "editor/EditUnitList.h"
+#include "editor/ForceList.h"
+#include "screens/Army.h"
+#include "screens/UnitDetail.h"
+#include "screens/Unitpanel.h"
+#include "world/Leader.h"
+#include "world/Purchase.h"
+#include "world/TextTables.h"
+#include "world/Values.h"
+#include <cstring>
+#include <string>
+
+namespace {
+// Mode 42: the first card, the leader button, the steppers, the name box, back.
+constexpr int CARD_X = 378, CARD_Y = 92, LEADER_X = 422, BUTTON_Y = 521, STRENGTH_X = 479, LEVEL_X = 532,
+              UP_Y = 511, DOWN_Y = 527, NAME_X = 250, BACK_X = 566, FORCES_X = 774, FORCES_Y = 394;
+// Mode 43: power row r.
+int PowerRowY(int r) { return 73 + 29 * r + 13; }
+// Mode 45: row r's steppers, the all-units row, the name boxes, back.
+constexpr int LIST_LEVEL_UP_X = 372, LIST_LEVEL_DOWN_X = 423, LIST_STRENGTH_UP_X = 463, LIST_STRENGTH_DOWN_X = 517,
+              ALL_Y = 402, LIST_BACK_X = 563, LIST_BACK_Y = 442;
+int ListRowY(int r) { return 86 + 25 * r + 4; }
+} // namespace
+
+class ForceListTest : public CopiedGameTest {
+protected:
+    void SetUp() override {
+        CopiedGameTest::SetUp();
+        StartDemo();
+        gEditorActive = true;
+        gCurrentPlayer = 0;
+        for (Unit& u : gUnitTable[0])
+            if (u.status != UNIT_FREE)
+                DestroyUnit(&u, false, true);
+        for (Leader& l : gLeaderTable[0])
+            l.flags = 0;
+        nation = gScenarioHeader.players[0].nations[0];
+        gScenarioHeader.players[0].startPrestige = 20000;
+    }
+    void TearDown() override {
+        gEditorActive = false;
+        ClearScenario();
+        CopiedGameTest::TearDown();
+    }
+    int nation = 1;
+    Unit* MakeUnit(int cls, int ofNation = 0) {
+        int equip = EquipmentOfClass(cls, ofNation ? ofNation : nation);
+        EXPECT_GT(equip, 0) << "class " << cls;
+        int ix = AddNewUnit({uint16_t(equip), 0, 0, 0, 0, 0, -1});
+        EXPECT_GE(ix, 0);
+        return GetUnitPtr(0, ix);
+    }
+    static void OpenForceList() {
+        GoTo(GAME_MODE_EDITOR_PLAYER_HEXES);
+        ClickAndPump(FORCES_X, FORCES_Y);
+        ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
+    }
+    // The force list with the one unit selected.
+    void SelectOnly(Unit* u) {
+        OpenForceList();
+        ASSERT_EQ(gArmyCount, 1);
+        ClickAndPump(CARD_X, CARD_Y);
+        ASSERT_EQ(gForceSelection, u->unitIx);
+        ASSERT_EQ(gPanelUnit.unitIx, u->unitIx);
+    }
+    static void Rename(int x, int y, const char* text) {
+        // The entry's own loop takes what is queued behind the click.
+        Click(x, y);
+        for (int i = 0; i < 25; i++)
+            Key(VK_BACK);
+        Type(text);
+        Key(VK_RETURN);
+        Pump();
+    }
+};
+
+TEST_F(ForceListTest, TheListKeepsArmyOrderWithWaitingUnitsAndWithoutTrucksOrAircraft) {
+    int second = gScenarioHeader.players[0].nations[1];
+    ASSERT_GT(second, 0);
+    Unit* infantry = MakeUnit(CLASS_INFANTRY);
+    MakeUnit(CLASS_TRUCK);
+    MakeUnit(CLASS_FIGHTER);
+    Unit* foreignTank = MakeUnit(CLASS_TANK, second);
+    Unit* tankA = MakeUnit(CLASS_TANK);
+    Unit* waiting = MakeUnit(CLASS_TANK);
+    waiting->arrivalTurn = 3;
+    Unit* tankB = MakeUnit(CLASS_TANK);
+    OpenForceList();
+    const int16_t want[] = {tankA->unitIx, waiting->unitIx, tankB->unitIx, foreignTank->unitIx, infantry->unitIx};
+    ASSERT_EQ(gArmyCount, 5);
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(gArmyList[i].unitIx, want[i]) << "position " << i;
+    BuildArmyList(); // the army screen's list leaves the reinforcement out
+    EXPECT_EQ(gArmyCount, 4);
+    for (int i = 0; i < gArmyCount; i++)
+        EXPECT_NE(gArmyList[i].unitIx, waiting->unitIx);
+}
+
+TEST_F(ForceListTest, StrengthAndLevelStayInTheirRangesAndThePrestigeFollows) {
+    Unit* u = MakeUnit(CLASS_TANK);
+    u->level = 3;
+    u->experience = 300;
+    u->strength = u->maxStrength = 13;
+    SelectOnly(u);
+    ClickAndPump(STRENGTH_X, UP_Y); // at full strength + level
+    EXPECT_EQ(u->maxStrength, 13);
+    ClickAndPump(LEVEL_X, DOWN_Y);
+    EXPECT_EQ(u->level, 2);
+    EXPECT_EQ(u->experience, 200);
+    EXPECT_EQ(u->strength, 12);
+    EXPECT_EQ(u->maxStrength, 12);
+    EXPECT_EQ(gPanelUnit.maxStrength, 12);
+    EXPECT_EQ(gPrestige[0], 20000 - SumUnitValues(0, 2));
+    ClickAndPump(STRENGTH_X, DOWN_Y);
+    EXPECT_EQ(u->strength, 11);
+    EXPECT_EQ(gPrestige[0], 20000 - SumUnitValues(0, 2));
+    // Too dear: refused, then paid once the prestige covers it.
+    gScenarioHeader.players[0].startPrestige = SumUnitValues(0, 2) + GetReinforceCost(u) - 1;
+    SetEditorPrestige(0);
+    ClickAndPump(STRENGTH_X, UP_Y);
+    EXPECT_EQ(u->strength, 11);
+    gScenarioHeader.players[0].startPrestige += 1;
+    SetEditorPrestige(0);
+    ClickAndPump(STRENGTH_X, UP_Y);
+    EXPECT_EQ(u->strength, 12);
+    int left = gScenarioHeader.players[0].startPrestige - SumUnitValues(0, 2);
+    EXPECT_EQ(gPrestige[0], left < 0 ? 0 : left);
+    // The level tops out at 6, and the strength goes no lower than 1.
+    u->level = 6;
+    ClickAndPump(LEVEL_X, UP_Y);
+    EXPECT_EQ(u->level, 6);
+    u->strength = u->maxStrength = 1;
+    ClickAndPump(STRENGTH_X, DOWN_Y);
+    EXPECT_EQ(u->maxStrength, 1);
+    // Back to the player-hex screen, and by a right click too.
+    ClickAndPump(BACK_X, BUTTON_Y);
+    EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
+    OpenForceList();
+    ClickAndPump(700, 300, true);
+    EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
+}
+
+TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord) {
+    Unit* u = MakeUnit(CLASS_INFANTRY);
+    SelectOnly(u);
+    ClickAndPump(LEADER_X, BUTTON_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_UNIT_DETAIL);
+    ASSERT_GE(gLeaderPowerCount, 3);
+    EXPECT_EQ(gLeaderPowerList[0], 0);
+    EXPECT_EQ(gLeaderPowerList[1], LEADER_POWER_RANDOM);
+    bool sawInfantryOnly = false;
+    for (int i = 2; i < gLeaderPowerCount; i++) {
+        EXPECT_TRUE(LeaderPowerSuitsUnit(gLeaderPowerList[i], u)) << int(gLeaderPowerList[i]);
+        if (i > 2) {
+            EXPECT_GT(gLeaderPowerList[i], gLeaderPowerList[i - 1]);
+        }
+        sawInfantryOnly |= gLeaderPowerList[i] == 17;
+        EXPECT_NE(gLeaderPowerList[i], 31) << "a tank power";
+    }
+    EXPECT_TRUE(sawInfantryOnly);
+    ClickAndPump(444, PowerRowY(1)); // a random leader
+    EXPECT_EQ(u->leaderPower, LEADER_POWER_RANDOM);
+    ASSERT_GE(u->leaderSlot, 1);
+    const Leader& l = gLeaderTable[0][u->leaderSlot - 1];
+    EXPECT_TRUE(l.flags & LEADER_IN_USE);
+    EXPECT_EQ(l.randomPower, 9);
+    EXPECT_EQ(l.classPower, gLeaderClassPower[CLASS_INFANTRY]);
+    EXPECT_EQ(gPanelUnit.leaderSlot, u->leaderSlot);
+    // Over the leader mark of the unit's card in the force list: the class power, then the wanted one.
+    ClickAndPump(700, 300, true);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
+    Post(WM_MOUSEMOVE, 0, MouseLParam(330, 102));
+    Pump();
+    std::string both = std::string(GetText(TEXT_GUI, 269 + gLeaderClassPower[CLASS_INFANTRY])) + "/" + GetText(TEXT_GUI, 313);
+    EXPECT_TRUE(gPopupMessages[0].shown);
+    EXPECT_EQ(std::string(gPopupMessages[0].text), both);
+    ClickAndPump(LEADER_X, BUTTON_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_UNIT_DETAIL);
+    // The list opens at the chosen row, lowered to keep thirteen rows filled.
+    int first = gLeaderPowerCount - LEADER_POWER_ROWS;
+    EXPECT_EQ(gLeaderPowerFirst, first < 1 ? (first < 0 ? 0 : first) : 1);
+    auto clickPower = [](int i) { ClickAndPump(444, PowerRowY(i - gLeaderPowerFirst)); };
+    int slot = u->leaderSlot;
+    clickPower(2); // another power keeps the record
+    EXPECT_EQ(u->leaderSlot, slot);
+    EXPECT_EQ(gLeaderTable[0][slot - 1].randomPower, gLeaderPowerList[2]);
+    ClickAndPump(583 + 8, 73 + 4); // up to the first row
+    EXPECT_EQ(gLeaderPowerFirst, 0);
+    clickPower(0); // no leader frees it
+    EXPECT_EQ(u->leaderSlot, 0);
+    EXPECT_EQ(u->leaderPower, 0);
+    EXPECT_FALSE(gLeaderTable[0][slot - 1].flags & LEADER_IN_USE);
+    // Back to the force list, which keeps its selection.
+    ClickAndPump(BACK_X, BUTTON_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
+    EXPECT_EQ(gForceSelection, u->unitIx);
+    EXPECT_TRUE(gForcePanelValid);
+}
+
+TEST_F(ForceListTest, NoFreeLeaderRecordRefusesTheLeaderAndThePowerStays) {
+    Unit* u = MakeUnit(CLASS_INFANTRY);
+    for (int i = 0; i < LEADERS_PER_PLAYER; i++) {
+        Unit* other = MakeUnit(CLASS_TANK);
+        other->leaderSlot = uint8_t(i + 1);
+    }
+    EXPECT_FALSE(ChooseLeaderPower(u, LEADER_POWER_RANDOM));
+    EXPECT_EQ(u->leaderSlot, 0);
+    EXPECT_EQ(u->leaderPower, 0);
+    // Nor does the force list open the leader screen for it.
+    OpenForceList();
+    for (int i = 0; i < gArmyCount; i++)
+        if (gArmyList[i].unitIx == u->unitIx)
+            gArmyFirst = int16_t(i);
+    ClickAndPump(CARD_X, CARD_Y);
+    ASSERT_EQ(gForceSelection, u->unitIx);
+    ClickAndPump(LEADER_X, BUTTON_Y);
+    EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
+}
+
+TEST_F(ForceListTest, ScenarioNamesAreKeptWithTheScenarioAndAnEmptyNameChangesNothing) {
+    Unit* u = MakeUnit(CLASS_TANK);
+    SelectOnly(u);
+    std::string equipmentName = GetUnitName(u);
+    Rename(NAME_X, BUTTON_Y, "");
+    EXPECT_EQ(GetUnitName(u), equipmentName);
+    EXPECT_FALSE(u->flags & UNIT_SCENARIO_NAME);
+    u->flags |= UNIT_RENAMED; // a name a player gave is dropped for the scenario's
+    Rename(NAME_X, BUTTON_Y, "Iron Guard");
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
+    EXPECT_STREQ(GetUnitName(u), "Iron Guard");
+    EXPECT_TRUE(u->flags & UNIT_SCENARIO_NAME);
+    EXPECT_FALSE(u->flags & UNIT_RENAMED);
+    EXPECT_STREQ(GetUnitName(&gPanelUnit), "Iron Guard");
+    int entry = u->nameIndex;
+    Rename(NAME_X, BUTTON_Y, "Twenty One Characters");
+    EXPECT_EQ(u->nameIndex, entry);
+    EXPECT_STREQ(GetUnitName(u), "Twenty One Character"); // 20 characters at most
+    // A name entry two units share (a file may do that) is left to the other one.
+    Unit* twin = MakeUnit(CLASS_TANK);
+    twin->flags |= UNIT_SCENARIO_NAME;
+    twin->nameIndex = u->nameIndex;
+    ASSERT_TRUE(NameScenarioUnit(twin, "Twin"));
+    EXPECT_NE(twin->nameIndex, u->nameIndex);
+    EXPECT_STREQ(GetUnitName(u), "Twenty One Character");
+    DestroyUnit(twin, false, true);
+    // Saved with the scenario and read back.
+    std::string path = folder + "/Scenzr1/named.scn";
+    ASSERT_TRUE(SaveScenarioFile(path.c_str(), false));
+    RemoveAllUnits(false);
+    FreeScenarioText();
+    ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, false));
+    int named = 0;
+    for (const Unit& back : gUnitTable[0])
+        if (back.status != UNIT_FREE) {
+            EXPECT_TRUE(back.flags & UNIT_SCENARIO_NAME);
+            EXPECT_STREQ(GetUnitName(&back), "Twenty One Character");
+            named++;
+        }
+    EXPECT_EQ(named, 1);
+}
+
+TEST_F(ForceListTest, TheUnitListSteppersWrapAndTheAllUnitsRowSetsEveryUnit) {
+    Unit* a = MakeUnit(CLASS_TANK);
+    Unit* b = MakeUnit(CLASS_TANK);
+    Unit* waiting = MakeUnit(CLASS_TANK);
+    waiting->arrivalTurn = 2;
+    a->level = 5;
+    b->level = 0;
+    a->strength = a->maxStrength = 10;
+    b->strength = b->maxStrength = 1;
+    GoTo(GAME_MODE_EDITOR_UNIT_LIST);
+    Pump();
+    ASSERT_EQ(gArmyCount, 2); // the waiting unit is not listed
+    ASSERT_EQ(gArmyList[0].unitIx, a->unitIx);
+    ClickAndPump(LIST_LEVEL_UP_X, ListRowY(0));
+    EXPECT_EQ(a->level, 1);
+    EXPECT_EQ(a->experience, 100);
+    ClickAndPump(LIST_LEVEL_DOWN_X, ListRowY(1));
+    EXPECT_EQ(b->level, 5);
+    EXPECT_EQ(b->experience, 500);
+    ClickAndPump(LIST_STRENGTH_UP_X, ListRowY(0));
+    EXPECT_EQ(a->strength, 1);
+    EXPECT_EQ(a->maxStrength, 1);
+    ClickAndPump(LIST_STRENGTH_DOWN_X, ListRowY(1));
+    EXPECT_EQ(b->maxStrength, 10);
+    ClickAndPump(LIST_STRENGTH_UP_X, ListRowY(2)); // an empty row
+    // All units: level 5 + gives 0, strength 1 - gives 10, for the waiting unit too.
+    gScenarioHeader.players[0].listLevel = 5;
+    gScenarioHeader.players[0].listStrength = 1;
+    ClickAndPump(LIST_LEVEL_UP_X, ALL_Y);
+    ClickAndPump(LIST_STRENGTH_DOWN_X, ALL_Y);
+    EXPECT_EQ(gScenarioHeader.players[0].listLevel, 0);
+    EXPECT_EQ(gScenarioHeader.players[0].listStrength, 10);
+    for (const Unit* u : {a, b, waiting}) {
+        EXPECT_EQ(u->level, 0);
+        EXPECT_EQ(u->experience, 0);
+        EXPECT_EQ(u->strength, 10);
+        EXPECT_EQ(u->maxStrength, 10);
+    }
+    ClickAndPump(LIST_LEVEL_DOWN_X, ALL_Y);
+    ClickAndPump(LIST_STRENGTH_UP_X, ALL_Y);
+    EXPECT_EQ(a->level, 5);
+    EXPECT_EQ(a->strength, 1);
+    // A rename gives the unit a scenario name.
+    Rename(200, ListRowY(1) + 5, "Rearguard");
+    EXPECT_STREQ(GetUnitName(b), "Rearguard");
+    EXPECT_TRUE(b->flags & UNIT_SCENARIO_NAME);
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_UNIT_LIST);
+    ClickAndPump(LIST_BACK_X, LIST_BACK_Y);
+    EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
+}
+
+TEST_F(ForceListTest, TheUnitListScrollsByRowsAndByItsThumb) {
+    for (int i = 0; i < 20; i++)
+        MakeUnit(CLASS_TANK);
+    GoTo(GAME_MODE_EDITOR_UNIT_LIST);
+    Pump();
+    ASSERT_EQ(gArmyCount, 20);
+    ClickAndPump(563, 97); // up at the top: nothing
+    EXPECT_EQ(gArmyFirst, 0);
+    ClickAndPump(563, 363);
+    EXPECT_EQ(gArmyFirst, 1);
+    ClickAndPump(563, 350); // the track's bottom: the last full page
+    EXPECT_EQ(gArmyFirst, 8);
+    ClickAndPump(563, 106);
+    EXPECT_EQ(gArmyFirst, 0);
+    // Dragged by the left button: the list follows the thumb.
+    Post(WM_MOUSEMOVE, 0, MouseLParam(563, 110));
+    Post(WM_LBUTTONDOWN, 0, MouseLParam(563, 110));
+    Pump();
+    Post(WM_MOUSEMOVE, 0, MouseLParam(563, 230));
+    Pump();
+    Post(WM_LBUTTONUP, 0, MouseLParam(563, 230));
+    Pump();
+    EXPECT_GT(gArmyFirst, 2);
+    EXPECT_LT(gArmyFirst, 6);
+    ClickAndPump(563, 106);
+    EXPECT_EQ(gArmyFirst, 0);
+    for (int i = 0; i < 10; i++)
+        ClickAndPump(563, 363);
+    EXPECT_EQ(gArmyFirst, 8);
+    // A stepper on row 0 now edits the ninth unit of the list.
+    Unit* ninth = GetUnitPtr(0, gArmyList[8].unitIx);
+    int level = ninth->level;
+    ClickAndPump(LIST_LEVEL_UP_X, ListRowY(0));
+    EXPECT_EQ(ninth->level, level + 1);
+}
