@@ -117,10 +117,10 @@ void DrawMessageLog() {
 
 void DrawRows() {
     for (int r = 0; r < GAME_PAGE_ROWS; r++) {
-        Hotspot& h = gHotspotList[E_ROW + r];
+        Hotspot& h = gSetupList[E_ROW + r];
         bool chosen = gCatalogScroll + r == gCatalogSelection && gCatalogSelection >= 0;
         h.flags = uint16_t(chosen ? h.flags | HOTSPOT_CHECKED : h.flags & ~HOTSPOT_CHECKED);
-        RedrawHotspot(E_ROW + r);
+        DrawHotspot(gSetupList, E_ROW + r);
     }
 }
 
@@ -131,9 +131,9 @@ void SetSlotEntries(int slot, bool on) {
     SetSetupEntry(E_PERCENT_UP + slot, on, host);
     SetSetupEntry(E_PERCENT_DOWN + slot, on, host);
     SetSetupEntry(E_PERCENT + slot, on, false);
-    if (!on && gHotspotList)
+    if (!on)
         for (int e : {E_SLOT, E_PERCENT_UP, E_PERCENT_DOWN, E_PERCENT}) {
-            const Hotspot& h = gHotspotList[e + slot];
+            const Hotspot& h = gSetupList[e + slot];
             DrawTarget t = {h.left, h.top, h.right, h.bottom, gBackBuffer};
             DrawShape(&t, &gStartBackgroundShapes, 0, -t.left, -t.top);
         }
@@ -145,7 +145,7 @@ void SetTimePanelEntries() {
     SetSetupEntry(E_MINUTES, open, false);
     SetSetupEntry(E_MINUTES_UP, open, true);
     SetSetupEntry(E_MINUTES_DOWN, open, true);
-    Hotspot& b = gHotspotList[E_TIME_LIMIT];
+    Hotspot& b = gSetupList[E_TIME_LIMIT];
     b.flags = uint16_t(open ? b.flags | HOTSPOT_CHECKED : b.flags & ~HOTSPOT_CHECKED);
 }
 
@@ -197,7 +197,7 @@ void ScrollLog(bool up) {
 
 void StepPercent(int slot, bool raise) {
     gPrestigePercent[slot] = StepPrestigePercent(gPrestigePercent[slot], raise, NET_PERCENT_STEP);
-    RedrawHotspot(E_PERCENT + slot);
+    DrawHotspot(gSetupList, E_PERCENT + slot);
     MessageSetPrestigeMod(slot, gPrestigePercent[slot]);
 }
 
@@ -206,7 +206,7 @@ void StepMinutes(bool up) {
     if (m < 0 || m > TIME_LIMIT_MAX)
         return;
     gTimeLimitMinutes = int16_t(m);
-    RedrawHotspot(E_MINUTES);
+    DrawHotspot(gSetupList, E_MINUTES);
     MessageTimeLimit(m);
 }
 
@@ -288,7 +288,7 @@ void RefreshGamePageStates() {
     SetSetupEntry(E_TIME_LIMIT, true, host);
     bool start = host && AllPlayerSlotsFilled() && Chosen();
     SetSetupEntry(E_START, true, start);
-    Hotspot& s = gHotspotList[E_START];
+    Hotspot& s = gSetupList[E_START];
     s.flags = uint16_t(start ? s.flags & ~HOTSPOT_GREYED : s.flags | HOTSPOT_GREYED);
     for (int slot = 0; slot < NET_SLOTS; slot++)
         SetSlotEntries(slot, SlotCountry(slot) > 0);
@@ -296,7 +296,7 @@ void RefreshGamePageStates() {
 }
 
 void DrawGamePageEntry(int index) {
-    const Hotspot& h = gHotspotList[index];
+    const Hotspot& h = gSetupList[index];
     if (index >= E_ROW && index < E_ROW + GAME_PAGE_ROWS) {
         int entry = gCatalogScroll + index - E_ROW;
         if (entry < 0 || entry >= gNumCatalogScenarios || !gScenarioCatalog[entry].title)
@@ -413,7 +413,7 @@ bool StartMultiPlayerGame() {
 }
 
 void MultiPlayerStartButton() {
-    if (TopSetupPage() == SETUP_PAGE_GAME && gHotspotList && (gHotspotList[E_START].flags & HOTSPOT_ACTIVE))
+    if (TopSetupPage() == SETUP_PAGE_GAME && (gSetupList[E_START].flags & HOTSPOT_ACTIVE))
         StartMultiPlayerGame();
 }
 

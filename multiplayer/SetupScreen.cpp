@@ -69,6 +69,8 @@ constexpr uint16_t HIDDEN = HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER;
 #define TITLE(text) E(10, 10, 255, 35, -1, text)
 #define SESSION_ROW(r) E(13, int16_t(41 + 31 * (r)), 244, int16_t(67 + 31 * (r)), -1, -1)
 
+} // namespace
+
 // Pages 0-6 relative to their page's place on the stack; page 7 where it is drawn.
 Hotspot gSetupList[SETUP_ENTRY_COUNT + 1] = {
     // page 0: the connection
@@ -110,6 +112,8 @@ Hotspot gSetupList[SETUP_ENTRY_COUNT + 1] = {
 };
 static_assert(sizeof gSetupList / sizeof gSetupList[0] == SETUP_ENTRY_COUNT + 1);
 
+namespace {
+
 // The templates, kept apart from the laid-out rectangles.
 Hotspot gTemplates[SETUP_ENTRY_COUNT];
 int8_t gLayoutPage = -1; // the page being laid out; its entries draw for it
@@ -145,7 +149,7 @@ void SetFlag(Hotspot& h, uint16_t flag, bool on) {
 void MarkOne(int first, int last, int chosen) {
     for (int i = first; i <= last; i++) {
         SetFlag(gSetupList[i], HOTSPOT_CHECKED, i == chosen);
-        RedrawHotspot(i);
+        DrawHotspot(gSetupList, i);
     }
 }
 
@@ -334,7 +338,7 @@ void PressConnectionOk() {
 
 void DrawSessionRows() {
     for (int r = 0; r < SESSION_ROWS; r++)
-        RedrawHotspot(E_ROW + r);
+        DrawHotspot(gSetupList, E_ROW + r);
 }
 
 void ClickSessionRow(int row) {

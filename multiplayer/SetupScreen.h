@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+struct Hotspot;
+
 constexpr int SETUP_PAGE_COUNT = 8;
 constexpr int SETUP_PAGE_GAME = 7;
 constexpr int SETUP_ENTRY_COUNT = 76; // 75 page entries and the whole-screen hover entry
@@ -16,6 +18,8 @@ constexpr int SESSION_ROWS = 5;
 constexpr int SESSION_LIST_TOP_MAX = 5;
 constexpr int SESSION_REFRESH_MS = 10000;
 
+// The mode's entries: pages 0-6 laid out where their page lies on the stack, page 7 (36-74) in place.
+extern Hotspot gSetupList[SETUP_ENTRY_COUNT + 1];
 extern int8_t gSetupPageStack[SETUP_PAGE_COUNT];
 extern int8_t gSetupPageDepth;   // index of the top page, -1 empty
 extern uint8_t gSetupEntryKind;  // what the pages 1-3 field edits: 0 session name, 1 player name, 2 address
