@@ -462,6 +462,11 @@ void InitMultiPlayerScreen() {
     SetHotspotList(gSetupList);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
+    // Back from a message over the pages (a join that failed, a start that did not load) they stay.
+    if ((gLastGameMode == GAME_MODE_MESSAGE_PANEL || gLastGameMode == GAME_MODE_YES_NO) && gSetupPageDepth >= 0) {
+        RequestRedraw(false);
+        return;
+    }
     // A game that ended with its session closed goes back to the start screen.
     if (gStayInSession && (!NetReady() || gNet->sessionClosed)) {
         gStayInSession = 0;
