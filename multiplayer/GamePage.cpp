@@ -41,7 +41,7 @@ enum {
     E_TIME_LIMIT = 68, E_START = 69, E_CANCEL = 70, E_TIME_PANEL = 71, E_MINUTES = 72, E_MINUTES_UP = 73,
     E_MINUTES_DOWN = 74,
     LOG_BOX = 105, PERCENT_BOX = 106, MINUTES_BOX = 110, SLOT_NAME_BOX = 113, DESCRIPTION_BOX = 117, CHAT_BOX = 118,
-    OUTLINE_COLOUR = 7, TEXT_NOT_STARTED = 362, TEXT_NAME_TOO_LONG = 429,
+    OUTLINE_COLOUR = 7, CHAT_FIELD_FRAME = 10, TEXT_NOT_STARTED = 362, TEXT_NAME_TOO_LONG = 429,
     CHAT_SURFACE_WIDTH = 420, CHAT_SURFACE_HEIGHT = 200, CHAT_WINDOW_X = 20, CHAT_WINDOW_Y = 43,
 };
 const int SLOT_COLOURS[NET_SLOTS] = {1, 9, 6, 5};
@@ -319,7 +319,9 @@ void DrawGamePageEntry(int index) {
         SelectTextColor(9);
         return;
     }
-    if (index >= E_PERCENT && index < E_PERCENT + NET_SLOTS)
+    if (index == E_CHAT)
+        DrawShape(&gScreenTarget, &gDialogShapes, CHAT_FIELD_FRAME, h.left, h.top);
+    else if (index >= E_PERCENT && index < E_PERCENT + NET_SLOTS)
         PrintNumber(PERCENT_BOX + index - E_PERCENT, gPrestigePercent[index - E_PERCENT]);
     else if (index == E_MINUTES)
         PrintNumber(MINUTES_BOX, gTimeLimitMinutes);

@@ -788,13 +788,16 @@ static int StateOf(int frame, int pressedFrom, int greyFrom) {
 
 // The network set-up's pictures in "dialog.s16": 0 and 1 a choice unmarked and marked, 2 and 3 the
 // page panels (the session list's is taller), 4 the time-limit panel, 5 a text field or session row,
-// 6-8 two, three and four players and 9 the time-limit button (+10 pressed, +5 greyed).
+// 6-8 two, three and four players and 9 the time-limit button (+10 pressed, +5 greyed), 10 the chat line.
 static Canvas NetworkSetupFrame(int i) {
     int role = i >= 10 ? i - 10 : i, state = i >= 10 ? PRESSED : NORMAL;
     if (i >= 11 && i <= 14) { role = i - 5; state = GREYED; }
     Canvas c = Make(16, 16);
     switch (role) {
     case 0: case 1:
+        if (i == 10) { // the game page's chat line
+            c = Make(265, 26, FIELD); Box(c, 0, 0, 265, 26, INK); Box(c, 1, 1, 263, 24, Shade(TRIM, 60));
+        }
         if (i >= 10) break;
         Ring(c, 8, 8, 7, TRIM);
         if (role == 1) Disc(c, 8, 8, 4, C(250, 230, 80));
