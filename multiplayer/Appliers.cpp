@@ -47,6 +47,8 @@ const int16_t PAYLOAD_SIZES[MESSAGE_TYPE_COUNT] = {
 };
 
 // Who may send a type: the host, the machine of the current player, or any member.
+enum { TEXT_START_NOT_HERE = 41 };
+
 enum Role : uint8_t { ROLE_HOST, ROLE_TURN, ROLE_MEMBER };
 const Role ROLES[MESSAGE_TYPE_COUNT] = {
     ROLE_HOST,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_HOST,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,
@@ -155,11 +157,17 @@ bool PlayStart(ByteReader& r, int size) {
     ReadBytes(r, name, n);
     if (!BareScenarioName(name, n))
         return false;
-    if (!LoadStartScenario(name))
-        return false;
     if (gGameMode == GAME_MODE_TEXT_ENTRY) {
         gEntryCancelled = 1;
         LeaveTextEntry();
+    }
+    if (!LoadStartScenario(name)) {
+        // The host's scenario is not on this machine: leave, rather than wait in a game it cannot follow.
+        char text[128];
+        snprintf(text, sizeof text, "%s %s", GetText(TEXT_GUI, TEXT_START_NOT_HERE), name);
+        LeaveSession();
+        ShowMessage(text);
+        return false;
     }
     PlayScenarioMusic();
     memcpy(gPlayerTable, slots, sizeof gPlayerTable);

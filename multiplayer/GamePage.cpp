@@ -256,6 +256,12 @@ void RunChatLine() {
     }
 }
 
+void PrintNumber(int box, int value) {
+    SelectTextColor(9);
+    PrintTextBox(box, "%d", value);
+}
+} // namespace
+
 void LeaveSession() {
     FreeScenarioCatalog();
     gNumCatalogScenarios = 0;
@@ -264,12 +270,6 @@ void LeaveSession() {
     CloseSession();
     SetGameMode(GAME_MODE_START_SCREEN, true);
 }
-
-void PrintNumber(int box, int value) {
-    SelectTextColor(9);
-    PrintTextBox(box, "%d", value);
-}
-} // namespace
 
 void ShowGamePage() {
     if (gGamePageFresh)

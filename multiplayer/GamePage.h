@@ -26,6 +26,8 @@ void DrawGamePageTexts();
 // The host's start: the scenario loaded, the dice seeded, SET_SEED and START sent. false when
 // nothing started.
 bool StartMultiPlayerGame();
+// The others told this machine left (a lost connection), the session closed, the start screen.
+void LeaveSession();
 // Escape in mode 19: the start, when the start button is active.
 void MultiPlayerStartButton();
 // SET_SCENARIO from the host: chosen (and scrolled to) when this machine lists it.
