@@ -449,12 +449,14 @@ void LayOutPage(int page) {
         h.top = int16_t(t.top + y);
         h.right = int16_t(t.right + x);
         h.bottom = int16_t(t.bottom + y);
-        DrawHotspot(gSetupList, i);
     }
-    if (page == SETUP_PAGE_GAME) {
+    // The states first, so the start button and the slots are drawn as they now are.
+    if (page == SETUP_PAGE_GAME)
         RefreshGamePageStates();
+    for (int i = PAGE_FIRST[page]; i <= PAGE_LAST[page]; i++)
+        DrawHotspot(gSetupList, i);
+    if (page == SETUP_PAGE_GAME)
         DrawGamePageTexts();
-    }
     gLayoutPage = -1;
 }
 
