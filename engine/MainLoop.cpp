@@ -176,6 +176,8 @@ int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
         break;
     case WM_ACTIVATEAPP:
         gAppActive = uint8_t(wParam & 0xFF);
+        if (gAppActive) // nothing was drawn while inactive: what changed meanwhile shows now
+            RequestRedraw(false);
         break;
     case WM_KEYDOWN:
         if (wParam == VK_F11)

@@ -3,18 +3,15 @@
 #include <cstring>
 
 // Take an entry out when its feature lands and fills the member; start-up is checked against this list.
-const PendingMember PENDING_MEMBERS[] = {
-    {"gHooks", "turnStarted", "e-mail games"},
-
-    {"gSeams", "refreshSessionList", "network play"},
-    {"gSeams", "blitChatWindow", "network play"},
-    {"gSeams", "connectFromLobby", "network play"},
-};
-const int PENDING_MEMBER_COUNT = int(sizeof PENDING_MEMBERS / sizeof PENDING_MEMBERS[0]);
+// Every feature is in: no member waits (the one blank row keeps the array legal and is not counted).
+const PendingMember PENDING_MEMBERS[] = {{"", "", ""}};
+const int PENDING_MEMBER_COUNT = 0;
 
 const char* PendingFeatureOf(const char* table, const char* member) {
-    for (const PendingMember& p : PENDING_MEMBERS)
+    for (int i = 0; i < PENDING_MEMBER_COUNT; i++) {
+        const PendingMember& p = PENDING_MEMBERS[i];
         if (strcmp(p.table, table) == 0 && strcmp(p.member, member) == 0)
             return p.feature;
+    }
     return nullptr;
 }

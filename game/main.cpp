@@ -5,6 +5,7 @@
 #include "engine/Sound.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/Install.h"
+#include "multiplayer/LobbyLaunch.h"
 #include "opponent/SelfPlay.h"
 #include "platform/Files.h"
 #include "screens/ScreenModes.h"
@@ -49,6 +50,17 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; i++)
         if (!strcmp(argv[i], "--selfplay"))
             return SelfPlay(argc, argv);
+    // Network settings lead straight into a session; anything else on the line is refused.
+    LobbySettings lobby;
+    char error[200];
+    if (!ParseLobbySettings(argc, argv, &lobby, error, sizeof error)) {
+        fprintf(stderr, "%s\nusage: vordane [--host|--join] --name NAME [--connection lan|tcp] [--address HOST]\n"
+                        "               [--session NAME] [--players 2|3|4]\n"
+                        "       vordane --selfplay SCENARIO [--seed N] [--fog]\n",
+                error);
+        return 2;
+    }
+    SetLobbySettings(lobby);
     gRegisterScreenModes = RegisterScreenModes;
     gRegisterEditorModes = RegisterEditorModes;
     InstallSoundSeams();

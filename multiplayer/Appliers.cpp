@@ -5,6 +5,7 @@
 #include "engine/Music.h"
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
+#include "multiplayer/GamePage.h"
 #include "multiplayer/MessageLayer.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
@@ -46,6 +47,8 @@ const int16_t PAYLOAD_SIZES[MESSAGE_TYPE_COUNT] = {
 };
 
 // Who may send a type: the host, the machine of the current player, or any member.
+enum { TEXT_START_NOT_HERE = 41 };
+
 enum Role : uint8_t { ROLE_HOST, ROLE_TURN, ROLE_MEMBER };
 const Role ROLES[MESSAGE_TYPE_COUNT] = {
     ROLE_HOST,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_HOST,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,
@@ -154,11 +157,17 @@ bool PlayStart(ByteReader& r, int size) {
     ReadBytes(r, name, n);
     if (!BareScenarioName(name, n))
         return false;
-    if (!LoadStartScenario(name))
-        return false;
     if (gGameMode == GAME_MODE_TEXT_ENTRY) {
         gEntryCancelled = 1;
         LeaveTextEntry();
+    }
+    if (!LoadStartScenario(name)) {
+        // The host's scenario is not on this machine: leave, rather than wait in a game it cannot follow.
+        char text[128];
+        snprintf(text, sizeof text, "%s %s", GetText(TEXT_GUI, TEXT_START_NOT_HERE), name);
+        LeaveSession();
+        ShowMessage(text);
+        return false;
     }
     PlayScenarioMusic();
     memcpy(gPlayerTable, slots, sizeof gPlayerTable);
@@ -320,6 +329,8 @@ bool PlayChat(ByteReader& r, int size, int slot) {
     ReadU8(r); // the slot it names: the sender's is used
     if (kind == CHAT_KIND_MAP)
         AddChatLine(text, slot, true);
+    else if (kind == CHAT_KIND_SETUP)
+        AddMessageLogLine(text, slot);
     else if (kind == CHAT_KIND_STATE_HASH)
         CheckPeerStateHash(text, slot);
     return true; // other kinds are ignored
@@ -330,11 +341,21 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
     int lost = ReadI32(r) != 0;
     char text[128];
     snprintf(text, sizeof text, "%s %s ", gNet->players[slot].name, GetText(TEXT_GUI, 446));
-    ShowMessage(text);
-    if (gGameMode == GAME_MODE_MULTIPLAYER_SETUP) {
+    // The screen decides before the message panel takes the mode.
+    bool onSetup = gGameMode == GAME_MODE_MULTIPLAYER_SETUP ||
+                   (gGameMode == GAME_MODE_TEXT_ENTRY && gLastGameMode == GAME_MODE_MULTIPLAYER_SETUP);
+    if (onSetup) {
+        if (gGameMode == GAME_MODE_TEXT_ENTRY) {
+            gEntryCancelled = 1;
+            gEntryRunning = 0;
+            LeaveTextEntry();
+        }
         gNet->sessionClosed = 1;
+        gMultiPlayerActive = false;
         SetGameMode(GAME_MODE_START_SCREEN, true);
+        ShowMessage(text);
     } else {
+        ShowMessage(text);
         gNet->sessionClosed = uint8_t(lost);
         int side = GetPlayerSide(slot);
         if (side < 2) {
@@ -462,12 +483,7 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
     case MSG_SET_SCENARIO: {
         char name[NET_NAME_SIZE];
         ReadText(r, name, sizeof name);
-        int row = BareScenarioName(name, strlen(name)) ? FindCatalogScenario(name) : -1;
-        if (row < 0)
-            return false;
-        gCatalogSelection = int16_t(row);
-        HookRequestRedraw(false);
-        return true;
+        return BareScenarioName(name, strlen(name)) && FindCatalogScenario(name) >= 0 && SelectScenarioByName(name);
     }
     case MSG_CHAT:
         return PlayChat(r, size, slot);

@@ -3,9 +3,12 @@
 #include "engine/Animate.h"
 #include "engine/Seams.h"
 #include "engine/Toolkit.h"
+#include "multiplayer/GamePage.h"
+#include "multiplayer/LobbyLaunch.h"
 #include "multiplayer/MessageLayer.h"
 #include "multiplayer/Senders.h"
 #include "multiplayer/Session.h"
+#include "multiplayer/SetupScreen.h"
 #include "multiplayer/StateHash.h"
 #include "world/Hooks.h"
 #include "world/State.h"
@@ -56,6 +59,9 @@ void InstallNetworkPlay() {
     gSeams.sendSupply = MessageSupply;
     gSeams.sendChat = SendChatLine;
     gSeams.sendPlayerQuit = MessagePlayerQuit;
+    gSeams.blitChatWindow = BlitChatWindow;
+    gSeams.connectFromLobby = ConnectFromLobby;
     gReceivePump = ReceiveGameMessages;
     gWaitRefresh = RefreshDuringWait;
+    RegisterMultiPlayerScreen();
 }

@@ -31,7 +31,8 @@ inline bool TakeBytes(ByteReader& r, void* out, size_t n) {
         memset(out, 0, n);
         return false;
     }
-    memcpy(out, r.data + r.pos, n);
+    if (n)
+        memcpy(out, r.data + r.pos, n);
     r.pos += n;
     return true;
 }
@@ -63,7 +64,8 @@ inline bool PutBytes(ByteWriter& w, const void* in, size_t n) {
         w.failed = true;
         return false;
     }
-    memcpy(w.data + w.pos, in, n);
+    if (n) // an empty payload may come without a buffer
+        memcpy(w.data + w.pos, in, n);
     w.pos += n;
     return true;
 }

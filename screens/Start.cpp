@@ -489,16 +489,19 @@ static void PlaceLocationMarker() {
     m.bottom = int16_t(m.top + 24);
 }
 
-static void DrawDescription() {
-    ClearTextBox(DESCRIPTION_BOX);
+void DrawScenarioDescription(int box) {
+    ClearTextBox(box);
     const ScenarioCatalogEntry* e = SelectedEntry();
     if (!e || !e->description)
         return;
-    const TextBox& b = gTextBoxes[DESCRIPTION_BOX];
+    const TextBox& b = gTextBoxes[box];
     DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
     SelectTextColor(9);
     PrintScrolledText(gDescriptionScroll, e->description, &t, false);
+    AddDirtyRect(b.left, b.top, b.right, b.bottom);
 }
+
+static void DrawDescription() { DrawScenarioDescription(DESCRIPTION_BOX); }
 
 // Flags and help texts of the two player records of the selected entry.
 // Each side row is named above its controls: by the chosen scenario's record, else slot n plays side n.
@@ -607,8 +610,8 @@ void ClickScenarioRow() {
     RedrawHotspot(START_ENTRY);
 }
 
-int StepPrestigePercent(int value, bool raise) {
-    value += raise ? PRESTIGE_PERCENT_STEP : -PRESTIGE_PERCENT_STEP;
+int StepPrestigePercent(int value, bool raise, int step) {
+    value += raise ? step : -step;
     if (value > PRESTIGE_PERCENT_MAX)
         return 0;
     if (value < 0)
@@ -645,20 +648,22 @@ void ScrollScenarioList(bool up) {
 
 static void ClickListArrow() { ScrollScenarioList(gActiveButton == 21); }
 
-void ScrollDescription(bool up) {
+void ScrollDescription(bool up) { ScrollDescriptionIn(DESCRIPTION_BOX, up); }
+
+void ScrollDescriptionIn(int box, bool up) {
     const ScenarioCatalogEntry* e = SelectedEntry();
     if (!e || !e->description)
         return;
     int first = gDescriptionScroll + (up ? -1 : 1);
     if (!up) {
-        const TextBox& b = gTextBoxes[DESCRIPTION_BOX];
+        const TextBox& b = gTextBoxes[box];
         DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
         int lines = CountTextLines(e->description, &t);
         if (lines - first < CATALOG_ROWS)
             first = lines - CATALOG_ROWS;
     }
     gDescriptionScroll = int16_t(first < 0 ? 0 : first);
-    DrawDescription();
+    DrawScenarioDescription(box);
 }
 
 static void ClickDescriptionArrow() { ScrollDescription(gActiveButton == 23); }

@@ -37,7 +37,11 @@ bool SetSlotPassword(int slot);
 bool CheckSlotPassword(int slot);
 
 // List rows and percent steps of the scenario choice.
-int StepPrestigePercent(int value, bool raise);
+int StepPrestigePercent(int value, bool raise, int step = PRESTIGE_PERCENT_STEP);
 void ScrollScenarioList(bool up);
 void ScrollDescription(bool up);
+// The chosen catalog entry's description from gDescriptionScroll on, in a text box, and its scroll
+// by one line (the box shows seven).
+void DrawScenarioDescription(int box);
+void ScrollDescriptionIn(int box, bool up);
 void ClickScenarioRow();

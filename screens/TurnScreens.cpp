@@ -253,7 +253,7 @@ void FullScreenButton() {
         LeaveCampaignScenario();
         return;
     }
-    // Later: a closed session (gSessionClosed) goes to the start screen
+    // A closed session sends the set-up screen on to the start screen.
     if (gMultiPlayerActive) {
         gStayInSession = 1;
         SetGameMode(GAME_MODE_MULTIPLAYER_SETUP, true);

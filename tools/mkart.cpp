@@ -786,6 +786,49 @@ static int StateOf(int frame, int pressedFrom, int greyFrom) {
     return frame >= greyFrom ? GREYED : frame >= pressedFrom ? PRESSED : NORMAL;
 }
 
+// The network set-up's pictures in "dialog.s16": 0 and 1 a choice unmarked and marked, 2 and 3 the
+// page panels (the session list's is taller), 4 the time-limit panel, 5 a text field or session row,
+// 6-8 two, three and four players and 9 the time-limit button (+10 pressed, +5 greyed), 10 the chat line.
+static Canvas NetworkSetupFrame(int i) {
+    int role = i >= 10 ? i - 10 : i, state = i >= 10 ? PRESSED : NORMAL;
+    if (i >= 11 && i <= 14) { role = i - 5; state = GREYED; }
+    Canvas c = Make(16, 16);
+    switch (role) {
+    case 0: case 1:
+        if (i == 10) { // the game page's chat line
+            c = Make(265, 26, FIELD); Box(c, 0, 0, 265, 26, INK); Box(c, 1, 1, 263, 24, Shade(TRIM, 60));
+        }
+        if (i >= 10) break;
+        Ring(c, 8, 8, 7, TRIM);
+        if (role == 1) Disc(c, 8, 8, 4, C(250, 230, 80));
+        break;
+    case 2: c = Panel(262, 182); break;
+    case 3: c = Panel(262, 237); break;
+    case 4:
+        if (i >= 10) break;
+        c = Make(41, 25, FIELD); Box(c, 0, 0, 41, 25, INK); Box(c, 1, 1, 39, 23, TRIM);
+        Ring(c, 10, 12, 8, LIGHT); Line(c, 10, 12, 10, 6, LIGHT); Line(c, 10, 12, 14, 12, LIGHT);
+        break;
+    case 5:
+        if (i >= 10) break;
+        c = Make(232, 27, FIELD); Box(c, 0, 0, 232, 27, INK); Box(c, 1, 1, 230, 25, Shade(TRIM, 60));
+        break;
+    case 6: case 7: case 8:
+        c = Button(40, 40, 0, state, ICON_NONE);
+        Fill(c, 6, 6, 28, 28, state == GREYED ? Grey(FACE) : state == PRESSED ? C(150, 128, 70) : FACE);
+        Number(c, 14 + (state == PRESSED), 10 + (state == PRESSED), role - 4, 4, state == GREYED ? Shade(LIGHT, 60) : LIGHT);
+        break;
+    case 9:
+        c = Button(26, 26, 0, state, ICON_NONE);
+        Fill(c, 4, 4, 18, 18, state == PRESSED ? C(150, 128, 70) : FACE);
+        Ring(c, 13 + (state == PRESSED), 13 + (state == PRESSED), 8, LIGHT);
+        Line(c, 13, 13, 13, 7, LIGHT); Line(c, 13, 13, 17, 13, LIGHT);
+        break;
+    default: break;
+    }
+    return c;
+}
+
 // The players screen's pictures: the column headings, the two side buttons, and the hover marks of
 // the choice and flag boxes (frame 2), the value boxes (4) and the wide value boxes (6) of the editor screens.
 static void PlayersScreenArt(const std::string& set, int i, Canvas& c) {
@@ -876,7 +919,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         else if (n == "oldneqp.s16") c = i == 0 ? Panel(578, 472) : Button(90, 28, 5, NORMAL);
         else if (n == "career.s16") c = Panel(560, 260);
         else if (n == "loadsave.s16") c = i == 0 ? Panel(412, 444) : Button(80, 26, i, StateOf(i, 10, 20));
-        else if (n == "dialog.s16") c = i == 2 || i == 3 ? Panel(600, 400) : Button(90, 28, i, StateOf(i, 10, 15));
+        else if (n == "dialog.s16") c = NetworkSetupFrame(i);
         else if (n == "oldescen.s16") {
             if (i == 4) c = UnitListArt();
             else if (i == 0 || i == 1) c = Background(1);

@@ -42,7 +42,6 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(sendEndOfTurn),
     HOOK(sendSetActiveUnit),
     HOOK(centreViewOnObject),
-    HOOK(turnStarted),
     HOOK(busyCursor),
     HOOK(loadUnitPictures),
     HOOK(setObjectHidden),
@@ -250,11 +249,6 @@ void HookSendSetActiveUnit(int player, int unitIx) {
 void HookCentreViewOnObject(int object) {
     if (gHooks.centreViewOnObject && object >= 0)
         gHooks.centreViewOnObject(object);
-}
-
-void HookTurnStarted(int player) {
-    if (gHooks.turnStarted)
-        gHooks.turnStarted(player);
 }
 
 // Scenario

@@ -38,7 +38,6 @@ struct WorldHooks {
     void (*sendEndOfTurn)();                                // END_OF_TURN with gDiceRecord
     void (*sendSetActiveUnit)(int player, int unitIx);
     void (*centreViewOnObject)(int object);
-    void (*turnStarted)(int player);                        // e-mail games; empty in the game
 
     // Scenario
     void (*busyCursor)(bool on);
@@ -165,7 +164,6 @@ void HookPlayScenarioMusic();
 void HookSendEndOfTurn();
 void HookSendSetActiveUnit(int player, int unitIx);
 void HookCentreViewOnObject(int object);
-void HookTurnStarted(int player);
 
 // Scenario
 void HookBusyCursor(bool on);

@@ -229,7 +229,6 @@ int StartNextPlayerTurn(bool fromMessage) {
         gCurrentPlayer = int16_t(i);
         gSelectedUnit = -1;
         gSelectedUnit = int16_t(NextReadyUnit());
-        HookTurnStarted(i);
         SetUnitActive(i, gSelectedUnit, true, false);
         HookShowTurnInfo(fromMessage);
         HookArmTurnClock();
@@ -266,7 +265,6 @@ bool StartNewRound(bool checkEnd, bool fromMessage) {
         HookArmTurnClock();
     }
     gSelectedUnit = -1;
-    HookTurnStarted(gCurrentPlayer);
     gSelectedUnit = int16_t(NextReadyUnit());
     SetUnitActive(gCurrentPlayer, gSelectedUnit, true, false);
     if (!checkEnd)

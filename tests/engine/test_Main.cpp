@@ -212,6 +212,28 @@ TEST_F(MainTest, TurnClockAndComputerTurn) {
     gCurrentPlayer = -1;
 }
 
+static int gFullDraws = 0;
+static void CountFullDraw() { gFullDraws += gFullRedraw; }
+
+// Nothing is drawn while the window is inactive; coming back draws the whole page, so a button
+// whose state changed meanwhile does not keep its old look.
+TEST_F(MainTest, ComingBackActiveDrawsTheWholePage) {
+    DrawRoutine keep = gModeDrawRoutines[GAME_MODE_TEXT_PAGE];
+    gModeDrawRoutines[GAME_MODE_TEXT_PAGE] = CountFullDraw;
+    gFullDraws = 0;
+    PlatformPostMessage(WM_ACTIVATEAPP, 0, 0);
+    Passes(2);
+    EXPECT_EQ(gAppActive, 0);
+    RequestRedraw(false);
+    Passes(2);
+    EXPECT_EQ(gFullDraws, 0);
+    gFullRedraw = 0;
+    PlatformPostMessage(WM_ACTIVATEAPP, 1, 0);
+    Passes(2);
+    EXPECT_EQ(gFullDraws, 1);
+    gModeDrawRoutines[GAME_MODE_TEXT_PAGE] = keep;
+}
+
 TEST_F(MainTest, QuitMessageEndsTheLoopWithItsCode) {
     PlatformPostQuitMessage(3);
     int code = -1;

@@ -245,7 +245,7 @@ TEST_F(AppliersTest, HostileMessagesAreRefusedWithTheWorldUnchanged) {
         {"trigger: has-dice 2", 0, MSG_TRIGGER, Cat(Bytes({0, 0, uint8_t(mine), 0, 3, 0, 3, 0, 2}), dice)},
         {"trigger: another's unit", 0, MSG_TRIGGER, Cat(Bytes({1, 0, uint8_t(theirs), 0, 3, 0, 3, 0, 0}), dice)},
     };
-    for (const char* name : {"../demo.scn", "Scenzr1/demo.scn", "demo.txt", "nothere.scn", "de\x01mo.scn"}) {
+    for (const char* name : {"../demo.scn", "Scenzr1/demo.scn", "demo.txt", "de\x01mo.scn"}) {
         std::vector<uint8_t> v(224 + strlen(name), 0);
         memcpy(v.data() + 224, name, strlen(name));
         cases.push_back({std::string("start: ") + name, 0, MSG_START, v});
@@ -403,6 +403,33 @@ TEST_F(AppliersTest, AnothersActionIsCentredWhenThisSideMaySeeTheUnit) {
     EXPECT_EQ(gCentred.front(), "hexes " + hex + " " + hex);
     EXPECT_EQ(gMem.machines[1].refused, 0u);
     gHooks = keep;
+}
+
+// A host's scenario that this machine does not have: it leaves with a lost connection, so the
+// others end the game, and says why on the start screen instead of waiting in a game it cannot follow.
+TEST_F(AppliersTest, AStartOfAScenarioThisMachineLacksLeavesTheSession) {
+    std::vector<uint8_t> start(224);
+    ByteWriter w = MakeWriter(start.data(), start.size());
+    for (const PlayerSlot& s : gPlayerTable)
+        WritePlayerSlot(w, s);
+    gMem.Use(1);
+    gMultiPlayerActive = true;
+    gMem.Use(0);
+    gMem.inbox[0].clear();
+    uint64_t before = ComputeStateHash();
+    const char* name = "nothere.scn";
+    FeedOnWatcher(0, Frame(MSG_START, 1, Cat(start, std::vector<uint8_t>(name, name + strlen(name)))));
+    EXPECT_EQ(gMem.machines[1].refused, 1u);
+    EXPECT_EQ(ComputeStateHash(), before);
+    EXPECT_TRUE(gMem.machines[1].transport.send == nullptr);
+    bool quitSent = false;
+    for (const MemoryFrame& f : gMem.inbox[0]) {
+        MessageHeader h;
+        if (DecodeMessageHeader(f.bytes.data(), int(f.bytes.size()), &h) && h.type == MSG_PLAYER_QUIT)
+            quitSent = f.bytes[MESSAGE_HEADER_SIZE + 1] == 1; // lost connection
+    }
+    EXPECT_TRUE(quitSent);
+    EXPECT_FALSE(gMultiPlayerActive);
 }
 
 // The editor saves into the user-scenario folder: a START naming a scenario found only there

@@ -8,6 +8,7 @@
 #include "multiplayer/Session.h"
 #include "multiplayer/StateHash.h"
 #include "platform/Files.h"
+#include "tests/multiplayer/Loopback.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Net.h"
 #include "screens/MapScreen.h"
@@ -28,16 +29,6 @@
 #include <vector>
 
 namespace {
-// A port nobody listens on now, from the system.
-uint16_t FreePort() {
-    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
-    ENetAddress a = {ENET_HOST_ANY, 0};
-    enet_socket_bind(s, &a);
-    enet_socket_get_address(s, &a);
-    enet_socket_destroy(s);
-    return a.port;
-}
-
 struct Ports {
     uint16_t discovery, session;
 };
@@ -160,33 +151,6 @@ int PlayDemoMachine(int machine, int machines, int turnEnds, int fd) {
     return 0;
 }
 
-struct Child {
-    pid_t pid;
-    int fd;
-};
-
-template <typename F> Child Spawn(F body) {
-    int p[2];
-    if (pipe(p) != 0)
-        return {-1, -1};
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(p[0]);
-        _exit(body(p[1]));
-    }
-    close(p[1]);
-    return {pid, p[0]};
-}
-
-int Finish(const Child& c, std::vector<uint64_t>* hashes) {
-    uint64_t h;
-    while (hashes && read(c.fd, &h, sizeof h) == sizeof h)
-        hashes->push_back(h);
-    close(c.fd);
-    int status = 0;
-    waitpid(c.pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
 } // namespace
 
 TEST(NetGame, AConnectionListOffersTheTwoKindsAndAnUnknownHostFindsNoSessions) {

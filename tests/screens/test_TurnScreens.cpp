@@ -1,5 +1,6 @@
 // test_TurnScreens.cpp -- the long date, the turn information screen's exits and the result screens
 #include "ScreenFixture.h"
+#include "multiplayer/MessageLayer.h"
 #include "screens/Start.h"
 #include "screens/TurnScreens.h"
 #include "world/Place.h"
@@ -114,14 +115,24 @@ TEST_F(TurnScreensTest, EveryResultReturnsToTheStartScreen) {
         }
 }
 
-TEST_F(TurnScreensTest, NetworkResultGoesBackToTheSession) {
-    StartDemo();
-    SetGameMode(GAME_MODE_MAP, true);
-    gMultiPlayerActive = true;
-    ShowScenarioResult();
-    ClickAndPump(100, 100);
-    EXPECT_EQ(gGameMode, GAME_MODE_MULTIPLAYER_SETUP);
-    EXPECT_EQ(gStayInSession, 1);
-    gStayInSession = 0;
-    gMultiPlayerActive = false;
+// A network game's result leads back to the session's game page while the session is open, and
+// to the start screen once it was closed.
+TEST_F(TurnScreensTest, NetworkResultGoesBackToTheSessionWhileItIsOpen) {
+    for (bool closed : {false, true}) {
+        StartDemo();
+        SetGameMode(GAME_MODE_MAP, true);
+        gMultiPlayerActive = true;
+        gNet->transport = {nullptr, [](void*, uint32_t, const uint8_t*, int) { return true; },
+                           [](void*, uint32_t*, uint8_t*, int) { return 0; }};
+        gNet->numPlayers = 2;
+        gNet->sessionClosed = uint8_t(closed);
+        ShowScenarioResult();
+        ClickAndPump(100, 100);
+        EXPECT_EQ(gGameMode, closed ? GAME_MODE_START_SCREEN : GAME_MODE_MULTIPLAYER_SETUP) << closed;
+        EXPECT_EQ(gStayInSession, closed ? 0 : 1) << closed;
+        gNet->transport = {};
+        gNet->sessionClosed = 0;
+        gStayInSession = 0;
+        gMultiPlayerActive = false;
+    }
 }

@@ -1,0 +1,39 @@
+// GamePage.h -- the set-up screen's game page (scenario, slots, prestige, time limit, log and chat), the
+// start of a network game, and the map screen's chat window
+#pragma once
+#include <cstdint>
+
+constexpr int GAME_PAGE_FIRST_ENTRY = 36;
+constexpr int GAME_PAGE_LAST_ENTRY = 74;
+constexpr int GAME_PAGE_ROWS = 8;
+constexpr int NET_PERCENT_STEP = 10;
+constexpr int TIME_LIMIT_MAX = 59;
+constexpr int LOG_LINES_SHOWN = 7;
+constexpr int CHAT_WINDOW_LINES = 11;
+constexpr int CHAT_LINE_LENGTH = 22;
+constexpr int START_FILE_NAME_MAX = 19; // what START carries of the file name
+
+extern uint8_t gTimeLimitPanelOpen;
+extern int8_t gMarkedSlot; // the slot box marked for a swap, -1 none
+
+// Shows page 7, set up afresh first when gGamePageFresh is set.
+void ShowGamePage();
+// The entry states of the page from the session and the chosen scenario.
+void RefreshGamePageStates();
+void DrawGamePageEntry(int index);
+void ClickGamePageEntry(int index);
+void DrawGamePageTexts();
+// The host's start: the scenario loaded, the dice seeded, SET_SEED and START sent. false when
+// nothing started.
+bool StartMultiPlayerGame();
+// The others told this machine left (a lost connection), the session closed, the start screen.
+void LeaveSession();
+// Escape in mode 19: the start, when the start button is active.
+void MultiPlayerStartButton();
+// SET_SCENARIO from the host: chosen (and scrolled to) when this machine lists it.
+bool SelectScenarioByName(const char* fileName);
+void AddMessageLogLine(const char* text, int slot);
+// The last lines into the 420 x 200 chat surface, with the senders' names.
+void DrawChatWindow();
+// The chat surface onto the back buffer at (20, 43).
+void BlitChatWindow();
