@@ -6,6 +6,7 @@
 #include "editor/EditScenario.h"
 #include "editor/HexData.h"
 #include "editor/HexDataDialog.h"
+#include "editor/HexPaint.h"
 #include "editor/MapEditor.h"
 #include "editor/ScenarioProperties.h"
 #include "engine/Dialog.h"
@@ -383,6 +384,7 @@ TEST_F(HexEditTest, TheToolbarSaveWarnsOfAFailingCheckAndTheClearingsAskFirst) {
 TEST_F(HexEditTest, LabelsArmiesDeploymentAndTheWayBack) {
     // The deployment zones' labels are drawn onto the map picture and taken off again.
     Cell(3, 3).flags = 2u << HEX_DEPLOY_SHIFT;
+    RedrawHexFlags(true, true); // the zone's mark on its hex, as painting it leaves it
     auto pixelsAround = [](int c, int r) {
         uint16_t* px;
         int pitch;
