@@ -15,6 +15,7 @@
 #include "world/Purchase.h"
 #include "world/Values.h"
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -54,6 +55,17 @@ protected:
         }
         Post(WM_LBUTTONUP, 0, MouseLParam(x, y));
         Pump();
+    }
+    // The saved scenario, loaded as the game loads it, played by the computer on every side to a result.
+    static void PlaysToAResult(const std::string& path, int32_t seed) {
+        gEditorActive = false;
+        ClearPlayerTable();
+        gTurn = 0;
+        ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, true));
+        SelfPlayResult r{};
+        EXPECT_TRUE(PlayComputerGame({seed, false, 0}, &r));
+        EXPECT_NE(r.result, 255);
+        EXPECT_EQ(r.refusedActions, 0u);
     }
     static void ClickHexAt(int c, int r) {
         int x, y;
@@ -207,14 +219,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
         listed |= gScenarioCatalog[i].title && strcmp(gScenarioCatalog[i].title, "Walk Ridge") == 0;
     FreeScenarioCatalog();
     EXPECT_TRUE(listed);
-    gEditorActive = false;
-    ClearPlayerTable();
-    gTurn = 0;
-    ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, true));
-    SelfPlayResult r{};
-    EXPECT_TRUE(PlayComputerGame({1, false, 0}, &r));
-    EXPECT_NE(r.result, 255);
-    EXPECT_EQ(r.refusedActions, 0u);
+    PlaysToAResult(path, 1);
 }
 
 // The editor menu compiles a campaign script chosen from the game folder and saves the result.
@@ -412,36 +417,29 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     ClickAndPump(MENU_X, ToolY(2));
     ASSERT_EQ(gGameMode, GAME_MODE_HEX_EDIT);
-    static auto pick = [](Dialog* d, int slot) {
+    // Slot's first infantry added with the fields: level, strength, arrival turn, X, Y.
+    static auto add = [](Dialog* d, int slot, std::array<const char*, 5> fields) {
         DlgClick(d, CA_PLAYER_FIRST + slot);
-        for (int i = 0; i < DlgCount(d, CA_EQUIPMENT); i++) {
+        int row = -1;
+        for (int i = 0; i < DlgCount(d, CA_EQUIPMENT) && row < 0; i++) {
             char text[DIALOG_ROW_SIZE];
             DlgGetRow(d, CA_EQUIPMENT, i, text, sizeof text);
             int e = EquipmentNamed(text);
-            if (e > 0 && gEquipTable[e].equipClass == CLASS_INFANTRY) {
-                DlgSelect(d, CA_EQUIPMENT, i);
-                return;
-            }
+            if (e > 0 && gEquipTable[e].equipClass == CLASS_INFANTRY)
+                row = i;
         }
-        ADD_FAILURE() << "no infantry for slot " << slot;
+        ASSERT_GE(row, 0) << "no infantry for slot " << slot;
+        DlgSelect(d, CA_EQUIPMENT, row);
+        const int ids[5] = {CA_LEVEL, CA_STRENGTH, CA_TURN, CA_COLUMN, CA_ROW};
+        for (int k = 0; k < 5; k++)
+            DlgType(d, ids[k], fields[k]);
+        DlgClick(d, CA_ADD);
     };
     gAnswers.push_back([](Dialog* d) {
         ASSERT_EQ(DlgTemplateId(d), CREATE_ARMY_DIALOG_ID);
-        pick(d, 2);
-        DlgType(d, CA_LEVEL, "2");
-        DlgType(d, CA_STRENGTH, "9");
-        DlgType(d, CA_TURN, "3");
-        DlgType(d, CA_COLUMN, "8");
-        DlgType(d, CA_ROW, "6");
-        DlgClick(d, CA_ADD);
+        add(d, 2, {"2", "9", "3", "8", "6"});
         DlgClick(d, CA_RENAME); // the new unit is the selected row; the prompt takes the next answer
-        pick(d, 1);
-        DlgType(d, CA_LEVEL, "0");
-        DlgType(d, CA_STRENGTH, "10");
-        DlgType(d, CA_TURN, "5");
-        DlgType(d, CA_COLUMN, "20");
-        DlgType(d, CA_ROW, "9");
-        DlgClick(d, CA_ADD);
+        add(d, 1, {"0", "10", "5", "20", "9"});
         DlgClick(d, CA_QUIT);
     });
     gAnswers.push_back([](Dialog* d) {
@@ -518,12 +516,5 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     EXPECT_EQ(gPlayerTable[2].side, 1);
 
     // It plays to a result.
-    gEditorActive = false;
-    ClearPlayerTable();
-    gTurn = 0;
-    ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, true));
-    SelfPlayResult r{};
-    EXPECT_TRUE(PlayComputerGame({3, false, 0}, &r));
-    EXPECT_NE(r.result, 255);
-    EXPECT_EQ(r.refusedActions, 0u);
+    PlaysToAResult(path, 3);
 }
