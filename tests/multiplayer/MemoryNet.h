@@ -1,5 +1,6 @@
 // MemoryNet.h -- two to four machines of a network game in one process over an in-memory hub
 #pragma once
+#include <algorithm>
 #include "multiplayer/MessageLayer.h"
 #include "multiplayer/Session.h"
 #include "platform/sdl/Net.h"
@@ -111,7 +112,7 @@ inline std::vector<uint8_t> Frame(int type, int32_t index, const std::vector<uin
 
 inline std::vector<uint8_t> ChatPayload(const char* text, int kind) {
     std::vector<uint8_t> p(102, 0);
-    strncpy(reinterpret_cast<char*>(p.data()), text, 99);
+    memcpy(p.data(), text, std::min<size_t>(strlen(text), 99)); // the rest stays zero
     p[100] = uint8_t(kind);
     return p;
 }

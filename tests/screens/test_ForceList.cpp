@@ -93,11 +93,11 @@ TEST_F(ForceListTest, TheListKeepsArmyOrderWithWaitingUnitsAndWithoutTrucksOrAir
     const int16_t want[] = {tankA->unitIx, waiting->unitIx, tankB->unitIx, foreignTank->unitIx, infantry->unitIx};
     ASSERT_EQ(gArmyCount, 5);
     for (int i = 0; i < 5; i++)
-        EXPECT_EQ(gArmyList[i].unitIx, want[i]) << "position " << i;
+        EXPECT_EQ(int(gArmyList[i].unitIx), want[i]) << "position " << i;
     BuildArmyList(); // the army screen's list leaves the reinforcement out
     EXPECT_EQ(gArmyCount, 4);
     for (int i = 0; i < gArmyCount; i++)
-        EXPECT_NE(gArmyList[i].unitIx, waiting->unitIx);
+        EXPECT_NE(int(gArmyList[i].unitIx), waiting->unitIx);
 }
 
 TEST_F(ForceListTest, StrengthAndLevelStayInTheirRangesAndThePrestigeFollows) {
@@ -275,7 +275,7 @@ TEST_F(ForceListTest, TheUnitListSteppersWrapAndTheAllUnitsRowSetsEveryUnit) {
     GoTo(GAME_MODE_EDITOR_UNIT_LIST);
     Pump();
     ASSERT_EQ(gArmyCount, 2); // the waiting unit is not listed
-    ASSERT_EQ(gArmyList[0].unitIx, a->unitIx);
+    ASSERT_EQ(int(gArmyList[0].unitIx), a->unitIx);
     ClickAndPump(LIST_LEVEL_UP_X, ListRowY(0));
     EXPECT_EQ(a->level, 1);
     EXPECT_EQ(a->experience, 100);
