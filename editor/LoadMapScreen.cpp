@@ -94,8 +94,10 @@ static void DrawRowText(int index) {
 }
 
 static void DrawRows() {
-    for (int e = FIRST_ROW; e < FIRST_ROW + int(LOAD_MAP_ROWS); e++)
+    for (int e = FIRST_ROW; e < FIRST_ROW + int(LOAD_MAP_ROWS); e++) {
+        SetHotspotFlag(gLoadMapList[e], HOTSPOT_CHECKED, gMapListScroll + e - FIRST_ROW == gMapListSelection);
         RedrawHotspot(e);
+    }
     ResetEditorHover();
 }
 

@@ -83,10 +83,12 @@ static void DrawDescription() {
 }
 
 static void DrawRows() {
-    uint16_t& f = gChooserList[NEW_ROW].flags;
-    f = uint16_t(gCatalogSelection == -1 ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
-    for (int e = NEW_ROW; e < FIRST_ROW + ROW_COUNT; e++)
+    // The chosen row is drawn checked, so its colour-8 title stands on the light row picture.
+    for (int e = NEW_ROW; e < FIRST_ROW + ROW_COUNT; e++) {
+        int entry = e == NEW_ROW ? -1 : gCatalogScroll + e - FIRST_ROW;
+        SetHotspotFlag(gChooserList[e], HOTSPOT_CHECKED, entry == gCatalogSelection);
         RedrawHotspot(e);
+    }
     DrawDescription();
     ResetEditorHover();
 }

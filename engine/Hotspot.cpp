@@ -153,6 +153,8 @@ void SetListButtonActive(Hotspot* list, int index, bool on) {
         SetActive(h, on);
 }
 
+void SetHotspotFlag(Hotspot& h, uint16_t flag, bool on) { h.flags = uint16_t(on ? h.flags | flag : h.flags & ~flag); }
+
 void SetButtonVisible(int index, bool on) {
     if (Hotspot* h = Entry(gHotspotList, gHotspotCount, index)) {
         if (on)

@@ -52,3 +52,5 @@ void ToggleButtonChecked(int index);
 void SetButtonActive(int index, bool on);
 void SetListButtonActive(Hotspot* list, int index, bool on);
 void SetButtonVisible(int index, bool on);
+// Sets or clears flag of one entry (no redraw).
+void SetHotspotFlag(Hotspot& h, uint16_t flag, bool on);

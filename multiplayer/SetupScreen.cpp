@@ -142,13 +142,9 @@ void PageOrigin(int page, int* x, int* y) {
     *y = i < 0 ? 0 : 37 * i + 94;
 }
 
-void SetFlag(Hotspot& h, uint16_t flag, bool on) {
-    h.flags = uint16_t(on ? h.flags | flag : h.flags & ~flag);
-}
-
 void MarkOne(int first, int last, int chosen) {
     for (int i = first; i <= last; i++) {
-        SetFlag(gSetupList[i], HOTSPOT_CHECKED, i == chosen);
+        SetHotspotFlag(gSetupList[i], HOTSPOT_CHECKED, i == chosen);
         DrawHotspot(gSetupList, i);
     }
 }
@@ -431,8 +427,8 @@ void SetPageEntries(int page) {
         bool panelOrTitle = i == PAGE_FIRST[page] || (page < 7 && i == PAGE_FIRST[page] + 1);
         // A panel or title takes no click and lets hover through to what lies under it.
         h.flags |= HOTSPOT_VISIBLE;
-        SetFlag(h, HOTSPOT_ACTIVE, !panelOrTitle);
-        SetFlag(h, HOTSPOT_TRANSPARENT, panelOrTitle);
+        SetHotspotFlag(h, HOTSPOT_ACTIVE, !panelOrTitle);
+        SetHotspotFlag(h, HOTSPOT_TRANSPARENT, panelOrTitle);
     }
     if (page == SETUP_PAGE_GAME)
         RefreshGamePageStates();
@@ -513,9 +509,9 @@ void SetSetupEntry(int index, bool visible, bool active) {
     if (index < 0 || index >= E_HOVER)
         return;
     Hotspot& h = gSetupList[index];
-    SetFlag(h, HOTSPOT_VISIBLE, visible);
-    SetFlag(h, HOTSPOT_ACTIVE, visible && active);
-    SetFlag(h, HOTSPOT_TRANSPARENT, !(visible && active));
+    SetHotspotFlag(h, HOTSPOT_VISIBLE, visible);
+    SetHotspotFlag(h, HOTSPOT_ACTIVE, visible && active);
+    SetHotspotFlag(h, HOTSPOT_TRANSPARENT, !(visible && active));
 }
 
 void ShowSetupPage(int page, bool push) {

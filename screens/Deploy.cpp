@@ -80,10 +80,7 @@ static Hotspot gDeployList[ENTRY_COUNT + 1] = {
 static bool InEditorModes() { return gGameMode == GAME_MODE_EDITOR_DEPLOY || gGameMode == GAME_MODE_HEX_EDIT_DEPLOY; }
 static bool InDeployModes() { return gGameMode == GAME_MODE_DEPLOY || InEditorModes(); }
 
-static void SetFlag(int entry, uint16_t flag, bool on) {
-    Hotspot& h = gDeployList[entry];
-    h.flags = uint16_t(on ? h.flags | flag : h.flags & ~flag);
-}
+static void SetFlag(int entry, uint16_t flag, bool on) { SetHotspotFlag(gDeployList[entry], flag, on); }
 
 // Shown and active, or shown greyed.
 static void SetUsable(int entry, bool on) {

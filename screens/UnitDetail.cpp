@@ -171,10 +171,7 @@ void BeginPanelRedraw() {
     gDirtyOverflow = 1;
 }
 
-void SetEntryFlag(Hotspot* list, int entry, uint16_t flag, bool on) {
-    Hotspot& h = list[entry];
-    h.flags = uint16_t(on ? h.flags | flag : h.flags & ~flag);
-}
+void SetEntryFlag(Hotspot* list, int entry, uint16_t flag, bool on) { SetHotspotFlag(list[entry], flag, on); }
 
 void SetEntryUsable(Hotspot* list, int entry, bool on) {
     SetEntryFlag(list, entry, HOTSPOT_VISIBLE, true);
