@@ -86,8 +86,11 @@ static void DrawRowText(int index) {
     if (entry < 0 || entry >= gMapCount)
         return;
     DrawTarget t = {h.left, h.top, h.right, h.bottom, gBackBuffer};
+    char shown[PATH_SIZE];
+    snprintf(shown, sizeof shown, "%s", gMapNames[entry].name);
+    StripExtension(shown); // the row names the map, the list holds only .map files
     SelectTextColor(entry == gMapListSelection ? 8 : 9);
-    PrintCentered(0, 7, h.right - h.left, h.bottom - h.top, &t, "%s", gMapNames[entry].name);
+    PrintCentered(0, 7, h.right - h.left, h.bottom - h.top, &t, "%s", shown);
 }
 
 static void DrawRows() {

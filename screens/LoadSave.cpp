@@ -1,5 +1,6 @@
 // LoadSave.cpp -- the save and load screens (modes 9, 10, 11), the quick save and the in-game menu (mode 12)
 #include "screens/LoadSave.h"
+#include "screens/MapScreen.h"
 #include "screens/Start.h"
 #include "engine/Draw.h"
 #include "engine/Hotspot.h"
@@ -264,6 +265,8 @@ static void DrawLoadSavePanel() {
         FillSurface(gBackBuffer, nullptr, 0);
         DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
     } else {
+        if (gEditorActive)
+            ClearScreenBars(); // the editor's panel screens leave no bars of their own above and below the map
         DrawMapView(gMapScrollX, gMapScrollY, false);
         DrawMovingObjects();
     }

@@ -859,6 +859,18 @@ static void PlayersScreenArt(const std::string& set, int i, Canvas& c) {
     }
 }
 
+// The player-hex screen's column: the victory and trigger tools (button pictures 178, 179) are column
+// buttons, and the country-flag tool (167) a wider one that its flag is drawn over.
+static void PlayerHexToolArt(const std::string& set, int i, Canvas& c) {
+    if (set != "tz_scen.s16")
+        return;
+    int state = i >= 108 ? GREYED : i >= 72 ? PRESSED : NORMAL;
+    if (i >= 36 && (i % 36 == 0 || i % 36 == 1))
+        c = Button(25, 25, 0, state, i % 36 == 0 ? ICON_FLAG : ICON_EYE);
+    else if (i % 36 == 25)
+        c = Button(34, 26, 0, i >= 72 ? GREYED : i >= 36 ? PRESSED : NORMAL);
+}
+
 // One interface set; frames not given a role are buttons.
 static std::vector<Canvas> InterfaceSet(const char* name, int count) {
     std::vector<Canvas> f;
@@ -885,6 +897,9 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             c = Make(60, 50);
             if (i == 16) Glyph(c, 9, 30, 25, 10, C(230, 40, 40)), Glyph(c, 8, 30, 25, 6, C(230, 40, 40));
             else HexOutline(c, 0, 0, PLAYER_COLOUR[(i + 3) % 4], 2), Glyph(c, i, 30, 25, 6, PLAYER_COLOUR[(i + 3) % 4]);
+            // The zone marks are drawn from 65 above the hex centre: the offset brings them onto the hex.
+            if (i >= 1 && i <= 4)
+                c.y = 40, c.fullH = 90;
         } else if (n == "purchase.s16") {
             if (i == 0) c = Background(0);
             else if (i <= 3) c = Panel(i == 1 ? 82 : i == 2 ? 500 : 160, 505);
@@ -972,6 +987,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         } else if (n == "strngm.s16") c = Strength(i / 66, i % 22, i % 66 / 22);
         else if (n == "scendesc.s16") c = Button(90, 28, i, i == 2 ? PRESSED : NORMAL);
         PlayersScreenArt(n, i, c);
+        PlayerHexToolArt(n, i, c);
         f.push_back(c);
     }
     return f;

@@ -1,18 +1,25 @@
 // test_EditorWalk.cpp -- an author's walk: a new map painted and saved, a scenario made on it, saved, listed and played
 #include "DialogReplies.h"
 #include "ScreenFixture.h"
+#include "editor/CreateArmy.h"
 #include "editor/EditScenario.h"
+#include "editor/HexFlags.h"
 #include "editor/EditorModes.h"
 #include "editor/HexPaint.h"
 #include "editor/MapEditor.h"
 #include "engine/Dialog.h"
 #include "opponent/SelfPlay.h"
 #include "platform/Bytes.h"
+#include "screens/Purchase.h"
 #include "world/Equipment.h"
 #include "world/Purchase.h"
 #include "world/Values.h"
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 
 // The map editor's toolbar and the editor menu's column: 22 x 22 buttons 30 apart from y 31.
@@ -48,6 +55,17 @@ protected:
         }
         Post(WM_LBUTTONUP, 0, MouseLParam(x, y));
         Pump();
+    }
+    // The saved scenario, loaded as the game loads it, played by the computer on every side to a result.
+    static void PlaysToAResult(const std::string& path, int32_t seed) {
+        gEditorActive = false;
+        ClearPlayerTable();
+        gTurn = 0;
+        ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, true));
+        SelfPlayResult r{};
+        EXPECT_TRUE(PlayComputerGame({seed, false, 0}, &r));
+        EXPECT_NE(r.result, 255);
+        EXPECT_EQ(r.refusedActions, 0u);
     }
     static void ClickHexAt(int c, int r) {
         int x, y;
@@ -201,14 +219,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
         listed |= gScenarioCatalog[i].title && strcmp(gScenarioCatalog[i].title, "Walk Ridge") == 0;
     FreeScenarioCatalog();
     EXPECT_TRUE(listed);
-    gEditorActive = false;
-    ClearPlayerTable();
-    gTurn = 0;
-    ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, true));
-    SelfPlayResult r{};
-    EXPECT_TRUE(PlayComputerGame({1, false, 0}, &r));
-    EXPECT_NE(r.result, 255);
-    EXPECT_EQ(r.refusedActions, 0u);
+    PlaysToAResult(path, 1);
 }
 
 // The editor menu compiles a campaign script chosen from the game folder and saves the result.
@@ -239,4 +250,271 @@ TEST_F(EditorWalkTest, TheMenuCompilesACampaignScriptAndSavesIt) {
     SaveCampaignCommand();
     EXPECT_TRUE(std::filesystem::exists(folder + "/Scenzr1/mine.cam"));
     EXPECT_GT(std::filesystem::file_size(folder + "/Scenzr1/mine.cam"), 0u);
+}
+
+// Screen points of the players screen, the hex-flag column, the prestige schedule and the purchase screen.
+static int PlayerRowY(int slot) { return 281 + 41 * slot + 12; }
+static int FlagButtonY(int entry) { return 85 + 33 * (entry - 3) + 12; }
+constexpr int FLAG_X = 622, FLAG_OWNER = 5, FLAG_VICTORY = 4, FLAG_ZONE = 6, FLAG_PURCHASE = 7, FLAG_SCHEDULE = 11,
+              FLAG_CHOOSER = 12;
+static int TurnUpX(int t) { return 54 + 120 * (t / 6) + 8; }
+static int TurnY(int t) { return 245 + 27 * (t % 6) + 3; }
+
+// Clear hexes of a band of columns, away from the map's edges: where a ground unit may stand.
+static std::vector<std::pair<int, int>> ClearHexesIn(int fromCol, int toCol, size_t n) {
+    std::vector<std::pair<int, int>> out;
+    for (int r = 2; r < gMap.height - 3 && out.size() < n; r++)
+        for (int c = fromCol; c <= toCol && c < gMap.width - 1 && out.size() < n; c++)
+            if (gMap.cells[r][c].terrain == TERRAIN_CLEAR && !gMap.cells[r][c].roads)
+                out.push_back({c, r});
+    return out;
+}
+
+// The defined equipment of the name, -1 none.
+static int EquipmentNamed(const char* name) {
+    for (int i = 1; i < MAX_EQUIP; i++)
+        if ((gEquipTable[i].equipFlags & EQUIP_DEFINED) && strcmp(GetText(TEXT_EQUIP_NAMES, i), name) == 0)
+            return i;
+    return -1;
+}
+
+// What a saved unit must keep.
+struct UnitFacts {
+    int equipment, status, col, row, arrival, strength, level;
+    std::string name;
+    bool operator==(const UnitFacts&) const = default;
+};
+static std::vector<UnitFacts> UnitsOf(int slot) {
+    std::vector<UnitFacts> out;
+    for (Unit& u : gUnitTable[slot])
+        if (u.status != UNIT_FREE)
+            out.push_back({u.baseEquip, u.status, u.col, u.row, u.arrivalTurn, u.strength, u.level, GetUnitName(&u)});
+    std::sort(out.begin(), out.end(), [](const UnitFacts& a, const UnitFacts& b) { return a.name < b.name; });
+    return out;
+}
+
+// From an empty scenario to a saved one of three players, with zones, a prestige schedule and a reinforcement,
+// all through the screens and their dialogs; it loads back equal and plays to a result.
+TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndPlayed) {
+    Pump();
+    ClickAndPump(572, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
+    ClickAndPump(334, 565); // a new scenario: its map first
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_LOAD_MAP);
+    int row = -1;
+    for (int i = 0; i < LoadMapListCount(); i++)
+        if (strcmp(LoadMapListName(i), "harrow.map") == 0)
+            row = i;
+    ASSERT_GE(row, 0);
+    ClickAndPump(200, 119 + 33 * row + 13);
+    ClickAndPump(334, 565);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
+
+    Click(100, 110);
+    for (size_t i = 0; i < strlen(GetText(TEXT_GUI, 244)); i++)
+        Key(VK_BACK);
+    Type("Three Fords");
+    Key(VK_RETURN);
+    Pump();
+    ASSERT_STREQ(ScenarioTitleText(), "Three Fords");
+
+    // Players: a third slot on side 1 with the first slot's country and a second one.
+    ClickAndPump(272, 45);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
+    ClickAndPump(138, PlayerRowY(2));
+    ASSERT_TRUE(gPlayerTable[2].playing);
+    ASSERT_FALSE(gPlayerTable[3].playing);
+    ClickAndPump(139 + 56 * 1, 172); // country 1 from the palette
+    ClickAndPump(278, PlayerRowY(2));
+    ClickAndPump(139 + 56 * 2, 172); // and country 2 as its ally
+    ClickAndPump(336, PlayerRowY(2));
+    ClickAndPump(221, PlayerRowY(2) + 2);
+    ClickAndPump(569, PlayerRowY(2)); // prestige 5000 -> 5500
+    const PlayerSetup& third = gScenarioHeader.players[2];
+    EXPECT_EQ(third.nations[0], 1);
+    EXPECT_EQ(third.nations[1], 2);
+    EXPECT_EQ(third.side, 1);
+    EXPECT_EQ(gPlayerTable[2].side, 1);
+    EXPECT_EQ(third.startPrestige, 5500);
+
+    // Next: slot 0's hexes, and from there the hex-flag screen.
+    ClickAndPump(645, 492);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
+    ASSERT_EQ(gCurrentPlayer, 0);
+    ClickAndPump(774, 502);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
+
+    // Each slot: a zone, a victory hex for the first slot of each side, a ground unit bought and placed there.
+    const int bands[3][2] = {{2, 6}, {gMap.width - 7, gMap.width - 3}, {7, 11}};
+    for (int p = 0; p < 3; p++) {
+        SCOPED_TRACE(p);
+        for (int k = 0; k < 4 && gFlagPlayer != p; k++)
+            ClickAndPump(625, 36);
+        ASSERT_EQ(gFlagPlayer, p);
+        ASSERT_EQ(gCurrentPlayer, p);
+        auto hexes = ClearHexesIn(bands[p][0], bands[p][1], 3);
+        ASSERT_EQ(hexes.size(), 3u);
+        ClickAndPump(FLAG_X, FlagButtonY(FLAG_ZONE));
+        for (auto [c, r] : hexes)
+            ClickHex(c, r);
+        for (auto [c, r] : hexes)
+            EXPECT_EQ(GetHexCell(c, r).flags & HEX_DEPLOY_MASK, uint32_t(p + 1) << HEX_DEPLOY_SHIFT);
+        if (p < 2) {
+            ClickAndPump(FLAG_X, FlagButtonY(FLAG_VICTORY));
+            ClickHex(hexes[2].first, hexes[2].second);
+            EXPECT_TRUE(GetHexCell(hexes[2].first, hexes[2].second).flags & HEX_VICTORY);
+        }
+        ClickAndPump(FLAG_X, FlagButtonY(FLAG_OWNER));
+        ClickHex(hexes[1].first, hexes[1].second);
+        EXPECT_EQ(GetHexCell(hexes[1].first, hexes[1].second).flags & HEX_OWNER_MASK, uint32_t(p + 1) << HEX_OWNER_SHIFT);
+
+        if (p == 1) { // the schedule: turns 3 and 6 bring prestige
+            ClickAndPump(FLAG_X, FlagButtonY(FLAG_SCHEDULE));
+            ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PRESTIGE);
+            for (int t : {2, 5, 5})
+                ClickAndPump(TurnUpX(t), TurnY(t));
+            EXPECT_EQ(gScenarioHeader.players[1].prestigePerTurn[2], 10);
+            EXPECT_EQ(gScenarioHeader.players[1].prestigePerTurn[5], 20);
+            EXPECT_EQ(gScenarioHeader.players[0].prestigePerTurn[5], 0);
+            ClickAndPump(608, 424);
+            ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
+            ASSERT_EQ(gFlagPlayer, 1);
+        }
+
+        ClickAndPump(FLAG_X, FlagButtonY(FLAG_PURCHASE));
+        ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PURCHASE);
+        int card = -1;
+        for (int c = 0; c < 10 && gBuyListTop + c < gBuyCount && card < 0; c++) {
+            int cls = gEquipTable[gBuyList[gBuyListTop + c]].equipClass;
+            if (cls == CLASS_INFANTRY || cls == CLASS_TANK || cls == CLASS_RECON)
+                card = c;
+        }
+        ASSERT_GE(card, 0) << "no ground unit to buy";
+        int32_t before = gPrestige[p];
+        ClickAndPump(180 + 142 * (card % 2), 95 + 86 * (card / 2));
+        ClickAndPump(582, 527); // buy
+        EXPECT_LT(gPrestige[p], before);
+        ClickAndPump(736, 527); // done: the new unit waits for its place
+        ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_DEPLOY);
+        ASSERT_EQ(gPlaceCount, 1);
+        Unit* bought = GetUnitPtr(p, gPickedPlaceUnit);
+        ASSERT_NE(bought, nullptr);
+        ClickHex(hexes[0].first, hexes[0].second);
+        EXPECT_EQ(bought->status, UNIT_ON_MAP);
+        EXPECT_EQ(bought->col, hexes[0].first);
+        ClickAndPump(774, 539);
+        ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
+        EXPECT_EQ(gCurrentPlayer, p);
+        ClickAndPump(774, 502);
+        ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
+    }
+
+    // Reinforcements through the hex-editing screen's create-army dialog: slot 2 gets a named unit on turn 3,
+    // slot 1 one on turn 5.
+    ClickAndPump(FLAG_X, FlagButtonY(FLAG_CHOOSER));
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
+    ClickAndPump(298, 565);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
+    ClickAndPump(MENU_X, ToolY(2));
+    ASSERT_EQ(gGameMode, GAME_MODE_HEX_EDIT);
+    // Slot's first infantry added with the fields: level, strength, arrival turn, X, Y.
+    static auto add = [](Dialog* d, int slot, std::array<const char*, 5> fields) {
+        DlgClick(d, CA_PLAYER_FIRST + slot);
+        int row = -1;
+        for (int i = 0; i < DlgCount(d, CA_EQUIPMENT) && row < 0; i++) {
+            char text[DIALOG_ROW_SIZE];
+            DlgGetRow(d, CA_EQUIPMENT, i, text, sizeof text);
+            int e = EquipmentNamed(text);
+            if (e > 0 && gEquipTable[e].equipClass == CLASS_INFANTRY)
+                row = i;
+        }
+        ASSERT_GE(row, 0) << "no infantry for slot " << slot;
+        DlgSelect(d, CA_EQUIPMENT, row);
+        const int ids[5] = {CA_LEVEL, CA_STRENGTH, CA_TURN, CA_COLUMN, CA_ROW};
+        for (int k = 0; k < 5; k++)
+            DlgType(d, ids[k], fields[k]);
+        DlgClick(d, CA_ADD);
+    };
+    gAnswers.push_back([](Dialog* d) {
+        ASSERT_EQ(DlgTemplateId(d), CREATE_ARMY_DIALOG_ID);
+        add(d, 2, {"2", "9", "3", "8", "6"});
+        DlgClick(d, CA_RENAME); // the new unit is the selected row; the prompt takes the next answer
+        add(d, 1, {"0", "10", "5", "20", "9"});
+        DlgClick(d, CA_QUIT);
+    });
+    gAnswers.push_back([](Dialog* d) {
+        ASSERT_EQ(DlgTemplateId(d), DIALOG_PROMPT_ID);
+        DlgType(d, 100, "Relief Column");
+        DlgClick(d, DLG_IDOK);
+    });
+    ClickAndPump(774, ToolY(3));
+    ASSERT_TRUE(gAnswers.empty());
+    int relief = -1, late = -1;
+    for (int i = 0; i < UNITS_PER_PLAYER; i++) {
+        if (gUnitTable[2][i].status == UNIT_OFF_MAP)
+            relief = i;
+        if (gUnitTable[1][i].status == UNIT_OFF_MAP)
+            late = i;
+    }
+    ASSERT_GE(relief, 0);
+    ASSERT_GE(late, 0);
+    EXPECT_EQ(gUnitTable[2][relief].arrivalTurn, 3);
+    EXPECT_EQ(gUnitTable[2][relief].col, 8);
+    EXPECT_EQ(gUnitTable[2][relief].row, 6);
+    EXPECT_STREQ(GetUnitName(&gUnitTable[2][relief]), "Relief Column");
+    EXPECT_EQ(gUnitTable[1][late].arrivalTurn, 5);
+    ClickAndPump(774, ToolY(13));
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
+    EXPECT_TRUE(gPlayerTable[2].playing) << "leaving the hex editing keeps the third slot";
+
+    // The menu -> the chooser -> slot 0's hexes; next walks the three slots to the checks and the save screen.
+    ClickAndPump(MENU_X, ToolY(0));
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
+    ClickAndPump(343, 45);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
+    for (int p = 0; p < 3; p++) {
+        ASSERT_EQ(gCurrentPlayer, p);
+        ClickAndPump(774, 539);
+    }
+    ASSERT_EQ(gGameMode, GAME_MODE_SAVE_SCENARIO) << "the checks refused with " << ValidateScenario();
+    Click(300, 249);
+    Type("fords");
+    Key(VK_RETURN);
+    Pump();
+    ASSERT_NE(gGameMode, GAME_MODE_SAVE_SCENARIO);
+    static ScenarioHeader edited;
+    edited = gScenarioHeader; // as saved: with the unit counts and the description's name
+    std::vector<UnitFacts> units[3] = {UnitsOf(0), UnitsOf(1), UnitsOf(2)};
+    std::string path = folder + "/Userzr1/fords.scn";
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    // Loaded back: the header with its player setups, schedule and hex cells, the units and the names.
+    ClearScenario();
+    ClearPlayerTable();
+    gTurn = 0;
+    ASSERT_TRUE(LoadScenarioFile(path.c_str(), false, false));
+    static uint8_t before[SCENARIO_HEADER_SIZE], after[SCENARIO_HEADER_SIZE];
+    static ScenarioHeader loaded;
+    loaded = gScenarioHeader;
+    for (ScenarioHeader* h : {&edited, &loaded})
+        for (PlayerSetup& setup : h->players)
+            setup.airPoints = setup.maxAirPoints;
+    ByteWriter w1{before, sizeof before, 0, false}, w2{after, sizeof after, 0, false};
+    WriteScenarioHeader(w1, edited);
+    WriteScenarioHeader(w2, loaded);
+    for (size_t i = 0; i < SCENARIO_HEADER_SIZE; i++)
+        EXPECT_EQ(before[i], after[i]) << "header byte " << i;
+    EXPECT_EQ(memcmp(edited.hexes, loaded.hexes, sizeof edited.hexes), 0);
+    EXPECT_EQ(memcmp(edited.players, loaded.players, sizeof edited.players), 0);
+    EXPECT_EQ(loaded.players[1].prestigePerTurn[5], 20);
+    EXPECT_STREQ(GetText(TEXT_SCENARIO, gScenarioHeader.title), "Three Fords");
+    for (int p = 0; p < 3; p++)
+        EXPECT_EQ(UnitsOf(p), units[p]) << "slot " << p;
+    EXPECT_TRUE(UnitsOf(3).empty());
+    for (int p = 0; p < 3; p++)
+        EXPECT_TRUE(gPlayerTable[p].playing) << p;
+    EXPECT_EQ(gPlayerTable[2].side, 1);
+
+    // It plays to a result.
+    PlaysToAResult(path, 3);
 }

@@ -6,6 +6,7 @@
 #include "editor/EditScenario.h"
 #include "editor/HexData.h"
 #include "editor/HexDataDialog.h"
+#include "editor/HexPaint.h"
 #include "editor/MapEditor.h"
 #include "editor/ScenarioProperties.h"
 #include "engine/Dialog.h"
@@ -53,6 +54,19 @@ protected:
         CopiedGameTest::TearDown();
     }
     static HexCell& Cell(int c, int r) { return *GetHexCellPtr(c, r); }
+    // The map picture's pixels within half a width of the hex centre, from above to below it.
+    static std::vector<uint16_t> MapPixels(int c, int r, int halfWidth, int above, int below) {
+        std::vector<uint16_t> out;
+        uint16_t* px;
+        int pitch;
+        if (LockSurface(gMapSurface, &px, &pitch) != 0)
+            return out;
+        for (int y = HexCentreY(c, r) - above; y < HexCentreY(c, r) + below; y++)
+            for (int x = HexCentreX(c) - halfWidth; x < HexCentreX(c) + halfWidth; x++)
+                out.push_back(reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(px) + size_t(y) * pitch)[x]);
+        UnlockSurface(gMapSurface);
+        return out;
+    }
     static std::string UserScenario(const char* name) { return std::string(gUserScenarioFolder) + name; }
 };
 
@@ -383,18 +397,8 @@ TEST_F(HexEditTest, TheToolbarSaveWarnsOfAFailingCheckAndTheClearingsAskFirst) {
 TEST_F(HexEditTest, LabelsArmiesDeploymentAndTheWayBack) {
     // The deployment zones' labels are drawn onto the map picture and taken off again.
     Cell(3, 3).flags = 2u << HEX_DEPLOY_SHIFT;
-    auto pixelsAround = [](int c, int r) {
-        uint16_t* px;
-        int pitch;
-        std::vector<uint16_t> out;
-        if (LockSurface(gMapSurface, &px, &pitch) != 0)
-            return out;
-        for (int y = HexCentreY(c, r) - 4; y < HexCentreY(c, r) + 10; y++)
-            for (int x = HexCentreX(c) - 20; x < HexCentreX(c) + 20; x++)
-                out.push_back(reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(px) + size_t(y) * pitch)[x]);
-        UnlockSurface(gMapSurface);
-        return out;
-    };
+    RedrawHexFlags(true, true); // the zone's mark on its hex, as painting it leaves it
+    auto pixelsAround = [](int c, int r) { return MapPixels(c, r, 20, 4, 10); };
     auto plain = pixelsAround(3, 3);
     ASSERT_FALSE(plain.empty());
     ClickAndPump(TOOL_X, ToolY(2));
@@ -533,4 +537,18 @@ TEST_F(HexEditTest, ARightClickOnAToolAsksBeforeItQuits) {
     EXPECT_STREQ(gYesNoText, GetText(TEXT_GUI, 578));
     EXPECT_EQ(gAppActive, 1);
     EXPECT_EQ(gGameMode, GAME_MODE_HEX_EDIT);
+}
+
+// A zone's mark is drawn on its own hex, not on the one above it.
+TEST_F(HexEditTest, AZoneMarkSitsOnItsHex) {
+    auto block = [](int c, int r) { return MapPixels(c, r, 15, 12, 12); };
+    Cell(4, 4).flags = 0;
+    Cell(4, 3).flags = 0;
+    RedrawHexFlags(true, true);
+    auto hex = block(4, 4), above = block(4, 3);
+    ASSERT_FALSE(hex.empty());
+    Cell(4, 4).flags = 1u << HEX_DEPLOY_SHIFT;
+    RedrawHexFlags(true, true);
+    EXPECT_NE(block(4, 4), hex);
+    EXPECT_EQ(block(4, 3), above);
 }
