@@ -14,6 +14,7 @@
 #include "engine/Shape.h"
 #include "engine/Text.h"
 #include "engine/Toolkit.h"
+#include "editor/EditScenario.h"
 #include "platform/Files.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
@@ -403,5 +404,18 @@ TEST_F(DemoMapTest, EachCampaignMapsPictureHoldsTheWholeMap) {
             ASSERT_TRUE(CaptureScreen());
             fs::rename(fs::path(keep) / "screen0.bmp", fs::path(keep) / (std::string(c.map) + ".bmp"));
         }
+    }
+}
+
+// The demo scenarios for three and four players load onto their map and pass the editor's save check.
+TEST_F(DemoMapTest, SeveralPlayerScenariosPassTheSaveCheck) {
+    for (const char* scenario : {"demo3p.scn", "demo4p.scn"}) {
+        SCOPED_TRACE(scenario);
+        char path[PATH_SIZE];
+        gCurrentMap = -1;
+        ASSERT_TRUE(MakeScenarioPath(scenario, path));
+        ASSERT_TRUE(LoadScenarioFile(path, false, true));
+        EXPECT_EQ(gCurrentMap, 1);
+        EXPECT_EQ(ValidateScenario(), 0);
     }
 }

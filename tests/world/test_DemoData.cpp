@@ -1,7 +1,10 @@
 // Checks the built game folder: the demo equipment, texts and scenario meet the rules the game relies on.
 #include "world/Equipment.h"
 #include "world/Mapfile.h"
+#include "opponent/SelfPlay.h"
 #include "world/Scenario.h"
+#include "world/ScenarioVictory.h"
+#include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Unit.h"
 #include "platform/Files.h"
@@ -11,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,6 +143,87 @@ TEST_F(DemoDataTest, ScenarioLoadsWithSoundUnits) {
         EXPECT_EQ(toDeploy[side], 0) << "the editor refuses to save a unit waiting without an arrival turn";
     }
     EXPECT_GE(waiting, 2);
+}
+
+// The demo scenarios for more than two players: listed for their own player count only, every slot
+// with a town to hold, supply, a deployment zone, forces on the map that exist on the date and a
+// stance, and the computer plays each through its slots to a result without a refused action.
+TEST_F(DemoDataTest, SeveralPlayerScenariosGiveEverySlotItsPart) {
+    struct Case { const char* file; const char* title; int players; int sides[MAX_PLAYERS]; } cases[] = {
+        {"demo3p.scn", "Two Banners at Sallow", 3, {0, 1, 0, -1}},
+        {"demo4p.scn", "Four Towns on the Vordane", 4, {0, 1, 0, 1}}};
+    gGameMode = 0;
+    auto listed = [](int players, const char* title) {
+        BuildScenarioCatalog(players);
+        bool found = false;
+        for (int i = 0; i < gNumCatalogScenarios; i++)
+            found |= strcmp(gScenarioCatalog[i].title, title) == 0 && gScenarioCatalog[i].description;
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (int players = 2; players <= 4; players++)
+            EXPECT_EQ(listed(players, c.title), players == c.players) << players << " players";
+        char path[PATH_SIZE];
+        ASSERT_TRUE(MakeScenarioPath(c.file, path));
+        ClearPlayerTable();
+        ASSERT_TRUE(LoadScenarioFile(path, false, false));
+        const ScenarioHeader& h = gScenarioHeader;
+        EXPECT_STREQ(GetText(TEXT_SCENARIO, h.title), c.title);
+        EXPECT_GE(h.totalTurns, 8);
+        int victory[MAX_PLAYERS] = {}, supply[MAX_PLAYERS] = {}, deploy[MAX_PLAYERS] = {};
+        for (int r = 0; r < MAP_ROWS; r++)
+            for (int col = 0; col < MAP_COLUMNS; col++) {
+                uint32_t f = h.hexes[r][col].flags;
+                int owner = int((f & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) - 1;
+                int zone = int((f & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) - 1;
+                if (owner >= 0) {
+                    victory[owner] += (f & HEX_VICTORY) != 0;
+                    supply[owner] += (f & HEX_SUPPLY) != 0;
+                    EXPECT_EQ((f & HEX_CURRENT_SIDE) != 0, h.players[owner].side == 1) << col << "," << r;
+                }
+                if (zone >= 0)
+                    deploy[zone]++;
+            }
+        int onMap[MAX_PLAYERS] = {}, toDeploy = 0;
+        for (int p = 0; p < MAX_PLAYERS; p++)
+            for (const Unit& u : gUnitTable[p]) {
+                if (u.status == UNIT_FREE)
+                    continue;
+                ASSERT_LT(u.baseEquip, gEquipCount);
+                const EquipRecord& e = gEquipTable[u.baseEquip];
+                EXPECT_TRUE(e.startYear < h.year || (e.startYear == h.year && e.startMonth <= h.month))
+                    << GetEquipmentName(&u);
+                onMap[p] += u.status == UNIT_ON_MAP;
+                toDeploy += u.status == UNIT_OFF_MAP && u.arrivalTurn == 0;
+            }
+        EXPECT_EQ(toDeploy, 0) << "the editor refuses to save a unit waiting without an arrival turn";
+        bool offensive[2] = {};
+        for (int p = 0; p < MAX_PLAYERS; p++) {
+            SCOPED_TRACE(p);
+            if (c.sides[p] < 0) {
+                EXPECT_EQ(h.players[p].nations[0], 0);
+                continue;
+            }
+            EXPECT_NE(h.players[p].nations[0], 0);
+            EXPECT_EQ(h.players[p].side, c.sides[p]);
+            EXPECT_GT(victory[p], 0);
+            EXPECT_GT(supply[p], 0);
+            EXPECT_GT(deploy[p], 0);
+            EXPECT_GT(onMap[p], 3);
+            offensive[c.sides[p]] |= h.players[p].aiStance == 1;
+        }
+        EXPECT_TRUE(offensive[0]) << "some slot must go for the other side's towns";
+        for (int32_t seed : {1, 2, 5}) {
+            ASSERT_TRUE(LoadSelfPlayScenario(c.file));
+            SelfPlayResult r;
+            EXPECT_TRUE(PlayComputerGame(SelfPlayOptions{seed, false, 0}, &r)) << "seed " << seed;
+            EXPECT_NE(r.result, RESULT_UNDECIDED);
+            EXPECT_EQ(r.refusedActions, 0u) << "seed " << seed;
+            EXPECT_EQ(r.playerTurns % c.players, 0) << "every slot plays each turn";
+            EXPECT_GT(r.attacks, 0u);
+        }
+    }
 }
 
 } // namespace
