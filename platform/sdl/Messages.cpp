@@ -135,10 +135,22 @@ static int32_t LogicalPoint(int x, int y) {
     return MouseLParam(x, y);
 }
 
+static int32_t gLastPointer = MouseLParam(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+
+// A pointer that left a window for another one stops one pixel inside the edge it crossed, so
+// the map does not go on scrolling while the person works elsewhere.
+static int32_t InsideEdges(int32_t xy) {
+    int x = xy & 0xFFFF, y = (xy >> 16) & 0xFFFF;
+    x = x < 1 ? 1 : x > SCREEN_WIDTH - 2 ? SCREEN_WIDTH - 2 : x;
+    y = y < 1 ? 1 : y > SCREEN_HEIGHT - 2 ? SCREEN_HEIGHT - 2 : y;
+    return MouseLParam(x, y);
+}
+
 static void Translate(const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEMOTION:
-        Enqueue(WM_MOUSEMOVE, 0, LogicalPoint(e.motion.x, e.motion.y), 0);
+        gLastPointer = LogicalPoint(e.motion.x, e.motion.y);
+        Enqueue(WM_MOUSEMOVE, 0, gLastPointer, 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -173,6 +185,8 @@ static void Translate(const SDL_Event& e) {
             SetActive(true);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
             SetActive(false);
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+            Enqueue(WM_MOUSEMOVE, 0, InsideEdges(gLastPointer), 0);
         // Uncovered or resized: the window shows the last frame again, at its new scale.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             PlatformRenderReset(false);
@@ -435,6 +449,13 @@ void PlatformInjectFocus(bool gained) {
     SDL_Event e = {};
     e.type = SDL_WINDOWEVENT;
     e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(e);
+}
+
+void PlatformInjectPointerLeave() {
+    SDL_Event e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_LEAVE;
     Push(e);
 }
 

@@ -103,4 +103,5 @@ void PlatformInjectMouseButton(bool right, bool down, int windowX, int windowY);
 // text: the UTF-8 text the key typed, or nullptr.
 void PlatformInjectKey(uint32_t vk, uint8_t mods, bool down, const char* text);
 void PlatformInjectFocus(bool gained);
+void PlatformInjectPointerLeave();
 void PlatformInjectClose();

@@ -186,6 +186,18 @@ static int32_t CountDestroys(uint32_t message, uint32_t, int32_t) {
     return 0;
 }
 
+// A pointer leaving the window across its left edge stops one pixel inside: no edge scrolling
+// while it is over another window.
+TEST_F(PlatformTest, APointerThatLeavesStopsInsideTheEdgeItCrossed) {
+    PlatformInjectMouseMotion(-30, 300);
+    PlatformInjectPointerLeave();
+    auto m = Drain(); // moves coalesce: the last position stands
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].message, WM_MOUSEMOVE);
+    EXPECT_EQ(m[0].lParam & 0xFFFF, 1);
+    EXPECT_EQ(m[0].lParam >> 16, 300);
+}
+
 TEST_F(PlatformTest, CloseAndFocusBecomeMessages) {
     EXPECT_TRUE(PlatformAppActive());
     PlatformInjectFocus(false);
