@@ -726,13 +726,21 @@ Unit* MoveToAttack(Unit* unit, int mode) {
     int bestD = AI_GRADES, bestC = -1, bestR = -1;
     Unit* bestTarget = nullptr;
     int16_t homeCol = unit->col, homeRow = unit->row;
+    uint32_t homeFlags = unit->flags;
+    uint8_t homeMP = unit->movePoints;
     sKeepOccupants = true;
     for (int c = b.c0; c <= b.c1; c++)
         for (int r = b.r0; r <= b.r1; r++) {
-            if (GetMoveMapMP(c, r) == 255)
+            int left = GetMoveMapMP(c, r);
+            if (left == 255)
                 continue;
+            // Rated as the move would leave it: a unit that has moved may not fire from every hex.
             unit->col = int16_t(c);
             unit->row = int16_t(r);
+            unit->flags = homeFlags;
+            unit->movePoints = homeMP;
+            if (c != homeCol || r != homeRow)
+                ApplyMovePointsLeft(unit, left);
             int ag, dg = AI_GRADES;
             Unit* t = FindTargetHere(unit, true, mode, &ag, &dg);
             if (t && dg < bestD) {
@@ -744,6 +752,8 @@ Unit* MoveToAttack(Unit* unit, int mode) {
         }
     unit->col = homeCol;
     unit->row = homeRow;
+    unit->flags = homeFlags;
+    unit->movePoints = homeMP;
     sKeepOccupants = false;
     if (!bestTarget)
         return nullptr;

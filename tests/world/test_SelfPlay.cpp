@@ -13,6 +13,7 @@
 #include "world/Unit.h"
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -122,6 +123,29 @@ TEST_F(SelfPlay, FogKeptOnStillPlaysLegallyToAResult) {
     EXPECT_EQ(p.r.refusedActions, 0u);
     EXPECT_EQ(p.r.foggedTurns, p.r.playerTurns);
 }
+
+// Every demo scenario over the first thirty seeds, with and without fog: the computer decides on
+// nothing the rules refuse.
+struct DemoSweep : SelfPlay, ::testing::WithParamInterface<std::tuple<const char*, bool>> {};
+
+TEST_P(DemoSweep, NoSeedLeadsToARefusedAction) {
+    auto [scenario, fog] = GetParam();
+    std::string demo = std::string(VORDANE_BUILD_DIR) + "/game/";
+    for (int seed = 1; seed <= 30; seed++) {
+        Played p = Play(demo, scenario, seed, fog);
+        EXPECT_EQ(p.r.refusedActions, 0u) << scenario << " seed " << seed << (fog ? " with fog" : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, DemoSweep,
+                         ::testing::Combine(::testing::Values("demo.scn", "demo01.scn", "demo02.scn", "demo03.scn",
+                                                              "demo3p.scn", "demo4p.scn"),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param);
+                             name = name.substr(0, name.find('.'));
+                             return name + (std::get<1>(info.param) ? "Fog" : "");
+                         });
 
 TEST_F(SelfPlay, AScenarioWithNoSlotsIsRefused) {
     std::string demo = std::string(VORDANE_BUILD_DIR) + "/game/";

@@ -269,6 +269,49 @@ TEST_F(UnitOrders, ATankThatOverranMayActAgainInTheLaterPhases) {
     }
 }
 
+// A unit that has moved may not fire from a river hex without a road: the hexes a move to attack
+// weighs are rated as the move would leave the unit, so it never picks one it could not fire from.
+TEST_F(UnitOrders, AMoveToAttackLeavesOutTheHexesAMovedUnitMayNotFireFrom) {
+    struct Case {
+        const char* name;
+        int roadDir; // the neighbour of the target given a road, -1 none
+        bool attacks;
+    } cases[] = {
+        {"every hex beside the target is river", -1, false},
+        {"one of them has a road", DIR_SW, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        Unit* tank = Put(0, AI_EQ_TANK, 4, 3); // river is entered only as a first step
+        Unit* art = Put(1, AI_EQ_ART, 6, 3);
+        art->strength = 1;
+        Put(1, AI_EQ_INF, 13, 13);
+        int roadCol = -1, roadRow = -1;
+        for (int d : HEX_NEIGHBOUR_DIRS) {
+            int c = art->col, r = art->row;
+            ASSERT_TRUE(GetAdjacentHex(d, &c, &r));
+            Terrain(c, r, TERRAIN_RIVER);
+            if (d == k.roadDir) {
+                gMap.cells[r][c].roads = uint8_t(1 << d);
+                roadCol = c;
+                roadRow = r;
+            }
+        }
+        gAiActionBudget = AI_ACTION_BUDGET;
+        ComputerStrongAttackPhase(0);
+        EXPECT_EQ(gAiCounters.refusedActions, 0u);
+        EXPECT_EQ(Attacked(art), k.attacks);
+        if (k.attacks) {
+            EXPECT_EQ(tank->col, roadCol);
+            EXPECT_EQ(tank->row, roadRow);
+        } else {
+            EXPECT_EQ(tank->col, 4);
+            EXPECT_EQ(tank->row, 3);
+        }
+    }
+}
+
 TEST_F(UnitOrders, CheckedActionsRefuseWhatAClickCouldNotDo) {
     Terrain(10, 7, TERRAIN_OCEAN);
     Unit* u = Put(0, AI_EQ_INF, 7, 7);
