@@ -310,7 +310,7 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndChangeNothing) {
     patched("map name with a path", false,
             [&](auto& b) { memcpy(&b[SAVE_OFF_HEADER + SCN_OFF_MAP_NAME], "../Scenzr1/drvmap", 18); });
     patched("a byte after the spot map", false, [&](auto& b) { b.push_back(0); });
-    patched("bad tail size", true, [&](auto& b) { b.resize(b.size() - 100); });
+    patched("bad tail size", true, [&](auto& b) { b.erase(b.end() - 100, b.end()); });
     patched("foreign verifier parameters", true, [&](auto& b) { b[spot + SPOT_MAP_IMAGE_SIZE + t + 2] = '9'; });
     patched("verifier garbage", true, [&](auto& b) { memcpy(&b[spot + SPOT_MAP_IMAGE_SIZE + 128], "$argon2id$zz", 12); });
     patched("e-mail file with the campaign byte", true, [&](auto& b) { b[SAVE_OFF_CAMPAIGN_RUNNING] = 1; });
