@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstring>
 #include <enet/enet.h>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -167,6 +168,12 @@ void Signal(int fd) {
 bool Await(int fd) {
     char c = 0;
     return read(fd, &c, 1) == 1;
+}
+
+// Whether a signal waits on fd, without blocking.
+bool Signalled(int fd) {
+    pollfd p = {fd, POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
 }
 
 int Host(int toJoiner, int fromThird, int toThird, int out) {
@@ -352,7 +359,7 @@ TEST(NetScreens, LaunchSettingsAreReadFromTheCommandLineAndBadOnesRefused) {
 // joiner launched after it is in the same session without a slot until the host's table arrives.
 TEST(NetScreens, ALaunchWithSettingsOpensTheGamePageInTheSession) {
     UseLoopback();
-    Channel ready = MakeChannel();
+    Channel ready = MakeChannel(), done = MakeChannel();
     Child host = Spawn([&](int) {
         LobbySettings s;
         char error[200];
@@ -369,7 +376,9 @@ TEST(NetScreens, ALaunchWithSettingsOpensTheGamePageInTheSession) {
         if (!in)
             return 12;
         // Filled, and the joiner's receipts for the table are back.
-        return PumpUntil([] { return AllPlayerSlotsFilled() && UsedSendCacheEntries() == 0; }, 20000) ? 0 : 13;
+        bool ok = PumpUntil([] { return AllPlayerSlotsFilled() && UsedSendCacheEntries() == 0; }, 20000);
+        Signal(done.fd[1]);
+        return ok ? 0 : 13;
     });
     Child joiner = Spawn([&](int) {
         if (!Await(ready.fd[0]))
@@ -386,10 +395,13 @@ TEST(NetScreens, ALaunchWithSettingsOpensTheGamePageInTheSession) {
         bool in = gGameMode == GAME_MODE_MULTIPLAYER_SETUP && TopSetupPage() == SETUP_PAGE_GAME && !gNet->isHost;
         if (!in)
             return 13;
-        return PumpUntil([] { return gMySlot == 1; }, 20000) ? 0 : 14;
+        if (!PumpUntil([] { return gMySlot == 1; }, 20000))
+            return 14;
+        // In the session until the host has the receipts for what it told this machine.
+        return PumpUntil([&] { return Signalled(done.fd[0]); }, 20000) ? 0 : 15;
     });
-    close(ready.fd[0]);
-    close(ready.fd[1]);
+    for (int fd : {ready.fd[0], ready.fd[1], done.fd[0], done.fd[1]})
+        close(fd);
     EXPECT_EQ(Finish(joiner, nullptr), 0) << "joiner";
     EXPECT_EQ(Finish(host, nullptr), 0) << "host";
 }
