@@ -10,20 +10,19 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
+// Loaded afresh at every run: the other benchmarks leave their own worlds behind.
 static bool LoadDemo() {
-    static bool loaded = false;
-    if (!loaded) {
-        ResetWorldHooks();
-        loaded = DriverLoadScenario(std::string(VORDANE_BUILD_DIR) + "/game/", "demo.scn");
-        // The demo opens with the fronts apart: side 1 is brought into contact with side 0.
-        for (auto& player : gUnitTable)
-            for (Unit& u : player)
-                if (loaded && u.status == UNIT_ON_MAP && u.side == 1) {
-                    u.col = int16_t(u.col - 8);
-                    u.row = int16_t(u.row - 6);
-                }
-    }
-    return loaded;
+    ResetWorldHooks();
+    if (!DriverLoadScenario(std::string(VORDANE_BUILD_DIR) + "/game/", "demo.scn"))
+        return false;
+    // The demo opens with the fronts apart: side 1 is brought into contact with side 0.
+    for (auto& player : gUnitTable)
+        for (Unit& u : player)
+            if (u.status == UNIT_ON_MAP && u.side == 1) {
+                u.col = int16_t(u.col - 8);
+                u.row = int16_t(u.row - 6);
+            }
+    return true;
 }
 
 // One preview of each pair the map screen could hover over; the count of previews made.

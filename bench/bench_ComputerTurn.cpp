@@ -63,11 +63,13 @@ static void BM_ComputerTurn(benchmark::State& state) {
         for (const Unit& u : gUnitTable[gCurrentPlayer])
             computerUnits += u.status == UNIT_ON_MAP;
         state.ResumeTiming();
+        uint32_t fillsBefore = gMoveMapFillCount;
         auto t0 = std::chrono::steady_clock::now();
         PlayComputerTurn(gCurrentPlayer);
         auto t1 = std::chrono::steady_clock::now();
         turnNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        fills += gAiCounters.moveMapFills;
+        // Every fill of the turn, the orders' own and those the rules make (selecting, attacking).
+        fills += gMoveMapFillCount - fillsBefore;
         previews += gAiCounters.attackPreviews;
         moves += gAiCounters.moves;
     }

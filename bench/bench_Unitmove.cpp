@@ -43,12 +43,13 @@ static void SetUpWorld() {
         }
 }
 
-// A plain breadth-first flood over the same passable hexes, for scale; like the move rules it
-// leaves out the map's outer ring.
+// A plain breadth-first flood over the same passable hexes, for scale: the hex steps and the
+// cost table read directly, no helper called. Like the move rules it leaves out the map's outer ring.
 static int PlainFlood(int startCol, int startRow) {
     static uint8_t seen[MAP_ROWS][MAP_COLUMNS];
     static uint8_t queue[MAP_ROWS * MAP_COLUMNS][2];
     memset(seen, 0, sizeof seen);
+    int w = gMap.width, h = gMap.height;
     int head = 0, tail = 0, n = 0;
     queue[tail][0] = uint8_t(startCol);
     queue[tail++][1] = uint8_t(startRow);
@@ -57,9 +58,9 @@ static int PlainFlood(int startCol, int startRow) {
         int c0 = queue[head][0], r0 = queue[head++][1];
         n++;
         for (int d : HEX_NEIGHBOUR_DIRS) {
-            int c = c0, r = r0;
-            if (!GetAdjacentHex(d, &c, &r) || seen[r][c] || c == 0 || r == 0 || c == MAP_COLUMNS - 1 || r == MAP_ROWS - 1 ||
-                GetMoveCost(GetTerrainType(c, r), MOVE_MODE_TRACK, 0) == COST_IMPASSABLE)
+            int c = c0 + HEX_STEP[c0 & 1][d][0], r = r0 + HEX_STEP[c0 & 1][d][1];
+            if (c <= 0 || r <= 0 || c >= w - 1 || r >= h - 1 || seen[r][c] ||
+                gMoveCostTable[gMap.cells[r][c].terrain][MOVE_MODE_TRACK][0] == COST_IMPASSABLE)
                 continue;
             seen[r][c] = 1;
             queue[tail][0] = uint8_t(c);

@@ -523,9 +523,7 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
     WriteBack(Slot(SLOT_ATTACKER).unit, attacker);
     WriteBack(Slot(SLOT_DEFENDER).unit, defender);
     ClearBoxes();
-    Unit* selected = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
-    if (selected && selected->status == UNIT_ON_MAP)
-        FillMoveMaps(selected, 255, 255);
+    RefillMoveMapsAfterAction(GetUnitPtr(gCurrentPlayer, gSelectedUnit));
     HookRequestRedraw(true);
     uint8_t result = CheckVictory();
     if (result != RESULT_UNDECIDED)
@@ -644,9 +642,7 @@ void FireOpportunityAttacks(Unit* unit) {
                 continue;
             e.flags |= UNIT_SUPPORT_FIRED;
             HookRefreshMainButtons();
-            Unit* selected = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
-            if (selected && selected->status == UNIT_ON_MAP)
-                FillMoveMaps(selected, 255, 255);
+            RefillMoveMapsAfterAction(GetUnitPtr(gCurrentPlayer, gSelectedUnit));
             HookRequestRedraw(true);
         }
     }

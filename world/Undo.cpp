@@ -227,7 +227,7 @@ bool EndUnitAction(Unit* unit, bool moved, bool fromMessage) {
         }
         if (unit->flags & UNIT_MOVED)
             unit->flags &= ~UNIT_MAY_MOVE;
-        FillMoveMaps(unit, 255, 255);
+        RefillMoveMapsAfterAction(unit);
         HookRefreshHoverStatus();
         if (CaptureHex(unit, fromMessage)) {
             gUndoAllowed = 0;
@@ -245,9 +245,7 @@ bool EndUnitAction(Unit* unit, bool moved, bool fromMessage) {
             if (PerformAttack(unit, enemy, 0, true, false, true, true, false)) {
                 gUndoAllowed = 0;
                 HookRefreshMainButtons();
-                Unit* selected = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
-                if (selected && selected->status == UNIT_ON_MAP)
-                    FillMoveMaps(selected, 255, 255);
+                RefillMoveMapsAfterAction(GetUnitPtr(gCurrentPlayer, gSelectedUnit));
             }
         }
     }

@@ -304,8 +304,8 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
     if (gCurrentPlayer >= 0 && gSelectedUnit >= 0) {
         if (gCurrentPlayer == player && gSelectedUnit == index)
             DeselectUnit();
-        else if (Unit* selected = GetUnitPtr(gCurrentPlayer, gSelectedUnit))
-            FillMoveMaps(selected, 255, 255); // the removed unit no longer blocks
+        else
+            RefillMoveMapsAfterAction(GetUnitPtr(gCurrentPlayer, gSelectedUnit)); // the removed unit no longer blocks
     }
     HookRedrawMapObjects(false, true);
     HookFreeMapObject(t->mapObject);

@@ -46,11 +46,21 @@ uint16_t gPathLength[PATH_SLOTS];
 AmbushRecord gAmbush = {};
 uint8_t gAirMoveStopped = 0;
 Unit* gMissionCargoUnit = nullptr;
+uint32_t gMoveMapFillCount = 0;
 
+// The fill's queue: one first-in first-out list per point value, taken from the highest, so a pop
+// gives the largest points and the oldest among equals; entries live in one pool of
+// MOVE_QUEUE_SIZE and a push into a full pool is dropped. Links hold an entry's index + 1, 0 none.
 struct QueueEntry {
     uint8_t col, row, mp;
+    uint16_t next;
 };
+constexpr int QUEUE_BUCKETS = 256;
 static QueueEntry sMoveQueue[MOVE_QUEUE_SIZE];
+static uint16_t sBucketHead[QUEUE_BUCKETS], sBucketTail[QUEUE_BUCKETS];
+static uint16_t sFreeEntry = 0;  // the pool past sPoolUsed is free too
+static int sPoolUsed = 0;
+static int sTopBucket = 0;       // no bucket above it holds an entry
 static int sMoveQueueCount = 0;
 static int sBlockCol = -1, sBlockRow = -1; // the hex behind the cut of the last GetUnitPath
 
@@ -91,8 +101,11 @@ static void RecordOccupant(const Unit& u) {
     }
 }
 
-void RebuildUnitGrid() {
-    ClearMoveMap();
+// The occupants of every on-map unit of the playing slots, the cells' move flags kept.
+static void RecordAllOccupants() {
+    for (auto& row : gMoveMap)
+        for (MoveCell& c : row)
+            c.groundPlayer = c.groundUnit = c.airPlayer = c.airUnit = NO_OCCUPANT;
     for (int p = 0; p < MAX_PLAYERS; p++) {
         if (!gPlayerTable[p].playing)
             continue;
@@ -100,6 +113,11 @@ void RebuildUnitGrid() {
             if (OnMapUnit(u))
                 RecordOccupant(u);
     }
+}
+
+void RebuildUnitGrid() {
+    ClearMoveMap();
+    RecordAllOccupants();
 }
 
 int GetUnmovedMP(const Unit* unit) {
@@ -115,29 +133,48 @@ bool LeaderIgnoresRoughTerrain(const Unit* unit, int terrain) {
     return rough && HasLeaderPower(unit, 17);
 }
 
+static void ResetMoveQueue() {
+    memset(sBucketHead, 0, sizeof sBucketHead);
+    sFreeEntry = 0;
+    sPoolUsed = 0;
+    sTopBucket = 0;
+    sMoveQueueCount = 0;
+}
+
 void PushMoveQueue(int col, int row, int mp) {
     if (sMoveQueueCount >= MOVE_QUEUE_SIZE)
         return;
-    int lo = 0, hi = sMoveQueueCount; // first entry whose points are >= mp
-    while (lo < hi) {
-        int mid = (lo + hi) / 2;
-        if (sMoveQueue[mid].mp < mp)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    memmove(&sMoveQueue[lo + 1], &sMoveQueue[lo], size_t(sMoveQueueCount - lo) * sizeof(QueueEntry));
-    sMoveQueue[lo] = {uint8_t(col), uint8_t(row), uint8_t(mp)};
+    uint16_t link = sFreeEntry ? sFreeEntry : uint16_t(++sPoolUsed);
+    QueueEntry& e = sMoveQueue[link - 1];
+    if (link == sFreeEntry)
+        sFreeEntry = e.next;
+    int b = uint8_t(mp);
+    e = {uint8_t(col), uint8_t(row), uint8_t(mp), 0};
+    if (sBucketHead[b])
+        sMoveQueue[sBucketTail[b] - 1].next = link;
+    else
+        sBucketHead[b] = link;
+    sBucketTail[b] = link;
+    if (b > sTopBucket)
+        sTopBucket = b;
     sMoveQueueCount++;
 }
 
 bool PopMoveQueue(int* col, int* row, int* mp) {
     if (sMoveQueueCount <= 0)
         return false;
-    const QueueEntry& e = sMoveQueue[--sMoveQueueCount];
+    while (!sBucketHead[sTopBucket])
+        sTopBucket--;
+    uint16_t link = sBucketHead[sTopBucket];
+    QueueEntry& e = sMoveQueue[link - 1];
     *col = e.col;
     *row = e.row;
     *mp = e.mp;
+    sBucketHead[sTopBucket] = e.next;
+    e.next = sFreeEntry;
+    sFreeEntry = link;
+    if (--sMoveQueueCount == 0)
+        ResetMoveQueue();
     return true;
 }
 
@@ -159,15 +196,30 @@ static void OrNeighbours(int col, int row, uint16_t value) {
 static int MapCols() { return gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS; }
 static int MapRows() { return gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS; }
 
+// The fill runs over every hex: the terrain is looked up through tables made once per fill, with
+// the unit's leader and engineers already applied, and neighbours are stepped to inline.
+constexpr int COST_ROWS = ROAD_COST_ROW + 1;
+
+static uint8_t CostOf(const uint8_t* costs, int terrain) { return costs[terrain < COST_ROWS ? terrain : TERRAIN_CLEAR]; }
+
+static bool StepToNeighbour(int dir, int* col, int* row, int w, int h) {
+    const int8_t* step = HEX_STEP[*col & 1][dir];
+    *col += step[0];
+    *row += step[1];
+    return *col >= 0 && *row >= 0 && *col < w && *row < h;
+}
+
 static void TerrainPass(const Unit* unit, int m) {
+    uint8_t costs[COST_ROWS];
+    for (int t = 0; t < COST_ROWS; t++)
+        costs[t] = GetMoveCost(m == MODE_AIR || LeaderIgnoresRoughTerrain(unit, t) ? int(TERRAIN_CLEAR) : t, m,
+                               gGroundCondition);
     int w = MapCols(), h = MapRows();
     for (int r = 0; r < h; r++) {
         for (int c = 0; c < w; c++) {
-            int t = GetTerrainType(c, r);
-            if (m == MODE_AIR || LeaderIgnoresRoughTerrain(unit, t))
-                t = TERRAIN_CLEAR;
             bool edge = c == 0 || r == 0 || c == w - 1 || r == h - 1;
-            gMoveMap[r][c].flags = GetMoveCost(t, m, gGroundCondition) != COST_IMPASSABLE && !edge ? MOVE_UNREACHED : MOVE_BLOCKED;
+            gMoveMap[r][c].flags =
+                CostOf(costs, gMap.cells[r][c].terrain) != COST_IMPASSABLE && !edge ? MOVE_UNREACHED : MOVE_BLOCKED;
         }
     }
 }
@@ -275,6 +327,8 @@ static void MarkEnemy(const Mover& mv, const Unit& u) {
     }
 }
 
+static bool MayMoveNow(const Unit* unit) { return !(unit->flags & (UNIT_MOVED | UNIT_ACTED)) && (unit->flags & UNIT_MAY_MOVE); }
+
 // Terrain, occupants and zones; whether the unit may move at all.
 static bool InitMoveMap(Unit* unit, int skipPlayer, int skipUnit) {
     ClearMoveMap();
@@ -282,7 +336,7 @@ static bool InitMoveMap(Unit* unit, int skipPlayer, int skipUnit) {
     TerrainPass(unit, mv.mode);
     if (IsBigShip(mv.cls))
         KeepShipsOffBlocked();
-    bool mayMove = !(unit->flags & (UNIT_MOVED | UNIT_ACTED)) && (unit->flags & UNIT_MAY_MOVE);
+    bool mayMove = MayMoveNow(unit);
     bool zoneFree = false;
     if (mv.cls == CLASS_TAC_BOMBER) {
         mv.transportMission = unit->airMission == 2 || unit->airMission == 3;
@@ -318,6 +372,17 @@ static void ExpandMoveMap(Unit* unit) {
     int m = UnitMode(unit);
     bool bridges = HasLeaderPower(unit, 33) || unit->attachment1 == ATTACH_BRIDGE_ENG ||
                    unit->attachment2 == ATTACH_BRIDGE_ENG || (unit->equipment->equipFlags & EQUIP_ENGINEER_4);
+    uint8_t costs[COST_ROWS];
+    for (int t = 0; t < COST_ROWS; t++) {
+        int as = LeaderIgnoresRoughTerrain(unit, t) ? int(TERRAIN_CLEAR) : t;
+        if (as == TERRAIN_RIVER && bridges)
+            as = TERRAIN_ROUGH;
+        costs[t] = GetMoveCost(as, m, gGroundCondition);
+    }
+    int roadCost = GetMoveCost(ROAD_COST_ROW, m, gGroundCondition);
+    int unmoved = gUnmovedMP; // a local: the cell stores below would make the compiler reread it
+    bool ground = m != MODE_AIR;
+    int w = MapCols(), h = MapRows();
     int c, r, mp;
     while (PopMoveQueue(&c, &r, &mp)) {
         const MoveCell& here = gMoveMap[r][c];
@@ -327,26 +392,21 @@ static void ExpandMoveMap(Unit* unit) {
         uint8_t roads = gMap.cells[r][c].roads;
         for (int d : HEX_NEIGHBOUR_DIRS) {
             int nc = c, nr = r;
-            if (!GetAdjacentHex(d, &nc, &nr))
+            if (!StepToNeighbour(d, &nc, &nr, w, h))
                 continue;
             MoveCell& n = gMoveMap[nr][nc];
             int nPoints = n.flags & 0xFF;
             if (n.flags == MOVE_BLOCKED || nPoints >= mpHere)
                 continue;
-            int t = GetTerrainType(nc, nr);
+            int t = gMap.cells[nr][nc].terrain;
             int cost;
-            if (m != MODE_AIR && ((roads & (1 << d)) ||
-                                  ((t == TERRAIN_RIVER || t == TERRAIN_STREAM) && IsBridgingUnitAt(n)))) {
-                cost = GetMoveCost(ROAD_COST_ROW, m, gGroundCondition);
-            } else {
-                if (LeaderIgnoresRoughTerrain(unit, t))
-                    t = TERRAIN_CLEAR;
-                if (t == TERRAIN_RIVER && bridges)
-                    t = TERRAIN_ROUGH;
-                cost = GetMoveCost(t, m, gGroundCondition);
-            }
+            if (ground && ((roads & (1 << d)) ||
+                                  ((t == TERRAIN_RIVER || t == TERRAIN_STREAM) && IsBridgingUnitAt(n))))
+                cost = roadCost;
+            else
+                cost = CostOf(costs, t);
             int next;
-            if (gUnmovedMP < cost && mpHere == gUnmovedMP)
+            if (unmoved < cost && mpHere == unmoved)
                 next = 0;
             else if (mpHere < cost || mpHere - cost < nPoints)
                 continue;
@@ -362,34 +422,46 @@ static void ExpandMoveMap(Unit* unit) {
     }
 }
 
-void FillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
-    if (!unit || !OnMapUnit(*unit) || !IsHexOnMap(unit->col, unit->row) || !unit->equipment)
-        return;
-    sMoveQueueCount = 0;
-    if (!InitMoveMap(unit, skipPlayer, skipUnit))
-        return;
-    DebugPrint("fillmovemap work %d,%d for %d, %d %s \n", unit->col, unit->row, unit->player, unit->unitIx,
-               GetUnitName(unit));
-    if (unit->currentEquip == unit->transportEquip) {
-        gUnmovedMP = uint16_t(GetUnmovedMP(unit));
-        DebugPrint("FillMoveMaps step 1 gUnmovedMP = %d \n", gUnmovedMP);
-    } else if ((unit->flags & (UNIT_MOVED | UNIT_OVERRUN)) || HasLeaderPower(unit, 24) ||
-               UnitClass(unit) == CLASS_RECON) {
-        gUnmovedMP = uint16_t(GetUnmovedMP(unit));
-        DebugPrint("FillMoveMaps step 2 gUnmovedMP = %d \n", gUnmovedMP);
-    } else {
+// The points a move starts with; a unit that has not moved yet goes back from another mount to
+// its own equipment first, unless it rides its transport or may change mounts freely.
+static void SetUnmovedPoints(Unit* unit) {
+    if (unit->currentEquip != unit->transportEquip && !(unit->flags & (UNIT_MOVED | UNIT_OVERRUN)) &&
+        !HasLeaderPower(unit, 24) && UnitClass(unit) != CLASS_RECON)
         if (EquipRecord* base = GetEquipRecord(unit->baseEquip)) {
             unit->currentEquip = unit->baseEquip;
             unit->equipment = base;
         }
-        gUnmovedMP = uint16_t(GetUnmovedMP(unit));
-        DebugPrint("FillMoveMaps step 3 gUnmovedMP = %d \n", gUnmovedMP);
-    }
+    gUnmovedMP = uint16_t(GetUnmovedMP(unit));
+}
+
+void FillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
+    if (!unit || !OnMapUnit(*unit) || !IsHexOnMap(unit->col, unit->row) || !unit->equipment)
+        return;
+    gMoveMapFillCount++;
+    if (sMoveQueueCount)
+        ResetMoveQueue();
+    if (!InitMoveMap(unit, skipPlayer, skipUnit))
+        return;
+    SetUnmovedPoints(unit);
     MoveCell& own = gMoveMap[unit->row][unit->col];
     own.flags = gUnmovedMP;
     own.dir = DIR_START;
     PushMoveQueue(unit->col, unit->row, gUnmovedMP);
     ExpandMoveMap(unit);
+}
+
+void RefillMoveMapsAfterAction(Unit* unit) {
+    if (!unit || !OnMapUnit(*unit) || !IsHexOnMap(unit->col, unit->row) || !unit->equipment)
+        return;
+    if (!(gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS && gPlayerTable[gCurrentPlayer].computer)) {
+        FillMoveMaps(unit, 255, 255);
+        return;
+    }
+    // The computer fills the map itself before its next order; what the fill does to the unit and
+    // the occupants the rules look up meanwhile stay as a fill leaves them.
+    RecordAllOccupants();
+    if (MayMoveNow(unit))
+        SetUnmovedPoints(unit);
 }
 
 int GetMoveMapMP(int col, int row) {

@@ -60,6 +60,7 @@ extern uint16_t gPathLength[PATH_SLOTS];
 extern AmbushRecord gAmbush;
 extern uint8_t gAirMoveStopped;
 extern Unit* gMissionCargoUnit;   // the ground unit an air-transport mission carries, nullptr none
+extern uint32_t gMoveMapFillCount; // FillMoveMaps calls that filled a map, since start-up: what a turn costs
 
 // Cost of a terrain (or ROAD_COST_ROW) for a mode; a mode above 11 costs as mode 0, a terrain
 // above 19 as Clear, any non-zero ground condition as 1.
@@ -72,6 +73,9 @@ void RebuildUnitGrid();
 MoveCell* GetMoveCell(int col, int row);
 // The move map of unit, with (skipPlayer, skipUnit) left out (255, 255 none).
 void FillMoveMaps(Unit* unit, int skipPlayer, int skipUnit);
+// After an action, the map of the unit a person has selected is filled again, for its shading and
+// the next click; the computer fills its own before each order, so its turn skips this.
+void RefillMoveMapsAfterAction(Unit* unit);
 // Points left on arrival; 255 off the map, blocked, unreached or on a friendly blocker.
 int GetMoveMapMP(int col, int row);
 // 40 with UNIT_FULL_MOVE_MAP, else movePoints; never above MAX_MOVE_POINTS.

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Bytes.h"
 #include "world/TextTables.h"
+#include "world/Unitmove.h"
 #include <filesystem>
 #include <functional>
 
@@ -334,6 +335,43 @@ TEST(ComputerGame, KeepingMoveMapsGivesTheSameGameWithFewerFills) {
         EXPECT_LT(a.moveMapFills, b.moveMapFills);
     }
     std::filesystem::remove_all(generated);
+}
+
+// After a computer unit's action the rules do not fill its move map again (the computer fills its
+// own before the next order), but the occupants they look up stand where the units stand.
+TEST_F(TurnDriver, AComputerMoveLeavesTheOccupantsWhereTheUnitsStand) {
+    Unit* u = Put(0, AI_EQ_INF, 6, 6);
+    Put(1, AI_EQ_INF, 12, 12);
+    ASSERT_TRUE(ComputerMoveUnit(u, 7, 6));
+    ASSERT_EQ(u->col, 7);
+    EXPECT_EQ(GetMoveCell(7, 6)->groundPlayer, 0);
+    EXPECT_EQ(GetMoveCell(7, 6)->groundUnit, u->unitIx);
+    EXPECT_EQ(GetMoveCell(6, 6)->groundPlayer, NO_OCCUPANT);
+}
+
+// Every move-map fill of a computer turn counts, the orders' own and those the rules make after
+// an action: at most three per computer unit on the benchmark's maps.
+TEST(ComputerGame, AComputerTurnFillsAtMostThreeMoveMapsPerUnit) {
+    std::string folder = MakeGeneratedGameFolder(VORDANE_BUILD_DIR, "fillcount");
+    ASSERT_FALSE(folder.empty());
+    const GeneratedScenarioSpec specs[] = {{15, 15, 10, 10, 1}, {30, 30, 50, 10, 1}, {45, 40, 100, 10, 1}};
+    for (const GeneratedScenarioSpec& spec : specs) {
+        SCOPED_TRACE(std::to_string(spec.cols) + " x " + std::to_string(spec.rows));
+        ResetWorldHooks();
+        ASSERT_TRUE(WriteGeneratedScenario(folder, "fills", spec));
+        ASSERT_TRUE(LoadSelfPlayScenario("fills.scn"));
+        ASSERT_TRUE(StartComputerGame(17));
+        uint32_t units = 0;
+        for (const Unit& u : gUnitTable[gCurrentPlayer])
+            units += u.status == UNIT_ON_MAP;
+        uint32_t before = gMoveMapFillCount;
+        PlayComputerTurn(gCurrentPlayer);
+        EXPECT_LE(gMoveMapFillCount - before, 3 * units);
+        EXPECT_EQ(gAiCounters.refusedActions, 0u);
+        RemoveAllUnits(false);
+        FreeAllText();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
