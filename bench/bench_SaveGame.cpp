@@ -1,4 +1,4 @@
-// bench_SaveGame.cpp -- save and load of a full game (4 x 100 units) beside a raw write and read of as many bytes
+// bench_SaveGame.cpp -- save and load of a full game (4 x 100 units) beside a plain durable write and read of as many bytes
 #include "platform/Files.h"
 #include "world/Equipment.h"
 #include "world/Mapfile.h"
@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // A 45 x 40 map in a scratch game folder, four players with 100 units each on it.
@@ -58,33 +60,62 @@ static std::string SetUpGame() {
     return folder;
 }
 
+// The floors, written with the system's calls alone: a durable replace (a temporary file written,
+// flushed to disk and renamed over the old one) and a plain read of the whole file.
+static bool PlainDurableWrite(const std::string& path, const uint8_t* data, size_t size) {
+    std::string tmp = path + ".tmp";
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = write(fd, data, size) == ssize_t(size) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    return ok && rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+static size_t PlainRead(const std::string& path, uint8_t* out, size_t capacity) {
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return 0;
+    ssize_t got = read(fd, out, capacity);
+    close(fd);
+    return got > 0 ? size_t(got) : 0;
+}
+
+static double Since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Encoding alone, the whole save (encoding, write, flush to disk, rename) beside the durable
+// replace of as many bytes, and the whole load (read, check, decode, map, commit) beside a plain read.
 static void BM_SaveAndLoadVsRawFile(benchmark::State& state) {
     std::string folder = SetUpGame();
     std::string save = folder + "save/full.sav", raw = folder + "save/raw.bin";
-    static std::vector<uint8_t> bytes(2000000);
+    static std::vector<uint8_t> bytes(2000000), readBack(2000000);
     size_t size = WriteSaveGame(bytes.data(), bytes.size(), false, false);
-    double saveNs = 0, writeNs = 0, loadNs = 0, readNs = 0;
+    double encodeNs = 0, saveNs = 0, writeNs = 0, loadNs = 0, readNs = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+        auto t = std::chrono::steady_clock::now();
+        size_t encoded = WriteSaveGame(bytes.data(), bytes.size(), false, false);
+        encodeNs += Since(t);
+        t = std::chrono::steady_clock::now();
         bool saved = SaveGame(save.c_str(), false, false);
-        auto t1 = std::chrono::steady_clock::now();
-        bool written = WriteWholeFile(raw.c_str(), bytes.data(), size);
-        auto t2 = std::chrono::steady_clock::now();
+        saveNs += Since(t);
+        t = std::chrono::steady_clock::now();
+        bool written = PlainDurableWrite(raw, bytes.data(), size);
+        writeNs += Since(t);
+        t = std::chrono::steady_clock::now();
         bool loaded = LoadGameFile(save.c_str(), false);
-        auto t3 = std::chrono::steady_clock::now();
-        size_t got = 0;
-        bool read = ReadWholeFile(raw.c_str(), FOLDER_PATH, &got, bytes.data(), bytes.size()) != nullptr;
-        auto t4 = std::chrono::steady_clock::now();
-        if (!saved || !written || !loaded || !read)
+        loadNs += Since(t);
+        t = std::chrono::steady_clock::now();
+        bool read = PlainRead(raw, readBack.data(), readBack.size()) == size;
+        readNs += Since(t);
+        if (encoded != size || !saved || !written || !loaded || !read)
             state.SkipWithError("a save, load or raw file failed");
-        saveNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        writeNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-        loadNs += std::chrono::duration<double, std::nano>(t3 - t2).count();
-        readNs += std::chrono::duration<double, std::nano>(t4 - t3).count();
     }
     double n = double(state.iterations());
     state.counters["bytes"] = double(size);
     state.counters["units"] = double(CountAllUnits());
+    state.counters["encode_us"] = encodeNs / 1000.0 / n;
     state.counters["save_us"] = saveNs / 1000.0 / n;
     state.counters["raw_write_us"] = writeNs / 1000.0 / n;
     state.counters["load_us"] = loadNs / 1000.0 / n;
