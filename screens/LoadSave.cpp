@@ -52,6 +52,7 @@ enum : int {
     MENU_PANEL_FRAME = 0,
     ROW_HIGHLIGHT_FRAME = 1,
     NEW_FILE_TEXT = 266,
+    NO_SAVES_TEXT = 454,
 };
 
 static int16_t sLastHover = -1;      // entry whose highlight is drawn, -1 none
@@ -271,6 +272,11 @@ static void DrawLoadSavePanel() {
         DrawMovingObjects();
     }
     DrawShapeTranslucent(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78, 60);
+    if (!gSaveScreenSaving && gSaveListCount == 0) {   // an empty list says so in its first row
+        const Hotspot& row = gLoadSaveList[0];
+        SelectTextColor(9);
+        PrintCentered(row.left, row.top, row.right, row.bottom, &gScreenTarget, "%s", GetText(TEXT_GUI, NO_SAVES_TEXT));
+    }
     gDirtyOverflow = 1;
     SaveScreen();
 }
