@@ -3,6 +3,7 @@
 #include "screens/MapScreen.h"
 #include "screens/Start.h"
 #include "engine/Draw.h"
+#include "engine/FileDialog.h"
 #include "engine/Hotspot.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
@@ -359,16 +360,13 @@ static bool WriteEditedScenario(const char* name) {
 static void FinishSave(const char* name) {
     SetButtonActive(OK_ENTRY, true);
     SetButtonActive(CANCEL_ENTRY, true);
-    if (gEditorActive) {
-        SetGameMode(gLoadSaveReturnMode, true);
-        return;
-    }
+    int back = gEditorActive ? gLoadSaveReturnMode : gMenuReturnMode;
     char text[YES_NO_TEXT_SIZE];
-    snprintf(text, sizeof text, "%s %s", name, GetText(TEXT_GUI, 240));
-    SetGameMode(gMenuReturnMode, false);
+    snprintf(text, sizeof text, "%s %s", name, GetText(TEXT_GUI, FILE_SAVED_TEXT));
+    SetGameMode(back, false);
     AskYesNo(text, false);
     // An e-mail turn ends here: the file goes to the other person.
-    SetGameMode(gEmailGame ? GAME_MODE_START_SCREEN : gMenuReturnMode, true);
+    SetGameMode(gEmailGame && !gEditorActive ? GAME_MODE_START_SCREEN : back, true);
     RequestRedraw(false);
 }
 
