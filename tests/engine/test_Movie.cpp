@@ -8,6 +8,10 @@
 #include "platform/sdl/Audio.h"
 #include "platform/sdl/MoviePlayer.h"
 #include "tests/HeadlessGame.h"
+#include "world/Campaign.h"
+#include <filesystem>
+#include <string>
+#include <vector>
 
 constexpr const char* INTRO = VORDANE_BUILD_DIR "/game/cine/intro.avi";
 
@@ -146,4 +150,28 @@ TEST_F(MovieTest, TheSoundFollowsTheMusicSwitchAndVolume) {
     gSettings.musicOn = 1;
     SetMusicVolume(100);
     PlatformAudioClose();
+}
+
+// Every movie and voice the demo campaign names is built into the game folder.
+TEST(DemoCampaign, EveryMovieAndVoiceItNamesIsShipped) {
+    ASSERT_TRUE(LoadCampaignFile(VORDANE_BUILD_DIR "/game/Scenzr1/democamp.cam"));
+    std::vector<std::string> movies = {gCampaign.winMovie, gCampaign.lossMovie, "intro.avi"}, voices;
+    for (int b = 0; b < gCampaign.blockCount; b++) {
+        const CampaignBlock& k = gCampaign.blocks[b];
+        movies.push_back(k.openMovie);
+        voices.push_back(k.openVoice);
+        for (const CampaignCondition& c : k.conditions) {
+            movies.push_back(c.movie);
+            movies.push_back(c.endMovie);
+            voices.push_back(c.voice);
+        }
+    }
+    int named = 0;
+    for (auto [folder, names] : {std::pair{"/game/cine/", &movies}, std::pair{"/game/wavs/", &voices}})
+        for (const std::string& n : *names)
+            if (!n.empty()) {
+                named++;
+                EXPECT_TRUE(std::filesystem::exists(std::string(VORDANE_BUILD_DIR) + folder + n)) << n;
+            }
+    EXPECT_GT(named, 10);
 }
