@@ -741,19 +741,21 @@ static void ClassPicture(Canvas& c, int equipClass, int cx, int cy, uint16_t col
 }
 
 // The air missions by their type: reconnaissance an eye, a strike a bomb, air cover a shield...
-static void Bomb(Canvas& c, int cx, int cy, uint16_t col) {   // nose down, about 9 x 16
-    FillPolygon(c, {cx - 3, cy - 4, cx + 4, cy - 4, cx + 4, cy + 3, cx + 1, cy + 8, cx, cy + 8, cx - 3, cy + 3}, col);
-    Line(c, cx, cy - 4, cx, cy - 8, col, 2);
-    Fill(c, cx - 3, cy - 8, 8, 2, col);
+static void Bomb(Canvas& c, int cx, int cy, uint16_t col) {   // falling nose down, about 11 x 20
+    for (int y = -7; y <= 7; y++) {
+        int half = int(4.5 * std::sqrt(1.0 - double(y * y) / 64.0) + 0.5);
+        Fill(c, cx - half, cy + 2 + y, 2 * half + 1, 1, col);
+    }
+    Fill(c, cx, cy - 8, 1, 4, col);
+    FillPolygon(c, {cx - 5, cy - 11, cx + 6, cy - 11, cx + 1, cy - 6, cx, cy - 6}, col);
 }
 static void MissionPicture(Canvas& c, int mission, int cx, int cy, uint16_t col, uint16_t back) {
     switch (mission) {
     case MISSION_RECON: IconPicture(c, ICON_EYE, cx, cy, 12, col); Disc(c, cx, cy, 4, col); Disc(c, cx, cy, 1, back); break;
-    case MISSION_STRIKE: Bomb(c, cx, cy - 2, col); Line(c, cx - 9, cy + 10, cx + 9, cy + 10, col, 2); break;
+    case MISSION_STRIKE: Bomb(c, cx, cy - 3, col); Line(c, cx - 10, cy + 12, cx + 10, cy + 12, col, 2); break;
     case MISSION_AIR_DEFENCE_STRIKE:   // a bomb falling on a gun that points up
-        Bomb(c, cx - 7, cy - 5, col);
-        Line(c, cx + 3, cy + 10, cx + 9, cy + 3, col, 2), Line(c, cx + 9, cy + 3, cx + 14, cy - 4, col, 2);
-        Disc(c, cx + 5, cy + 9, 3, col);
+        Bomb(c, cx - 11, cy - 3, col);
+        ClassPicture(c, CLASS_FLAK, cx + 7, cy + 4, col, back);
         break;
     case MISSION_COVER:   // a shield with a plane on it
         Shield(c, cx, cy + 1);
