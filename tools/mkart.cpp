@@ -827,6 +827,7 @@ static Canvas AbilityIcon(int frame, int state) {
     static const int8_t SKILL[8] = {1, 5, 0, 2, 4, 3, 0, 0};   // by frame - 53
     int k = frame - 53;
     if (SKILL[k]) {
+        Line(c, 2, 5, 6, 1, ink, 2);   // the grip across the handle
         Line(c, 4, 3, 9, 10, ink, 2);
         FillPolygon(c, {8, 9, 12, 7, 16, 13, 13, 17}, ink);
         Digit(c, 14, 2, SKILL[k], 1, TRIM);
