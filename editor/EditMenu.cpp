@@ -17,7 +17,7 @@
 #include "world/TextTables.h"
 #include "world/Turn.h"
 
-enum { MENU_ENTRIES = 15, MAP_AREA = 14, GUI_QUIT_QUESTION = 578 };
+enum { MENU_ENTRIES = 15, MAP_AREA = 14, GUI_QUIT_QUESTION = 578, GUI_IMPORTED = 460 };
 
 static void PressEditMenuButton();
 static void RightClickEditMenu();
@@ -43,7 +43,9 @@ static void ImportEquipment() {
     if (!ChooseOpenFile(nullptr, path, FILE_KIND_TEXT))
         return;
     // A refused text names the file and why; a failed write has told the user already.
-    if (!ImportEquipmentText(path) && gImportRefusal[0])
+    if (ImportEquipmentText(path))
+        TellFileDone("Import equipment", path, GetText(TEXT_GUI, GUI_IMPORTED));
+    else if (gImportRefusal[0])
         DialogMessageBox("Import equipment", gImportRefusal, MSGBOX_OK);
 }
 
@@ -73,7 +75,11 @@ void SaveCampaignCommand() {
         DialogMessageBox("Save campaign", "Compile a campaign script first.", MSGBOX_OK);
         return;
     }
-    if (ChooseSaveFile(nullptr, path, FILE_KIND_CAMPAIGN) && !SaveCampaignFile(path, gCompiledCampaign))
+    if (!ChooseSaveFile(nullptr, path, FILE_KIND_CAMPAIGN))
+        return;
+    if (SaveCampaignFile(path, gCompiledCampaign))
+        TellFileDone("Save campaign", path, GetText(TEXT_GUI, FILE_SAVED_TEXT));
+    else
         DialogMessageBox("Save campaign", "The campaign file could not be written.", MSGBOX_OK);
 }
 

@@ -245,6 +245,7 @@ bool SaveMapWithChooser() {
         DialogMessageBox("Save Map File", "The map could not be written.", MSGBOX_OK);
         return false;
     }
+    TellFileDone("Save Map File", path, GetText(TEXT_GUI, FILE_SAVED_TEXT));
     return true;
 }
 

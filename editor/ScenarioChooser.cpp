@@ -41,7 +41,7 @@ static Hotspot gChooserList[CHOOSER_ENTRIES + 1] = {
     CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 354, 185, 371, 194, 110, -1, nullptr, ClickPage),
     CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 354, 536, 371, 545, 109, -1, nullptr, ClickPage),
     CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 322, 553, 346, 577, 98, 535, nullptr, ClickOk),
-    CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 286, 553, 310, 577, 95, 539, nullptr, ClickMenu),
+    CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 286, 553, 310, 577, 95, 462, nullptr, ClickMenu),
     CHOOSER_ENTRY(HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };

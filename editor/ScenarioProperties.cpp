@@ -312,6 +312,7 @@ bool SaveEditedScenario() {
         DialogMessageBox("ERROR", text, MSGBOX_OK);
         return false;
     }
+    TellFileDone("Save Scenario", path, GetText(TEXT_GUI, FILE_SAVED_TEXT));
     return true;
 }
 

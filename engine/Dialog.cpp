@@ -606,7 +606,10 @@ static void DrawControl(const Dialog* d, int i) {
             if (k.kind == DLG_COMBO && s.selection < 0)
                 break;
             int top = k.top + 2 + r * DIALOG_ROW_HEIGHT;
-            SelectTextColor(row == s.selection && k.kind == DLG_LIST ? 8 : Colour(d, i));
+            bool chosen = row == s.selection && k.kind == DLG_LIST;
+            if (chosen)   // dark words on a bright band: the chosen row reads at a glance
+                FillRectColor(k.left + 1, top, k.right - 13, top + DIALOG_ROW_HEIGHT, ColorToPixel(9));
+            SelectTextColor(chosen ? 8 : Colour(d, i));
             Text(k.left + 3, top, k.right - 14, top + DIALOG_ROW_HEIGHT, s.rows[size_t(row)].c_str(), false);
         }
         if (k.kind == DLG_COMBO) {

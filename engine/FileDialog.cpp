@@ -160,3 +160,11 @@ static bool RunFileDialog(char* out, int kind, bool save) {
 bool ChooseOpenFile(const void*, char* out, int kind) { return RunFileDialog(out, kind, false); }
 
 bool ChooseSaveFile(const void*, char* out, int kind) { return RunFileDialog(out, kind, true); }
+
+void TellFileDone(const char* title, const char* path, const char* done) {
+    char name[FILE_DIALOG_PATH_SIZE], text[2 * FILE_DIALOG_PATH_SIZE];
+    if (!GetFileNamePart(path, name))
+        snprintf(name, sizeof name, "%s", path);
+    snprintf(text, sizeof text, "%s %s", name, done);
+    DialogMessageBox(title, text, MSGBOX_OK);
+}

@@ -23,3 +23,7 @@ bool ChooseOpenFile(const void* owner, char* out, int kind);
 bool ChooseSaveFile(const void* owner, char* out, int kind);
 // true for 1..19 letters, digits and '_'.
 bool IsFileNameStem(const char* name);
+// The box that tells what was done to a file: title, the file's name, then done, such as the
+// interface text "has been saved." (FILE_SAVED_TEXT).
+constexpr int FILE_SAVED_TEXT = 240;
+void TellFileDone(const char* title, const char* path, const char* done);

@@ -14,6 +14,7 @@
 #include "world/State.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
+#include <algorithm>
 
 uint8_t gShowStrengthMarks = 0;
 int gMenuReturnMode = 0;
@@ -308,10 +309,11 @@ static void MapScreenCommand(int command) {
         if (!gMultiPlayerActive)
             CallSeam(gSeams.quickSaveGame);
         break;
-    case CMD_SCROLL_UP: ScrollMap(0, -gScrollStep); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_LEFT: ScrollMap(-gScrollStep, 0); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_DOWN: ScrollMap(0, gScrollStep); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_RIGHT: ScrollMap(gScrollStep, 0); gRedrawNeeded = 1; break;
+    // A key press moves the view by at least a hex, so a press always shows something new.
+    case CMD_SCROLL_UP: ScrollMap(0, -std::max<int>(gScrollStep, HEX_HEIGHT)); gRedrawNeeded = 1; break;
+    case CMD_SCROLL_LEFT: ScrollMap(-std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0); gRedrawNeeded = 1; break;
+    case CMD_SCROLL_DOWN: ScrollMap(0, std::max<int>(gScrollStep, HEX_HEIGHT)); gRedrawNeeded = 1; break;
+    case CMD_SCROLL_RIGHT: ScrollMap(std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0); gRedrawNeeded = 1; break;
     case CMD_FULL_SCREEN_MAP: CallSeam(gSeams.toggleFullScreenMap); break;
     case CMD_SCROLL_FASTER:
         gScrollStep = uint8_t(gScrollStep + 8 > 80 ? 80 : gScrollStep + 8);

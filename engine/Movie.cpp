@@ -2,6 +2,7 @@
 #include "engine/Movie.h"
 #include "engine/Draw.h"
 #include "engine/Hotspot.h"
+#include "engine/Init.h"
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
 #include "engine/Music.h"
@@ -83,7 +84,8 @@ void PlayMovieFile(const char* path) {
     if (!gMoviesReady)
         return;
     int w, h;
-    if (!PlatformMovieOpen(path, &w, &h)) {
+    // The movie's sound is music: it follows the music switch and volume.
+    if (!PlatformMovieOpen(path, &w, &h, gSettings.musicOn ? gMusicVolume : 0)) {
         DebugPrint("could not open movie %s \n", path);
         return;
     }

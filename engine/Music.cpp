@@ -1,4 +1,4 @@
-// Music.cpp -- the streamed music: two game tracks that alternate, the credits track once, named files
+// Music.cpp -- the streamed music: two game tracks that alternate after the credits track, named files
 #include "engine/Music.h"
 #include "engine/Init.h"
 #include "engine/Seams.h"
@@ -65,7 +65,7 @@ void ResumeMusic() {
 void AlternateMusicTrack() {
     if (!gSettings.musicOn || gCustomMusic || gMusicTrack >= MUSIC_TRACK_NONE || IsMusicPlaying())
         return;
-    gMusicTrack = gMusicTrack == 0 ? 1 : gMusicTrack == 1 ? 0 : MUSIC_TRACK_NONE;
+    gMusicTrack = gMusicTrack == 0 ? 1 : 0;   // the credits are followed by the game tracks
     ResumeMusic();
 }
 

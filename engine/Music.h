@@ -1,4 +1,4 @@
-// Music.h -- the streamed music: two game tracks that alternate, the credits track once, named files
+// Music.h -- the streamed music: two game tracks that alternate after the credits track, named files
 #pragma once
 #include <cstdint>
 
@@ -14,8 +14,8 @@ void PlayMusicTrack(int track);
 // name must be a plain file name of the wavs folder; any other is refused.
 void PlayMusicFile(const char* name);
 void ResumeMusic();
-// The poll: with music on and a game track that has stopped, the other game track starts;
-// the credits track is followed by silence.
+// The poll: with music on and a track that has stopped, the other game track starts; after the
+// credits track, the first game track.
 void AlternateMusicTrack();
 void StopMusic();
 void CloseMusic();

@@ -583,9 +583,22 @@ bool StartOnlineServiceLauncher() {
     return true;
 }
 
+// Escape goes back as the keyboard page says: the top connection page's Cancel; on the game page
+// it is the start, as before.
+static void EscapeSetupScreen() {
+    static const int8_t PAGE_CANCEL[SETUP_PAGE_GAME] = {E_CONNECTION_CANCEL, E_FIELD_CANCEL, E_FIELD_CANCEL,
+                                                        E_FIELD_CANCEL, E_PLAYERS_CANCEL, E_ROLE_CANCEL,
+                                                        E_SESSIONS_CANCEL};
+    int page = TopSetupPage();
+    if (page == SETUP_PAGE_GAME)
+        MultiPlayerStartButton();
+    else if (page >= 0 && page < SETUP_PAGE_GAME)
+        Cancel(PAGE_CANCEL[page]);
+}
+
 void RegisterMultiPlayerScreen() {
     memcpy(gTemplates, gSetupList, sizeof gTemplates);
-    RegisterGameMode(GAME_MODE_MULTIPLAYER_SETUP, InitMultiPlayerScreen, DrawMultiPlayerScreen, MultiPlayerStartButton,
+    RegisterGameMode(GAME_MODE_MULTIPLAYER_SETUP, InitMultiPlayerScreen, DrawMultiPlayerScreen, EscapeSetupScreen,
                      PreGameProc);
     gSeams.refreshSessionList = RefreshSessionList;
 }

@@ -14,7 +14,10 @@
 #include "world/State.h"
 #include "world/TextTables.h"
 
-enum { E_ROW = 5, E_LEAVE = 10, START_PICTURE_FRAME = 1, PANEL_X = 120, PANEL_Y = 170 };
+enum {
+    E_ROW = 5, E_LEAVE = 10, START_PICTURE_FRAME = 1, PANEL_X = 120, PANEL_Y = 170, PANEL_RIGHT = 679,
+    TEXT_TITLE = 443, TEXT_NO_SCORES = 448,
+};
 
 static int16_t gHighScoreHover = -1;
 
@@ -51,12 +54,25 @@ static void DrawHighScoreRow(int index) {
     SelectTextColor(0);
 }
 
+static bool AnyHighScore() {
+    for (const HighScoreEntry& e : gHighScoreTable)
+        if (e.used)
+            return true;
+    return false;
+}
+
 static void InitHighScoreScreen() {
     SetHotspotList(gHighScoreList);
     gHighScoreHover = -1;
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
     DrawShapeTranslucent(&gScreenTarget, &gCareerShapes, 0, PANEL_X, PANEL_Y, 60);
+    // The title in the picture's top band; an empty table says so in the panel.
+    SelectTextColor(9);
+    PrintCentered(0, 14, 799, 34, &gScreenTarget, "%s", GetText(TEXT_GUI, TEXT_TITLE));
+    if (!AnyHighScore())
+        PrintCentered(PANEL_X, 255, PANEL_RIGHT, 275, &gScreenTarget, "%s", GetText(TEXT_GUI, TEXT_NO_SCORES));
+    SelectTextColor(0);
     SaveScreen();
     for (int k = 0; k < HIGH_SCORE_ENTRIES; k++)
         SetListButtonActive(gHighScoreList, k, gHighScoreTable[k].used != 0);

@@ -3,6 +3,7 @@
 #include "screens/MapScreen.h"
 #include "screens/Start.h"
 #include "engine/Draw.h"
+#include "engine/FileDialog.h"
 #include "engine/Hotspot.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
@@ -52,6 +53,7 @@ enum : int {
     MENU_PANEL_FRAME = 0,
     ROW_HIGHLIGHT_FRAME = 1,
     NEW_FILE_TEXT = 266,
+    NO_SAVES_TEXT = 454,
 };
 
 static int16_t sLastHover = -1;      // entry whose highlight is drawn, -1 none
@@ -271,6 +273,11 @@ static void DrawLoadSavePanel() {
         DrawMovingObjects();
     }
     DrawShapeTranslucent(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78, 60);
+    if (!gSaveScreenSaving && gSaveListCount == 0) {   // an empty list says so in its first row
+        const Hotspot& row = gLoadSaveList[0];
+        SelectTextColor(9);
+        PrintCentered(row.left, row.top, row.right, row.bottom, &gScreenTarget, "%s", GetText(TEXT_GUI, NO_SAVES_TEXT));
+    }
     gDirtyOverflow = 1;
     SaveScreen();
 }
@@ -353,16 +360,13 @@ static bool WriteEditedScenario(const char* name) {
 static void FinishSave(const char* name) {
     SetButtonActive(OK_ENTRY, true);
     SetButtonActive(CANCEL_ENTRY, true);
-    if (gEditorActive) {
-        SetGameMode(gLoadSaveReturnMode, true);
-        return;
-    }
+    int back = gEditorActive ? gLoadSaveReturnMode : gMenuReturnMode;
     char text[YES_NO_TEXT_SIZE];
-    snprintf(text, sizeof text, "%s %s", name, GetText(TEXT_GUI, 240));
-    SetGameMode(gMenuReturnMode, false);
+    snprintf(text, sizeof text, "%s %s", name, GetText(TEXT_GUI, FILE_SAVED_TEXT));
+    SetGameMode(back, false);
     AskYesNo(text, false);
     // An e-mail turn ends here: the file goes to the other person.
-    SetGameMode(gEmailGame ? GAME_MODE_START_SCREEN : gMenuReturnMode, true);
+    SetGameMode(gEmailGame && !gEditorActive ? GAME_MODE_START_SCREEN : back, true);
     RequestRedraw(false);
 }
 

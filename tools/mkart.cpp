@@ -6,6 +6,8 @@
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/sdl/Font.h"
+#include "world/Airpower.h"
+#include "world/Equipment.h"
 #include "DemoMap.h"
 #include <algorithm>
 #include <cmath>
@@ -123,12 +125,21 @@ static void Glyph(Canvas& c, int kind, int cx, int cy, int s, uint16_t col) {
     }
 }
 
+// The face of a button in its state: pressed or checked reads at a glance.
+static uint16_t FaceOf(int state);
+// Pictures drawn further down, which icons and unit counters share.
+static void FillPolygon(Canvas& c, std::initializer_list<int> xy, uint16_t col);
+static void Figure(Canvas& c, int cx, int cy, uint16_t col);
+static void PlaneFromAbove(Canvas& c, int cx, int cy, int s, uint16_t col);
+static void ClassPicture(Canvas& c, int equipClass, int cx, int cy, uint16_t col, uint16_t back);
+
 // Pictures that say what a button does; the glyphs above stand in for the rest.
 enum Icon {
     ICON_NONE, ICON_CHECK, ICON_CROSS, ICON_NEXT, ICON_BACK, ICON_END_TURN, ICON_PLANE, ICON_MAP, ICON_COIN,
     ICON_DEPLOY, ICON_LIST, ICON_CHAT, ICON_GEAR, ICON_FULL_SCREEN, ICON_MENU, ICON_EYE, ICON_HEX, ICON_NOTE,
     ICON_SPEAKER, ICON_PAGE, ICON_INFO, ICON_QUESTION, ICON_PLAY, ICON_FLAG, ICON_NETWORK, ICON_LETTER,
-    ICON_LENS, ICON_PENCIL, ICON_DISK, ICON_CRATE, ICON_PLUS, ICON_MOVIE, ICON_COMPUTER, ICON_PERSON,
+    ICON_LENS, ICON_PENCIL, ICON_DISK, ICON_CRATE, ICON_MOVIE, ICON_COMPUTER, ICON_PERSON,
+    ICON_REINFORCE, ICON_MEDAL, ICON_BLANK,
 };
 static void IconPicture(Canvas& c, int icon, int cx, int cy, int s, uint16_t col) {
     switch (icon) {
@@ -141,9 +152,7 @@ static void IconPicture(Canvas& c, int icon, int cx, int cy, int s, uint16_t col
     case ICON_END_TURN:   // an hourglass
         Fill(c, cx - s, cy - s, 2 * s + 1, 2, col); Fill(c, cx - s, cy + s - 1, 2 * s + 1, 2, col);
         Line(c, cx - s + 1, cy - s, cx + s - 1, cy + s, col, 2); Line(c, cx + s - 1, cy - s, cx - s + 1, cy + s, col, 2); break;
-    case ICON_PLANE:
-        Line(c, cx, cy - s, cx, cy + s, col, 3); Line(c, cx - s, cy, cx + s, cy, col, 2);
-        Line(c, cx - s / 2, cy + s - 1, cx + s / 2, cy + s - 1, col, 2); break;
+    case ICON_PLANE: PlaneFromAbove(c, cx, cy, s + 1, col); break;
     case ICON_MAP: Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col); HexOutline(c, cx - 5, cy - 4, col, 1); break;
     case ICON_COIN: Ring(c, cx, cy, s, col); Fill(c, cx - 1, cy - s / 2, 3, s + 1, col); break;
     case ICON_DEPLOY: Glyph(c, 3, cx, cy - 2, s - 2, col); Fill(c, cx - s, cy + s - 1, 2 * s + 1, 2, col); break;
@@ -191,23 +200,39 @@ static void IconPicture(Canvas& c, int icon, int cx, int cy, int s, uint16_t col
     case ICON_PENCIL: Line(c, cx - s, cy + s, cx + s, cy - s, col, 3); Fill(c, cx - s, cy + s - 1, 3, 2, INK); break;
     case ICON_DISK: Fill(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col); Fill(c, cx - s / 2, cy - s, s + 1, s - 1, FACE);
         Fill(c, cx - s / 2, cy + 2, s + 1, s - 3, FACE); break;
-    case ICON_CRATE: Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col); Line(c, cx - s, cy - s, cx + s, cy + s, col);
-        Line(c, cx - s, cy + s, cx + s, cy - s, col); break;
-    case ICON_PLUS: Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col); Fill(c, cx - 1, cy - s, 3, 2 * s + 1, col); break;
+    case ICON_CRATE:   // a supply crate of planks with a shell standing on it
+        Fill(c, cx - s, cy, 2 * s + 1, s + 1, col);
+        Fill(c, cx - s + 1, cy + s / 2, 2 * s - 1, 1, FACE);
+        Fill(c, cx - 1, cy + 1, 1, s, FACE);
+        Fill(c, cx - s / 2 - 1, cy - s + 2, 4, s - 2, col);
+        Fill(c, cx - s / 2, cy - s, 2, 2, col);
+        Fill(c, cx + s / 2 - 1, cy - s + 3, 3, s - 3, col);
+        break;
     case ICON_COMPUTER: Box(c, cx - s, cy - s, 2 * s + 1, s + s / 2, col); Box(c, cx - s + 1, cy - s + 1, 2 * s - 1, s + s / 2 - 2, col);
         Fill(c, cx - 1, cy + s / 2, 3, 3, col); Fill(c, cx - s / 2 - 1, cy + s - 1, s + 3, 2, col); break;
-    case ICON_PERSON: Disc(c, cx, cy - s / 2 - 1, s / 3 + 1, col);
-        for (int y = 0; y <= s / 2 + 1; y++) Fill(c, cx - y - 2, cy + y + 1, 2 * y + 5, 1, col);
+    case ICON_PERSON: case ICON_REINFORCE: {   // reinforcements: a person and a plus
+        int px = icon == ICON_REINFORCE ? cx - s / 3 : cx;
+        Disc(c, px, cy - s / 2 - 1, s / 3 + 1, col);
+        for (int y = 0; y <= s / 2 + 1; y++) Fill(c, px - y - 2, cy + y + 1, 2 * y + 5, 1, col);
+        if (icon == ICON_REINFORCE)
+            Fill(c, cx + s / 2, cy - s, 2, 7, col), Fill(c, cx + s / 2 - 3, cy - s + 3, 8, 2, col);
+        break;
+    }
+    case ICON_MEDAL:   // a ribbon and a medal: the commander's record
+        FillPolygon(c, {cx - s / 2, cy - s, cx + s / 2, cy - s, cx + 1, cy, cx, cy}, col);
+        Disc(c, cx, cy + s / 3 + 1, s / 2 + 1, col);
+        Disc(c, cx, cy + s / 3 + 1, s / 4, FACE);
         break;
     default: break;
     }
 }
 
 enum { NORMAL, PRESSED, GREYED };
+static uint16_t FaceOf(int state) { return state == GREYED ? Grey(FACE) : state == PRESSED ? C(150, 128, 70) : FACE; }
 // A bevelled button; the glyph moves down-right by one when pressed.
 static Canvas Button(int w, int h, int glyph, int state, int icon = ICON_NONE) {
     Canvas c = Make(w, h);
-    uint16_t face = state == GREYED ? Grey(FACE) : state == PRESSED ? C(150, 128, 70) : FACE;   // pressed or checked reads at a glance
+    uint16_t face = FaceOf(state);
     Fill(c, 0, 0, w, h, face);
     uint16_t hi = Shade(face, 150), lo = Shade(face, 50);
     Fill(c, 0, 0, w, 2, state == PRESSED ? lo : hi);
@@ -373,37 +398,21 @@ static Canvas Strength(int player, int strength, int kind) {
     return c;
 }
 
-// Unit pictures: a counter coloured by side with a symbol by class; the facing turns a pointer.
+// Unit pictures: land units a counter coloured by side with a picture of their class on it, aircraft
+// and ships their picture in the side's colour; the facing turns a mark at the rim.
 static Canvas Unit(int equipClass, int side, int facing) {
     Canvas c = Make(80, 60);
     uint16_t body = SIDE_COLOUR[side & 1];
-    bool air = equipClass >= 10 && equipClass <= 13, sea = equipClass >= 14;
-    if (air) {
-        Line(c, 16, 30, 64, 30, body, 6);
-        Line(c, 40, 14, 40, 46, body, 5);
-        Line(c, 30, 44, 50, 44, body, 3);
-        Disc(c, 40, 30, 4, INK);
-    } else if (sea) {
-        for (int y = 0; y < 10; y++)
-            Fill(c, 14 + y, 32 + y, 52 - 2 * y, 1, body);
-        Fill(c, 34, 24, 14, 8, Shade(body, 80));
-        Line(c, 14, 32, 66, 32, INK);
+    bool air = equipClass >= CLASS_FIGHTER && equipClass <= CLASS_AIRTRANS, sea = equipClass >= CLASS_UBOAT;
+    if (air || sea) {
+        ClassPicture(c, equipClass, 40, 30, body, KEY);
     } else {
         Fill(c, 14, 14, 52, 32, body);
         Box(c, 14, 14, 52, 32, INK);
-        switch (equipClass) {
-        case 1: Line(c, 14, 14, 65, 45, INK, 2); Line(c, 14, 45, 65, 14, INK, 2); break;
-        case 2: Ring(c, 40, 30, 10, INK); Ring(c, 40, 30, 9, INK); break;
-        case 3: Line(c, 14, 45, 65, 14, INK, 2); break;
-        case 4: Line(c, 14, 45, 40, 16, INK, 2); Line(c, 40, 16, 65, 45, INK, 2); break;
-        case 5: case 9: Line(c, 20, 40, 40, 22, INK, 2); Line(c, 40, 22, 60, 40, INK, 2); break;
-        case 7: Disc(c, 28, 40, 3, INK); Disc(c, 52, 40, 3, INK); Fill(c, 24, 26, 32, 8, INK); break;
-        case 8: Disc(c, 40, 30, 5, INK); break;
-        default: Fill(c, 30, 20, 20, 20, INK); break;
-        }
+        ClassPicture(c, equipClass, 40, 31, INK, body);
     }
     double a = facing * 2 * M_PI / 9;
-    Line(c, 40, 30, 40 + int(22 * std::cos(a)), 30 + int(22 * std::sin(a)), LIGHT, 2);
+    Disc(c, 40 + int(30 * std::cos(a)), 30 + int(20 * std::sin(a)), 2, LIGHT);
     return c;
 }
 static Canvas Bridge() {
@@ -495,8 +504,8 @@ static bool EncodeCanvases(const std::vector<Canvas>& frames, std::vector<uint8_
 
 // The icons of "buttons.s16" by frame (picture id - 68); frames left out keep a plain glyph.
 static const uint8_t BUTTON_ICONS[72] = {
-    ICON_DISK, ICON_NEXT, 0, ICON_BACK, ICON_PLANE, ICON_CRATE, ICON_PLUS, ICON_MAP, ICON_PLANE, ICON_END_TURN,
-    ICON_DEPLOY, 0, ICON_MAP, ICON_COIN, ICON_HEX, ICON_MENU, ICON_EYE, ICON_SPEAKER, ICON_LETTER, ICON_CHAT,
+    ICON_DISK, ICON_NEXT, 0, ICON_BACK, ICON_PLANE, ICON_CRATE, ICON_REINFORCE, ICON_MAP, ICON_PLANE, ICON_END_TURN,
+    ICON_DEPLOY, ICON_MEDAL, ICON_MAP, ICON_COIN, ICON_HEX, ICON_MENU, ICON_EYE, ICON_SPEAKER, ICON_LETTER, ICON_CHAT,
     ICON_CROSS, ICON_LIST, ICON_GEAR, ICON_FULL_SCREEN, 0, 0, 0, ICON_PENCIL, ICON_PLAY, ICON_FLAG,
     ICON_CHECK, ICON_NETWORK, ICON_LENS, ICON_PENCIL, ICON_PAGE, ICON_MOVIE, ICON_MOVIE, ICON_PLANE, ICON_NOTE, ICON_SPEAKER,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -507,7 +516,7 @@ static const uint8_t BUTTON_ICONS[72] = {
 // The small list arrows: 18 x 10, an arrow head up or down.
 static Canvas SmallArrow(bool up, int state) {
     Canvas c = Button(18, 10, 0, state);
-    Fill(c, 2, 2, 14, 6, state == GREYED ? Grey(FACE) : state == PRESSED ? C(150, 128, 70) : FACE);
+    Fill(c, 2, 2, 14, 6, FaceOf(state));
     uint16_t ink = state == GREYED ? Shade(LIGHT, 60) : LIGHT;
     int d = state == PRESSED ? 1 : 0;
     for (int k = 0; k < 4; k++)
@@ -639,6 +648,210 @@ static void Shield(Canvas& c, int cx, int cy) {   // about 23 x 27, the emblem's
                     cx - 5, cy + 7, cx - 10, cy - 1}, TRIM);
 }
 
+// A gun on its wheel, the barrel raised by degrees, about 30 x 20; the trail runs back to the left.
+static void Gun(Canvas& c, int cx, int cy, uint16_t col, uint16_t back, int degrees, int barrel) {
+    double a = degrees * M_PI / 180;
+    Line(c, cx, cy, cx + int(std::lround(barrel * std::cos(a))), cy - int(std::lround(barrel * std::sin(a))), col, 3);
+    Line(c, cx - 1, cy + 3, cx - 14, cy + 8, col, 2);
+    FillPolygon(c, {cx - 3, cy - 5, cx + 3, cy - 5, cx + 3, cy + 3, cx - 3, cy + 3}, col);
+    Disc(c, cx, cy + 5, 5, col);
+    Disc(c, cx, cy + 5, 2, back);
+}
+static void Wheels(Canvas& c, int cx, int cy, int n, int gap, uint16_t col, uint16_t back) {
+    for (int k = 0; k < n; k++) {
+        int x = cx - (n - 1) * gap / 2 + k * gap;
+        Disc(c, x, cy, 3, col);
+        Put(c, x, cy, back);
+    }
+}
+static void Truck(Canvas& c, int cx, int cy, uint16_t col, uint16_t back) {   // side view, cab right, about 28 x 16
+    Fill(c, cx - 13, cy - 6, 18, 10, col);
+    FillPolygon(c, {cx + 6, cy - 6, cx + 10, cy - 6, cx + 14, cy - 1, cx + 14, cy + 4, cx + 6, cy + 4}, col);
+    Fill(c, cx + 8, cy - 4, 3, 3, back);
+    Wheels(c, cx, cy + 6, 3, 10, col, back);
+}
+// The picture of an equipment class, about 30 x 24 around (cx, cy): what a player knows it by.
+static void ClassPicture(Canvas& c, int equipClass, int cx, int cy, uint16_t col, uint16_t back) {
+    switch (equipClass) {
+    case CLASS_INFANTRY: Figure(c, cx, cy + 2, col); break;
+    case CLASS_TANK: Tank(c, cx - 1, cy + 1, col, back); break;
+    case CLASS_RECON:   // an armoured car with its aerial
+        FillPolygon(c, {cx - 13, cy + 4, cx + 13, cy + 4, cx + 10, cy - 3, cx - 10, cy - 3}, col);
+        Fill(c, cx - 4, cy - 7, 8, 4, col);
+        Line(c, cx + 3, cy - 7, cx + 8, cy - 14, col);
+        Wheels(c, cx, cy + 6, 3, 9, col, back);
+        break;
+    case CLASS_ANTITANK: Gun(c, cx + 2, cy + 1, col, back, 4, 17); break;
+    case CLASS_FLAK:   // a light gun on a cross mount, pointing at the sky
+        Line(c, cx - 12, cy + 10, cx + 12, cy + 10, col, 2);
+        Line(c, cx - 8, cy + 10, cx, cy + 3, col, 2), Line(c, cx + 8, cy + 10, cx, cy + 3, col, 2);
+        Fill(c, cx - 4, cy - 1, 9, 5, col);
+        Line(c, cx, cy, cx + 9, cy - 13, col, 2), Line(c, cx - 2, cy, cx + 5, cy - 14, col, 2);
+        break;
+    case CLASS_FORT:   // a bunker with its firing slit
+        FillPolygon(c, {cx - 14, cy + 9, cx + 14, cy + 9, cx + 10, cy - 6, cx - 10, cy - 6}, col);
+        Fill(c, cx - 7, cy - 1, 14, 3, back);
+        Fill(c, cx - 16, cy + 9, 32, 2, col);
+        break;
+    case CLASS_TRUCK: Truck(c, cx, cy, col, back); break;
+    case CLASS_ARTILLERY: Gun(c, cx, cy + 2, col, back, 35, 19); break;
+    case CLASS_AIR_DEFENSE:   // a launcher with two missiles raised
+        Truck(c, cx, cy + 3, col, back);
+        for (int k = 0; k < 2; k++) {
+            int x = cx - 9 + k * 6;
+            Line(c, x, cy - 4, x + 10, cy - 14, col, 2);
+            Put(c, x + 11, cy - 15, col);
+        }
+        break;
+    case CLASS_FIGHTER: PlaneFromAbove(c, cx, cy, 13, col); break;
+    case CLASS_TAC_BOMBER:   // a plane with bombs under its wings
+        PlaneFromAbove(c, cx, cy, 14, col);
+        for (int k : {-9, 9})
+            Fill(c, cx + k - 1, cy + 6, 3, 6, back == KEY ? INK : back), Put(c, cx + k, cy + 12, back == KEY ? INK : back);
+        break;
+    case CLASS_HELICOPTER: Helicopter(c, cx, cy + 1, col); break;
+    case CLASS_AIRTRANS:   // a broad transport with its load
+        PlaneFromAbove(c, cx, cy, 16, col);
+        Fill(c, cx - 3, cy - 3, 7, 6, back == KEY ? TRIM : back), Box(c, cx - 3, cy - 3, 7, 6, INK);
+        break;
+    case CLASS_UBOAT:   // the hull at the waterline with its tower and periscope
+        for (int x = -15; x <= 15; x++) {
+            int half = int(4 * std::sqrt(1.0 - double(x * x) / 256.0) + 0.5);
+            Fill(c, cx + x, cy + 2 - half / 2, 1, half + 1, col);
+        }
+        Fill(c, cx - 3, cy - 5, 7, 5, col);
+        Line(c, cx + 1, cy - 5, cx + 1, cy - 10, col), Line(c, cx + 1, cy - 10, cx + 4, cy - 10, col);
+        for (int x = cx - 16; x <= cx + 14; x += 6)
+            Line(c, x, cy + 7, x + 3, cy + 5, WATER), Line(c, x + 3, cy + 5, x + 6, cy + 7, WATER);
+        break;
+    case CLASS_CARRIER:   // a flat deck with the island at its side
+        FillPolygon(c, {cx - 16, cy - 2, cx + 16, cy - 2, cx + 12, cy + 6, cx - 12, cy + 6}, col);
+        Fill(c, cx + 5, cy - 8, 5, 6, col);
+        for (int x = cx - 16; x <= cx + 14; x += 6)
+            Line(c, x, cy + 10, x + 3, cy + 8, WATER), Line(c, x + 3, cy + 8, x + 6, cy + 10, WATER);
+        break;
+    case CLASS_SEA_TRANS: Ship(c, cx, cy, col, true); break;
+    case CLASS_DESTROYER: case CLASS_BATTLESHIP: case CLASS_BATTLE_CRUISER: case CLASS_CRUISER: case CLASS_LIGHT_CRUISER:
+        Ship(c, cx, cy, col, false);
+        if (equipClass == CLASS_BATTLESHIP || equipClass == CLASS_BATTLE_CRUISER)   // a second turret forward
+            Fill(c, cx - 12, cy - 3, 5, 3, col);
+        break;
+    default: Disc(c, cx, cy, 6, col); break;
+    }
+}
+
+// The air missions by their type: reconnaissance an eye, a strike a bomb, air cover a shield...
+static void Bomb(Canvas& c, int cx, int cy, uint16_t col) {   // falling nose down, about 11 x 20
+    for (int y = -7; y <= 7; y++) {
+        int half = int(4.5 * std::sqrt(1.0 - double(y * y) / 64.0) + 0.5);
+        Fill(c, cx - half, cy + 2 + y, 2 * half + 1, 1, col);
+    }
+    Fill(c, cx, cy - 8, 1, 4, col);
+    FillPolygon(c, {cx - 5, cy - 11, cx + 6, cy - 11, cx + 1, cy - 6, cx, cy - 6}, col);
+}
+static void MissionPicture(Canvas& c, int mission, int cx, int cy, uint16_t col, uint16_t back) {
+    switch (mission) {
+    case MISSION_RECON: IconPicture(c, ICON_EYE, cx, cy, 12, col); Disc(c, cx, cy, 4, col); Disc(c, cx, cy, 1, back); break;
+    case MISSION_STRIKE: Bomb(c, cx, cy - 3, col); Line(c, cx - 10, cy + 12, cx + 10, cy + 12, col, 2); break;
+    case MISSION_AIR_DEFENCE_STRIKE:   // a bomb falling on a gun that points up
+        Bomb(c, cx - 11, cy - 3, col);
+        ClassPicture(c, CLASS_FLAK, cx + 7, cy + 4, col, back);
+        break;
+    case MISSION_COVER:   // a shield with a plane on it
+        Shield(c, cx, cy + 1);
+        PlaneFromAbove(c, cx, cy - 2, 7, EMBLEM);
+        break;
+    case MISSION_AIR_TRANSPORT:
+        PlaneFromAbove(c, cx - 4, cy - 2, 11, col);
+        Fill(c, cx + 6, cy + 3, 10, 9, TRIM), Box(c, cx + 6, cy + 3, 10, 9, INK), Line(c, cx + 6, cy + 3, cx + 15, cy + 11, INK);
+        break;
+    case MISSION_AIRMOBILE:   // a parachute and its man
+        for (int y = -7; y <= 0; y++) {
+            int half = int(std::sqrt(double(49 - y * y)) * 1.6);
+            Fill(c, cx - half, cy - 5 + y, 2 * half + 1, 1, col);
+        }
+        Line(c, cx - 11, cy - 5, cx, cy + 5, col), Line(c, cx + 11, cy - 5, cx, cy + 5, col);
+        Disc(c, cx, cy + 6, 2, col);
+        Fill(c, cx - 1, cy + 8, 3, 5, col);
+        break;
+    case MISSION_STAY:   // a plane that circles: the orbit round it
+        Ring(c, cx, cy, 13, col);
+        PlaneFromAbove(c, cx, cy, 7, col);
+        break;
+    default: break;
+    }
+}
+// The mission of each frame of "airslct.s16" (picture 263 + k) and of the rows of "airset.s16" (5 + k, lit 12 + k).
+static const uint8_t MISSION_BUTTON_TYPES[8] = {MISSION_NONE, MISSION_AIRMOBILE, MISSION_STAY, MISSION_AIR_DEFENCE_STRIKE,
+                                                MISSION_STRIKE, MISSION_RECON, MISSION_AIR_TRANSPORT, MISSION_COVER};
+static const uint8_t MISSION_ROW_TYPES[7] = {MISSION_AIR_DEFENCE_STRIKE, MISSION_STRIKE, MISSION_RECON, MISSION_STAY,
+                                             MISSION_COVER, MISSION_AIR_TRANSPORT, MISSION_AIRMOBILE};
+
+// Copies src into dst's rectangle (x, y, w, h), scaled to it; src's transparent pixels are skipped.
+static void PutScaled(Canvas& dst, const Canvas& src, int x, int y, int w, int h) {
+    for (int j = 0; j < h; j++)
+        for (int i = 0; i < w; i++) {
+            uint16_t p = src.px[size_t(j * src.h / h) * size_t(src.w) + size_t(i * src.w / w)];
+            if (p != KEY)
+                Put(dst, x + i, y + j, p);
+        }
+}
+// A mission button: its picture drawn at full size on a 43 x 36 face, then fitted into the button.
+static Canvas MissionButton(int w, int h, int mission, int state, int iconW, int iconH, int iconX) {
+    Canvas c = Button(w, h, 0, state, ICON_BLANK);
+    uint16_t face = FaceOf(state), ink = state == GREYED ? Shade(LIGHT, 60) : LIGHT;
+    Canvas icon = Make(43, 36);
+    MissionPicture(icon, mission, 21, 17, ink, face);
+    int d = state == PRESSED ? 1 : 0;
+    PutScaled(c, icon, iconX + d, (h - iconH) / 2 + d, iconW, iconH);
+    return c;
+}
+
+// The class buttons of the purchase screen, top to bottom (buttons 6..12 and their classes).
+static const uint8_t PURCHASE_CLASSES[7] = {CLASS_AIR_DEFENSE, CLASS_ANTITANK, CLASS_ARTILLERY, CLASS_INFANTRY,
+                                            CLASS_RECON, CLASS_TANK, CLASS_HELICOPTER};
+static Canvas ClassButton(int k, int state) {
+    Canvas c = Button(53, 45, 0, state, ICON_BLANK);
+    int d = state == PRESSED ? 1 : 0;
+    ClassPicture(c, PURCHASE_CLASSES[k], 26 + d, 22 + d, state == GREYED ? Shade(LIGHT, 60) : LIGHT, FaceOf(state));
+    return c;
+}
+
+// The ability icons (button pictures 121..128, frames 53..60 of "buttons.s16"), 20 x 20 on a small tile:
+// engineers a spade with their skill, light infantry a running man, paratroops a parachute, the
+// combat supply base a crate under a flag.
+static Canvas AbilityIcon(int frame, int state) {
+    Canvas c = Make(20, 20, state == GREYED ? Grey(PANEL) : Shade(PANEL, 85));
+    Box(c, 0, 0, 20, 20, state == PRESSED ? C(250, 230, 80) : Shade(TRIM, 70));
+    uint16_t ink = state == GREYED ? Shade(LIGHT, 60) : LIGHT;
+    static const int8_t SKILL[8] = {1, 5, 0, 2, 4, 3, 0, 0};   // by frame - 53
+    int k = frame - 53;
+    if (SKILL[k]) {
+        Line(c, 2, 5, 6, 1, ink, 2);   // the grip across the handle
+        Line(c, 4, 3, 9, 10, ink, 2);
+        FillPolygon(c, {8, 9, 12, 7, 16, 13, 13, 17}, ink);
+        Digit(c, 14, 2, SKILL[k], 1, TRIM);
+    } else if (k == 2) {   // light infantry
+        Disc(c, 11, 4, 2, ink);
+        Line(c, 11, 6, 9, 12, ink, 2);
+        Line(c, 9, 12, 5, 17, ink, 2), Line(c, 9, 12, 13, 17, ink, 2);
+        Line(c, 10, 8, 15, 6, ink), Line(c, 10, 8, 5, 10, ink);
+    } else if (k == 6) {   // paratroops
+        for (int y = -5; y <= 0; y++) {
+            int half = int(std::sqrt(double(25 - y * y)) * 1.5);
+            Fill(c, 10 - half, 8 + y, 2 * half + 1, 1, ink);
+        }
+        Line(c, 3, 8, 10, 14, ink), Line(c, 17, 8, 10, 14, ink);
+        Disc(c, 10, 15, 2, ink);
+    } else {   // the combat supply base
+        Fill(c, 4, 10, 12, 7, ink);
+        Fill(c, 5, 13, 10, 1, Shade(PANEL, 85));
+        Fill(c, 9, 3, 1, 8, ink);
+        Fill(c, 10, 3, 6, 4, TRIM);
+    }
+    return c;
+}
+
 static void DrawTileIcon(Canvas& c, int icon, uint16_t back) {
     const int cx = 21, cy = 17;
     switch (icon) {
@@ -733,9 +946,7 @@ static Canvas ValueTile(int frame, bool lit) {
     DrawTileIcon(icon, TILE_ICONS[frame - 34], back);
     Canvas c = Make(43, 52);
     Fill(c, 0, bandTop, 43, bandH, back);
-    for (int y = 0; y < bandH; y++)
-        for (int x = 0; x < iconW; x++)
-            Put(c, (43 - iconW) / 2 + x, bandTop + y, icon.px[size_t(y * 36 / bandH) * 43 + size_t(x * 43 / iconW)]);
+    PutScaled(c, icon, (43 - iconW) / 2, bandTop, iconW, bandH);
     Box(c, 0, bandTop, 43, bandH, INK);
     Box(c, 1, bandTop + 1, 41, bandH - 2, lit ? C(250, 230, 80) : Shade(TRIM, 60));
     return c;
@@ -815,7 +1026,7 @@ static Canvas NetworkSetupFrame(int i) {
         break;
     case 6: case 7: case 8:
         c = Button(40, 40, 0, state, ICON_NONE);
-        Fill(c, 6, 6, 28, 28, state == GREYED ? Grey(FACE) : state == PRESSED ? C(150, 128, 70) : FACE);
+        Fill(c, 6, 6, 28, 28, FaceOf(state));
         Number(c, 14 + (state == PRESSED), 10 + (state == PRESSED), role - 4, 4, state == GREYED ? Shade(LIGHT, 60) : LIGHT);
         break;
     case 9:
@@ -880,6 +1091,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         if (n == "buttons.s16") {
             int role = i % 74, state = StateOf(i, 74, 148);
             if (role == 41 || role == 42) c = SmallArrow(role == 42, state);
+            else if (role >= 53 && role <= 60) c = AbilityIcon(role, state);
             else c = i == 62 ? Make(26, 26) : Button(26, 26, role, state, role < 72 ? int(BUTTON_ICONS[role]) : int(ICON_NONE));
             if (i == 62) Box(c, 0, 0, 26, 26, TRIM), Box(c, 1, 1, 24, 24, TRIM);
         } else if (n == "starb.s16") {
@@ -895,15 +1107,19 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         else if (n == "hex.s16") { c = Make(60, 50); HexOutline(c, 0, 0, C(250, 230, 80), 3); }
         else if (n == "olduInfo.s16") {
             c = Make(60, 50);
-            if (i == 16) Glyph(c, 9, 30, 25, 10, C(230, 40, 40)), Glyph(c, 8, 30, 25, 6, C(230, 40, 40));
-            else HexOutline(c, 0, 0, PLAYER_COLOUR[(i + 3) % 4], 2), Glyph(c, i, 30, 25, 6, PLAYER_COLOUR[(i + 3) % 4]);
+            if (i == 16) {   // the attack mark: small sights in the hex's top corner, clear of the counter's picture
+                c = Make(15, 15);
+                Crosshair(c, 7, 7, 4, C(230, 40, 40));
+                Disc(c, 7, 7, 1, C(230, 40, 40));
+                c.x = 42, c.y = 1, c.fullW = 60, c.fullH = 50;
+            } else HexOutline(c, 0, 0, PLAYER_COLOUR[(i + 3) % 4], 2), Glyph(c, i, 30, 25, 6, PLAYER_COLOUR[(i + 3) % 4]);
             // The zone marks are drawn from 65 above the hex centre: the offset brings them onto the hex.
             if (i >= 1 && i <= 4)
                 c.y = 40, c.fullH = 90;
         } else if (n == "purchase.s16") {
             if (i == 0) c = Background(0);
             else if (i <= 3) c = Panel(i == 1 ? 82 : i == 2 ? 500 : 160, 505);
-            else c = Button(53, 45, (i - 4) % 7, StateOf(i, 11, 18));
+            else c = ClassButton((i - 4) % 7, StateOf(i, 11, 18));
         } else if (n == "flagsb.s16") {
             bool big = i >= 20 && i < 40, small = i >= 40;
             c = Flag(i % 20, big ? 48 : small ? 14 : 30, big ? 32 : small ? 9 : 20, i >= 100);
@@ -960,7 +1176,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             else if (i <= 2) { c = Make(64, 12, i == 1 ? Shade(TRIM, 40) : C(90, 150, 230)); Box(c, 0, 0, 64, 12, INK); }
             else if (i == 3) { c = Make(26, 279, Shade(TRIM, 50)); Box(c, 0, 0, 26, 279, INK); Fill(c, 12, 4, 2, 271, TRIM); }
             else if (i == 4) c = Panel(230, 60, Shade(PANEL, 120));
-            else c = Button(100, 24, (i - 5) % 7 + 1, i <= 11 ? GREYED : NORMAL);
+            else c = MissionButton(100, 24, MISSION_ROW_TYPES[(i - 5) % 7], i <= 11 ? GREYED : NORMAL, 27, 22, 4);
         }
         else if (n == "gamefunc.s16") {
             if (i == 0) c = Panel(412, 232);
@@ -970,7 +1186,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             int k = i % 8, state = i < 8 ? GREYED : i < 16 ? NORMAL : PRESSED;
             if (i == 8 || i == 16 || i == 24)   // the fly button
                 c = Button(26, 26, 5, i == 8 ? GREYED : i == 16 ? NORMAL : PRESSED);
-            else c = k == 0 || i > 24 ? Button(26, 26, 5, state) : Button(65, 41, k, state);
+            else c = k == 0 || i > 24 ? Button(26, 26, 5, state) : MissionButton(65, 41, MISSION_BUTTON_TYPES[k], state, 43, 36, 11);
         }
         else if (n == "inspunit.s16") {
             if (i == 0) { c = Make(16, 16); Glyph(c, 5, 8, 8, 6, TRIM); }

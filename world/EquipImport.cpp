@@ -311,14 +311,17 @@ bool ParseEquipmentLine() {
         sImportedLines++;
     } else {
         TrackedFree(name);
-        if (sBadColumn < 0 && start < sEnd && !(header && column == 0)) {
+        // The column names of a first line and the line end after the last line are no fault
+        // of the text: skipped without a word.
+        bool fault = start < sEnd && !(header && column == 0);
+        if (sBadColumn < 0 && fault) {
             sBadLineStart = start;
             sBadColumn = column;
             sBadLineEndedEarly = sEndOfLine;
         }
         if (sEndOfLine)
             DebugPrint("hit EOLN while processing %s of %d equipIx\n", gImportColumnNames[column], index);
-        else
+        else if (fault)
             DebugPrint("error with %s with %d \n", gImportColumnNames[column], index);
     }
     if (!sEndOfLine)

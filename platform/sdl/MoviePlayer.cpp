@@ -22,6 +22,7 @@ struct MovieState {
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
     int videoStream = -1, audioStream = -1;
+    int volume = 0;   // 0..127 while the sound plays
     SwsContext* scale = nullptr;
     SwrContext* resample = nullptr;
     AVFrame* frame = nullptr;     // the next picture, held until it is due
@@ -51,10 +52,10 @@ static void FeedMovieSound(int16_t* out, int count) {
         out[i] = 0;
 }
 
-static void PushSound(const int16_t* samples, int count) {
+static void PushSound(const int16_t* samples, int count, int volume) {
     std::lock_guard<std::mutex> hold(sRingLock);
     for (int i = 0; i < count && sRingCount < SOUND_RING; i++, sRingCount++)
-        sRing[(sRingHead + sRingCount) % SOUND_RING] = samples[i];
+        sRing[(sRingHead + sRingCount) % SOUND_RING] = int16_t(samples[i] * volume / 127);
 }
 
 static AVCodecContext* OpenDecoder(AVStream* st) {
@@ -102,7 +103,7 @@ static bool OpenSound() {
     return true;
 }
 
-bool PlatformMovieOpen(const char* path, int* width, int* height) {
+bool PlatformMovieOpen(const char* path, int* width, int* height, int volume) {
     PlatformMovieClose();
     MovieState& m = sMovie;
     av_log_set_level(AV_LOG_QUIET);
@@ -128,10 +129,13 @@ bool PlatformMovieOpen(const char* path, int* width, int* height) {
         return false;
     }
     m.audioStream = av_find_best_stream(m.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (m.audioStream >= 0 && PlatformAudioIsOpen() && OpenSound())
+    m.volume = volume < 0 ? 0 : volume > 127 ? 127 : volume;
+    if (m.audioStream >= 0 && m.volume > 0 && PlatformAudioIsOpen() && OpenSound())
         PlatformAudioSetFeed(FeedMovieSound);
-    else
+    else {
         m.audioStream = -1;
+        m.volume = 0;
+    }
     *width = m.video->width;
     *height = m.video->height;
     return true;
@@ -149,7 +153,7 @@ static void DecodeSound() {
             int got = swr_convert(m.resample, planes, room, const_cast<const uint8_t**>(m.sound->extended_data),
                                   m.sound->nb_samples);
             if (got > 0)
-                PushSound(out.data(), got);
+                PushSound(out.data(), got, m.volume);
         }
         av_frame_unref(m.sound);
     }
@@ -235,3 +239,4 @@ int PlatformMoviePoll(uint32_t elapsedMs, Surface* dst, int x, int y, int w, int
 }
 
 int PlatformMovieFramesDecoded() { return sMovie.decoded; }
+int PlatformMovieSoundVolume() { return sMovie.volume; }

@@ -5,6 +5,7 @@
 #include "engine/Shape.h"
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
 #include <vector>
 
 struct FrameSize {
@@ -142,4 +143,67 @@ TEST_F(ButtonArt, TheChosenCardStandsOut) {
     EXPECT_NE(PixelAt(plain, 60, 27), PixelAt(chosen, 60, 27)) << "the face";
     EXPECT_NE(PixelAt(plain, 0, 0), PixelAt(chosen, 0, 0)) << "the edge";
     FreeShapeSet(&set);
+}
+
+// The pixels of a frame, whole.
+static std::vector<uint16_t> FramePixels(const ShapeFrame& f) {
+    std::vector<uint16_t> px;
+    for (int y = 0; y < f.height; y++)
+        for (int x = 0; x < f.width; x++)
+            px.push_back(PixelAt(f, x, y));
+    return px;
+}
+static bool Dark(uint16_t p) { return (p >> 11) < 6 && ((p >> 5) & 63) < 12 && (p & 31) < 6; } // 5-6-5
+
+// Frames of one set that must each show a picture of their own.
+static void ExpectDistinct(const char* name, const std::vector<int>& f) {
+    ShapeSet set = {};
+    ASSERT_TRUE(LoadShapeFromArchive(name, &set)) << name;
+    for (size_t a = 0; a < f.size(); a++)
+        for (size_t b = a + 1; b < f.size(); b++)
+            EXPECT_NE(FramePixels(set.frames[f[a]]), FramePixels(set.frames[f[b]])) << name << " frames " << f[a] << " and " << f[b];
+    FreeShapeSet(&set);
+}
+
+// Each demo class has a picture of its own on its counter: the outline of what is dark or clear differs
+// class by class, and no land counter carries the lines corner to corner of the old symbols.
+TEST_F(ButtonArt, UnitCountersShowTheirClassAsAPictureOfItsOwn) {
+    const char* units[] = {"inf1", "tank1", "recon1", "atgun1", "flak1", "truck1", "arty1", "ad1", "fighter1",
+                           "bomber1", "heli1", "airlift1", "uboat1", "destroy1", "ship1"};
+    std::vector<std::vector<bool>> outlines;
+    for (const char* u : units) {
+        ShapeSet set = {};
+        ASSERT_TRUE(LoadShapeFromArchive((std::string(u) + ".s16").c_str(), &set)) << u;
+        const ShapeFrame& f = set.frames[4];
+        std::vector<bool> outline;
+        for (uint16_t p : FramePixels(f))
+            outline.push_back(p == f.surface->colorKey || Dark(p));
+        outlines.push_back(outline);
+        bool land = PixelAt(f, 40, 15) != f.surface->colorKey;
+        if (land) {
+            for (auto [x, y] : {std::pair{19, 18}, std::pair{60, 18}, std::pair{19, 41}, std::pair{60, 41}})
+                EXPECT_FALSE(Dark(PixelAt(f, x, y))) << u << " at " << x << "," << y;
+        }
+        FreeShapeSet(&set);
+    }
+    for (size_t a = 0; a < outlines.size(); a++)
+        for (size_t b = a + 1; b < outlines.size(); b++)
+            EXPECT_NE(outlines[a], outlines[b]) << units[a] << " and " << units[b];
+}
+
+// The purchase screen's class buttons, the air-mission buttons and rows, and the ability icons each
+// draw a picture of their own; the ability icons fit their 20 x 20 places.
+TEST_F(ButtonArt, ClassMissionAndAbilityButtonsDifferFromEachOther) {
+    ExpectDistinct("purchase.s16", {4, 5, 6, 7, 8, 9, 10});
+    ExpectDistinct("airslct.s16", {9, 10, 11, 12, 13, 14, 15});
+    ExpectDistinct("airset.s16", {12, 13, 14, 15, 16, 17, 18});
+    std::vector<int> abilities;
+    for (int id = 121; id <= 128; id++) {
+        int frame = id;
+        ASSERT_EQ(ResolveButtonFrame(&frame), &gButtonShapes);
+        const FrameSize sizes[] = {{"buttons.s16", frame + gNormalOffset, 20, 20}, {"buttons.s16", frame + gGreyedOffset, 20, 20}};
+        ExpectFrameSizes(sizes, 2);
+        abilities.push_back(frame + gNormalOffset);
+    }
+    ExpectDistinct("buttons.s16", abilities);
 }

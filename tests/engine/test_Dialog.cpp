@@ -171,6 +171,36 @@ TEST_F(DialogTest, ListCallsKeepTheirIndicesInRange) {
     SetDialogDriver(nullptr);
 }
 
+// The chosen row of a list stands out as a band of its own, the others stay dark.
+static int gChosenLit, gOtherLit;
+static int LitInRow(int row) {
+    int top = 120 + 2 + row * DIALOG_ROW_HEIGHT, n = 0;
+    for (int y = top; y < top + DIALOG_ROW_HEIGHT; y++)
+        for (int x = 322; x < 460; x++)
+            n += gBackBuffer->pixels[y * (gBackBuffer->pitch / 2) + x] == ColorToPixel(9);
+    return n;
+}
+static void DrawOnChoiceProc(Dialog* d, const DialogEvent& e) {
+    if (e.kind == DLG_INIT) {
+        for (const char* r : {"one", "two", "three"})
+            DlgAdd(d, ROWS, r);
+    } else if (e.id == ROWS) {
+        DrawDialogStack();
+        gChosenLit = LitInRow(1), gOtherLit = LitInRow(0);
+        DlgEnd(d, DLG_IDOK);
+    }
+}
+
+TEST_F(DialogTest, TheChosenListRowIsABrightBand) {
+    gChosenLit = gOtherLit = -1;
+    Post(WM_LBUTTONDOWN, 0, MouseLParam(400, 122 + DIALOG_ROW_HEIGHT + 8));
+    Post(WM_LBUTTONUP, 0, MouseLParam(400, 122 + DIALOG_ROW_HEIGHT + 8));
+    EXPECT_EQ(RunDialog(&SMALL, DrawOnChoiceProc, nullptr), DLG_IDOK);
+    EXPECT_GT(gChosenLit, 138 * DIALOG_ROW_HEIGHT / 2);
+    EXPECT_GE(gOtherLit, 0);
+    EXPECT_LT(gOtherLit, 138 * DIALOG_ROW_HEIGHT / 4);
+}
+
 TEST_F(DialogTest, MessageBoxAnswersAndPromptText) {
     Key(VK_RETURN);
     EXPECT_EQ(DialogMessageBox("Title", "Replace?", MSGBOX_YES_NO), DLG_IDYES);

@@ -233,6 +233,28 @@ TEST_F(ModesTest, CommandsOnlyOnALocalTurn) {
     gCurrentPlayer = -1;
 }
 
+TEST_F(ModesTest, ArrowKeysScrollAtLeastAHexAndTheFasterStepBeyond) {
+    gGameMode = GAME_MODE_MAP;
+    gCurrentPlayer = 0;
+    gPlayerTable[0].computer = 0;
+    gMapPixelWidth = gMapPixelHeight = 4000;
+    gMapWindowLeft = gMapWindowTop = 0;
+    gMapWindowRight = 799, gMapWindowBottom = 599;
+    struct { uint8_t step; int command, dx, dy; } cases[] = {
+        {8, CMD_SCROLL_RIGHT, 45, 0}, {8, CMD_SCROLL_DOWN, 0, 50}, {8, CMD_SCROLL_LEFT, -45, 0},
+        {8, CMD_SCROLL_UP, 0, -50}, {80, CMD_SCROLL_RIGHT, 80, 0}, {80, CMD_SCROLL_UP, 0, -80}};
+    for (auto& c : cases) {
+        gScrollStep = c.step;
+        gMapScrollX = gMapScrollY = 1000;
+        HandleCommand(c.command);
+        EXPECT_EQ(gMapScrollX - 1000, c.dx) << c.command << " step " << int(c.step);
+        EXPECT_EQ(gMapScrollY - 1000, c.dy) << c.command << " step " << int(c.step);
+    }
+    gScrollStep = 8;
+    gMapScrollX = gMapScrollY = 0;
+    gCurrentPlayer = -1;
+}
+
 TEST_F(ModesTest, EscapeRunsTheModeEscape) {
     RegisterGameMode(GAME_MODE_EMAIL_CHOICE, CountEntry, nullptr, nullptr, nullptr);
     SetGameMode(GAME_MODE_EMAIL_CHOICE, false);

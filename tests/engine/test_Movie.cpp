@@ -1,11 +1,17 @@
 // Movies: the box on the screen, what ends one, a missing file skipped, and the demo intro played
 // through the real player on the headless display and the virtual clock.
 #include "engine/Movie.h"
+#include "engine/Init.h"
 #include "engine/Modes.h"
 #include "engine/Music.h"
 #include "engine/Sound.h"
+#include "platform/sdl/Audio.h"
 #include "platform/sdl/MoviePlayer.h"
 #include "tests/HeadlessGame.h"
+#include "world/Campaign.h"
+#include <filesystem>
+#include <string>
+#include <vector>
 
 constexpr const char* INTRO = VORDANE_BUILD_DIR "/game/cine/intro.avi";
 
@@ -43,7 +49,7 @@ TEST(MovieWindow, ReleaseOrEscapeEndsAPressAloneDoesNot) {
 
 TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
     int w, h;
-    ASSERT_TRUE(PlatformMovieOpen(INTRO, &w, &h));
+    ASSERT_TRUE(PlatformMovieOpen(INTRO, &w, &h, 100));
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 240);
     Surface* target = CreateSurface(800, 600);
@@ -64,7 +70,7 @@ TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
     EXPECT_EQ(target->pixels[100 * 800 + 100], 0) << "black around it";
     PlatformMovieClose();
     FreeSurface(target);
-    EXPECT_FALSE(PlatformMovieOpen(VORDANE_BUILD_DIR "/game/zr1-eqp.eqp", &w, &h)) << "no movie";
+    EXPECT_FALSE(PlatformMovieOpen(VORDANE_BUILD_DIR "/game/zr1-eqp.eqp", &w, &h, 100)) << "no movie";
 }
 
 class MovieTest : public testing::Test {
@@ -121,4 +127,51 @@ TEST_F(MovieTest, MissingOrRefusedNamesAreSkippedAndAQuitIsPostedAgain) {
     EXPECT_EQ(PlatformGetMessage(&m), 0) << "the main loop sees the quit";
     EXPECT_EQ(m.wParam, 5u);
     PlatformResetMessages();
+}
+
+// The intro's sound is music: off with the music switch, and at the music's volume.
+TEST_F(MovieTest, TheSoundFollowsTheMusicSwitchAndVolume) {
+    ASSERT_TRUE(PlatformAudioOpen());
+    static int sHeard;
+    gModeTable[GAME_MODE_MOVIE].proc = [](uint32_t message, uint32_t wParam, int32_t lParam) {
+        sHeard = PlatformMovieSoundVolume();
+        return MovieWindowProc(message, wParam, lParam);
+    };
+    struct { uint8_t on; int percent, volume; } cases[] = {{1, 100, 127}, {1, 30, 38}, {0, 100, 0}};
+    for (auto& c : cases) {
+        gSettings.musicOn = c.on;
+        SetMusicVolume(c.percent);
+        sHeard = -1;
+        Post(WM_KEYDOWN, VK_ESCAPE);
+        PlayMovie("intro.avi");
+        EXPECT_EQ(sHeard, c.volume) << "music " << int(c.on) << " at " << c.percent;
+    }
+    gModeTable[GAME_MODE_MOVIE].proc = MovieWindowProc;
+    gSettings.musicOn = 1;
+    SetMusicVolume(100);
+    PlatformAudioClose();
+}
+
+// Every movie and voice the demo campaign names is built into the game folder.
+TEST(DemoCampaign, EveryMovieAndVoiceItNamesIsShipped) {
+    ASSERT_TRUE(LoadCampaignFile(VORDANE_BUILD_DIR "/game/Scenzr1/democamp.cam"));
+    std::vector<std::string> movies = {gCampaign.winMovie, gCampaign.lossMovie, "intro.avi"}, voices;
+    for (int b = 0; b < gCampaign.blockCount; b++) {
+        const CampaignBlock& k = gCampaign.blocks[b];
+        movies.push_back(k.openMovie);
+        voices.push_back(k.openVoice);
+        for (const CampaignCondition& c : k.conditions) {
+            movies.push_back(c.movie);
+            movies.push_back(c.endMovie);
+            voices.push_back(c.voice);
+        }
+    }
+    int named = 0;
+    for (auto [folder, names] : {std::pair{"/game/cine/", &movies}, std::pair{"/game/wavs/", &voices}})
+        for (const std::string& n : *names)
+            if (!n.empty()) {
+                named++;
+                EXPECT_TRUE(std::filesystem::exists(std::string(VORDANE_BUILD_DIR) + folder + n)) << n;
+            }
+    EXPECT_GT(named, 10);
 }

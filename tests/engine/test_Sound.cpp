@@ -220,7 +220,7 @@ TEST_F(SoundTest, VolumesAreKeptAsPercentAndAppliedOnTheGameScale) {
     SetMusicVolume(100);
 }
 
-TEST_F(SoundTest, GameTracksAlternateTheCreditsPlayOnceAndTheSwitchHoldsThemBack) {
+TEST_F(SoundTest, GameTracksAlternateAndFollowTheCreditsAndTheSwitchHoldsThemBack) {
     for (const char* name : {"cgp.wav", "wgp.wav", "credit.wav"})
         Write(name, Tone(60));
     gSettings.musicOn = 0;
@@ -245,10 +245,9 @@ TEST_F(SoundTest, GameTracksAlternateTheCreditsPlayOnceAndTheSwitchHoldsThemBack
     EXPECT_TRUE(IsMusicPlaying());
     WaitWhile(IsMusicPlaying);
     AlternateMusicTrack();
-    EXPECT_EQ(gMusicTrack, MUSIC_TRACK_NONE);
-    EXPECT_FALSE(IsMusicPlaying());
-    AlternateMusicTrack();
-    EXPECT_FALSE(IsMusicPlaying()) << "the credits play once";
+    EXPECT_EQ(gMusicTrack, 0) << "the music goes on after the credits";
+    EXPECT_TRUE(IsMusicPlaying());
+    StopMusic();
 
     PlayMusicFile("../cgp.wav");
     EXPECT_EQ(gCustomMusic, 0) << "only plain names";

@@ -297,6 +297,21 @@ TEST(NetScreens, TwoMachinesSetUpChatStartAndPlayTheFirstTurnThenLeave) {
     EXPECT_EQ(joinerHashes, hostHashes);
 }
 
+// Escape goes back a page at a time on the connection pages, then to the start screen.
+TEST(NetScreens, EscapeOnTheConnectionPagesGoesBack) {
+    UseLoopback();
+    Child machine = Spawn([](int) {
+        if (!StartMachine() || !ToHostOrJoin())
+            return 10;
+        Key(VK_ESCAPE);
+        if (!Settle() || gGameMode != GAME_MODE_MULTIPLAYER_SETUP || TopSetupPage() != 0)
+            return 11;
+        Key(VK_ESCAPE);
+        return Settle() && gGameMode == GAME_MODE_START_SCREEN ? 0 : 12;
+    });
+    EXPECT_EQ(Finish(machine, nullptr), 0);
+}
+
 TEST(NetScreens, LaunchSettingsAreReadFromTheCommandLineAndBadOnesRefused) {
     struct Case {
         std::vector<const char*> args;

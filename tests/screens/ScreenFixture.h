@@ -2,6 +2,8 @@
 #pragma once
 #include "engine/Modes.h"
 #include "engine/Hotspot.h"
+#include "engine/Init.h"
+#include "engine/Text.h"
 #include "tests/HeadlessGame.h"
 #include "screens/Start.h"
 #include "world/State.h"
@@ -29,6 +31,16 @@ inline int EquipmentOfClass(int cls, int nation) {
             gEquipTable[i].nation == nation)
             return i;
     return -1;
+}
+
+// Pixels of the back buffer in the inclusive rectangle that have text colour index colour.
+inline int TextPixels(int left, int top, int right, int bottom, int colour) {
+    uint16_t ink = ColorToPixel(colour);
+    int n = 0;
+    for (int y = top; y <= bottom; y++)
+        for (int x = left; x <= right; x++)
+            n += gBackBuffer->pixels[y * (gBackBuffer->pitch / 2) + x] == ink;
+    return n;
 }
 
 class ScreenTest : public testing::Test {

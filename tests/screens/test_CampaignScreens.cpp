@@ -62,6 +62,23 @@ TEST_F(CopiedGameTest, AHighScoreRowOpensItsCommandersDossierWithItsMedals) {
     memset(gHighScoreTable, 0, sizeof gHighScoreTable);
 }
 
+TEST_F(CopiedGameTest, TheHighScoresHaveATitleAndAnEmptyTableSaysSo) {
+    memset(gHighScoreTable, 0, sizeof gHighScoreTable);
+    GoTo(GAME_MODE_HIGH_SCORES);
+    Pump();
+    int title = TextPixels(200, 14, 600, 34, 9), empty = TextPixels(170, 255, 630, 275, 9);
+    gHighScoreTable[0].used = 1;
+    strcpy(gHighScoreTable[0].dossier.commander, "Ann");
+    GoTo(GAME_MODE_HIGH_SCORES);
+    Pump();
+    EXPECT_GT(title, 100);
+    EXPECT_GT(empty, 100) << "the empty table says so";
+    EXPECT_EQ(TextPixels(170, 255, 630, 275, 9), 0) << "a table with a score does not";
+    EXPECT_EQ(TextPixels(200, 14, 600, 34, 9), title);
+    memset(gHighScoreTable, 0, sizeof gHighScoreTable);
+    GoTo(GAME_MODE_START_SCREEN);
+}
+
 TEST_F(CopiedGameTest, TwentyCampaignMedalsShowEighteen) {
     memset(gHighScoreTable, 0, sizeof gHighScoreTable);
     gHighScoreTable[0].used = 1;

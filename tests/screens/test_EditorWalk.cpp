@@ -79,6 +79,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     Pump();
     ClickAndPump(572, 555);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
+    EXPECT_NE(strstr(GetText(TEXT_GUI, gHotspotList[25].text), "editor menu"), nullptr) << "the help names the button's job";
     ClickAndPump(298, 565);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     ClickAndPump(MENU_X, ToolY(1));
@@ -112,8 +113,16 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     EXPECT_NE(gMap.cells[2][3].roads, 0);
     EXPECT_NE(gMap.cells[2][4].roads, 0);
     ClickAndPump(TOOL_X, ToolY(7));
+    static std::string told;
     gAnswers.push_back([](Dialog* d) { DlgType(d, 101, "walk"); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        char text[220];
+        DlgGetText(d, 100, text, sizeof text);
+        told = text;
+        DlgClick(d, DLG_IDOK);
+    });
     ClickAndPump(TOOL_X, ToolY(1));
+    EXPECT_EQ(told, std::string("walk.map ") + GetText(TEXT_GUI, 240)) << "the save says it was done";
     MapRecord painted = gMap;
     ClickAndPump(TOOL_X, ToolY(13));
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
@@ -184,6 +193,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     Click(300, 249);
     Type("walk_s");
     Key(VK_RETURN);
+    Click(400, 300); // the box that says it was saved
     Pump();
     ASSERT_NE(gGameMode, GAME_MODE_SAVE_SCENARIO);
     std::string path = folder + "/Userzr1/walk_s.scn";
@@ -222,6 +232,25 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     PlaysToAResult(path, 1);
 }
 
+// The editor menu's import reads an equipment text from the game folder and says it was done.
+TEST_F(EditorWalkTest, TheMenuImportsEquipmentAndSaysSo) {
+    std::filesystem::copy_file(VORDANE_SOURCE_DIR "/data/equipment.tsv", folder + "/kit.txt");
+    Pump();
+    ClickAndPump(572, 555);
+    ClickAndPump(298, 565);
+    ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
+    static std::string told;
+    gAnswers.push_back([](Dialog* d) { DlgType(d, 101, "kit"); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        char text[220];
+        DlgGetText(d, 100, text, sizeof text);
+        told = text;
+        DlgClick(d, DLG_IDOK);
+    });
+    ClickAndPump(MENU_X, ToolY(3));
+    EXPECT_EQ(told, std::string("kit.txt ") + GetText(TEXT_GUI, 460));
+}
+
 // The editor menu compiles a campaign script chosen from the game folder and saves the result.
 TEST_F(EditorWalkTest, TheMenuCompilesACampaignScriptAndSavesIt) {
     std::filesystem::copy_file(VORDANE_SOURCE_DIR "/data/campaigns/democamp.txt", folder + "/mycamp.txt");
@@ -247,7 +276,9 @@ TEST_F(EditorWalkTest, TheMenuCompilesACampaignScriptAndSavesIt) {
     CompileCampaignScriptCommand();
     EXPECT_EQ(shown, "The campaign script compiled. Save it with the next command.");
     gAnswers.push_back(open("mine"));
+    gAnswers.push_back(message);
     SaveCampaignCommand();
+    EXPECT_EQ(shown, std::string("mine.cam ") + GetText(TEXT_GUI, 240));
     EXPECT_TRUE(std::filesystem::exists(folder + "/Scenzr1/mine.cam"));
     EXPECT_GT(std::filesystem::file_size(folder + "/Scenzr1/mine.cam"), 0u);
 }
@@ -480,6 +511,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     Click(300, 249);
     Type("fords");
     Key(VK_RETURN);
+    Click(400, 300);
     Pump();
     ASSERT_NE(gGameMode, GAME_MODE_SAVE_SCENARIO);
     static ScenarioHeader edited;

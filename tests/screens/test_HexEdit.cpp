@@ -326,6 +326,7 @@ TEST_F(HexEditTest, ATitleSetAfterAHexNameSurvivesTheSaveAndIsTheCatalogTitle) {
             DlgType(chooser, 101, "hazard");
             DlgClick(chooser, DLG_IDOK);
         });
+        ReplyBox(DLG_IDOK); // the box that says it was saved
         DlgClick(d, SP_SAVE_SCENARIO);
         DlgClick(d, SP_QUIT);
     });
@@ -371,6 +372,7 @@ TEST_F(HexEditTest, TheToolbarSaveWarnsOfAFailingCheckAndTheClearingsAskFirst) {
         DlgType(chooser, 101, "toolbar");
         DlgClick(chooser, DLG_IDOK);
     });
+    ReplyBox(DLG_IDOK); // the box that says it was saved
     ClickAndPump(TOOL_X, ToolY(1));
     EXPECT_TRUE(std::filesystem::exists(path));
 
@@ -522,6 +524,7 @@ TEST_F(HexEditTest, TheBrushKeepsItsNameWhenASaveRenumbersTheNames) {
         DlgType(chooser, 101, "renumbered");
         DlgClick(chooser, DLG_IDOK);
     });
+    ReplyBox(DLG_IDOK); // the box that says it was saved
     ClickAndPump(TOOL_X, ToolY(1));
     ASSERT_LT(Cell(5, 5).name, before);
     ClickHex(6, 5);

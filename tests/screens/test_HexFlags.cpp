@@ -255,6 +255,7 @@ TEST_F(HexFlagScreenTest, TheDemoOpenedInTheEditorSavesAsItIs) {
     Click(300, 249);
     Type("demo_copy");
     Key(VK_RETURN);
+    Click(400, 300); // the box that says it was saved
     Pump();
     EXPECT_TRUE(std::filesystem::exists(folder + "/Userzr1/demo_copy.scn"));
 }

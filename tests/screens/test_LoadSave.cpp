@@ -172,6 +172,22 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
     EXPECT_FALSE(fs::exists(Save("never.sav")));
 }
 
+TEST_F(LoadSaveTest, AnEmptyLoadListSaysSo) {
+    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    const Hotspot& row = gHotspotList[0];
+    int said = TextPixels(row.left, row.top, row.right, row.bottom, 9);
+    Key(VK_ESCAPE);
+    Pump();
+    std::ofstream(Save("a.sav")) << "x";
+    ClickAndPump(370 + 38 * 6 + 12, 555);
+    EXPECT_GT(said, 50);
+    EXPECT_EQ(gSaveListCount, 1);
+    EXPECT_EQ(TextPixels(row.left + 60, row.top, row.right, row.bottom, 9), 0) << "a list with a file does not";
+    Key(VK_ESCAPE);
+    Pump();
+}
+
 TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
     for (const char* name : {"b.sav", "A.csv", "c.SAV", "d.csv", "E.sav", "f.sav", "g.sav", "h.csv", "i.sav", "J.sav",
                              "skip.eml", "skip.txt"})

@@ -2,6 +2,7 @@
 #include "world/EquipImport.h"
 #include "world/Equipment.h"
 #include "world/TextTables.h"
+#include "platform/Diag.h"
 #include "platform/Files.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -122,6 +123,21 @@ TEST_F(EquipImportTest, HeaderSkippedAndBadLinesDroppedWhole) {
         EXPECT_EQ(gEquipTable[i].equipFlags, 0u) << i;   // a failed line leaves no half record
     EXPECT_EQ(GetText(TEXT_EQUIP_NAMES, 3)[0], 0);
     EXPECT_STREQ(GetText(TEXT_EQUIP_NAMES, 5), "Elite) Guard)");
+}
+
+std::string gDiagnostics;
+void KeepDiagnostic(const char* line) { gDiagnostics += line; }
+
+TEST_F(EquipImportTest, ColumnNamesLineLogsNothingButALaterBadLineDoes) {
+    gDiagnostics.clear();
+    gDebugSink = KeepDiagnostic;
+    bool ok = Import("equip index\tcountry\tname\r\n" + Row());
+    std::string quiet = gDiagnostics;
+    Import(Row() + "equip index\tcountry\tname\r\n");
+    gDebugSink = nullptr;
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(quiet, "");
+    EXPECT_NE(gDiagnostics.find("error with equip index"), std::string::npos) << gDiagnostics;
 }
 
 TEST_F(EquipImportTest, LineEndsAndCellsShift) {
