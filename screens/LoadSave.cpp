@@ -314,7 +314,10 @@ static void InitLoadSaveScreen() {
     if (ReturningFromOverlay())
         return;
     if (gLastGameMode == GAME_MODE_MESSAGE_PANEL) {
+        // The panel kept its own frame in the saved screen: the screen is composed again under it.
+        DrawLoadSavePanel();
         ListScreenFiles();
+        RequestRedraw(false);
         return;
     }
     gLoadSaveList[OK_ENTRY].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME ? 235 : gGameMode == GAME_MODE_LOAD_GAME ? 236 : 121);

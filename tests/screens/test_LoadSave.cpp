@@ -187,6 +187,9 @@ TEST_F(LoadSaveTest, ARefusedSaveIsNamedOnScreenWithTheReason) {
         const char* file;
         const char* why;
     } cases[] = {{"a-short.sav", "damaged"}, {"b-short.csv", "damaged"}, {"c-pipe.sav", "not a file"}};
+    // Beside the file panel, where a long refusal's box reaches.
+    auto besidePanel = [] { return gBackBuffer->pixels[300 * gBackBuffer->width + 160]; };
+    const uint16_t before = besidePanel();
     for (int row = 0; row < 3; row++) {
         SCOPED_TRACE(cases[row].file);
         LoadRow(row);
@@ -197,6 +200,7 @@ TEST_F(LoadSaveTest, ARefusedSaveIsNamedOnScreenWithTheReason) {
         EXPECT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
         EXPECT_EQ(gSaveListCount, 3);
         EXPECT_EQ(gCurrentPlayer, -1) << "nothing was loaded";
+        EXPECT_EQ(besidePanel(), before) << "the box leaves nothing behind";
     }
 }
 
