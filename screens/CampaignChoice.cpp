@@ -84,8 +84,11 @@ static_assert(CAMPAIGN_LEFT_OUT_SIZE + 64 <= PANEL_TEXT_SIZE, "the list of campa
 // Adds a line "file: why" to the campaigns left out; a line that would not fit is dropped.
 static void LeaveCampaignOut(const char* name) {
     char line[LOAD_REPORT_SIZE];
-    if (gLoadRefusal[0])
+    size_t named = strlen(name);
+    if (gLoadRefusal[0] && strncmp(gLoadRefusal, name, named) == 0 && gLoadRefusal[named] == ':')
         snprintf(line, sizeof line, "%s", gLoadRefusal);
+    else if (gLoadRefusal[0])
+        snprintf(line, sizeof line, "%.60s: its description %.400s", name, gLoadRefusal);
     else
         snprintf(line, sizeof line, "%s: its description text is missing or cannot be read", name);
     size_t used = strlen(gCampaignsLeftOut);

@@ -45,7 +45,7 @@ TEST_F(CopiedGameTest, CampaignsLeftOutOfTheListAreNamedOnceWithTheReason) {
     ASSERT_EQ(mkfifo((scen + "pipe.cam").c_str(), 0644), 0);
     ClickAndPump(382 + 38, 555);
     ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
-    for (const char* named : {"short.cam", "notext.txt: the file is missing", "pipe.cam: this is not a file"})
+    for (const char* named : {"short.cam", "notext.cam: its description notext.txt: the file is missing", "pipe.cam: this is not a file"})
         EXPECT_NE(strstr(gPanelText, named), nullptr) << named << " in " << gPanelText;
     EXPECT_EQ(strstr(gPanelText, "democamp"), nullptr);
     ClickAndPump(400, 300);
