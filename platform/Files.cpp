@@ -314,10 +314,11 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
     return data;
 }
 
-// A temporary file beside path, so the final rename stays on one file system.
 constexpr char TEMP_MARK[] = ".tmp";
 constexpr size_t TEMP_MARK_SIZE = sizeof TEMP_MARK - 1;
 constexpr size_t TEMP_UNIQUE_SIZE = 6; // what mkstemp puts in place of the XXXXXX
+
+// A temporary file beside path, so the final rename stays on one file system.
 static int CreateTempBeside(const char* path, char* tmp, size_t tmpSize) {
     if (snprintf(tmp, tmpSize, "%s%sXXXXXX", path, TEMP_MARK) >= int(tmpSize))
         return -1;
