@@ -291,6 +291,7 @@ bool DoInit() {
         gRegisterNetworkPlay();
     LoadLanguageConfigFile();
     CreateMissingDataFolders();
+    RemoveLeftoverTemporaryFiles();
 
     snprintf(gSaveBanner, 51, "%s\n\n", BUILD_BANNER);
     gSaveBanner[50] = 0;

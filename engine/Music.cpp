@@ -5,14 +5,47 @@
 #include "engine/Sound.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/Wave.h"
 #include "platform/sdl/Audio.h"
 #include "world/Purchase.h"
 #include "world/Scenario.h"
+#include <cstdio>
+#include <cstring>
 
 uint8_t gMusicTrack = MUSIC_TRACK_NONE;
 uint8_t gCustomMusic = 0;
 int gMusicVolume = 100;
 const char MUSIC_TRACK_NAMES[3][20] = {"cgp.wav", "wgp.wav", "credit.wav"};
+
+// The names of the music files already said to be unplayable, so each is said once a run.
+constexpr int MUSIC_REFUSALS_KEPT = 16;
+static char sRefusedMusic[MUSIC_REFUSALS_KEPT][PATH_SIZE];
+
+static void SayMusicRefused(const char* name, const char* why) {
+    DebugPrint("ERROR : music %s : %s \n", name, why);
+    int free = -1;
+    for (int i = 0; i < MUSIC_REFUSALS_KEPT; i++) {
+        if (strcmp(sRefusedMusic[i], name) == 0)
+            return;
+        if (free < 0 && !sRefusedMusic[i][0])
+            free = i;
+    }
+    if (free >= 0)
+        snprintf(sRefusedMusic[free], PATH_SIZE, "%s", name);
+    fprintf(stderr, "vordane: the music file %s is not played: %s\n", name, why);
+}
+
+bool CheckMusicFile(const char* path) {
+    GameFile* f = path ? OpenFileForReading(path) : nullptr;
+    if (!f)
+        return false;
+    static uint8_t head[MUSIC_HEAD_SIZE];
+    long long length = GetFileLength(f);
+    size_t got = length > 0 ? size_t(length < (long long)sizeof head ? length : (long long)sizeof head) : 0;
+    bool read = got && ReadFromFile(f, head, got);
+    CloseFile(f);
+    return read && ParseWaveHead(head, got, size_t(length), nullptr);
+}
 
 bool OpenMusicStream(const char* name) {
     if (!gSoundDriver)
@@ -20,6 +53,14 @@ bool OpenMusicStream(const char* name) {
     char path[PATH_SIZE];
     if (!IsBareFileName(name) || !MakeWavPath(name, path))
         return false;
+    // The mixer never sees a file it could not play: a bad one would stop the game inside it.
+    if (!CheckMusicFile(path)) {
+        char found[PATH_SIZE];
+        SayMusicRefused(name, !ResolveDataPath(path, found, sizeof found) ? "the file is missing"
+                              : !IsRegularDataFile(found)                 ? "this is not a file"
+                                                                          : "it is no playable .wav file");
+        return false;
+    }
     return PlatformMusicOpen(path, gMusicVolume);
 }
 

@@ -4,7 +4,9 @@
 #include "platform/Files.h"
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 LauncherSettings gLauncherSettings;
 
@@ -71,13 +73,63 @@ int ReadIniInt(const std::string& text, const char* section, const char* key, in
     return int(strtol(value.c_str(), nullptr, 10));
 }
 
-std::string ReadIniFileIn(const std::string& folder) {
-    static uint8_t buffer[65536];
+// What keeps a settings text from being read as one, or nullptr: the reader takes 8-bit text
+// with line feeds (a carriage return before one is a blank).
+static const char* TextFault(const uint8_t* text, size_t size) {
+    if (size >= 2 && ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF)))
+        return "is UTF-16 text; it must be saved as 8-bit text (UTF-8 or ASCII)";
+    if (memchr(text, 0, size))
+        return "holds zero bytes (UTF-16 text?); it must be saved as 8-bit text (UTF-8 or ASCII)";
+    for (size_t i = 0; i < size; i++)
+        if (text[i] == '\r' && (i + 1 == size || text[i + 1] != '\n'))
+            return "ends its lines with lone carriage returns; they must end with line feeds";
+    return nullptr;
+}
+
+std::string ReadIniFileIn(const std::string& folder, std::string* fault) {
+    static uint8_t buffer[INI_FILE_MAX];
     size_t size = 0;
     std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + INI_FILE_NAME;
-    if (!ReadWholeFile(path.c_str(), FOLDER_PATH, &size, buffer, sizeof buffer))
+    if (fault)
+        fault->clear();
+    if (!ReadWholeFile(path.c_str(), FOLDER_PATH, &size, buffer, sizeof buffer)) {
+        if (fault) {
+            char found[PATH_SIZE];
+            struct stat st;
+            if (!ResolveDataPath(path.c_str(), found, sizeof found) || stat(found, &st) != 0)
+                *fault = "is missing";
+            else if (!S_ISREG(st.st_mode))
+                *fault = "is not a file";
+            else if (st.st_size == 0)
+                *fault = "is empty";
+            else if (size_t(st.st_size) > sizeof buffer)
+                *fault = "is larger than 64 KiB, far more than any settings file";
+            else
+                *fault = "cannot be read";
+        }
         return "";
+    }
+    if (const char* why = TextFault(buffer, size)) {
+        if (fault)
+            *fault = why;
+        return "";
+    }
     return std::string(reinterpret_cast<const char*>(buffer), size);
+}
+
+// A DllPath may name a sub-folder only: ".." would send the search outside the launcher's folder
+// and outside the media it looks at.
+static bool ClimbsOut(const std::string& path) {
+    size_t begin = 0;
+    while (begin <= path.size()) {
+        size_t end = path.find('/', begin);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(begin, end - begin, "..") == 0)
+            return true;
+        begin = end + 1;
+    }
+    return false;
 }
 
 // Settings written for the other system separate folders with '\'; either separator is trimmed.
@@ -93,7 +145,8 @@ bool ReadLauncherSettings(const std::string& folder, const std::vector<std::stri
     LauncherSettings& s = gLauncherSettings;
     s = LauncherSettings();
     s.folder = folder;
-    std::string ini = ReadIniFileIn(folder);
+    std::string fault;
+    std::string ini = ReadIniFileIn(folder, &fault);
     ReadIniString(ini, INI_CONFIGURATION, "SkipAutoRunAtom", "", s.skipAutoRunAtom);
     HoldAutoRunMarker(s.skipAutoRunAtom);
 
@@ -104,8 +157,12 @@ bool ReadLauncherSettings(const std::string& folder, const std::vector<std::stri
         return false;
     }
     s.tail.assign(args.begin() + 1, args.end());
+    if (!fault.empty()) {
+        fprintf(stderr, "vordane-launcher: %s in %s %s\n", INI_FILE_NAME, folder.c_str(), fault.c_str());
+        return false;
+    }
     const char* key = s.key.c_str();
-    ReadIniString(ini, INI_CONFIGURATION, "CDName", "the Arbeck CD", s.cdName);
+    ReadIniString(ini, INI_CONFIGURATION, "CDName", "the Ostrel's Vordane CD", s.cdName);
     if (ReadIniString(ini, key, "Name", "", s.name) == 0) {
         fprintf(stderr, "vordane-launcher: %s in %s names no program for \"%s\"\n", INI_FILE_NAME, folder.c_str(), key);
         return false;
@@ -122,6 +179,11 @@ bool ReadLauncherSettings(const std::string& folder, const std::vector<std::stri
     }
     ReadIniString(ini, INI_CONFIGURATION, "DllPath", "ARREG", s.dllPath);
     s.dllPath = TrimSeparators(s.dllPath);
+    if (ClimbsOut(s.dllPath)) {
+        fprintf(stderr, "vordane-launcher: the DllPath \"%s\" of %s in %s climbs out of the launcher's folder\n",
+                s.dllPath.c_str(), INI_FILE_NAME, folder.c_str());
+        return false;
+    }
     ReadIniString(ini, key, "WindowTitle", "", s.windowTitle);
     return true;
 }

@@ -17,9 +17,11 @@ size_t ReadIniString(const std::string& text, const char* section, const char* k
 // The leading decimal number of the value (0 when it has none); fallback when the key is
 // missing or empty.
 int ReadIniInt(const std::string& text, const char* section, const char* key, int fallback);
-// The text of the ARREG.INI in folder, its name matched ignoring case; "" when there is none
-// or it is unreadable or larger than 64 KiB.
-std::string ReadIniFileIn(const std::string& folder);
+constexpr size_t INI_FILE_MAX = 65536;
+// The text of the ARREG.INI in folder, its name matched ignoring case; "" when there is none,
+// it is unreadable or larger than INI_FILE_MAX, or it is UTF-16 or ends its lines with lone
+// carriage returns. fault, when given, then says which (the file's "is ..."), else it is emptied.
+std::string ReadIniFileIn(const std::string& folder, std::string* fault = nullptr);
 
 struct LauncherSettings {
     std::string folder;            // the launcher's own folder, ending in '/'
@@ -43,6 +45,7 @@ struct LauncherSettings {
 extern LauncherSettings gLauncherSettings;
 
 // Fills gLauncherSettings from the ARREG.INI in folder (ending in '/') and the launcher's
-// arguments after its own name; holds the auto-run marker when one is named. False, for a
-// silent exit, when there is no key, no Name or no Application.
+// arguments after its own name; holds the auto-run marker when one is named. False, for an exit
+// without a box (the reason on the standard error), when there is no key, the file cannot be
+// read as settings, there is no Name or no Application, or the DllPath holds "..".
 bool ReadLauncherSettings(const std::string& folder, const std::vector<std::string>& args);

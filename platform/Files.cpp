@@ -252,6 +252,29 @@ bool ResolveDataPath(const char* path, char* out, size_t outSize) {
     return true;
 }
 
+// Opens a regular file; -1 for anything else. The open never waits: a named pipe or a device
+// put among the data files would otherwise hold the game until something writes to it.
+static int OpenRegularFile(const char* path, int flags, struct stat* st) {
+    int fd = open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        DebugPrint("ERROR : %s is not a regular file \n", path);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool IsRegularDataFile(const char* path) {
+    struct stat st;
+    int fd = path ? OpenRegularFile(path, O_RDONLY, &st) : -1;
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
 uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t* buffer, size_t capacity) {
     if (outSize)
         *outSize = 0;
@@ -260,16 +283,16 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
     char path[PATH_SIZE], found[PATH_SIZE];
     if (!MakeFolderPath(kind, name, path) || !ResolveDataPath(path, found, sizeof found))
         return nullptr;
-    int fd = open(found, O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    int fd = OpenRegularFile(found, O_RDONLY, &st);
     if (fd < 0)
         return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+    if (st.st_size == 0) {
         close(fd);
         return nullptr;
     }
     size_t size = size_t(st.st_size);
-    if (buffer && size > capacity) {
+    if ((buffer || capacity) && size > capacity) {
         DebugPrint("ERROR : %s holds %zu bytes, more than the %zu expected\n", found, size, capacity);
         close(fd);
         return nullptr;
@@ -291,11 +314,54 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
     return data;
 }
 
+constexpr char TEMP_MARK[] = ".tmp";
+constexpr size_t TEMP_MARK_SIZE = sizeof TEMP_MARK - 1;
+constexpr size_t TEMP_UNIQUE_SIZE = 6; // what mkstemp puts in place of the XXXXXX
+
 // A temporary file beside path, so the final rename stays on one file system.
 static int CreateTempBeside(const char* path, char* tmp, size_t tmpSize) {
-    if (snprintf(tmp, tmpSize, "%s.tmpXXXXXX", path) >= int(tmpSize))
+    if (snprintf(tmp, tmpSize, "%s%sXXXXXX", path, TEMP_MARK) >= int(tmpSize))
         return -1;
     return mkstemp(tmp);
+}
+
+// A name CreateTempBeside makes: a target's name, ".tmp", then six letters or digits.
+static bool IsTemporaryName(const char* name) {
+    size_t len = strlen(name);
+    if (len <= TEMP_MARK_SIZE + TEMP_UNIQUE_SIZE ||
+        memcmp(name + len - TEMP_UNIQUE_SIZE - TEMP_MARK_SIZE, TEMP_MARK, TEMP_MARK_SIZE) != 0)
+        return false;
+    for (size_t i = len - TEMP_UNIQUE_SIZE; i < len; i++)
+        if (!((name[i] >= 'a' && name[i] <= 'z') || (name[i] >= 'A' && name[i] <= 'Z') ||
+              (name[i] >= '0' && name[i] <= '9')))
+            return false;
+    return true;
+}
+
+int RemoveLeftoverTemporaryFiles() {
+    int removed = 0;
+    size_t installLen = strlen(gInstallFolder);
+    // The map folder only where it is the game's own: a disc is never written.
+    const char* mapFolder = installLen && strncmp(gMapFolder, gInstallFolder, installLen) == 0 ? gMapFolder : "";
+    const char* folders[] = {gInstallFolder, gSaveFolder, gUserScenarioFolder, gScenarioFolder, mapFolder};
+    for (const char* folder : folders) {
+        DIR* dir = folder[0] ? opendir(folder) : nullptr;
+        if (!dir)
+            continue;
+        while (struct dirent* e = readdir(dir)) {
+            char path[PATH_SIZE];
+            struct stat st;
+            if (!IsTemporaryName(e->d_name) || !JoinInto(path, sizeof path, folder, e->d_name) ||
+                lstat(path, &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (unlink(path) == 0) {
+                DebugPrint("removed %s, left by a write that was cut short \n", path);
+                removed++;
+            }
+        }
+        closedir(dir);
+    }
+    return removed;
 }
 
 int gFailNthFileWrite = 0;
@@ -378,7 +444,8 @@ static GameFile* OpenFound(const char* path, bool atEnd, bool readOnly) {
     char found[PATH_SIZE];
     if (!path || !ResolveDataPath(path, found, sizeof found))
         return nullptr;
-    int fd = open(found, (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    struct stat st;
+    int fd = OpenRegularFile(found, readOnly ? O_RDONLY : O_RDWR, &st);
     if (fd < 0)
         return nullptr;
     if (atEnd && lseek(fd, 0, SEEK_END) < 0) {

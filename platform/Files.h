@@ -64,15 +64,25 @@ bool ResolveDataPath(const char* path, char* out, size_t outSize);
 // A name read from a data file may only name a file inside the folder it is looked up in.
 bool IsBareFileName(const char* name);
 
+// True when path names a regular file that can be opened for reading. Every open of this module
+// refuses anything else (a named pipe, a device, a folder) at once, without waiting on it.
+bool IsRegularDataFile(const char* path);
+
 // Reads a whole file found by folder kind, opened read-only. With buffer == nullptr a new
 // TrackedCalloc block of size + 1 bytes is returned (data then a zero byte; free it with
-// TrackedFree); otherwise the file must fit in capacity or nothing is read. Returns nullptr
+// TrackedFree), and a capacity other than 0 still bounds the file; otherwise the file must fit
+// in capacity or nothing is read. Returns nullptr
 // for a missing, empty, unreadable or oversized file; outSize excludes the extra zero.
 uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t* buffer, size_t capacity);
 
 // Writes a whole file through a temporary file in the same folder renamed over the target,
 // so a failed write leaves any previous file as it was.
 bool WriteWholeFile(const char* path, const void* data, size_t size);
+
+// Removes the temporary files that writes cut short (a kill, a power cut) left in the folders the
+// game writes; returns how many. DoInit calls it once it holds the instance lock, so no write of
+// its own is under way.
+int RemoveLeftoverTemporaryFiles();
 
 // Tests: the nth whole write of a file from now fails (1: the next one); 0, the default, never.
 extern int gFailNthFileWrite;

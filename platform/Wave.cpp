@@ -3,8 +3,10 @@
 #include "platform/Bytes.h"
 #include <cstring>
 
-bool ParseWaveImage(const uint8_t* image, size_t size, WaveInfo* out) {
-    if (!image || size < 12 || memcmp(image, "RIFF", 4) != 0 || memcmp(image + 8, "WAVE", 4) != 0)
+bool ParseWaveImage(const uint8_t* image, size_t size, WaveInfo* out) { return ParseWaveHead(image, size, size, out); }
+
+bool ParseWaveHead(const uint8_t* image, size_t size, size_t fileSize, WaveInfo* out) {
+    if (!image || size < 12 || size > fileSize || memcmp(image, "RIFF", 4) != 0 || memcmp(image + 8, "WAVE", 4) != 0)
         return false;
     WaveInfo w = {};
     bool haveFormat = false, haveData = false;
@@ -13,9 +15,10 @@ bool ParseWaveImage(const uint8_t* image, size_t size, WaveInfo* out) {
         ByteReader r = MakeReader(image + at + 4, 4);
         uint32_t length = ReadU32(r);
         const uint8_t* body = image + at + 8;
-        size_t room = size - at - 8;
+        // A chunk's body may run past the head read, never past the file; the format is read whole.
+        size_t room = fileSize - at - 8;
         if (memcmp(image + at, "fmt ", 4) == 0) {
-            if (length < 16 || length > room)
+            if (length < 16 || length > size - at - 8)
                 return false;
             ByteReader f = MakeReader(body, length);
             w.format = ReadU16(f);
@@ -24,7 +27,7 @@ bool ParseWaveImage(const uint8_t* image, size_t size, WaveInfo* out) {
             ReadU32(f); // bytes per second
             int align = ReadU16(f);
             w.bits = ReadU16(f);
-            bool pcm = w.format == 1 && (w.bits == 8 || w.bits == 16);
+            bool pcm = w.format == 1 && (w.bits == 8 || w.bits == 16) && align == w.channels * w.bits / 8;
             bool adpcm = (w.format == 2 || w.format == 0x11) && w.bits == 4 && align > 0;
             if (!(pcm || adpcm) || w.channels < 1 || w.channels > 2 || w.rate < 4000 || w.rate > 96000)
                 return false;

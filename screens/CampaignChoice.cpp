@@ -78,19 +78,45 @@ void FreeCampaignList() {
     gCampaignCount = 0;
 }
 
+char gCampaignsLeftOut[CAMPAIGN_LEFT_OUT_SIZE];
+static_assert(CAMPAIGN_LEFT_OUT_SIZE + 64 <= PANEL_TEXT_SIZE, "the list of campaigns left out fits one message");
+
+// Adds a line "file: why" to the campaigns left out; a line that would not fit is dropped.
+static void LeaveCampaignOut(const char* name) {
+    char line[LOAD_REPORT_SIZE];
+    size_t named = strlen(name);
+    if (gLoadRefusal[0] && strncmp(gLoadRefusal, name, named) == 0 && gLoadRefusal[named] == ':')
+        snprintf(line, sizeof line, "%s", gLoadRefusal);
+    else if (gLoadRefusal[0])
+        snprintf(line, sizeof line, "%.60s: its description %.400s", name, gLoadRefusal);
+    else
+        snprintf(line, sizeof line, "%s: its description text is missing or cannot be read", name);
+    size_t used = strlen(gCampaignsLeftOut);
+    if (used + strlen(line) + 2 < sizeof gCampaignsLeftOut)
+        snprintf(gCampaignsLeftOut + used, sizeof gCampaignsLeftOut - used, "\n%s", line);
+}
+
 int ListCampaigns() {
     FreeCampaignList();
+    gCampaignsLeftOut[0] = 0;
     static FolderEntry files[CAMPAIGN_LIST_SIZE];
     int found = ListFolder(files, CAMPAIGN_LIST_SIZE, gScenarioFolder, "*.cam", false);
     if (found == 0)
         DebugPrint("ERROR : No *.cam files in current directory!\n");
     for (int i = 0; i < found; i++) {
         const char* name = files[i].name;
+        if (!name)
+            continue;
+        ClearLoadReport();
         char path[PATH_SIZE];
         // The progress record keeps the name in 25 bytes: a longer one could not be found again.
-        if (!name || strlen(name) >= CAMPAIGN_FILE_NAME_SIZE || !MakeScenarioPath(name, path) ||
-            !LoadCampaignFile(path) || !LoadCampaignText(path))
+        bool listed = strlen(name) < CAMPAIGN_FILE_NAME_SIZE && MakeScenarioPath(name, path);
+        if (!listed)
+            RefuseFile(name, "its name is longer than %d characters", CAMPAIGN_FILE_NAME_SIZE - 1);
+        if (!listed || !LoadCampaignFile(path) || !LoadCampaignText(path)) {
+            LeaveCampaignOut(name);
             continue;
+        }
         CampaignListEntry& e = gCampaignList[gCampaignCount++];
         e.title = gCampaignTitle;
         e.description = gCampaignDescription;
@@ -190,6 +216,11 @@ static void InitCampaignScreen() {
         p = 100;
     SetListButtonActive(gCampaignChoiceList, E_START, false);
     RequestRedraw(false);
+    if (gCampaignsLeftOut[0]) {
+        char text[PANEL_TEXT_SIZE];
+        snprintf(text, sizeof text, "These campaigns were left out of the list:%s", gCampaignsLeftOut);
+        ShowMessage(text);
+    }
 }
 
 static void ClickCampaignRow() {

@@ -3,7 +3,7 @@
 #include "world/Campaign.h"
 #include <cstdint>
 
-enum { CAMPAIGN_LIST_SIZE = 64, CAMPAIGN_ROWS = 6 };
+enum { CAMPAIGN_LIST_SIZE = 64, CAMPAIGN_ROWS = 6, CAMPAIGN_LEFT_OUT_SIZE = 1024 };
 
 struct CampaignListEntry {
     char* title;       // owned
@@ -18,8 +18,10 @@ extern int16_t gCampaignSelection; // -1 none
 extern int16_t gCampaignFirstRow;
 
 // Every readable .cam of the scenario folder with a readable description text, its name shorter
-// than the progress record's 25 bytes; returns the count.
+// than the progress record's 25 bytes; returns the count. The others are named with the reason,
+// one line each, in gCampaignsLeftOut, which the screen's entry shows once.
 int ListCampaigns();
+extern char gCampaignsLeftOut[CAMPAIGN_LEFT_OUT_SIZE];
 void SortCampaignList(); // by file name, byte by byte
 void FreeCampaignList();
 void ScrollCampaignList(bool up);

@@ -17,6 +17,7 @@
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "opponent/TurnDriver.h"
+#include "platform/LoadReport.h"
 #include "platform/sdl/Clock.h"
 #include "world/SaveGame.h"
 #include "world/Scenario.h"
@@ -320,7 +321,10 @@ static void InitLoadSaveScreen() {
     if (ReturningFromOverlay())
         return;
     if (gLastGameMode == GAME_MODE_MESSAGE_PANEL) {
+        // The panel kept its own frame in the saved screen: the screen is composed again under it.
+        DrawLoadSavePanel();
         ListScreenFiles();
+        RequestRedraw(false);
         return;
     }
     gLoadSaveList[OK_ENTRY].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME ? 235 : gGameMode == GAME_MODE_LOAD_GAME ? 236 : 121);
@@ -509,8 +513,14 @@ static void LoadSelectedGame() {
     bool email = SaveFileKindIsEmail();
     bool loaded = LoadGameFile(path, email);
     RequestRedraw(false);
-    if (!loaded)
+    if (!loaded) {
+        // The running game is untouched; the player is told which file and why.
+        char text[PANEL_TEXT_SIZE];
+        snprintf(text, sizeof text, "The saved game \"%s\" could not be loaded.\n\n%s", name,
+                 gLoadRefusal[0] ? gLoadRefusal : "The file could not be read.");
+        ShowMessage(text);
         return;
+    }
     ResetComputerOpponent(); // what the computer carried from turn to turn belongs to the game left
     if (email) {
         int slot = FindResumePlayer();

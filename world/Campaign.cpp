@@ -123,7 +123,7 @@ bool LoadCampaignFile(const char* path) {
     size_t size = 0;
     if (!path || !ReadWholeFile(path, FOLDER_PATH, &size, buffer, sizeof buffer)) {
         DebugPrint("could not load %s scenario file \n", path ? path : "");
-        return RefuseFile(path ? path : "", "it cannot be read or is not a campaign");
+        return RefuseUnreadableFile(path ? path : "", FOLDER_PATH, CAMPAIGN_IMAGE_SIZE);
     }
     return DecodeCampaignRecord(buffer, size, &gCampaign, path);
 }

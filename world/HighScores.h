@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-enum { HIGH_SCORE_ENTRIES = 5 };
+enum { HIGH_SCORE_ENTRIES = 5, HIGH_SCORE_MAX = 300 }; // the score of brilliant victories only
 
 struct HighScoreEntry {
     uint8_t used;
@@ -24,8 +24,10 @@ int ComputeCampaignScore();
 // Player slot 0's dossier goes in after the entries with an equal or better score, and the file
 // is written; false when it does not rank among the five or the file cannot be written.
 bool AddHighScore();
-// False (the table keeps its contents) for a missing, short or unreadable file. Every text read is
-// terminated; an entry's nation missing from its byte comes from the leader-name block of its name.
+// False (the table keeps its contents) for a missing, short or unreadable file, and for a used
+// entry whose texts do not end in their fields or whose counts or score lie out of range; what is
+// wrong with a file that exists is noted in gLoadNotice. An entry's nation missing from its byte
+// comes from the leader-name block of its name.
 bool LoadHighScores();
 bool WriteHighScores();
 bool DecodeHighScores(const uint8_t* data, size_t size);

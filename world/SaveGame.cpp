@@ -3,6 +3,7 @@
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/LoadReport.h"
 #include "platform/Memory.h"
 #include "world/Campaign.h"
 #include "world/Dossier.h"
@@ -202,8 +203,12 @@ static void FreeStagedTexts() {
             }
 }
 
+// Why the last image was refused, for the load to tell the player.
+static const char* sRefusal = "";
+
 static bool Refuse(int step, const char* why) {
     DebugPrint("ERROR : In LoadGame at %d (%s)\n", step, why);
+    sRefusal = why;
     FreeStagedTexts();
     memset(sStaged.passwords, 0, sizeof sStaged.passwords);
     return false;
@@ -253,6 +258,15 @@ static bool ReadFixedBlocks(ByteReader& r, SaveImage& s) {
     if (!ValidateHeader(s.header))
         return Refuse(2, "the scenario header");
     s.header.descName[HEADER_NAME_SIZE - 1] = 0;
+    // The scenario the file carries fixes these: a game is never saved past the turn after its
+    // last (when the result is decided), nor with a current player who does not take part.
+    if (s.turn > s.header.totalTurns + 1)
+        return Refuse(2, "the turn lies past the scenario's last turn");
+    if (s.currentPlayer >= 0 && !s.players[s.currentPlayer].playing)
+        return Refuse(2, "the current player takes no part in the scenario");
+    for (uint16_t v : s.prestige)
+        if (v > MAX_PRESTIGE)
+            return Refuse(2, "a player's prestige lies past its limit");
     return true;
 }
 
@@ -510,16 +524,20 @@ bool LoadGame(const uint8_t* data, size_t size, bool email) {
 }
 
 bool LoadGameFile(const char* path, bool email) {
+    ClearLoadReport();
     size_t size = 0;
     if (!path || !ReadWholeFile(path, FOLDER_PATH, &size, sFileBuffer, sizeof sFileBuffer)) {
         DebugPrint("ERROR : Could not open file %s\n", path ? path : "");
-        return false;
+        return RefuseUnreadableFile(path, FOLDER_PATH, SAVE_FILE_CAPACITY);
     }
-    return LoadGame(sFileBuffer, size, email);
+    if (LoadGame(sFileBuffer, size, email))
+        return true;
+    // A map or campaign file at fault has named itself already.
+    return RefuseFile(path, "the saved game is damaged (%s)", sRefusal);
 }
 
 char* ReadSaveDescription(const char* path) {
-    GameFile* file = path ? OpenExistingFile(path) : nullptr;
+    GameFile* file = path ? OpenFileForReading(path) : nullptr;
     if (!file)
         return nullptr;
     uint8_t head[SAVE_OFF_CURRENT_PLAYER];

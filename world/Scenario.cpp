@@ -10,6 +10,7 @@
 #include "platform/Memory.h"
 #include "world/Hooks.h"
 #include "world/State.h"
+#include "world/TextTables.h"
 #include <cstdio>
 #include <cstring>
 
@@ -556,7 +557,7 @@ char* LoadScenarioDescription(const char* path, uint8_t* outPlyFlag) {
         return nullptr;
     size_t size = 0;
     return reinterpret_cast<char*>(
-        ReadWholeFile(name, plyFlag ? FOLDER_USER_SCENARIO : FOLDER_SCENARIO, &size, nullptr, 0));
+        ReadWholeFile(name, plyFlag ? FOLDER_USER_SCENARIO : FOLDER_SCENARIO, &size, nullptr, TEXT_FILE_MAX));
 }
 
 // Frees every entry 1..999 of table that keep() rejects, then moves each remaining entry down

@@ -194,7 +194,8 @@ bool LoadScenarioFile(const char* path, bool campaignMode, bool startGame);
 bool SaveScenarioFile(const char* path, bool writePly);
 // The first SCENARIO_SUMMARY_SIZE bytes of a .scn file.
 bool LoadScenarioInfo(const char* path, uint8_t* buffer);
-// The whole description file of a .scn file (TrackedFree it), or nullptr.
+// The whole description file of a .scn file (TrackedFree it), or nullptr; one larger than any
+// text file may be (TEXT_FILE_MAX) is not read.
 char* LoadScenarioDescription(const char* path, uint8_t* outPlyFlag);
 // Frees the unreferenced scenario unit names and hex names (never the title) and closes the gaps.
 void CompactTextTables();

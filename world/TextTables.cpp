@@ -92,7 +92,7 @@ bool LoadTextTableFromBytes(int table, const uint8_t* data, size_t size, int* ou
 // Reads a text file by folder kind. False when it is missing; an existing empty file gives
 // size 0 and no buffer, so an empty table can be saved and read back.
 static bool ReadTextFile(const char* name, uint8_t kind, uint8_t** data, size_t* size) {
-    *data = ReadWholeFile(name, kind, size, nullptr, 0);
+    *data = ReadWholeFile(name, kind, size, nullptr, TEXT_FILE_MAX);
     if (*data)
         return true;
     char path[PATH_SIZE], found[PATH_SIZE];
@@ -131,7 +131,7 @@ static bool LoadTableFile(int table, const char* name, uint8_t kind, int* outCou
     uint8_t* data;
     size_t size;
     if (!ReadTextFile(name, kind, &data, &size))
-        return RefuseUnreadableFile(name, kind, 0);
+        return RefuseUnreadableFile(name, kind, TEXT_FILE_MAX);
     bool ok = LoadTextTableFromBytes(table, data, size, outCount);
     long damaged = ok ? DamagedByteAt(data, size) : -1;
     if (damaged >= 0) {
@@ -263,7 +263,7 @@ bool LoadCampaignText(const char* campaignPath) {
     uint8_t* data;
     size_t size;
     if (!ReadTextFile(path, FOLDER_PATH, &data, &size))
-        return false;
+        return RefuseUnreadableFile(path, FOLDER_PATH, TEXT_FILE_MAX);
     size_t titleLen = RunLength(data, size);
     bool ok = true;
     if (titleLen && !(gCampaignTitle = CopyText(data, titleLen)))

@@ -20,6 +20,9 @@ enum : int {
 constexpr int TEXT_TABLE_SIZE = 1000;   // entries per table, never renumbered
 constexpr int TEXT_ENTRY_MAX = 255;     // longest entry a text file can hold
 constexpr int SCENARIO_DESCRIPTION_SIZE = 501;
+// A table holds 1000 entries of 255 bytes: a text file far larger than that, whatever lies
+// between its entries, can only be damage and is refused instead of read whole.
+constexpr size_t TEXT_FILE_MAX = size_t(4) << 20;
 
 // Each entry is nullptr or an owned, zero-terminated text (Windows-1252 bytes as read).
 extern char* gTextTables[TEXT_TABLE_COUNT][TEXT_TABLE_SIZE];

@@ -1,6 +1,7 @@
 // MoviePlayer.cpp -- plays one movie file at a time: pictures into a surface, sound through the mixer
 #include "platform/sdl/MoviePlayer.h"
 #include "platform/Diag.h"
+#include "platform/Files.h"
 #include "platform/Surface.h"
 #include "platform/sdl/Audio.h"
 #include <mutex>
@@ -16,6 +17,9 @@ extern "C" {
 
 // The sound read ahead of the mixer: at most four seconds.
 constexpr size_t SOUND_RING = size_t(AUDIO_RATE) * 4;
+// The longest a picture is held before the next one shows: a longer gap between time stamps
+// (a damaged or hostile file) would hold the movie on one picture until a click.
+constexpr int64_t LONGEST_STILL_MS = 5000;
 
 struct MovieState {
     AVFormatContext* format = nullptr;
@@ -30,6 +34,8 @@ struct MovieState {
     AVPacket* packet = nullptr;
     bool pending = false;
     uint32_t pendingMs = 0;
+    int64_t lastDueMs = 0;  // when the latest picture was due
+    int64_t skippedMs = 0;  // time taken out of gaps longer than LONGEST_STILL_MS
     bool readEnded = false;
     bool videoEnded = false;
     int decoded = 0;
@@ -106,6 +112,9 @@ static bool OpenSound() {
 bool PlatformMovieOpen(const char* path, int* width, int* height, int volume) {
     PlatformMovieClose();
     MovieState& m = sMovie;
+    // A named pipe or a device in the movie folder would hold the probe until something wrote to it.
+    if (!IsRegularDataFile(path))
+        return false;
     av_log_set_level(AV_LOG_QUIET);
     // Only local files: a movie file that is a playlist may not make the player reach elsewhere.
     AVDictionary* options = nullptr;
@@ -159,6 +168,23 @@ static void DecodeSound() {
     }
 }
 
+// The movie time at which a picture stamped seconds is shown, in milliseconds from its start.
+static uint32_t DueTime(double seconds) {
+    MovieState& m = sMovie;
+    // Kept in 64 bits, far from their end; a stamp that is no number counts as the start.
+    constexpr double FURTHEST_MS = double(INT64_MAX / 4);
+    double ms = seconds * 1000.0;
+    int64_t due = !(ms > 0) ? 0 : ms > FURTHEST_MS ? int64_t(FURTHEST_MS) : int64_t(ms);
+    due -= m.skippedMs;
+    if (due > m.lastDueMs + LONGEST_STILL_MS) {
+        m.skippedMs += due - (m.lastDueMs + LONGEST_STILL_MS);
+        due = m.lastDueMs + LONGEST_STILL_MS;
+    }
+    if (due > m.lastDueMs)
+        m.lastDueMs = due;
+    return due < 0 ? 0 : due > int64_t(UINT32_MAX) ? UINT32_MAX : uint32_t(due);
+}
+
 // The next picture into m.frame; false at the end of the pictures.
 static bool NextPicture() {
     MovieState& m = sMovie;
@@ -172,7 +198,7 @@ static bool NextPicture() {
             double seconds = pts != AV_NOPTS_VALUE ? double(pts) * av_q2d(tb)
                              : rate.num > 0        ? (m.decoded - 1) / av_q2d(rate)
                                                    : (m.decoded - 1) / 25.0;
-            m.pendingMs = seconds <= 0 ? 0 : uint32_t(seconds * 1000.0);
+            m.pendingMs = DueTime(seconds);
             return true;
         }
         if (rc == AVERROR_EOF || (rc != AVERROR(EAGAIN) && rc < 0))

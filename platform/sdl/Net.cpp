@@ -674,3 +674,60 @@ void NetClose() {
     gNetState.in.clear();
     gNetState.out.clear();
 }
+
+// ---- fuzzing seam -------------------------------------------------------------------------------
+
+namespace {
+// Connections that never had a socket: ENet drops whatever is sent to them.
+ENetPeer gUnconnectedPeers[MAX_CLIENTS];
+} // namespace
+
+bool NetHostWithoutThread(int maxPlayers) {
+    NetClose();
+    if (!StartEnet() || maxPlayers < 2 || maxPlayers > 4)
+        return false;
+    ENetAddress a = {ENET_HOST_ANY, 0};
+    gNetState.enet = MakeHost(&a, MAX_CLIENTS + 2);
+    if (!gNetState.enet)
+        return false;
+    gNetState.hosting = true;
+    memset(gNetState.instance, 0, sizeof gNetState.instance);
+    gNetState.maxPlayers = uint8_t(maxPlayers);
+    gNetState.myId = HOST_PLAYER_ID;
+    gNetState.nextId = HOST_PLAYER_ID + 1;
+    for (ENetPeer& p : gUnconnectedPeers)
+        p = ENetPeer{};
+    return true;
+}
+
+void NetDeliverPacket(int connection, const uint8_t* data, size_t size) {
+    if (!gNetState.enet || connection < 0 || connection > MAX_CLIENTS || (!data && size))
+        return;
+    ENetEvent ev = {};
+    ev.packet = enet_packet_create(data, size, ENET_PACKET_FLAG_RELIABLE);
+    if (!ev.packet)
+        return;
+    ev.type = ENET_EVENT_TYPE_RECEIVE;
+    if (connection == MAX_CLIENTS) {
+        ev.peer = gNetState.hub;
+        ClientEvent(ev);
+        return;
+    }
+    ev.peer = &gUnconnectedPeers[connection];
+    if (!MemberOf(ev.peer)) {
+        ENetEvent connect = {};
+        connect.type = ENET_EVENT_TYPE_CONNECT;
+        connect.peer = ev.peer;
+        HubEvent(connect);
+    }
+    HubEvent(ev);
+}
+
+void NetDeliverDisconnect(int connection) {
+    if (!gNetState.enet || connection < 0 || connection >= MAX_CLIENTS)
+        return;
+    ENetEvent ev = {};
+    ev.type = ENET_EVENT_TYPE_DISCONNECT;
+    ev.peer = &gUnconnectedPeers[connection];
+    HubEvent(ev);
+}

@@ -59,3 +59,12 @@ bool NetSend(uint32_t to, const uint8_t* data, int size);
 int NetReceive(uint32_t* from, uint8_t* data, int capacity);
 // Leaves the session, sending what is queued first (bounded), and releases the connection.
 void NetClose();
+
+// Fuzzing: the framing without sockets or the network thread. NetHostWithoutThread hosts a session
+// of an all-zero instance id whose frames are read with NetReceive as usual; NetDeliverPacket
+// hands one packet to the hub's receive step as if it came on connection 0..2 (connected on its
+// first packet), or, for connection 3, to a client's receive step as if the hub sent it;
+// NetDeliverDisconnect ends connection 0..2. Whatever the hub sends back goes nowhere.
+bool NetHostWithoutThread(int maxPlayers);
+void NetDeliverPacket(int connection, const uint8_t* data, size_t size);
+void NetDeliverDisconnect(int connection);

@@ -10,7 +10,9 @@
 #include "tests/HeadlessGame.h"
 #include "world/Campaign.h"
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 constexpr const char* INTRO = VORDANE_BUILD_DIR "/game/cine/intro.avi";
@@ -71,6 +73,41 @@ TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
     PlatformMovieClose();
     FreeSurface(target);
     EXPECT_FALSE(PlatformMovieOpen(VORDANE_BUILD_DIR "/game/zr1-eqp.eqp", &w, &h, 100)) << "no movie";
+    // A named pipe in the movie folder is passed over without waiting on it.
+    std::string pipe = testing::TempDir() + "pipe.avi";
+    remove(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_FALSE(PlatformMovieOpen(pipe.c_str(), &w, &h, 100));
+    remove(pipe.c_str());
+}
+
+// Pictures stamped far apart (here 100 million seconds, past what 32 bits of milliseconds hold)
+// are each held at most a few seconds: the movie never stops on one picture until a click.
+TEST(MoviePlayer, PicturesFarApartAreHeldOnlyAFewSecondsEach) {
+    std::string path = testing::TempDir() + "far-apart.y4m";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "YUV4MPEG2 W16 H16 F1:100000000 Ip A1:1 C420jpeg\n";
+        for (int i = 0; i < 3; i++)
+            f << "FRAME\n" << std::string(16 * 16 * 3 / 2, char(40 + 80 * i));
+    }
+    int w, h;
+    ASSERT_TRUE(PlatformMovieOpen(path.c_str(), &w, &h, 100));
+    Surface* target = CreateSurface(800, 600);
+    ASSERT_NE(target, nullptr);
+    uint32_t next = 0;
+    EXPECT_EQ(PlatformMoviePoll(0, target, 392, 292, 16, 16, &next), 1);
+    EXPECT_EQ(PlatformMoviePoll(1000, target, 392, 292, 16, 16, &next), 0);
+    EXPECT_GT(next, 1000u);
+    EXPECT_LE(next, 5000u);
+    EXPECT_EQ(PlatformMoviePoll(next, target, 392, 292, 16, 16, &next), 1);
+    EXPECT_LE(next, 10000u);
+    EXPECT_EQ(PlatformMoviePoll(10000, target, 392, 292, 16, 16, &next), 1);
+    EXPECT_EQ(PlatformMoviePoll(20000, target, 392, 292, 16, 16, &next), -1);
+    EXPECT_EQ(PlatformMovieFramesDecoded(), 3);
+    PlatformMovieClose();
+    FreeSurface(target);
+    remove(path.c_str());
 }
 
 class MovieTest : public testing::Test {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -205,6 +206,46 @@ TEST_F(SoundTest, MissingDamagedAndOversizedEffectsPlayNothing) {
     EXPECT_GT(fs::file_size(dir / "406.wav"), size_t(SOUND_POOL_SIZE));
     EXPECT_EQ(PlaySoundEffect(406, false), -1);
     EXPECT_GE(FindCachedEffect(10), 0) << "a file that can never fit evicts nothing";
+}
+
+// A music or voice file the mixer could not play never reaches it: it plays nothing and is said
+// once. A header of 0 channels used to stop the game inside the mixer.
+TEST_F(SoundTest, UnplayableMusicAndVoicesPlayNothingAndAreSaidOnce) {
+    std::vector<uint8_t> silent = Tone(4000);
+    silent[22] = 0; // channels
+    std::vector<uint8_t> wide = Tone(4000);
+    wide[22] = 7;
+    std::vector<uint8_t> cut = Tone(4000);
+    cut.resize(200); // the data chunk runs past the file's end
+    Write("credit.wav", silent);
+    Write("voice1.wav", wide);
+    Write("voice2.wav", cut);
+    Write("voice3.wav", {'R', 'I', 'F', 'F'});
+    ASSERT_EQ(mkfifo((dir / "voice4.wav").c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    for (int twice = 0; twice < 2; twice++) {
+        PlayMusicTrack(2);
+        EXPECT_FALSE(IsMusicPlaying());
+        for (const char* voice : {"voice1.wav", "voice2.wav", "voice3.wav", "voice4.wav", "voice5.wav"}) {
+            PlayMusicFile(voice);
+            EXPECT_FALSE(IsMusicPlaying()) << voice;
+        }
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    for (const char* name : {"credit.wav", "voice1.wav", "voice2.wav", "voice3.wav", "voice4.wav", "voice5.wav"}) {
+        size_t first = said.find(name);
+        EXPECT_NE(first, std::string::npos) << name << " in " << said;
+        EXPECT_EQ(said.find(name, first + 1), std::string::npos) << name << " said twice";
+    }
+    EXPECT_NE(said.find("voice4.wav is not played: this is not a file"), std::string::npos) << said;
+    EXPECT_NE(said.find("voice5.wav is not played: the file is missing"), std::string::npos) << said;
+    // A sound file longer than the head that is checked plays.
+    std::vector<uint8_t> longTone = Tone(2000);
+    ASSERT_GT(longTone.size(), MUSIC_HEAD_SIZE);
+    Write("credit.wav", longTone);
+    PlayMusicTrack(2);
+    EXPECT_TRUE(IsMusicPlaying());
+    StopMusic();
 }
 
 TEST_F(SoundTest, VolumesAreKeptAsPercentAndAppliedOnTheGameScale) {

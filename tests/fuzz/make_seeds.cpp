@@ -7,10 +7,16 @@
 #include "engine/Archive.h"
 #include "engine/Init.h"
 #include "platform/Bytes.h"
+#include "world/Campaign.h"
 #include "world/Equipment.h"
+#include "world/HighScores.h"
 #include "world/Mapfile.h"
 #include "world/Random.h"
+#include "world/SaveGame.h"
 #include "world/Scenario.h"
+#include "world/State.h"
+#include "world/SlotPassword.h"
+#include "world/Turn.h"
 #include "world/Undo.h"
 #include "world/Unit.h"
 #include <fstream>
@@ -149,6 +155,47 @@ int main(int argc, char** argv) {
     }
     if (units == 0 || !fs::exists(gOut / "fuzz_undo"))
         Fail("the demo scenario has no units to cut seeds from");
+
+    // Saved games of the three kinds at the demo's first turn, each with the map and the campaign
+    // file it names, and a high-score file of two commanders.
+    if (!SetDataFoldersAt(game.c_str()))
+        Fail("the game folder's path is too long");
+    StartFirstRound(true, false);
+    Bytes cam = Read(scen / "democamp.cam");
+    Bytes image(2000000);
+    auto saved = [&](const char* name, bool campaign, bool email) {
+        size_t n = WriteSaveGame(image.data(), image.size(), campaign, email);
+        Bytes save(image.begin(), image.begin() + long(n));
+        if (!n || !LoadGame(save.data(), save.size(), email))
+            Fail(std::string("the demo does not save and load as ") + name);
+        Write("fuzz_savegame", name, Join({&save, &map, &cam}));
+    };
+    saved("demo-turn1.sav", false, false);
+    if (!StorePassword(&gSidePasswords[0], "abc"))
+        Fail("no password verifier");
+    saved("demo-turn1.eml", false, true);
+    ClearSidePasswords();
+    snprintf(gCampaignProgress.campaignFile, CAMPAIGN_FILE_NAME_SIZE, "%s", "democamp.cam");
+    gCampaignRunning = 1;
+    saved("demo-turn1.csv", true, false);
+    gCampaignRunning = 0;
+    memset(gHighScoreTable, 0, sizeof gHighScoreTable);
+    for (int k = 0; k < 2; k++) {
+        gHighScoreTable[k].used = 1;
+        snprintf(gHighScoreTable[k].dossier.commander, DOSSIER_NAME_SIZE, "Commander %d", k + 1);
+        snprintf(gHighScoreTable[k].dossier.citations[0], DOSSIER_CITATION_SIZE, "%s", "held the crossing");
+        gHighScoreTable[k].dossier.results[k] = 2;
+        gHighScoreTable[k].dossier.kills[5] = 3;
+        gHighScoreTable[k].score = int16_t(300 - 100 * k);
+    }
+    Bytes scores(HIGH_SCORE_FILE_SIZE);
+    EncodeHighScores(scores.data());
+    if (!DecodeHighScores(scores.data(), scores.size()))
+        Fail("the high scores are refused");
+    Write("fuzz_high_scores", "two-commanders", scores);
+    // The demo's movie and sound, which the movie and music targets open.
+    Copy("fuzz_movie_open", game / "cine" / "intro.avi");
+    Copy("fuzz_launcher_ini", game / "ARREG.INI");
 
     Bytes archive = Read(game / "zr2vor.dat");
     Write("fuzz_archive", "zr2vor.dat", archive);

@@ -60,6 +60,57 @@ TEST_F(LauncherTest, TheSettingsFileIsFoundIgnoringCaseAndRefusedWhenHuge) {
     EXPECT_EQ(ReadIniFileIn((root / "none").string()), "");
 }
 
+// A settings file the reader cannot take is reported as what it is, not as naming no program.
+TEST_F(LauncherTest, ASettingsFileThatCannotBeReadIsReportedAsWhatItIs) {
+    const std::string good = "[Configuration]\nApplication=Test Game\n[Demo]\nName=game\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : good)
+        utf16 += std::string(1, c) + std::string(1, '\0');
+    std::string lone = good;
+    for (char& c : lone)
+        if (c == '\n')
+            c = '\r';
+    struct Case {
+        std::string text;
+        const char* said;
+    } cases[] = {{std::string(70000, ';'), "is larger than 64 KiB"},
+                 {utf16, "is UTF-16 text"},
+                 {utf16.substr(2), "holds zero bytes"},
+                 {lone, "lone carriage returns"},
+                 {"", "is empty"}};
+    for (const Case& c : cases) {
+        Put(launcher / "ARREG.INI", c.text);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReadLauncherSettings(Folder(), {"Demo"}));
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("names no program"), std::string::npos) << said;
+    }
+    fs::remove(launcher / "ARREG.INI");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ReadLauncherSettings(Folder(), {"Demo"}));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ARREG.INI in " + Folder() + " is missing"), std::string::npos);
+    // Windows line ends are line ends.
+    std::string crlf;
+    for (char c : good)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Put(launcher / "ARREG.INI", crlf);
+    EXPECT_TRUE(ReadLauncherSettings(Folder(), {"Demo"}));
+}
+
+TEST_F(LauncherTest, ADllPathThatClimbsOutOfTheLaunchersFolderIsRefused) {
+    for (const char* dll : {"..", "../other", "ARREG/../..", "\\..\\x", "a/../b"}) {
+        Settings("", std::string("DllPath=") + dll + "\n");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReadLauncherSettings(Folder(), {"Demo"})) << dll;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("climbs out"), std::string::npos) << dll;
+    }
+    for (const char* dll : {"..data", "data..", "a/b", "."}) {
+        Settings("", std::string("DllPath=") + dll + "\n");
+        EXPECT_TRUE(ReadLauncherSettings(Folder(), {"Demo"})) << dll;
+    }
+}
+
 // The values read from the file, in the order of the settings table.
 static std::string Values() {
     const LauncherSettings& s = gLauncherSettings;
@@ -76,7 +127,7 @@ TEST_F(LauncherTest, DefaultsFillEverythingTheFileLeavesOut) {
     EXPECT_EQ(s.key, "DEMO");
     EXPECT_EQ(s.skipAutoRunAtom, "");
     EXPECT_EQ(s.tail, (std::vector<std::string>{"a b", "", "-x"}));
-    EXPECT_EQ(Values(), "the Arbeck CD|game|the Arbeck CD|%N|0|1|1|1|Test Game|ARREG|");
+    EXPECT_EQ(Values(), "the Ostrel's Vordane CD|game|the Ostrel's Vordane CD|%N|0|1|1|1|Test Game|ARREG|");
 }
 
 TEST_F(LauncherTest, EveryValueIsReadAndDllPathLosesItsSeparators) {

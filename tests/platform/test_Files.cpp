@@ -11,7 +11,11 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <vector>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -65,6 +69,51 @@ TEST_F(FilesTest, RefusesEmptyMissingAndOversizedFiles) {
     uint8_t big[8];
     EXPECT_EQ(ReadWholeFile("big.bin", FOLDER_INSTALL, &size, big, sizeof big), big);
     EXPECT_EQ(size, 5u);
+}
+
+// A named pipe among the data files is refused at once. Should an open wait on it, a writer
+// comes after two seconds to let the test end, and the wait is what fails.
+TEST_F(FilesTest, NamedPipesAndDevicesAreRefusedWithoutWaiting) {
+    fs::path pipe = root / "game.sav";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::atomic<bool> done{false}, unblocked{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 200 && !done; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!done) {
+            unblocked = true;
+            int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    size_t size;
+    uint8_t buf[16];
+    EXPECT_EQ(ReadWholeFile(pipe.c_str(), FOLDER_PATH, &size, nullptr, 0), nullptr);
+    EXPECT_EQ(ReadWholeFile("game.sav", FOLDER_INSTALL, &size, buf, sizeof buf), nullptr);
+    EXPECT_EQ(OpenFileForReading(pipe.c_str()), nullptr);
+    EXPECT_EQ(OpenExistingFile(pipe.c_str()), nullptr);
+    EXPECT_EQ(OpenFileAtEnd(pipe.c_str()), nullptr);
+    EXPECT_FALSE(IsRegularDataFile(pipe.c_str()));
+    EXPECT_FALSE(IsRegularDataFile("/dev/zero"));
+    EXPECT_FALSE(IsRegularDataFile(root.c_str()));
+    EXPECT_EQ(OpenFileForReading("/dev/zero"), nullptr);
+    done = true;
+    rescue.join();
+    EXPECT_FALSE(unblocked) << "an open waited on the pipe";
+    Put(root / "real.sav", "x");
+    EXPECT_TRUE(IsRegularDataFile((root / "real.sav").c_str()));
+}
+
+TEST_F(FilesTest, AWholeReadIntoANewBlockStillKeepsToItsBound) {
+    Put(root / "big.txt", std::string(100, 'a'));
+    size_t size;
+    EXPECT_EQ(ReadWholeFile("big.txt", FOLDER_INSTALL, &size, nullptr, 99), nullptr);
+    uint8_t* data = ReadWholeFile("big.txt", FOLDER_INSTALL, &size, nullptr, 100);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(size, 100u);
+    TrackedFree(data);
 }
 
 TEST_F(FilesTest, ReadOnlyFilesAreReadable) {
@@ -297,6 +346,41 @@ TEST_F(FilesTest, ListFolderSortsSkipsAndStopsAtCapacity) {
     FreeFolderList(list, 8);
     FreeFolderList(folders, 4);
     for (auto& e : list) EXPECT_TRUE(e.name == nullptr && e.description == nullptr);
+}
+
+// A save killed half-way leaves its temporary beside the old file; the next start removes it and
+// nothing else, in every folder the game writes.
+TEST_F(FilesTest, TemporariesOfWritesCutShortGoAtTheNextStart) {
+    fs::create_directories(root / "save");
+    fs::create_directories(root / "Userzr1");
+    Put(root / "save" / "game.sav", "old");
+    for (const char* folder : {"save", "Userzr1", "Scenzr1", ""}) {
+        std::string target = (root / folder / "game.sav").string();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            GameFile* f = CreateNewFile(target.c_str());
+            if (f && WriteToFile(f, "new", 3))
+                raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    Put(root / "save" / "notes.tmp", "kept");
+    Put(root / "save" / "a.sav.tmp12345", "kept: not a name the writes make");
+    auto count = [&] {
+        int n = 0;
+        for (auto& e : fs::recursive_directory_iterator(root))
+            n += e.path().filename().string().find(".tmp") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(count(), 6);
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(), 4);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(Get(root / "save" / "game.sav"), "old");
+    EXPECT_EQ(RemoveLeftoverTemporaryFiles(), 0);
 }
 
 static std::vector<std::string> gBoxes;

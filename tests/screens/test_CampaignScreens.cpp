@@ -1,11 +1,15 @@
 // The campaign choice, the high scores and a high-score commander's dossier, entered from the start screen.
 #include "ScreenFixture.h"
 #include "engine/Hotspot.h"
+#include "engine/Toolkit.h"
 #include "screens/CampaignChoice.h"
 #include "screens/DossierScreen.h"
 #include "world/HighScores.h"
 #include "world/ScenarioVictory.h"
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +35,27 @@ TEST_F(CopiedGameTest, TheCampaignChoiceListsTheDemoCampaign) {
     ClickAndPump(284, 556);
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
     EXPECT_EQ(gCampaignCount, 0);
+}
+
+// Damaged campaigns are left out of the list, and one message on entry names each with its reason.
+TEST_F(CopiedGameTest, CampaignsLeftOutOfTheListAreNamedOnceWithTheReason) {
+    std::string scen = folder + "/Scenzr1/";
+    std::ofstream(scen + "short.cam") << "x";
+    std::filesystem::copy_file(scen + "democamp.cam", scen + "notext.cam");
+    ASSERT_EQ(mkfifo((scen + "pipe.cam").c_str(), 0644), 0);
+    ClickAndPump(382 + 38, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
+    for (const char* named : {"short.cam", "notext.cam: its description notext.txt: the file is missing", "pipe.cam: this is not a file"})
+        EXPECT_NE(strstr(gPanelText, named), nullptr) << named << " in " << gPanelText;
+    EXPECT_EQ(strstr(gPanelText, "democamp"), nullptr);
+    ClickAndPump(400, 300);
+    ASSERT_EQ(gGameMode, GAME_MODE_CAMPAIGN_CHOICE);
+    EXPECT_EQ(gCampaignCount, 1);
+    EXPECT_STREQ(gCampaignList[0].fileName, "democamp.cam");
+    // Said once: choosing a campaign brings no second message.
+    ClickAndPump(150, 50);
+    EXPECT_EQ(gGameMode, GAME_MODE_CAMPAIGN_CHOICE);
+    EXPECT_EQ(gCampaignSelection, 0);
 }
 
 TEST_F(CopiedGameTest, AHighScoreRowOpensItsCommandersDossierWithItsMedals) {

@@ -1,6 +1,7 @@
 // The save and load screens, the in-game menu, the quick save and the e-mail turn, through the message queue.
 #include "ScreenFixture.h"
 #include "engine/TextEntry.h"
+#include "engine/Toolkit.h"
 #include "screens/LoadSave.h"
 #include "screens/Start.h"
 #include "world/SaveGame.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -188,6 +190,36 @@ TEST_F(LoadSaveTest, AnEmptyLoadListSaysSo) {
     Pump();
 }
 
+// A file that cannot be loaded says on screen which it is and why; a click goes back to the list,
+// and a named pipe among the saves neither hangs the list nor the load.
+TEST_F(LoadSaveTest, ARefusedSaveIsNamedOnScreenWithTheReason) {
+    std::ofstream(Save("a-short.sav")) << "x";
+    std::ofstream(Save("b-short.csv")) << std::string(20000, 'y');
+    ASSERT_EQ(mkfifo(Save("c-pipe.sav").c_str(), 0644), 0);
+    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    ASSERT_EQ(gSaveListCount, 3);
+    struct Case {
+        const char* file;
+        const char* why;
+    } cases[] = {{"a-short.sav", "damaged"}, {"b-short.csv", "damaged"}, {"c-pipe.sav", "not a file"}};
+    // Beside the file panel, where a long refusal's box reaches.
+    auto besidePanel = [] { return gBackBuffer->pixels[300 * gBackBuffer->width + 160]; };
+    const uint16_t before = besidePanel();
+    for (int row = 0; row < 3; row++) {
+        SCOPED_TRACE(cases[row].file);
+        LoadRow(row);
+        ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
+        EXPECT_NE(strstr(gPanelText, cases[row].file), nullptr) << gPanelText;
+        EXPECT_NE(strstr(gPanelText, cases[row].why), nullptr) << gPanelText;
+        ClickAndPump(400, 300);
+        EXPECT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+        EXPECT_EQ(gSaveListCount, 3);
+        EXPECT_EQ(gCurrentPlayer, -1) << "nothing was loaded";
+        EXPECT_EQ(besidePanel(), before) << "the box leaves nothing behind";
+    }
+}
+
 TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
     for (const char* name : {"b.sav", "A.csv", "c.SAV", "d.csv", "E.sav", "f.sav", "g.sav", "h.csv", "i.sav", "J.sav",
                              "skip.eml", "skip.txt"})
@@ -205,8 +237,10 @@ TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
     EXPECT_EQ(gSaveListTop, 2);
     ClickAndPump(565, 238);
     EXPECT_EQ(gSaveListTop, 0);
-    // A damaged file is refused: the screen stays and nothing is loaded.
+    // A damaged file is refused with a word: the screen stays and nothing is loaded.
     LoadRow(0);
+    EXPECT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
+    ClickAndPump(400, 300);
     EXPECT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     Key(VK_ESCAPE);
     Pump();

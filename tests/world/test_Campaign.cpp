@@ -3,6 +3,7 @@
 #include "world/Campaign.h"
 #include "WorldFixture.h"
 #include "platform/Files.h"
+#include "platform/LoadReport.h"
 #include "platform/Memory.h"
 #include "world/Dossier.h"
 #include "world/HighScores.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -218,19 +220,48 @@ TEST_F(CampaignTest, TheHighScoresKeepTheFiveBestAndSurviveADamagedFile) {
     EncodeHighScores(again.data());
     EXPECT_EQ(again, file);
 
-    // A short file is refused and the table stays; an unterminated name is cut, "used" read as 0/1.
+    // A damaged file is refused with the reason noted, and the table stays as it was.
+    auto put = [&](const std::vector<uint8_t>& b) {
+        std::ofstream(root + "high.scr", std::ios::binary).write(reinterpret_cast<const char*>(b.data()), long(b.size()));
+    };
+    struct Case {
+        const char* what;
+        size_t at;     // offset in entry 2
+        size_t length; // bytes set to value
+        uint8_t value;
+    } cases[] = {{"used mark", 0, 1, 7},
+                 {"name", 1 + DOSSIER_OFF_COMMANDER, DOSSIER_NAME_SIZE, 'x'},
+                 {"citation", 1 + DOSSIER_OFF_CITATIONS + 3 * DOSSIER_CITATION_SIZE, DOSSIER_CITATION_SIZE, 'c'},
+                 {"count", 1 + DOSSIER_OFF_KILLS + 3, 1, 0x80},
+                 {"count", 1 + DOSSIER_OFF_RESULTS + 1, 1, 0xFF},
+                 {"score", 1 + DOSSIER_IMAGE_SIZE, 2, 0x7F}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bad = file;
+        memset(&bad[2 * HIGH_SCORE_ENTRY_SIZE + c.at], c.value, c.length);
+        put(bad);
+        ClearLoadReport();
+        EXPECT_FALSE(LoadHighScores());
+        EXPECT_NE(strstr(gLoadNotice, "high.scr"), nullptr) << gLoadNotice;
+        EXPECT_NE(strstr(gLoadNotice, c.what), nullptr) << gLoadNotice;
+        EXPECT_STREQ(gHighScoreTable[4].dossier.commander, "late");
+    }
     std::vector<uint8_t> cut(file.begin(), file.end() - 1);
-    std::ofstream(root + "high.scr", std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), long(cut.size()));
+    put(cut);
+    ClearLoadReport();
     EXPECT_FALSE(LoadHighScores());
+    EXPECT_NE(strstr(gLoadNotice, "high.scr holds 5934 bytes"), nullptr) << gLoadNotice;
     EXPECT_STREQ(gHighScoreTable[4].dossier.commander, "late");
-    std::vector<uint8_t> bad = file;
-    bad[0] = 7;
-    memset(&bad[1], 'x', DOSSIER_NAME_SIZE);
-    EXPECT_TRUE(DecodeHighScores(bad.data(), bad.size()));
-    EXPECT_EQ(gHighScoreTable[0].used, 1);
-    EXPECT_EQ(strlen(gHighScoreTable[0].dossier.commander), size_t(DOSSIER_NAME_SIZE - 1));
+    // A named pipe in its place is refused without waiting on it.
     fs::remove(root + "high.scr");
+    ASSERT_EQ(mkfifo((root + "high.scr").c_str(), 0644), 0);
+    ClearLoadReport();
+    EXPECT_FALSE(LoadHighScores());
+    EXPECT_NE(strstr(gLoadNotice, "not a file"), nullptr) << gLoadNotice;
+    fs::remove(root + "high.scr");
+    ClearLoadReport();
     EXPECT_FALSE(LoadHighScores()); // a missing file is no error: the table stays as it is
+    EXPECT_STREQ(gLoadNotice, "");
 }
 
 TEST_F(CampaignTest, AHighScoreNationComesFromTheLeaderNameBlock) {

@@ -3,6 +3,7 @@
 #include "ScenarioDriver.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/LoadReport.h"
 #include "platform/Memory.h"
 #include "world/Dossier.h"
 #include "world/Hex.h"
@@ -24,6 +25,8 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -315,6 +318,12 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndChangeNothing) {
     patched("verifier garbage", true, [&](auto& b) { memcpy(&b[spot + SPOT_MAP_IMAGE_SIZE + 128], "$argon2id$zz", 12); });
     patched("e-mail file with the campaign byte", true, [&](auto& b) { b[SAVE_OFF_CAMPAIGN_RUNNING] = 1; });
     patched("campaign byte 2", false, [&](auto& b) { b[SAVE_OFF_CAMPAIGN_RUNNING] = 2; });
+    // Values the scenario the file carries fixes.
+    patched("turn 65535 of 4", false, [&](auto& b) { PutU16(b, SAVE_OFF_TURN, 65535); });
+    patched("turn two past the last", false,
+            [&](auto& b) { PutU16(b, SAVE_OFF_TURN, uint16_t(b[SAVE_OFF_HEADER + SCN_OFF_TOTAL_TURNS] + 2)); });
+    patched("current player takes no part", false, [&](auto& b) { PutU16(b, SAVE_OFF_CURRENT_PLAYER, 3); });
+    patched("prestige past 60000", false, [&](auto& b) { PutU16(b, SAVE_OFF_PRESTIGE + 2, 60001); });
 
     ClearSidePasswords();
     const std::vector<uint8_t> world = Image();
@@ -328,6 +337,10 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndChangeNothing) {
         }
         PutFile(path, c.bytes);
         EXPECT_FALSE(LoadGameFile(path.c_str(), c.email));
+        // The refusal names the file at fault and why, for the load screen to show.
+        const char* named = "damaged.eml: ";
+        EXPECT_EQ(std::string(gLoadRefusal).rfind(named, 0), 0u) << gLoadRefusal;
+        EXPECT_GT(strlen(gLoadRefusal), strlen(named));
         EXPECT_EQ(Image(), world) << "the running game is untouched";
         ExpectSameWorld(view, View());
         EXPECT_EQ(FileBytes(path), c.bytes) << "the file is untouched";
@@ -443,3 +456,28 @@ TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
 }
 
 } // namespace
+
+// The save list reads descriptions only: a save the player may read but not write still shows
+// its description. Checked as a user other than the file's owner, since root writes anything.
+TEST_F(SaveGameTest, TheDescriptionIsReadFromASaveThatCannotBeWritten) {
+    ASSERT_TRUE(WriteFixtureScenario(root, "fix.scn", 6, 12, 4, 1942, 1));
+    ASSERT_TRUE(DriverLoadScenario(root, "fix.scn"));
+    snprintf(gSaveDescription, sizeof gSaveDescription, "%s", "kept for reading");
+    std::string path = Save("read-only.sav");
+    ASSERT_TRUE(SaveGame(path.c_str(), false, false));
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(root, fs::perms::all);
+    fs::permissions(root + "save", fs::perms::all);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        char* description = ReadSaveDescription(path.c_str());
+        _exit(description && strcmp(description, "kept for reading") == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}

@@ -400,6 +400,9 @@ TEST_F(ScenarioFileTest, ThePlyCompanionCarriesTheDescription) {
     EXPECT_EQ(ply, 1);
     EXPECT_STREQ(text, "Hold the ridge.");
     free(text);
+    // One far larger than a text file may be is not read whole (a sparse two gigabytes).
+    fs::resize_file(root + "Userzr1/drvdesc.ply", uintmax_t(2) << 30);
+    EXPECT_EQ(LoadScenarioDescription(path.c_str(), &ply), nullptr);
     // A description name with a path is never followed.
     strcpy(gScenarioHeader.descName, "../drvdesc");
     EXPECT_FALSE(SaveScenarioFile(path.c_str(), true));

@@ -170,6 +170,30 @@ TEST_F(TextTablesTest, StartUpLoadsEachTableOnItsOwnAndNotesWhatIsMissing) {
     EXPECT_STREQ(GetText(TEXT_EQUIP_NAMES, 0), "keine");
 }
 
+// A text file far past what a table can hold is refused by its size, never read whole (the
+// files are sparse: two gigabytes that take no room on disk).
+TEST_F(TextTablesTest, TextFilesLargerThanTheirFormatHoldsAreRefused) {
+    for (const char* name : {"zr1-eqp.txt", "zr1gui.txt", "zr2name.txt", "zr2tips.txt", "s_u.txt"})
+        Put(root / name, "x\r\n");
+    for (const char* name : {"zr2misc.txt", "s_m.txt"}) {
+        Put(root / name, "huge\r\n");
+        fs::resize_file(root / name, uintmax_t(2) << 30);
+    }
+    ClearLoadReport();
+    EXPECT_FALSE(InitGlobalText());
+    EXPECT_EQ(CountTextEntries(TEXT_MISC), 0);
+    EXPECT_STREQ(GetText(TEXT_TIPS, 0), "x") << "the tables after it still load";
+    EXPECT_NE(std::string(gLoadNotice).find("zr2misc.txt"), std::string::npos) << gLoadNotice;
+    EXPECT_STREQ(gLoadRefusal, "zr2misc.txt: the file holds 2147483648 bytes, more than the 4194304 expected");
+    ClearLoadReport();
+    EXPECT_FALSE(LoadScenarioText(P("s.scn").c_str()));
+    EXPECT_NE(std::string(gLoadRefusal).find("s_m.txt: the file holds 2147483648 bytes"), std::string::npos)
+        << gLoadRefusal;
+    // A file of the format's own size still loads.
+    Put(root / "s_m.txt", std::string(TEXT_TABLE_SIZE * (TEXT_ENTRY_MAX + 2), 'a'));
+    EXPECT_TRUE(LoadScenarioText(P("s.scn").c_str()));
+}
+
 TEST_F(TextTablesTest, ADamagedByteStillSplitsButIsNoted) {
     // Entries carry no numbers: a byte damaged into a separator adds an entry, and no reader can
     // tell where it was meant to be. What a reader can tell is that no writer put it there.
