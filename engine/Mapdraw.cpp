@@ -124,6 +124,8 @@ bool LoadMapPicture(int number) {
 }
 
 void DrawMapView(int scrollX, int scrollY, bool redrawHotspots) {
+    gDrawnScrollX[gFlipPage & 1] = int16_t(scrollX);
+    gDrawnScrollY[gFlipPage & 1] = int16_t(scrollY);
     int w = gMapWindowRight - gMapWindowLeft + 1, h = gMapWindowBottom - gMapWindowTop + 1;
     if (scrollX < 0) scrollX = 0;
     if (scrollY < 0) scrollY = 0;
