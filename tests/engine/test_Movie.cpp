@@ -6,6 +6,8 @@
 #include "engine/Sound.h"
 #include "platform/sdl/MoviePlayer.h"
 #include "tests/HeadlessGame.h"
+#include <fstream>
+#include <string>
 
 constexpr const char* INTRO = VORDANE_BUILD_DIR "/game/cine/intro.avi";
 
@@ -41,9 +43,21 @@ TEST(MovieWindow, ReleaseOrEscapeEndsAPressAloneDoesNot) {
     }
 }
 
+// Whether the decoding libraries are in the process.
+static bool DecoderLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libavcodec") != std::string::npos)
+            return true;
+    return false;
+}
+
 TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
     int w, h;
+    EXPECT_FALSE(DecoderLoaded()) << "no movie yet: no decoder in memory";
     ASSERT_TRUE(PlatformMovieOpen(INTRO, &w, &h));
+    EXPECT_TRUE(DecoderLoaded());
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 240);
     Surface* target = CreateSurface(800, 600);
@@ -63,8 +77,10 @@ TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
     EXPECT_NE(target->pixels[300 * 800 + 400], 0) << "the picture is in the box";
     EXPECT_EQ(target->pixels[100 * 800 + 100], 0) << "black around it";
     PlatformMovieClose();
+    EXPECT_FALSE(DecoderLoaded()) << "closed with the movie";
     FreeSurface(target);
     EXPECT_FALSE(PlatformMovieOpen(VORDANE_BUILD_DIR "/game/zr1-eqp.eqp", &w, &h)) << "no movie";
+    EXPECT_FALSE(DecoderLoaded()) << "closed after a file that is no movie";
 }
 
 class MovieTest : public testing::Test {
