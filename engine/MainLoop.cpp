@@ -133,14 +133,11 @@ bool MainLoopPass(int* exitCode) {
     // A pass that took no message and showed nothing sleeps until input, a timer, the held-back
     // pointer move, the next edge-scroll step or the idle limit (flags that other threads raise are seen by then).
     if (!handled && PlatformPresentCount() == presents && !gAnimating && !gTurnTimeUp && !gRepeatPressDue) {
-        uint32_t wait = IDLE_WAIT_MS;
+        uint32_t wait = IdleWait();
         if (gLastWindowMessage == WM_MOUSEMOVE) {
             int32_t left = int32_t(sLastMoveTime + MOVE_INTERVAL_MS + 1 - PlatformTimeMs());
-            wait = left <= 0 ? 0 : uint32_t(left);
+            wait = left <= 0 ? 0 : uint32_t(left) < wait ? uint32_t(left) : wait;
         }
-        int32_t edge = EdgeScrollWait();
-        if (edge >= 0 && uint32_t(edge) < wait)
-            wait = uint32_t(edge);
         if (wait)
             PlatformWaitMessage(wait);
     }
@@ -277,12 +274,12 @@ static int EdgeStepsDue(int dirX, int dirY) {
     return int(steps > EDGE_CATCH_UP ? EDGE_CATCH_UP : steps);
 }
 
-int32_t EdgeScrollWait() {
+uint32_t IdleWait() {
     if (!sEdgeRun || !sEdgeMoved)
-        return -1;
+        return IDLE_WAIT_MS;
     uint32_t next = sEdgeStart + uint32_t((uint64_t(sEdgeSteps) * 1000 + DISPLAY_HZ - 1) / DISPLAY_HZ);
     int32_t left = int32_t(next - PlatformTimeMs());
-    return left < 0 ? 0 : left;
+    return left <= 0 ? 0 : uint32_t(left) < IDLE_WAIT_MS ? uint32_t(left) : IDLE_WAIT_MS;
 }
 
 bool CheckScrollAndRedraw() {

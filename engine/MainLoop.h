@@ -39,8 +39,9 @@ int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam);
 void HandleMouseMove(uint32_t message);
 // true when this pass must redraw the whole screen; scrolls the map at a screen edge.
 bool CheckScrollAndRedraw();
-// Milliseconds until the next edge-scroll step (0 due now); -1 while no edge scroll moves the view.
-int32_t EdgeScrollWait();
+// How long a pass that showed nothing may sleep (the main loop's and the modal loops'): the
+// longest idle wait, or less when the next edge-scroll step falls due sooner.
+uint32_t IdleWait();
 // Moves the map view, kept within 0..max(0, picture size - window size - 1) on each axis.
 void ScrollMap(int dx, int dy);
 bool RequestRedraw(bool now);
