@@ -133,11 +133,14 @@ bool MainLoopPass(int* exitCode) {
     // A pass that took no message and showed nothing sleeps until input, a timer, the held-back
     // pointer move, the next edge-scroll step or the idle limit (flags that other threads raise are seen by then).
     if (!handled && PlatformPresentCount() == presents && !gAnimating && !gTurnTimeUp && !gRepeatPressDue) {
-        uint32_t wait = IdleWait();
+        uint32_t wait = IDLE_WAIT_MS;
         if (gLastWindowMessage == WM_MOUSEMOVE) {
             int32_t left = int32_t(sLastMoveTime + MOVE_INTERVAL_MS + 1 - PlatformTimeMs());
-            wait = left <= 0 ? 0 : uint32_t(left) < wait ? uint32_t(left) : wait;
+            wait = left <= 0 ? 0 : uint32_t(left);
         }
+        uint32_t edge = IdleWait();
+        if (edge < IDLE_WAIT_MS && edge < wait)
+            wait = edge;
         if (wait)
             PlatformWaitMessage(wait);
     }
