@@ -72,12 +72,20 @@ static void CloseLibraries() {
     sLib = MovieLibraries();
 }
 
+// Under the address sanitizer the libraries stay in memory once opened: what their codec
+// libraries allocate when they load would be reported as leaked once they are gone.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int LIBRARY_OPEN_FLAGS = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+#else
+constexpr int LIBRARY_OPEN_FLAGS = RTLD_NOW | RTLD_LOCAL;
+#endif
+
 // false, with the reason logged, when a library or one of its calls is missing.
 static bool OpenLibraries() {
     if (sLib.handles[LIB_FORMAT])
         return true;
     for (int i = 0; i < LIB_COUNT; i++) {
-        sLib.handles[i] = dlopen(LIBRARY_NAMES[i], RTLD_NOW | RTLD_LOCAL);
+        sLib.handles[i] = dlopen(LIBRARY_NAMES[i], LIBRARY_OPEN_FLAGS);
         if (!sLib.handles[i]) {
             DebugPrint("ERROR : movies cannot play: %s \n", dlerror());
             CloseLibraries();

@@ -43,7 +43,12 @@ TEST(MovieWindow, ReleaseOrEscapeEndsAPressAloneDoesNot) {
     }
 }
 
-// Whether the decoding libraries are in the process.
+// Whether the decoding libraries are in the process (under the address sanitizer they stay once opened).
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool DECODER_UNLOADS = false;
+#else
+constexpr bool DECODER_UNLOADS = true;
+#endif
 static bool DecoderLoaded() {
     std::ifstream maps("/proc/self/maps");
     std::string line;
@@ -55,7 +60,7 @@ static bool DecoderLoaded() {
 
 TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
     int w, h;
-    EXPECT_FALSE(DecoderLoaded()) << "no movie yet: no decoder in memory";
+    EXPECT_FALSE(DecoderLoaded() && DECODER_UNLOADS) << "no movie yet: no decoder in memory";
     ASSERT_TRUE(PlatformMovieOpen(INTRO, &w, &h));
     EXPECT_TRUE(DecoderLoaded());
     EXPECT_EQ(w, 320);
@@ -77,10 +82,10 @@ TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
     EXPECT_NE(target->pixels[300 * 800 + 400], 0) << "the picture is in the box";
     EXPECT_EQ(target->pixels[100 * 800 + 100], 0) << "black around it";
     PlatformMovieClose();
-    EXPECT_FALSE(DecoderLoaded()) << "closed with the movie";
+    EXPECT_FALSE(DecoderLoaded() && DECODER_UNLOADS) << "closed with the movie";
     FreeSurface(target);
     EXPECT_FALSE(PlatformMovieOpen(VORDANE_BUILD_DIR "/game/zr1-eqp.eqp", &w, &h)) << "no movie";
-    EXPECT_FALSE(DecoderLoaded()) << "closed after a file that is no movie";
+    EXPECT_FALSE(DecoderLoaded() && DECODER_UNLOADS) << "closed after a file that is no movie";
 }
 
 class MovieTest : public testing::Test {
