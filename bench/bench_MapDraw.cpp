@@ -1,4 +1,4 @@
-// bench_MapDraw.cpp -- a full map screen with all map objects redrawn and shown, still or with one moving, beside the plain frame copy of bench_Draw
+// bench_MapDraw.cpp -- a full map screen with all 400 map objects redrawn and shown, or with one moving among them, beside the plain frame copy of bench_Draw
 #include "engine/Draw.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
@@ -44,15 +44,18 @@ static bool SetupObjects() {
     return true;
 }
 
+// Every object put back, saved and drawn again each frame, as a change of the map under them asks.
 static void BM_MapScreenWithAllObjects(benchmark::State& state) {
     if (!SetupObjects())
         return state.SkipWithError("no display");
     gGameMode = 1;
+    gRedrawOnlyChanged = false;
     for (auto _ : state) {
         RedrawMapObjects(false, false);
         gDirtyOverflow = 1;
         DrawFrame();
     }
+    gRedrawOnlyChanged = true;
 }
 BENCHMARK(BM_MapScreenWithAllObjects);
 

@@ -332,10 +332,6 @@ bool DrawFrame() {
     if (!gAppActive)
         return false;
     int mode = IsOverlayMode(gGameMode) ? gLastGameMode : gGameMode;
-    if (mode == 1) {
-        gDrawnScrollX[gFlipPage] = gMapScrollX;
-        gDrawnScrollY[gFlipPage] = gMapScrollY;
-    }
     if (DrawRoutine draw = ModeDraw(mode))
         draw();
     if ((gGameMode == 12 || gGameMode == 28 || gGameMode == 33) && gModeOverlayRoutines[gGameMode])
@@ -346,12 +342,30 @@ bool DrawFrame() {
     return true;
 }
 
+// Whether the dirty list covers the whole map window.
+static bool MapWindowDirty() {
+    if (gDirtyOverflow)
+        return true;
+    for (int i = 0; i < gDirtyRectCount; i++) {
+        const DirtyRect& d = gDirtyRects[i];
+        if (d.left <= gMapWindowTarget.left && d.top <= gMapWindowTarget.top && d.right > gMapWindowTarget.right &&
+            d.bottom > gMapWindowTarget.bottom)
+            return true;
+    }
+    return false;
+}
+
 void FlipSurface() {
     if (gDrawCursorHook)
         gDrawCursorHook();
     int rc = PlatformFlip();
     if (rc == SURFACE_OK) {
         gFlipPage = int16_t(1 - gFlipPage);
+        // The copy back makes the hidden page show the map view that the shown one does.
+        if (MapWindowDirty()) {
+            gDrawnScrollX[gFlipPage] = gDrawnScrollX[1 - gFlipPage];
+            gDrawnScrollY[gFlipPage] = gDrawnScrollY[1 - gFlipPage];
+        }
         PresentDirtyRects(true);
         return;
     }

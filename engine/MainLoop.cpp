@@ -131,13 +131,16 @@ bool MainLoopPass(int* exitCode) {
     uint32_t presents = PlatformPresentCount();
     RefreshStep();
     // A pass that took no message and showed nothing sleeps until input, a timer, the held-back
-    // pointer move or the idle limit (flags that other threads raise are seen by then).
+    // pointer move, the next edge-scroll step or the idle limit (flags that other threads raise are seen by then).
     if (!handled && PlatformPresentCount() == presents && !gAnimating && !gTurnTimeUp && !gRepeatPressDue) {
         uint32_t wait = IDLE_WAIT_MS;
         if (gLastWindowMessage == WM_MOUSEMOVE) {
             int32_t left = int32_t(sLastMoveTime + MOVE_INTERVAL_MS + 1 - PlatformTimeMs());
             wait = left <= 0 ? 0 : uint32_t(left);
         }
+        uint32_t edge = IdleWait();
+        if (edge < IDLE_WAIT_MS && edge < wait)
+            wait = edge;
         if (wait)
             PlatformWaitMessage(wait);
     }
@@ -250,18 +253,59 @@ static bool ScrollingMode() {
            (gChatWindowOpen && gGameMode == GAME_MODE_TEXT_ENTRY && gLastGameMode == GAME_MODE_MAP);
 }
 
+// Edge scrolling moves gScrollStep pixels per display frame, whatever the pass rate: a run starts
+// with one step when the pointer reaches an edge, and then steps as the frames of its time fall due.
+static bool sEdgeRun = false;      // the pointer rests on an edge of a scrolling mode
+static int sEdgeDirX = 0, sEdgeDirY = 0;
+static uint32_t sEdgeStart = 0;    // clock when the run started
+static uint32_t sEdgeSteps = 0;    // steps the run has taken
+static bool sEdgeMoved = false;    // the run's last step moved the view
+
+// Steps due now for a run in this direction (at most EDGE_CATCH_UP after a slow pass).
+static int EdgeStepsDue(int dirX, int dirY) {
+    uint32_t now = PlatformTimeMs();
+    if (!sEdgeRun || dirX != sEdgeDirX || dirY != sEdgeDirY) {
+        sEdgeRun = true;
+        sEdgeDirX = dirX;
+        sEdgeDirY = dirY;
+        sEdgeStart = now;
+        sEdgeSteps = 0;
+    }
+    uint32_t due = uint32_t(uint64_t(now - sEdgeStart) * DISPLAY_HZ / 1000) + 1;
+    uint32_t steps = due - sEdgeSteps;
+    sEdgeSteps = due;
+    return int(steps > EDGE_CATCH_UP ? EDGE_CATCH_UP : steps);
+}
+
+uint32_t IdleWait() {
+    if (!sEdgeRun || !sEdgeMoved)
+        return IDLE_WAIT_MS;
+    uint32_t next = sEdgeStart + uint32_t((uint64_t(sEdgeSteps) * 1000 + DISPLAY_HZ - 1) / DISPLAY_HZ);
+    int32_t left = int32_t(next - PlatformTimeMs());
+    return left <= 0 ? 0 : uint32_t(left) < IDLE_WAIT_MS ? uint32_t(left) : IDLE_WAIT_MS;
+}
+
 bool CheckScrollAndRedraw() {
-    if (!ScrollingMode())
+    if (!ScrollingMode()) {
+        sEdgeRun = false;
         return gRedrawNeeded || gAnimating == 2;
-    bool atEdge = gMouseX == 0 || gMouseX == SCREEN_WIDTH - 1 || gMouseY == 0 || gMouseY == SCREEN_HEIGHT - 1;
+    }
+    int dirX = gMouseX == 0 ? -1 : gMouseX == SCREEN_WIDTH - 1 ? 1 : 0;
+    int dirY = gMouseY == 0 ? -1 : gMouseY == SCREEN_HEIGHT - 1 ? 1 : 0;
+    bool scrolled = false;
+    if (dirX || dirY) {
+        int steps = EdgeStepsDue(dirX, dirY);
+        if (steps > 0) {
+            int x = gMapScrollX, y = gMapScrollY;
+            ScrollMap(dirX * steps * gScrollStep, dirY * steps * gScrollStep);
+            // At the scroll limit the edge asks for no frame.
+            sEdgeMoved = scrolled = x != gMapScrollX || y != gMapScrollY;
+        }
+    } else {
+        sEdgeRun = false;
+    }
     bool pagesAgree = gDrawnScrollX[0] == gDrawnScrollX[1] && gDrawnScrollY[0] == gDrawnScrollY[1];
-    if (!gRedrawNeeded && gAnimating != 2 && !atEdge && pagesAgree)
-        return false;
-    int dx = gMouseX == 0 ? -gScrollStep : gMouseX == SCREEN_WIDTH - 1 ? gScrollStep : 0;
-    int dy = gMouseY == 0 ? -gScrollStep : gMouseY == SCREEN_HEIGHT - 1 ? gScrollStep : 0;
-    if (dx || dy)
-        ScrollMap(dx, dy);
-    return true;
+    return gRedrawNeeded || gAnimating == 2 || scrolled || !pagesAgree;
 }
 
 bool RequestRedraw(bool now) {

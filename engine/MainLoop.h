@@ -22,6 +22,9 @@ extern uint8_t gDisplayOpen;       // the display and its surfaces exist (endgam
 constexpr uint16_t MAIN_PANEL_SOUND = 0x0002;
 // The longest sleep of an idle loop pass.
 constexpr uint32_t IDLE_WAIT_MS = 100;
+// Edge scrolling takes gScrollStep pixels per display frame (DISPLAY_HZ), and makes up at most
+// this many frames at once after a slow pass.
+constexpr uint32_t EDGE_CATCH_UP = 4;
 
 // The program: single-instance check, start-up, main loop. Returns the exit code.
 int GameMain(int argc, char** argv);
@@ -36,6 +39,9 @@ int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam);
 void HandleMouseMove(uint32_t message);
 // true when this pass must redraw the whole screen; scrolls the map at a screen edge.
 bool CheckScrollAndRedraw();
+// How long a pass that showed nothing may sleep (the main loop's and the modal loops'): the
+// longest idle wait, or less when the next edge-scroll step falls due sooner.
+uint32_t IdleWait();
 // Moves the map view, kept within 0..max(0, picture size - window size - 1) on each axis.
 void ScrollMap(int dx, int dy);
 bool RequestRedraw(bool now);

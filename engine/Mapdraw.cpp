@@ -15,6 +15,7 @@
 #include "engine/Shape.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
+#include "platform/sdl/Display.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/Scenario.h"
@@ -30,17 +31,39 @@ uint8_t gBridgeStanding[44];
 uint32_t gMapPieceReads = 0;
 ShapeSet gBridgeShapes;
 
-static const SurfaceRect WHOLE_MAP = {0, 0, MAP_PICTURE_SIZE, MAP_PICTURE_SIZE};
+// The part of the two map surfaces that pictures, and what is drawn over and around them, may
+// have written since the surfaces were made. Clearing and copying keep to it, so the rest of the
+// 1920 x 1920 surfaces is never touched and takes no memory.
+static SurfaceRect sUsedMap = {0, 0, 0, 0};
+static const Surface* sUsedMapOf = nullptr;
+// Beyond the picture: the grid, flags and marks of its last hexes, and at least the map window.
+constexpr int USED_MAP_PAD = 128;
+
+static const SurfaceRect& UsedMap() {
+    if (sUsedMapOf != gMapSurface) {
+        sUsedMapOf = gMapSurface;
+        sUsedMap = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    }
+    return sUsedMap;
+}
+
+static void GrowUsedMap(int width, int height) {
+    UsedMap();
+    int r = width + USED_MAP_PAD > MAP_PICTURE_SIZE ? MAP_PICTURE_SIZE : width + USED_MAP_PAD;
+    int b = height + USED_MAP_PAD > MAP_PICTURE_SIZE ? MAP_PICTURE_SIZE : height + USED_MAP_PAD;
+    sUsedMap.right = r > sUsedMap.right ? r : sUsedMap.right;
+    sUsedMap.bottom = b > sUsedMap.bottom ? b : sUsedMap.bottom;
+}
 
 void RestoreMap() {
     if (!gMapSurface || !gCleanMapSurface ||
-        BltFastSurface(gMapSurface, 0, 0, gCleanMapSurface, &WHOLE_MAP, false) != SURFACE_OK)
+        BltFastSurface(gMapSurface, 0, 0, gCleanMapSurface, &UsedMap(), false) != SURFACE_OK)
         DebugPrint("ERROR : RestoreMap failed \n");
 }
 
 void CopyMapToBack() {
     if (!gMapSurface || !gCleanMapSurface ||
-        BltFastSurface(gCleanMapSurface, 0, 0, gMapSurface, &WHOLE_MAP, false) != SURFACE_OK)
+        BltFastSurface(gCleanMapSurface, 0, 0, gMapSurface, &UsedMap(), false) != SURFACE_OK)
         DebugPrint("ERROR : CopyMapToBack failed \n");
 }
 
@@ -78,7 +101,7 @@ bool LoadMapPicture(int number) {
         DrawAllHexFlags();
         return true;
     }
-    FillSurface(gMapSurface, nullptr, 0);
+    FillSurface(gMapSurface, &UsedMap(), 0);
     ClearShadePlanes();
     gMapPixelWidth = gMapPixelHeight = 0;
     ShapeSet piece = {0, nullptr};
@@ -98,6 +121,8 @@ bool LoadMapPicture(int number) {
                 break; // the rest of this row is missing
             }
             gMapPieceReads++;
+            GrowUsedMap(col * MAP_PIECE_WIDTH + piece.frames[0].fullWidth,
+                        row * MAP_PIECE_HEIGHT + piece.frames[0].fullHeight);
             DrawShape(&gMapTarget, &piece, 0, col * MAP_PIECE_WIDTH, row * MAP_PIECE_HEIGHT);
             if (row == 0)
                 gMapPixelWidth += piece.frames[0].fullWidth;
@@ -124,6 +149,8 @@ bool LoadMapPicture(int number) {
 }
 
 void DrawMapView(int scrollX, int scrollY, bool redrawHotspots) {
+    gDrawnScrollX[gFlipPage & 1] = int16_t(scrollX);
+    gDrawnScrollY[gFlipPage & 1] = int16_t(scrollY);
     int w = gMapWindowRight - gMapWindowLeft + 1, h = gMapWindowBottom - gMapWindowTop + 1;
     if (scrollX < 0) scrollX = 0;
     if (scrollY < 0) scrollY = 0;

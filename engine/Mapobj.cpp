@@ -86,7 +86,11 @@ static void ClampSaveCorner(const MapObject* o, int* x, int* y) {
     *y = *y < 0 ? 0 : *y > maxY ? maxY : *y;
 }
 
-void SaveObjectBackground(int x, int y, int object) {
+// Every save holds the map without sprites, as a whole redraw's restore left it; the redraw of
+// changed objects relies on it and keeps it. A save taken on its own may hold sprites.
+static bool gSavesHoldBareMap = false;
+
+static void TakeSave(int x, int y, int object) {
     MapObject* o = GetMapObject(object);
     if (!o || !o->save || !gMapSurface)
         return;
@@ -103,6 +107,11 @@ void SaveObjectBackground(int x, int y, int object) {
     }
     o->savedFrom = gMapSurface->stamp;
     o->saveStamp = o->save->stamp;
+}
+
+void SaveObjectBackground(int x, int y, int object) {
+    gSavesHoldBareMap = false;
+    TakeSave(x, y, object);
 }
 
 // True when a save now would copy what the object's save holds already: it was put back by the
@@ -124,7 +133,7 @@ void SaveObjectBackgrounds() {
             if (mapAsRestored && SaveStillHolds(i, x, y))
                 o.savedFrom = gMapSurface->stamp; // what the map shows there now
             else
-                SaveObjectBackground(x, y, i);
+                TakeSave(x, y, i);
             o.flags |= OBJ_BACK_SAVED;
         } else {
             o.flags &= ~OBJ_BACK_SAVED;
@@ -323,8 +332,26 @@ static void MarkDrawnObjects() {
         o.flags = DrawnOnMap(o) ? o.flags | OBJ_DRAWN : o.flags & ~OBJ_DRAWN;
 }
 
-// Draws every object marked drawn (or only those only[] picks): ground units and effects first, air units over them.
-static void DrawObjectsOnMap(const bool* only) {
+// Draws an object onto a part of the work map; its coordinates stay those of the map.
+static bool DrawOnMap(int object, const DrawTarget* part) {
+    MapObject* o = GetMapObject(object);
+    if (!o)
+        return false;
+    int x = o->x - part->left, y = o->y - part->top;
+    if (o->kind != OBJECT_EFFECT) {
+        const Unit* u = ObjectUnit(o);
+        return u && DrawUnitAt(part, o, u, x, y);
+    }
+    if (!(o->flags & OBJ_DRAWN) || !o->effectSet || o->picture == EFFECT_FINISHED)
+        return false;
+    if (o->flags & OBJ_BLENDED)
+        return DrawShapeBlended(part, o->effectSet, o->picture, x, y);
+    return DrawShape(part, o->effectSet, o->picture, x, y);
+}
+
+// Draws every object marked drawn (or only those only[] picks) onto part of the work map: ground
+// units and effects first, air units over them.
+static void DrawObjectsOnMap(const bool* only, const DrawTarget* part) {
     for (int pass = 0; pass < 2; pass++)
         for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
             const MapObject& o = gMapObjects[i];
@@ -333,11 +360,11 @@ static void DrawObjectsOnMap(const bool* only) {
             if (o.kind == OBJECT_EFFECT) {
                 // A keyed effect is drawn again over the air units, which covers all it drew on the ground pass.
                 if (pass == 1 || (o.flags & OBJ_BLENDED))
-                    DrawEffectObject(i);
+                    DrawOnMap(i, part);
             } else {
                 const Unit* u = ObjectUnit(&o);
                 if (u && u->equipment && (u->equipment->medium == MEDIUM_AIR ? 1 : 0) == pass)
-                    DrawUnitSprite(i);
+                    DrawOnMap(i, part);
             }
         }
 }
@@ -440,20 +467,6 @@ static bool AreasMeet(const int32_t* a, const int32_t* b) {
     return a[0] < a[2] && b[0] < b[2] && a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
 
-enum { GRID_CELL = 128, GRID_CELLS = (MAP_PICTURE_SIZE + GRID_CELL - 1) / GRID_CELL };
-
-// The grid cells an area touches, clamped to the grid; false for an empty area.
-static bool GridCells(const int32_t* area, int* cells) {
-    if (area[0] >= area[2] || area[1] >= area[3])
-        return false;
-    for (int k = 0; k < 4; k++) {
-        int v = (k < 2 ? area[k] : area[k] - 1) / GRID_CELL;
-        v = area[k] < 0 ? 0 : v;
-        cells[k] = v >= GRID_CELLS ? GRID_CELLS - 1 : v;
-    }
-    return true;
-}
-
 static void TakeLooks() {
     for (int i = 0; i < MAP_OBJECT_COUNT; i++)
         TakeLook(i, &gLooks[i]);
@@ -461,72 +474,85 @@ static void TakeLooks() {
     gLookedStamp = gMapSurface ? gMapSurface->stamp : 0;
 }
 
-// Redraws only the objects that changed and those whose areas meet theirs, in the order a
-// whole redraw takes; false when the map changed since the last redraw and all must be redrawn.
+// The damaged part of the map: pieces that neither overlap nor touch, so each pixel is rebuilt once.
+enum { DAMAGE_MAX = 2 * MAP_OBJECT_COUNT };
+static int32_t gDamage[DAMAGE_MAX][4];
+static int gDamageCount = 0;
+
+static void AddDamage(const int32_t* area) {
+    if (area[0] >= area[2] || area[1] >= area[3])
+        return;
+    int32_t box[4] = {area[0] < 0 ? 0 : area[0], area[1] < 0 ? 0 : area[1],
+                      area[2] > MAP_PICTURE_SIZE ? MAP_PICTURE_SIZE : area[2],
+                      area[3] > MAP_PICTURE_SIZE ? MAP_PICTURE_SIZE : area[3]};
+    if (box[0] >= box[2] || box[1] >= box[3])
+        return;
+    // A piece that meets the new one is taken into it, and the grown box is tried again.
+    for (int k = 0; k < gDamageCount;) {
+        int32_t* d = gDamage[k];
+        if (d[0] <= box[2] && box[0] <= d[2] && d[1] <= box[3] && box[1] <= d[3]) {
+            JoinBox(box, d[0], d[1], d[2], d[3]);
+            memcpy(d, gDamage[--gDamageCount], sizeof gDamage[0]);
+            k = 0;
+        } else {
+            k++;
+        }
+    }
+    memcpy(gDamage[gDamageCount++], box, sizeof box);
+}
+
+// Puts back, within the piece, what the saves hold: the map without sprites.
+static void BareMapUnder(const int32_t* d) {
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        const MapObject& o = gMapObjects[i];
+        if (!(o.flags & OBJ_ALLOCATED) || !(o.flags & OBJ_BACK_SAVED) || !o.save)
+            continue;
+        int l = o.saved[0] > d[0] ? o.saved[0] : d[0], t = o.saved[1] > d[1] ? o.saved[1] : d[1];
+        int r = o.saved[2] < d[2] ? o.saved[2] : d[2], b = o.saved[3] < d[3] ? o.saved[3] : d[3];
+        if (l >= r || t >= b)
+            continue;
+        SurfaceRect from = {l - o.saved[0], t - o.saved[1], r - o.saved[0], b - o.saved[1]};
+        BltFastSurface(gMapSurface, l, t, o.save, &from, false);
+    }
+}
+
+// Redraws the objects that changed. What they covered and will cover is rebuilt: the bare map is
+// put back there from the saves, the changed objects take their saves from it, and every object
+// that reaches into it is drawn again, clipped to it, in the order of a whole redraw. False when
+// the map or the saves are not as the last redraw left them, or when most objects changed: then
+// all are redrawn.
 static bool RedrawChangedObjects() {
-    if (!gRedrawOnlyChanged || !gMapSurface || gMapSurface->lost || gLookedMap != gMapSurface ||
+    if (!gRedrawOnlyChanged || !gSavesHoldBareMap || !gMapSurface || gMapSurface->lost || gLookedMap != gMapSurface ||
         gMapSurface->stamp != gLookedStamp)
         return false;
     MarkDrawnObjects();
     static ObjectLook now[MAP_OBJECT_COUNT];
     bool redo[MAP_OBJECT_COUNT];
-    int16_t queue[MAP_OBJECT_COUNT];
-    int queued = 0, allocated = 0;
-    for (const MapObject& o : gMapObjects)
-        allocated += (o.flags & OBJ_ALLOCATED) ? 1 : 0;
-    int32_t spans[MAP_OBJECT_COUNT][4]; // the areas then and now, joined
+    int changed = 0, allocated = 0;
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        allocated += (gMapObjects[i].flags & OBJ_ALLOCATED) ? 1 : 0;
         TakeLook(i, &now[i]);
         redo[i] = !Unchanged(i, now[i]);
-        if (redo[i])
-            queue[queued++] = int16_t(i);
-        memcpy(spans[i], now[i].area, sizeof spans[i]);
-        const int32_t* then = gLooks[i].area;
-        if (then[0] < then[2])
-            JoinBox(spans[i], then[0], then[1], then[2], then[3]);
+        changed += redo[i] ? 1 : 0;
     }
-    // What a changed object covered or will cover must be rebuilt by all who meet it. Once that
-    // is most of them, the whole redraw costs no more, and it skips the saves the map still holds.
-    // Objects are looked up by the cells of a coarse grid that their areas touch.
-    static int16_t cellObjects[GRID_CELLS][GRID_CELLS][MAP_OBJECT_COUNT];
-    int16_t cellCount[GRID_CELLS][GRID_CELLS] = {};
-    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
-        int c[4];
-        if (!GridCells(spans[i], c))
-            continue;
-        for (int gy = c[1]; gy <= c[3]; gy++)
-            for (int gx = c[0]; gx <= c[2]; gx++)
-                cellObjects[gy][gx][cellCount[gy][gx]++] = int16_t(i);
-    }
-    for (int q = 0; q < queued && 2 * queued <= allocated; q++) {
-        int i = queue[q], c[4];
-        if (!GridCells(spans[i], c))
-            continue;
-        for (int gy = c[1]; gy <= c[3]; gy++)
-            for (int gx = c[0]; gx <= c[2]; gx++)
-                for (int k = 0; k < cellCount[gy][gx]; k++) {
-                    int j = cellObjects[gy][gx][k];
-                    if (!redo[j] && AreasMeet(spans[i], spans[j])) {
-                        redo[j] = true;
-                        queue[queued++] = int16_t(j);
-                    }
-                }
-    }
-    if (queued == 0)
+    if (changed == 0)
         return true;
-    if (2 * queued > allocated)
+    if (2 * changed > allocated)
         return false;
-    for (int i = MAP_OBJECT_COUNT - 1; i >= 0; i--) {
-        MapObject& o = gMapObjects[i];
-        if (redo[i] && (o.flags & OBJ_BACK_SAVED) && (o.flags & OBJ_ALLOCATED) && o.save)
-            RestoreFromSave(&o);
-    }
+    gDamageCount = 0;
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++)
+        if (redo[i]) {
+            AddDamage(gLooks[i].area);
+            AddDamage(now[i].area);
+        }
+    for (int k = 0; k < gDamageCount; k++)
+        BareMapUnder(gDamage[k]);
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         MapObject& o = gMapObjects[i];
         if (!redo[i])
             continue;
         if ((o.flags & OBJ_ALLOCATED) && o.save) {
-            SaveObjectBackground(o.x - o.halfWidth, o.y - o.halfHeight, i);
+            TakeSave(o.x - o.halfWidth, o.y - o.halfHeight, i);
             o.flags |= OBJ_BACK_SAVED;
         } else {
             o.flags &= ~OBJ_BACK_SAVED;
@@ -534,10 +560,20 @@ static bool RedrawChangedObjects() {
     }
     // The saves of the others were taken from an earlier state of the map.
     gRestoredStamp = 0;
-    DrawObjectsOnMap(redo);
     for (int i = 0; i < MAP_OBJECT_COUNT; i++)
         if (redo[i])
-            TakeLook(i, &gLooks[i]);
+            TakeLook(i, &now[i]); // the area with the new save
+    static bool reaches[MAP_OBJECT_COUNT];
+    for (int k = 0; k < gDamageCount; k++) {
+        const int32_t* d = gDamage[k];
+        for (int i = 0; i < MAP_OBJECT_COUNT; i++)
+            reaches[i] = AreasMeet(now[i].area, d);
+        DrawTarget part = {d[0], d[1], d[2] - 1, d[3] - 1, gMapSurface};
+        DrawObjectsOnMap(reaches, &part);
+    }
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++)
+        if (redo[i])
+            gLooks[i] = now[i];
     gLookedStamp = gMapSurface->stamp;
     return true;
 }
@@ -551,24 +587,21 @@ void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook) {
     if (runShadingHook && gShadingHook)
         gShadingHook();
     SaveObjectBackgrounds();
+    // Put back first, every save was taken from the bare map; kept, they may hold sprites.
+    gSavesHoldBareMap = !keepBackgrounds;
     MarkDrawnObjects();
-    DrawObjectsOnMap(nullptr);
+    DrawObjectsOnMap(nullptr, &gMapTarget);
     TakeLooks();
 }
 
 bool DrawUnitSprite(int object) {
     MapObject* o = GetMapObject(object);
-    const Unit* u = ObjectUnit(o);
-    return u && DrawUnitAt(&gMapTarget, o, u, o->x, o->y);
+    return o && o->kind == OBJECT_UNIT && DrawOnMap(object, &gMapTarget);
 }
 
 bool DrawEffectObject(int object) {
     MapObject* o = GetMapObject(object);
-    if (!o || !(o->flags & OBJ_DRAWN) || !o->effectSet || o->picture == EFFECT_FINISHED)
-        return false;
-    if (o->flags & OBJ_BLENDED)
-        return DrawShapeBlended(&gMapTarget, o->effectSet, o->picture, o->x, o->y);
-    return DrawShape(&gMapTarget, o->effectSet, o->picture, o->x, o->y);
+    return o && o->kind == OBJECT_EFFECT && DrawOnMap(object, &gMapTarget);
 }
 
 static bool PageOverlapsView(const int32_t* r) {

@@ -226,6 +226,12 @@ bool DrawShapeClipped(const DrawTarget* target, const ShapeSet* set, int frame, 
     if (!ClipFrame(target, set, frame, x, y, &c))
         return false;
     Surface* src = set->frames[frame].surface;
+    if (flags & SHAPE_BLIT_MIRROR) {
+        // The columns cut off on the target's left are the frame's rightmost once mirrored.
+        int w = c.source.right - c.source.left, cut = c.source.left;
+        c.source.left = set->frames[frame].width - cut - w;
+        c.source.right = c.source.left + w;
+    }
     bool keyed = flags & SHAPE_BLIT_KEYED;
     int error = flags & SHAPE_BLIT_MIRROR ? BlitSurfaceMirrored(target->surface, c.left, c.top, src, c.source, keyed)
                                           : BlitSurface(target->surface, c.left, c.top, src, &c.source, keyed);

@@ -76,7 +76,7 @@ bool RunModalLoop(const ModalLoop* loop, int* quitCode) {
             PresentDirtyRects(false);
         }
         if (PlatformPresentCount() == presents && !gAnimating)
-            PlatformWaitMessage(IDLE_WAIT_MS);
+            PlatformWaitMessage(IdleWait());
     }
     return false;
 }

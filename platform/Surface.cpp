@@ -2,6 +2,7 @@
 #include "platform/Surface.h"
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 
 bool gPixelFormat555 = false;
 static int gCreateFailCountdown = 0;
@@ -24,6 +25,26 @@ static void Touch(Surface* s) {
     if (s->runs)
         DropRuns(s);
 }
+
+// Large pixel memory is mapped from the system: pages never written (the map surfaces beyond a
+// smaller map picture) take no memory, and a freed surface goes back at once.
+constexpr size_t MAPPED_PIXELS_BYTES = size_t(1) << 20;
+
+static uint16_t* AllocatePixels(size_t bytes) {
+    if (bytes < MAPPED_PIXELS_BYTES)
+        return static_cast<uint16_t*>(calloc(bytes, 1));
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uint16_t*>(p);
+}
+
+static void FreePixels(uint16_t* pixels, size_t bytes) {
+    if (bytes < MAPPED_PIXELS_BYTES)
+        free(pixels);
+    else if (pixels)
+        munmap(pixels, bytes);
+}
+
+static size_t PixelBytes(const Surface* s) { return size_t(s->height) * size_t(s->pitch); }
 
 void FailSurfaceCreateAt(int n) {
     gCreateFailCountdown = n > 0 ? n : 0;
@@ -48,7 +69,7 @@ Surface* CreateSurface(int width, int height) {
     Surface* s = static_cast<Surface*>(calloc(1, sizeof(Surface)));
     if (!s)
         return nullptr;
-    s->pixels = static_cast<uint16_t*>(calloc(size_t(width) * height, sizeof(uint16_t)));
+    s->pixels = AllocatePixels(size_t(width) * height * sizeof(uint16_t));
     if (!s->pixels) {
         free(s);
         return nullptr;
@@ -64,7 +85,7 @@ void FreeSurface(Surface* s) {
     if (!s)
         return;
     DropRuns(s);
-    free(s->pixels);
+    FreePixels(s->pixels, PixelBytes(s));
     free(s);
 }
 

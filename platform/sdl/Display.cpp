@@ -19,10 +19,9 @@ static bool gVsync = false;
 static bool gKeepsPicture = false; // the software renderer: its output keeps its pixels between presents
 static bool gCursorShown = false;
 static int gClearedW = 0, gClearedH = 0; // output size when the letterbox was last cleared
-static uint32_t gLastPresent = 0;
+static uint32_t gPaceStart = 0;  // clock at the first frame of the current run of paced frames
+static uint32_t gPaceFrames = 0; // frames shown in that run after its first
 static uint32_t gPresentCount = 0;
-
-enum { FRAME_MS = 16 };
 
 // The texture holds 32-bit pixels, the format of common window surfaces: the renderer then
 // copies and scales without a per-pixel format conversion, and only the changed rectangles
@@ -108,12 +107,14 @@ bool PlatformInit(const PlatformOptions* options) {
     }
     SDL_RendererInfo info;
     bool known = SDL_GetRendererInfo(gRenderer, &info) == 0;
-    gVsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // The software renderer reports vertical sync when asked for it, yet never waits.
     gKeepsPicture = known && (info.flags & SDL_RENDERER_SOFTWARE);
+    gVsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !gKeepsPicture;
     if (scale <= 0)
         SDL_SetWindowGrab(gWindow, SDL_TRUE);
     PlatformShowSystemCursor(false);
-    gLastPresent = PlatformTimeMs();
+    gPaceStart = PlatformTimeMs();
+    gPaceFrames = 0;
     return true;
 }
 
@@ -167,14 +168,22 @@ void PlatformReleaseFlipChain() {
     gFront = gBack = nullptr;
 }
 
-// Without a vsync'd renderer a present waits until a frame time has passed since the last.
+// Without a renderer that waits for the display, frame n of a run of presents is shown no sooner
+// than n / DISPLAY_HZ seconds after its first; a present more than a frame late starts a new run.
 static void PaceFrame() {
-    if (!gVsync || gHeadless) {
-        uint32_t waited = PlatformTimeMs() - gLastPresent;
-        if (waited < FRAME_MS)
-            PlatformSleep(FRAME_MS - waited);
+    if (gVsync && !gHeadless)
+        return;
+    uint32_t now = PlatformTimeMs();
+    uint32_t due = gPaceStart + uint32_t(uint64_t(gPaceFrames + 1) * 1000 / DISPLAY_HZ);
+    int32_t early = int32_t(due - now);
+    if (early < -int32_t(1000 / DISPLAY_HZ)) {
+        gPaceStart = now;
+        gPaceFrames = 0;
+        return;
     }
-    gLastPresent = PlatformTimeMs();
+    if (early > 0)
+        PlatformSleep(uint32_t(early));
+    gPaceFrames++;
 }
 
 // Only the given rectangles are copied when the output still holds the last picture at a

@@ -4,6 +4,8 @@
 #include "platform/Surface.h"
 
 enum { SCREEN_WIDTH = 800, SCREEN_HEIGHT = 600 };
+// Frames a second where the renderer does not wait for the display itself.
+constexpr uint32_t DISPLAY_HZ = 60;
 
 struct PlatformOptions {
     int windowScale; // 0: the whole screen with the pointer confined; n: a window of n x 800 x 600
@@ -35,7 +37,8 @@ uint16_t PlatformGreenMask();
 int PlatformCreateFlipChain(Surface** front, Surface** back);
 void PlatformReleaseFlipChain();
 // Swaps the pages' storage (the back page then holds the frame before last), shows the new
-// front page and waits for the display or about 60 Hz. SURFACE_LOST when a page is lost.
+// front page and waits for the display, or paces to DISPLAY_HZ where the renderer gives no real
+// wait (the software renderer claims one). SURFACE_LOST when a page is lost.
 int PlatformFlip();
 // Shows the front page after rectangles were copied into it (right/bottom exclusive); only
 // those rectangles are converted and, where the renderer keeps its picture, copied. With

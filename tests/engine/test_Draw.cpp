@@ -232,13 +232,19 @@ TEST_F(DrawTest, FrameDrawsThePreviousModeUnderAnOverlay) {
     EXPECT_TRUE(DrawFrame());
     EXPECT_TRUE(gDrawn.empty());
     gGameMode = 1;
+    DrawRoutine keep = gModeDrawRoutines[1];
+    gModeDrawRoutines[1] = DrawMapBackdrop;
     gMapScrollX = 64;
     gMapScrollY = 32;
-    gDrawnScrollX[gFlipPage] = -1;
+    gDrawnScrollX[0] = gDrawnScrollX[1] = -1;
     int16_t drawnPage = gFlipPage;
     EXPECT_TRUE(DrawFrame());
     EXPECT_EQ(gDrawnScrollX[drawnPage], 64);
     EXPECT_EQ(gDrawnScrollY[drawnPage], 32);
+    // The flip copied the whole map view back: the hidden page shows it too, so no second frame is due.
+    EXPECT_EQ(gDrawnScrollX[gFlipPage], 64);
+    EXPECT_EQ(gDrawnScrollY[gFlipPage], 32);
+    gModeDrawRoutines[1] = keep;
 }
 
 TEST_F(DrawTest, LostSurfaceFailsTheOperationAndRestores) {

@@ -145,11 +145,13 @@ TEST_F(MainTest, EdgeScrollingTable) {
         {5, 400, 599, 1920, 1920, 0, 1365, 0, 1369, true},    // 1920 - 550 - 1
         {5, 0, 0, 1920, 1920, 16, 16, 8, 8, true},            // corners go diagonally
         {26, 799, 599, 1920, 1920, 0, 0, 8, 8, true},
-        {16, 799, 300, 640, 480, 0, 0, 0, 0, true},           // a map smaller than the window
+        {16, 799, 300, 640, 480, 0, 0, 0, 0, false},          // a map smaller than the window: no frame
+        {5, 0, 300, 1920, 1920, 0, 20, 0, 20, false},         // at the limit the edge asks for no frame
         {5, 400, 300, 1920, 1920, 40, 40, 40, 40, false},     // not at an edge
         {3, 0, 300, 1920, 1920, 40, 40, 40, 40, false},       // not a scrolling mode
     };
     for (const Case& c : cases) {
+        PlatformAdvanceClock(1000 / DISPLAY_HZ + 1); // one display frame: one step due
         gGameMode = c.mode;
         gMouseX = int16_t(c.mouseX);
         gMouseY = int16_t(c.mouseY);

@@ -15,6 +15,8 @@
 #include "world/State.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,6 +78,42 @@ TEST_F(MapDrawTest, MissingFirstPieceFailsAndLeavesTheMapBlack) {
     EXPECT_FALSE(LoadMapPicture(97));
     EXPECT_EQ(At(gMapSurface, 10, 10), 0);
     EXPECT_EQ(gMapPixelWidth, 0);
+}
+
+// Pages of the pixel rows from row on that are in memory.
+static size_t ResidentPagesFromRow(const Surface* s, int row) {
+    size_t page = size_t(sysconf(_SC_PAGESIZE));
+    uintptr_t from = (reinterpret_cast<uintptr_t>(s->pixels) + size_t(row) * s->pitch + page - 1) / page * page;
+    uintptr_t to = reinterpret_cast<uintptr_t>(s->pixels) + size_t(s->height) * s->pitch;
+    if (to <= from)
+        return 0;
+    std::vector<unsigned char> in((to - from) / page);
+    if (mincore(reinterpret_cast<void*>(from), in.size() * page, in.data()) != 0)
+        return size_t(-1);
+    size_t n = 0;
+    for (unsigned char c : in)
+        n += c & 1;
+    return n;
+}
+
+// A picture of 2 x 2 pieces fills the top half of the 1920 x 1920 map surfaces: the rows below it
+// (and below what is drawn just past its edge) are never written and take no memory, through a
+// second load, a restore and a grid drawn over all hexes.
+TEST_F(MapDrawTest, TheMapSurfacesTakeMemoryOnlyForThePicture) {
+    ASSERT_TRUE(SetDataFoldersAt(VORDANE_BUILD_DIR "/game/"));
+    gCurrentMap = -1;
+    ASSERT_TRUE(LoadMapPicture(1));
+    ASSERT_EQ(gMapPixelHeight, 2 * MAP_PIECE_HEIGHT);
+    RestoreMap();
+    DrawHexGrid(false);
+    CopyMapToBack();
+    gCurrentMap = -1;
+    ASSERT_TRUE(LoadMapPicture(1));
+    RestoreMap();
+    int below = gMapPixelHeight + 200;
+    EXPECT_EQ(ResidentPagesFromRow(gMapSurface, below), 0u);
+    EXPECT_EQ(ResidentPagesFromRow(gCleanMapSurface, below), 0u);
+    EXPECT_NE(At(gMapSurface, 100, 100), 0) << "the picture is there";
 }
 
 TEST_F(MapDrawTest, SaveUnderClampsAtTheRightEdgeAndRestoresExactly) {

@@ -49,9 +49,26 @@ TEST(MovieWindow, ReleaseOrEscapeEndsAPressAloneDoesNot) {
     }
 }
 
+// Whether the decoding libraries are in the process (under the address sanitizer they stay once opened).
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool DECODER_UNLOADS = false;
+#else
+constexpr bool DECODER_UNLOADS = true;
+#endif
+static bool DecoderLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libavcodec") != std::string::npos)
+            return true;
+    return false;
+}
+
 TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
     int w, h;
+    EXPECT_FALSE(DecoderLoaded() && DECODER_UNLOADS) << "no movie yet: no decoder in memory";
     ASSERT_TRUE(PlatformMovieOpen(INTRO, &w, &h, 100));
+    EXPECT_TRUE(DecoderLoaded());
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 240);
     Surface* target = CreateSurface(800, 600);
@@ -71,8 +88,10 @@ TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
     EXPECT_NE(target->pixels[300 * 800 + 400], 0) << "the picture is in the box";
     EXPECT_EQ(target->pixels[100 * 800 + 100], 0) << "black around it";
     PlatformMovieClose();
+    EXPECT_FALSE(DecoderLoaded() && DECODER_UNLOADS) << "closed with the movie";
     FreeSurface(target);
     EXPECT_FALSE(PlatformMovieOpen(VORDANE_BUILD_DIR "/game/zr1-eqp.eqp", &w, &h, 100)) << "no movie";
+    EXPECT_FALSE(DecoderLoaded() && DECODER_UNLOADS) << "closed after a file that is no movie";
     // A named pipe in the movie folder is passed over without waiting on it.
     std::string pipe = testing::TempDir() + "pipe.avi";
     remove(pipe.c_str());

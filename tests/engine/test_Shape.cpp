@@ -211,6 +211,15 @@ TEST_F(ShapeDrawTest, ColourKeyAndMirror) {
     EXPECT_TRUE(DrawShapeClipped(&target, &set, 0, 0, 0, SHAPE_BLIT_KEYED | SHAPE_BLIT_MIRROR));
     EXPECT_EQ(At(10, 11), 129);
     EXPECT_EQ(At(39, 11), 100);
+    // Cut by the target's left or right edge, a mirrored frame shows the columns it shows uncut.
+    for (int x : {-10, 35}) {
+        FillSurface(screen, nullptr, 0x0001);
+        EXPECT_TRUE(DrawShapeClipped(&target, &set, 0, x, 0, SHAPE_BLIT_MIRROR));
+        for (int c = 0; c < 30; c++)
+            if (x + c >= 0 && x + c < 50) {
+                ASSERT_EQ(At(10 + x + c, 11), 129 - c) << "drawn at " << x << ", column " << c;
+            }
+    }
     // Missing frame, target without surface.
     EXPECT_FALSE(DrawShapeClipped(&target, &set, 1, 0, 0, 0));
     DrawTarget none = {0, 0, 9, 9, nullptr};

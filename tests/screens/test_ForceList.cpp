@@ -174,6 +174,7 @@ TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord
     ClickAndPump(700, 300, true);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
     Post(WM_MOUSEMOVE, 0, MouseLParam(330, 102));
+    PlatformAdvanceClock(150); // past the pointer-move throttle
     Pump();
     std::string both = std::string(GetText(TEXT_GUI, 269 + gLeaderClassPower[CLASS_INFANTRY])) + "/" + GetText(TEXT_GUI, 313);
     EXPECT_TRUE(gPopupMessages[0].shown);
