@@ -483,7 +483,12 @@ static void CommitSaveImage(bool email) {
         gMySlot = human;
     else if (humans > 1)
         gMySlot = -1;
+    // The file holds no fog: it is on whenever a person plays, seen as the current turn opened.
+    gFogOfWar = humans > 0;
+    SetViewSide(gCurrentPlayer);
 
+    // The arrivals noted for the game left are no news in the loaded one.
+    memset(gArrivals, 0, sizeof gArrivals);
     gSelectedUnit = s.selectedUnit;
     Unit* selected = gCurrentPlayer >= 0 ? GetUnitPtr(gCurrentPlayer, gSelectedUnit) : nullptr;
     if (!selected || selected->status == UNIT_FREE) {

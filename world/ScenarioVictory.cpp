@@ -49,6 +49,7 @@ void BuildVictoryHexLists() {
     memset(gVictoryHexes, 0, sizeof gVictoryHexes);
     memset(gNumVictoryHexes, 0, sizeof gNumVictoryHexes);
     gGameResult = RESULT_UNDECIDED;
+    gWinningSide = 2; // no side is told a result before there is one
     for (int side = 0; side < 2; side++)
         for (int row = 0; row < Height(); row++)
             for (int col = 0; col < Width(); col++) {
