@@ -1,5 +1,6 @@
-// test_SaveRoundTrip.cpp -- whole games played twice, once straight through and once saved, emptied and
-// loaded through the start screen's load button after every player turn: the two games are one
+// test_WholeGames.cpp -- whole games played twice, once straight through and once saved, emptied and
+// loaded through the start screen's load button after every player turn: the two games are one; and
+// each way a game ends is told alike without a screen and on the result screen
 #include "ScreenFixture.h"
 #include "tests/WholeWorld.h"
 #include "engine/Mapobj.h"
@@ -9,6 +10,7 @@
 #include "world/Hooks.h"
 #include "world/Random.h"
 #include "world/SaveGame.h"
+#include "world/ScenarioVictory.h"
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -222,6 +224,67 @@ TEST_F(SaveRoundTripTest, TheDemoCampaignSavedAtEveryTurnTakesTheSamePathWithThe
         ExpectOneGame(straight.blocks[b], tripped.blocks[b]);
         EXPECT_EQ(WorldDifferences(straight.coreArmies[b], tripped.coreArmies[b]), "");
     }
+}
+
+// How the demo ends, brought about after the first round's first turn: slot 0, a person's seat on
+// the attacking side, takes every hex it must take; the turns run out; the computer's slot leaves.
+enum Ending { OBJECTIVES_TAKEN, TIME_LIMIT, COMPUTER_QUITS };
+Ending sEnding;
+bool sEnded = false;
+
+void BringAboutTheEnd() {
+    BetweenTurns();
+    if (sEnded)
+        return;
+    sEnded = true;
+    switch (sEnding) {
+    case OBJECTIVES_TAKEN:
+        for (int i = 0; i < gNumVictoryHexes[0]; i++) {
+            HexCell* cell = GetHexCellPtr(gVictoryHexes[0][i].col, gVictoryHexes[0][i].row);
+            cell->flags = (cell->flags & ~(HEX_OWNER_MASK | HEX_CURRENT_SIDE)) | (1u << HEX_OWNER_SHIFT);
+        }
+        if (CheckVictory() != RESULT_UNDECIDED) // as after a capture
+            FinishScenario(gGameResult);
+        break;
+    case TIME_LIMIT: gScenarioHeader.totalTurns = uint8_t(gTurn); break;
+    case COMPUTER_QUITS: EndScenarioByQuit(1); break;
+    }
+}
+
+TEST_F(SaveRoundTripTest, EachWayTheDemoEndsIsToldAlikeWithoutAScreenAndOnTheResultScreen) {
+    struct Case {
+        Ending ending;
+        uint8_t result, told;
+    } cases[] = {
+        {OBJECTIVES_TAKEN, RESULT_VICTORY, 0},
+        {TIME_LIMIT, RESULT_LOST, 0}, // the attacker that took too little, not the defender that held all
+        {COMPUTER_QUITS, RESULT_BRILLIANT, 0},
+    };
+    sPersonSeat = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.ending));
+        sEnding = c.ending;
+        sEnded = false;
+        Played game;
+        sGame = &game;
+        sRoundTrips = false;
+        ASSERT_TRUE(LoadSelfPlayScenario("demo.scn"));
+        SelfPlayResult& r = game.r;
+        EXPECT_TRUE(PlayComputerGame(SelfPlayOptions{7, true, 0}, &r, BringAboutTheEnd));
+        EXPECT_LE(r.gameTurns, 2);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.winningSide, c.told);
+        // The person's game shows the same on its result screen.
+        gHooks = sEngineHooks;
+        gGameMode = gLastGameMode = GAME_MODE_MAP;
+        FinishScenario(gGameResult);
+        EXPECT_EQ(gGameMode, GAME_MODE_SCENARIO_RESULT);
+        Pump(1);
+        EXPECT_EQ(gGameResult, c.result);
+        EXPECT_EQ(gWinningSide, c.told);
+        UsePlayHooks();
+    }
+    sPersonSeat = false;
 }
 
 } // namespace
