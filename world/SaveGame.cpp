@@ -269,6 +269,9 @@ static bool ReadTextBlocks(ByteReader& r, SaveImage& s) {
             if (r.failed || index >= TEXT_TABLE_SIZE || index <= last || length > TextLimit(table) ||
                 length > r.size - r.pos)
                 return Refuse(3, "a text entry");
+            last = index;
+            if (length == 0)
+                continue; // an empty text is a free entry: nothing is held for it
             char* text = static_cast<char*>(TrackedCalloc(length + 1, 1, __LINE__, __FILE__));
             if (!text)
                 return Refuse(3, "no memory for a text");
@@ -276,7 +279,6 @@ static bool ReadTextBlocks(ByteReader& r, SaveImage& s) {
             ReadBytes(r, text, length);
             if (memchr(text, 0, length))
                 return Refuse(3, "a text holds a zero byte");
-            last = index;
         }
     }
     return true;
