@@ -101,7 +101,7 @@ void BetweenTurns() {
     sGame->loads.push_back(HashWholeWorld());
 }
 
-class SaveRoundTripTest : public CopiedGameTest {
+class WholeGameTest : public CopiedGameTest {
 protected:
     void SetUp() override {
         CopiedGameTest::SetUp();
@@ -148,7 +148,7 @@ struct Case {
     bool personSeat;
 };
 
-class EveryDemoScenario : public SaveRoundTripTest, public testing::WithParamInterface<Case> {};
+class EveryDemoScenario : public WholeGameTest, public testing::WithParamInterface<Case> {};
 
 TEST_P(EveryDemoScenario, SavedAndLoadedAfterEveryTurnPlaysAsTheGameStraightThrough) {
     const Case& c = GetParam();
@@ -211,7 +211,7 @@ CampaignRun PlayDemoCampaign(bool roundTrips) {
     return run;
 }
 
-TEST_F(SaveRoundTripTest, TheDemoCampaignSavedAtEveryTurnTakesTheSamePathWithTheSameArmy) {
+TEST_F(WholeGameTest, TheDemoCampaignSavedAtEveryTurnTakesTheSamePathWithTheSameArmy) {
     sSaveName = "roundtrip.csv";
     CampaignRun straight = PlayDemoCampaign(false);
     CampaignRun tripped = PlayDemoCampaign(true);
@@ -251,7 +251,7 @@ void BringAboutTheEnd() {
     }
 }
 
-TEST_F(SaveRoundTripTest, EachWayTheDemoEndsIsToldAlikeWithoutAScreenAndOnTheResultScreen) {
+TEST_F(WholeGameTest, EachWayTheDemoEndsIsToldAlikeWithoutAScreenAndOnTheResultScreen) {
     struct Case {
         Ending ending;
         uint8_t result, told;
