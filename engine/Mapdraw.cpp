@@ -92,12 +92,26 @@ void ClampMapScroll() {
     gMapScrollY = ClampAxis(gMapScrollY, gMapPixelHeight, gMapWindowBottom - gMapWindowTop + 1);
 }
 
+// The hexes the loaded picture holds.
+static int sPictureColumns = 0, sPictureRows = 0;
+
+// The picture decides the map's size in hexes, also when it was loaded already for an earlier map
+// record: a record that claims more or less than the picture shows is cut or widened to it.
+static void SizeMapToPicture(int number) {
+    if (gMap.width != sPictureColumns || gMap.height != sPictureRows)
+        DebugPrint("map %d : map record %d x %d, picture holds %d x %d \n", number, gMap.width, gMap.height,
+                   sPictureColumns, sPictureRows);
+    gMap.width = int16_t(sPictureColumns);
+    gMap.height = int16_t(sPictureRows);
+}
+
 bool LoadMapPicture(int number) {
     if (!gMapSurface)
         return false;
     gMapPicture = gMapSurface;
     if (number == gCurrentMap) {
         RestoreMap();
+        SizeMapToPicture(number);
         DrawAllHexFlags();
         return true;
     }
@@ -134,13 +148,9 @@ bool LoadMapPicture(int number) {
     gCurrentMap = int16_t(number);
     int cols = 0, rows = 0;
     MapPixelToHex(gMapPixelWidth, gMapPixelHeight, &cols, &rows);
-    cols = cols + 1 > MAP_COLUMNS ? MAP_COLUMNS : cols + 1;
-    rows = rows + 1 > MAP_ROWS ? MAP_ROWS : rows + 1;
-    // The picture decides; a map record that claims more than it shows is cut to it.
-    if (gMap.width != cols || gMap.height != rows)
-        DebugPrint("map %d : map record %d x %d, picture holds %d x %d \n", number, gMap.width, gMap.height, cols, rows);
-    gMap.width = int16_t(cols);
-    gMap.height = int16_t(rows);
+    sPictureColumns = cols + 1 > MAP_COLUMNS ? MAP_COLUMNS : cols + 1;
+    sPictureRows = rows + 1 > MAP_ROWS ? MAP_ROWS : rows + 1;
+    SizeMapToPicture(number);
     ClampMapScroll();
     if (gMapPixelWidth + MAP_WIDTH_MARGIN < MAP_PICTURE_SIZE)
         gMapPixelWidth += MAP_WIDTH_MARGIN;

@@ -357,13 +357,7 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
     } else {
         ShowMessage(text);
         gNet->sessionClosed = uint8_t(lost);
-        int side = GetPlayerSide(slot);
-        if (side < 2) {
-            gForcedResult = uint8_t(1 - side);
-            gForcedLevel = 0;
-            FinishScenario(0);
-            gForcedResult = 255;
-        }
+        EndScenarioByQuit(slot);
     }
     if (gNet->sessionClosed)
         CloseSession();

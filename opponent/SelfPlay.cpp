@@ -3,6 +3,7 @@
 #include "opponent/TurnDriver.h"
 #include "platform/Files.h"
 #include "world/Airpower.h"
+#include "world/Dossier.h"
 #include "world/Equipment.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
@@ -64,6 +65,11 @@ bool StartComputerGame(int32_t seed) {
     gMultiPlayerActive = false;
     gEditorActive = false;
     gMySlot = -1;
+    // As the start screen begins a game: fresh dossiers outside a campaign, and fog on until the
+    // first turn finds no person to see with.
+    if (!gCampaignRunning)
+        ClearDossiers();
+    gFogOfWar = 1;
     // The dice ignore a seed equal to the last one: step off it first so the run repeats.
     SetRandomSeed(seed + 1, __LINE__, __FILE__);
     SetRandomSeed(seed, __LINE__, __FILE__);
@@ -74,7 +80,7 @@ bool StartComputerGame(int32_t seed) {
     return true;
 }
 
-bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out) {
+bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out, void (*betweenTurns)()) {
     *out = SelfPlayResult{};
     out->result = RESULT_UNDECIDED;
     if (!StartComputerGame(options.seed))
@@ -94,6 +100,8 @@ bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out) {
             break;
         if (StartNextPlayerTurn(false) == -1)
             StartNewRound(true, false);
+        if (betweenTurns && gGameResult == RESULT_UNDECIDED)
+            betweenTurns();
     }
     out->result = gGameResult;
     out->winningSide = gWinningSide;

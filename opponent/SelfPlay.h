@@ -26,4 +26,5 @@ bool LoadSelfPlayScenario(const char* scenarioName);
 // round; false when no slot is in use.
 bool StartComputerGame(int32_t seed);
 // StartComputerGame, then turn after turn until the result is decided. Hooks stay as they are: call it with the null presentation.
-bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out);
+// betweenTurns, when given, runs whenever a player's turn has ended and the next one has begun.
+bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out, void (*betweenTurns)() = nullptr);

@@ -204,8 +204,9 @@ void RefitCoreUnits() {
             continue;
         int amount = 0;
         if (ComputeSupply(&u, 0, &amount, true)) {
-            int ammo = u.ammo + 2 * amount;
-            u.ammo = uint8_t(ammo > 255 ? 255 : ammo);
+            // Twice the field supply, but never more than the unit's full load.
+            int ammo = u.ammo + 2 * amount, full = 2 * GetUnitMaxAmmo(&u);
+            u.ammo = uint8_t(ammo > full ? full : ammo);
         }
         int cap = GetFullStrength(&u) + u.level;
         if (u.maxStrength > cap)

@@ -1,9 +1,11 @@
 // Dossier.cpp -- the commander records and their first-capture counts
 #include "world/Dossier.h"
 #include "platform/Diag.h"
+#include "world/Airpower.h"
 #include "world/Equipment.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
+#include "world/Unitmove.h"
 #include <cstring>
 
 Dossier gDossierTable[4];
@@ -62,11 +64,7 @@ int DossierGroupOf(const Unit* unit) {
     return -1;
 }
 
-bool UpdateDossier(Unit* killer, const Unit* destroyed) {
-    if (!killer || !destroyed || killer->player >= MAX_PLAYERS || destroyed->player >= MAX_PLAYERS) {
-        DebugPrint("dossier error 1 \n");
-        return false;
-    }
+static bool CountKill(Unit* killer, const Unit* destroyed) {
     int group = DossierGroupOf(destroyed);
     if (group < 0) {
         DebugPrint("dossier error 2 \n");
@@ -76,6 +74,22 @@ bool UpdateDossier(Unit* killer, const Unit* destroyed) {
     gDossierTable[destroyed->player].losses[group]++;
     if (killer->kills[group] < 255)
         killer->kills[group]++;
+    return true;
+}
+
+bool UpdateDossier(Unit* killer, const Unit* destroyed) {
+    if (!killer || !destroyed || killer->player >= MAX_PLAYERS || destroyed->player >= MAX_PLAYERS) {
+        DebugPrint("dossier error 1 \n");
+        return false;
+    }
+    if (!CountKill(killer, destroyed))
+        return false;
+    // An air transport shot down takes the unit it carries with it: that one counts after the aircraft.
+    const EquipRecord* current = GetEquipRecord(destroyed->currentEquip);
+    bool transport = destroyed->airMission == MISSION_AIR_TRANSPORT || destroyed->airMission == MISSION_AIRMOBILE;
+    if (current && current->equipClass == CLASS_TAC_BOMBER && transport && gMissionCargoUnit &&
+        gMissionCargoUnit->player == destroyed->player)
+        CountKill(killer, gMissionCargoUnit);
     return true;
 }
 

@@ -283,6 +283,9 @@ static bool ReadTextBlocks(ByteReader& r, SaveImage& s) {
             if (r.failed || index >= TEXT_TABLE_SIZE || index <= last || length > TextLimit(table) ||
                 length > r.size - r.pos)
                 return Refuse(3, "a text entry");
+            last = index;
+            if (length == 0)
+                continue; // an empty text is a free entry: nothing is held for it
             char* text = static_cast<char*>(TrackedCalloc(length + 1, 1, __LINE__, __FILE__));
             if (!text)
                 return Refuse(3, "no memory for a text");
@@ -290,7 +293,6 @@ static bool ReadTextBlocks(ByteReader& r, SaveImage& s) {
             ReadBytes(r, text, length);
             if (memchr(text, 0, length))
                 return Refuse(3, "a text holds a zero byte");
-            last = index;
         }
     }
     return true;
@@ -497,7 +499,12 @@ static void CommitSaveImage(bool email) {
         gMySlot = human;
     else if (humans > 1)
         gMySlot = -1;
+    // The file holds no fog: it is on whenever a person plays, seen as the current turn opened.
+    gFogOfWar = humans > 0;
+    SetViewSide(gCurrentPlayer);
 
+    // The arrivals noted for the game left are no news in the loaded one.
+    memset(gArrivals, 0, sizeof gArrivals);
     gSelectedUnit = s.selectedUnit;
     Unit* selected = gCurrentPlayer >= 0 ? GetUnitPtr(gCurrentPlayer, gSelectedUnit) : nullptr;
     if (!selected || selected->status == UNIT_FREE) {

@@ -2,6 +2,7 @@
 #include "world/AirMission.h"
 #include "world/Airpower.h"
 #include "world/Scenario.h"
+#include "world/Spotting.h"
 #include "world/ScenarioVictory.h"
 #include "world/Unitmove.h"
 #include "world/Leader.h"
@@ -299,6 +300,7 @@ void SetPlayerSlotsFromHeader() {
 static void CommitScenario(const ScenarioImage& img, bool campaignMode) {
     RemoveAllUnits(campaignMode && gCampaignBlock != 0);
     ClearMoveMap();
+    memset(gSpotMap, 0, sizeof gSpotMap); // what the last game's units saw is no part of this one
     gScenarioHeader = img.header;
     gSameDayTurn = uint8_t(1 - gScenarioHeader.firstTurnDay);
     for (PlayerSlot& s : gPlayerTable) {

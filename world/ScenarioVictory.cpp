@@ -49,6 +49,7 @@ void BuildVictoryHexLists() {
     memset(gVictoryHexes, 0, sizeof gVictoryHexes);
     memset(gNumVictoryHexes, 0, sizeof gNumVictoryHexes);
     gGameResult = RESULT_UNDECIDED;
+    gWinningSide = 2; // no side is told a result before there is one
     for (int side = 0; side < 2; side++)
         for (int row = 0; row < Height(); row++)
             for (int col = 0; col < Width(); col++) {
@@ -197,6 +198,20 @@ static uint8_t FreePlayResult(int* resultSide) {
     return RESULT_UNDECIDED;
 }
 
+// Out of turns, the side told it lost is the one that did not reach its objectives: in a campaign
+// player slot 0's, in free play the side on offence; with both or neither on offence, the side
+// opposite slot 0.
+static int TimeLimitLoser(int side0) {
+    if (side0 > 1)
+        return 1;
+    if (gCampaignRunning)
+        return side0;
+    bool attacks0 = gScenarioHeader.offense[0] == 1, attacks1 = gScenarioHeader.offense[1] == 1;
+    if (attacks0 != attacks1)
+        return attacks0 ? 0 : 1;
+    return 1 - side0;
+}
+
 uint8_t CheckVictory() {
     int side0 = GetPlayerSide(0);
     int resultSide = side0;
@@ -211,7 +226,7 @@ uint8_t CheckVictory() {
     }
     if (result == RESULT_UNDECIDED && gTurn > gScenarioHeader.totalTurns) {
         result = RESULT_LOST;
-        resultSide = side0 > 1 ? 1 : 1 - side0;
+        resultSide = TimeLimitLoser(side0);
     }
     if (result == RESULT_UNDECIDED)
         return gGameResult;
@@ -230,9 +245,22 @@ bool IsScenarioOver() {
     return true;
 }
 
+// The result is decided here, for a game with a screen and one without alike; the result screen
+// only reads it again.
 bool FinishScenario(int) {
+    CheckVictory();
     HookShowScenarioResult();
     return true;
+}
+
+void EndScenarioByQuit(int slot) {
+    int side = GetPlayerSide(slot);
+    if (side > 1)
+        return;
+    gForcedResult = uint8_t(1 - side);
+    gForcedLevel = RESULT_BRILLIANT;
+    FinishScenario(0);
+    gForcedResult = 255;
 }
 
 void HandOverVictoryHexes(int emptiedSide) {

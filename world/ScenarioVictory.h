@@ -43,8 +43,10 @@ int CountHeldVictoryHexes(int side);
 // The result (also in gGameResult); a decided result stays decided.
 uint8_t CheckVictory();
 bool IsScenarioOver();
-// Opens the result screen, which reads the result itself; the argument is not used.
+// Decides the result and opens the result screen, which reads it again; the argument is not used.
 bool FinishScenario(int result);
+// A player left a network game: the other side wins at once, and the result is told.
+void EndScenarioByQuit(int slot);
 // Gives the side's list hexes to the first playing player of the other side (its last unit died).
 void HandOverVictoryHexes(int emptiedSide);
 void ApplyStartPrestige(bool campaign);

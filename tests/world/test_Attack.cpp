@@ -581,7 +581,22 @@ TEST_F(VictoryWorld, TheTimeLimitAndTheForcedResult) {
     gTurn = 11;
     EXPECT_TRUE(IsScenarioOver());
     EXPECT_EQ(gGameResult, RESULT_LOST);
-    EXPECT_EQ(gWinningSide, 1);
+    EXPECT_EQ(gWinningSide, 0) << "the attacker that took too little is told it lost, not the defender";
+    // Who is told it lost when the turns run out, by who attacks; a campaign tells slot 0.
+    struct Case {
+        uint8_t offense0, offense1, campaign, told;
+    } cases[] = {{1, 0, 0, 0}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 0, 0, 1}, {0, 1, 1, 0}};
+    for (const Case& c : cases) {
+        gScenarioHeader.offense[0] = c.offense0;
+        gScenarioHeader.offense[1] = c.offense1;
+        gCampaignRunning = c.campaign;
+        BuildVictoryHexLists();
+        EXPECT_EQ(CheckVictory(), RESULT_LOST);
+        EXPECT_EQ(gWinningSide, c.told) << int(c.offense0) << int(c.offense1) << " campaign " << int(c.campaign);
+    }
+    gCampaignRunning = 0;
+    gScenarioHeader.offense[0] = 1;
+    gScenarioHeader.offense[1] = 0;
     BuildVictoryHexLists();
     gTurn = 2;
     gForcedResult = 1;

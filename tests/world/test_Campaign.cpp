@@ -1,6 +1,8 @@
 // Campaign progress: the next block from the branches, the core army's refit, the end of a campaign,
 // the dossier's counts by class group, the high-score table and its file, the saved progress.
 #include "world/Campaign.h"
+#include "world/Unitmove.h"
+#include "world/Airpower.h"
 #include "WorldFixture.h"
 #include "platform/Files.h"
 #include "platform/LoadReport.h"
@@ -184,6 +186,34 @@ TEST_F(CampaignTest, TheDossierCountsKillsAndLossesByClassGroup) {
     EXPECT_FALSE(UpdateDossier(killer, &stray));
     EXPECT_FALSE(UpdateDossier(nullptr, victim));
     EXPECT_EQ(gDossierTable[0].kills[5], 0);
+}
+
+// An air transport shot down: the aircraft is counted, then the unit it carried, for the attacker
+// and the unit's own tally as a kill and for the owner as a loss; other missions carry nothing.
+TEST_F(CampaignTest, AnAirTransportShotDownCountsItsCargoAfterTheAircraft) {
+    DefineGroundEquipment(1, CLASS_FIGHTER, 4, 5, 5, 5, 1);
+    DefineGroundEquipment(2, CLASS_TAC_BOMBER, 4, 5, 5, 5, 1);
+    DefineGroundEquipment(3, CLASS_INFANTRY, 4, 5, 5, 5, 1);
+    Unit* fighter = PutNewUnit(0, 1, 1, 1);
+    Unit* aircraft = PutNewUnit(1, 2, 2, 2);
+    Unit* cargo = PutNewUnit(1, 3, 2, 2);
+    ASSERT_TRUE(fighter && aircraft && cargo);
+    for (int mission : {MISSION_AIR_TRANSPORT, MISSION_AIRMOBILE, MISSION_RECON}) {
+        SCOPED_TRACE(mission);
+        ClearDossiers();
+        memset(fighter->kills, 0, sizeof fighter->kills);
+        aircraft->airMission = uint8_t(mission);
+        gMissionCargoUnit = cargo;
+        EXPECT_TRUE(UpdateDossier(fighter, aircraft));
+        int carried = mission == MISSION_RECON ? 0 : 1;
+        EXPECT_EQ(gDossierTable[0].kills[7], 1);
+        EXPECT_EQ(gDossierTable[1].losses[7], 1);
+        EXPECT_EQ(gDossierTable[0].kills[3], carried);
+        EXPECT_EQ(gDossierTable[1].losses[3], carried);
+        EXPECT_EQ(fighter->kills[7], 1);
+        EXPECT_EQ(fighter->kills[3], carried);
+    }
+    gMissionCargoUnit = nullptr;
 }
 
 TEST_F(CampaignTest, TheHighScoresKeepTheFiveBestAndSurviveADamagedFile) {

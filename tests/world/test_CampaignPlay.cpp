@@ -105,6 +105,9 @@ TEST_F(CampaignPlay, TheDemoCampaignRunsThroughItsBranchesToTheHighScores) {
     veteran->level = 2;
     veteran->maxStrength = 14;
     veteran->strength = 3;
+    veteran->ammo = 4; // two shots left
+    int fullLoad = 2 * GetUnitMaxAmmo(veteran);
+    ASSERT_GT(fullLoad, 8);
 
     // Opening, a minor victory: on to the holdout with 600 prestige, the core army kept off the map.
     gPlayerTable[1].computer = 1;
@@ -113,6 +116,7 @@ TEST_F(CampaignPlay, TheDemoCampaignRunsThroughItsBranchesToTheHighScores) {
     EXPECT_STREQ(gCampaignProgress.titles[2], "Holdout at Harrowgate");
     EXPECT_EQ(CoreUnits(), core);
     EXPECT_EQ(gUnitTable[0][veteranIx].strength, 12);
+    EXPECT_EQ(gUnitTable[0][veteranIx].ammo, fullLoad) << "refilled to its full load, no further";
     EXPECT_EQ(gUnitTable[0][veteranIx].status, UNIT_OFF_MAP);
     EXPECT_EQ(gDossierTable[0].results[2], 1);
     EXPECT_EQ(gDossierTable[0].campaignResults[0], 2);

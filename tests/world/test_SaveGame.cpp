@@ -250,11 +250,19 @@ TEST_F(SaveGameTest, BlocksSitAtTheirOffsets) {
     // A campaign game with the e-mail flag set writes the campaign tail.
     EXPECT_EQ(Image(true, true).size(), b.size() + SAVE_CAMPAIGN_TAIL_SIZE);
     EXPECT_EQ(Image(false, true).size(), b.size() + SAVE_PASSWORD_TAIL_SIZE);
-    // The empty text comes back as an empty entry.
+    // The empty text comes back as a free entry, which reads as an empty text; load, save, load
+    // gives the same table and the same file.
     ClearWorld();
     ASSERT_TRUE(LoadGame(b.data(), b.size(), false));
-    ASSERT_NE(gTextTables[TEXT_SCENARIO_UNIT_NAMES][empty], nullptr);
-    EXPECT_STREQ(gTextTables[TEXT_SCENARIO_UNIT_NAMES][empty], "");
+    EXPECT_EQ(gTextTables[TEXT_SCENARIO_UNIT_NAMES][empty], nullptr);
+    EXPECT_STREQ(GetText(TEXT_SCENARIO_UNIT_NAMES, empty), "");
+    int entries = CountTextEntries(TEXT_SCENARIO_UNIT_NAMES);
+    std::vector<uint8_t> again = Image();
+    EXPECT_EQ(again.size(), b.size() - 4) << "the free entry is written no more";
+    ClearWorld();
+    ASSERT_TRUE(LoadGame(again.data(), again.size(), false));
+    EXPECT_EQ(CountTextEntries(TEXT_SCENARIO_UNIT_NAMES), entries);
+    EXPECT_EQ(Image(), again);
 }
 
 TEST_F(SaveGameTest, AUnitWhoseSavedIndexIsTakenGoesToTheFirstFreeSlot) {
