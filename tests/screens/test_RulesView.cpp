@@ -1,6 +1,9 @@
 // test_RulesView.cpp -- what the rules change, the map shows: counters on their units' hexes and flags of their
-// hexes' owners after every kind of move on the demo scenario
+// hexes' owners after every kind of move on the demo scenario, and the panels over the map show themselves alone
 #include "ScreenFixture.h"
+#include "engine/Draw.h"
+#include "engine/MainLoop.h"
+#include "engine/Toolkit.h"
 #include "engine/Cursor.h"
 #include "engine/Mapobj.h"
 #include "engine/RulesView.h"
@@ -21,6 +24,7 @@
 #include "world/Undo.h"
 #include "world/Unit.h"
 #include "world/Values.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -277,6 +281,197 @@ TEST_F(RulesViewTest, CountersAndFlagsFollowEveryMoveUndoRetreatAdvanceLandingCa
     ASSERT_TRUE(DisembarkUnit(rifles, landCol, landRow, true, false));
     ASSERT_EQ(rifles->col, landCol);
     ExpectMapShowsWorld("landed");
+}
+
+// A panel picture as its screen draws it: a frame of a set with its top-left corner at (x, y), cut to a rectangle.
+struct PanelPiece {
+    const ShapeSet* set;
+    int frame, x, y;
+    int clipLeft = 0, clipTop = 0, clipRight = 799, clipBottom = 599;
+};
+
+uint16_t PixelAt(const Surface* s, int x, int y) { return s->pixels[y * (s->pitch / 2) + x]; }
+
+// The work map's pixel under a screen point, counters included; -1 outside the map window.
+int MapPixelUnder(int x, int y) {
+    if (x < gMapWindowLeft || x > gMapWindowRight || y < gMapWindowTop || y > gMapWindowBottom || gStrategicMap)
+        return -1;
+    int mx = x - gMapWindowLeft + gMapScrollX, my = y - gMapWindowTop + gMapScrollY;
+    if (mx < 0 || my < 0 || mx >= gMapSurface->width || my >= gMapSurface->height)
+        return -1;
+    return PixelAt(gMapSurface, mx, my);
+}
+
+// A panel pixel laid over a map pixel as a see-through panel mixes them.
+uint16_t SeenThrough(uint16_t panel, uint16_t map) {
+    int greenBits = gIs555 ? 5 : 6, redShift = gIs555 ? 10 : 11;
+    uint16_t out = 0;
+    for (auto [shift, bits] : {std::pair{redShift, 5}, {5, greenBits}, {0, 5}}) {
+        int mask = (1 << bits) - 1, a = (panel >> shift) & mask, b = (map >> shift) & mask;
+        out = uint16_t(out | (((a * 60 + b * 40) / 100) << shift));
+    }
+    return out;
+}
+
+// The screen as the next frame shows it, without the pointer.
+void ShowFrame() {
+    gRedrawNeeded = 1;
+    Pump(1);
+    EraseCursor();
+}
+
+std::vector<uint16_t> CopyScreen() {
+    return std::vector<uint16_t>(gBackBuffer->pixels, gBackBuffer->pixels + size_t(gBackBuffer->pitch / 2) * 600);
+}
+
+// Over every pixel the panel pictures cover: the panel or what the screen draws on it, never the map
+// (a counter, a hex) under it whole or seen through, and never what the screen before showed there.
+void ExpectPanelCoversMap(const std::vector<PanelPiece>& pieces, const std::vector<uint16_t>& before,
+                          const std::string& step) {
+    SCOPED_TRACE(step);
+    int mapShown = 0, seenThrough = 0, leftOver = 0, covered = 0;
+    const int pitch = gBackBuffer->pitch / 2;
+    for (const PanelPiece& p : pieces) {
+        ASSERT_LT(uint32_t(p.frame), p.set->count);
+        const ShapeFrame& f = p.set->frames[p.frame];
+        for (int y = 0; y < f.height; y++)
+            for (int x = 0; x < f.width; x++) {
+                int sx = p.x + x, sy = p.y + y;
+                if (sx < p.clipLeft || sx > p.clipRight || sy < p.clipTop || sy > p.clipBottom || sx >= 800 || sy >= 600)
+                    continue;
+                uint16_t panel = PixelAt(f.surface, x, y);
+                if (panel == f.surface->colorKey)
+                    continue;
+                covered++;
+                uint16_t shown = PixelAt(gBackBuffer, sx, sy);
+                if (shown == panel)
+                    continue;
+                int map = MapPixelUnder(sx, sy);
+                if (map >= 0 && shown == uint16_t(map))
+                    mapShown++;
+                else if (map >= 0 && shown == SeenThrough(panel, uint16_t(map)))
+                    seenThrough++;
+                else if (!before.empty() && shown == before[size_t(sy) * pitch + sx] && shown != map)
+                    leftOver++;
+            }
+    }
+    ASSERT_GT(covered, 0);
+    // A text or a card of the panel may match the map under it at a stray pixel; a counter or a see-through
+    // panel shows at hundreds.
+    EXPECT_LE(mapShown, 40) << "of " << covered << " panel pixels show the map or its counters";
+    EXPECT_LE(seenThrough, 40) << "of " << covered << " panel pixels let the map show through";
+    EXPECT_LE(leftOver, 40) << "of " << covered << " panel pixels keep the screen before";
+}
+
+// After a step on an open panel: the panel as the step left it is the panel drawn afresh.
+void ExpectStepLeavesNothing(const std::vector<PanelPiece>& pieces, const std::string& step) {
+    ShowFrame();
+    std::vector<uint16_t> stepped = CopyScreen();
+    ExpectPanelCoversMap(pieces, {}, step);
+    gFullRedraw = 1;
+    ShowFrame();
+    SCOPED_TRACE(step + ", drawn afresh");
+    int differ = 0;
+    const int pitch = gBackBuffer->pitch / 2;
+    for (const PanelPiece& p : pieces) {
+        const ShapeFrame& f = p.set->frames[p.frame];
+        for (int y = 0; y < f.height; y++)
+            for (int x = 0; x < f.width; x++) {
+                int sx = p.x + x, sy = p.y + y;
+                if (sx < p.clipLeft || sx > p.clipRight || sy < p.clipTop || sy > p.clipBottom || sx >= 800 || sy >= 600)
+                    continue;
+                differ += stepped[size_t(sy) * pitch + sx] != PixelAt(gBackBuffer, sx, sy);
+            }
+    }
+    EXPECT_LE(differ, 40) << "pixels of the panel differ from the panel drawn afresh";
+}
+
+// The message panel's frames as it tiles them over its rectangle.
+std::vector<PanelPiece> MessagePanelPieces() {
+    std::vector<PanelPiece> pieces;
+    int fw, fh;
+    EXPECT_TRUE(GetShapeSize(&gBriefShapes, 9, &fw, &fh));
+    for (int y = gPanelRect.top; y <= gPanelRect.bottom; y += fh)
+        for (int x = gPanelRect.left; x <= gPanelRect.right; x += fw)
+            pieces.push_back({&gBriefShapes, 9, x, y, gPanelRect.left, gPanelRect.top, gPanelRect.right, gPanelRect.bottom});
+    return pieces;
+}
+
+TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBefore) {
+    StartDemoOnTheMap();
+    Unit* tank = &gUnitTable[0][1];
+    ASSERT_EQ(tank->status, UNIT_ON_MAP);
+    // The view on the tank, so that counters lie under the panels.
+    CentreViewOnHex(tank->col, tank->row);
+    Pump();
+    ClickHex(tank->col, tank->row);
+    ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+
+    struct Panel {
+        const char* name;
+        int mode;
+        std::function<void()> open;
+        std::vector<PanelPiece> pieces;
+        std::vector<std::pair<const char*, std::function<void()>>> steps;
+    };
+    const std::vector<Panel> panels = {
+        {"turn information", GAME_MODE_SCENARIO_INFO, [] { Key('1'); }, {{&gBriefShapes, 0, 134, 193}}, {}},
+        {"unit panel", GAME_MODE_UNIT_VIEW, [] { Key('V'); }, {{&gAirSetShapes, 0, 231, 46}}, {}},
+        {"inspection", GAME_MODE_INSPECT_UNIT, [] { Key('B'); }, {{&gAirSetShapes, 0, 231, 46}}, {}},
+        {"purchase",
+         GAME_MODE_PURCHASE,
+         [] { Key('R'); },
+         {{&gPurchaseShapes, 1, 18, 40}, {&gPurchaseShapes, 2, 103, 40}, {&gPurchaseShapes, 3, 620, 40}},
+         {{"class Tank", [] { ClickAndPump(55, 143 + 58 * 5 + 20); }},
+          {"a tank chosen", [] { ClickAndPump(180, 90); }},
+          {"class Recon", [] { ClickAndPump(55, 143 + 58 * 4 + 20); }},
+          {"class Infantry", [] { ClickAndPump(55, 143 + 58 * 3 + 20); }}}},
+        {"army", GAME_MODE_ARMY, [] { Key('F'); }, {{&gPurchaseShapes, 2, 105, 38}}, {}},
+        {"dossier", GAME_MODE_DOSSIER, [] { Key('G'); }, {{&gDossierShapes, 0, 242, 54}}, {}},
+        {"save", GAME_MODE_SAVE_GAME, [] { Command(CMD_SAVE_GAME); }, {{&gLoadSaveShapes, 0, 194, 78}}, {}},
+        {"load", GAME_MODE_LOAD_GAME, [] { Command(CMD_LOAD_GAME); }, {{&gLoadSaveShapes, 0, 194, 78}}, {}},
+        {"in-game menu", GAME_MODE_GAME_MENU, [] { Key(VK_ESCAPE); }, {{&gGameFunctionShapes, 0, 194, 184}}, {}},
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.name);
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+        ShowFrame();
+        std::vector<uint16_t> before = CopyScreen();
+        p.open();
+        Pump();
+        ASSERT_EQ(gGameMode, p.mode);
+        ShowFrame();
+        ExpectPanelCoversMap(p.pieces, before, "opened");
+        for (const auto& [step, act] : p.steps) {
+            act();
+            ASSERT_EQ(gGameMode, p.mode) << step;
+            ExpectStepLeavesNothing(p.pieces, step);
+        }
+        Key(VK_ESCAPE);
+        Pump();
+        if (gGameMode != GAME_MODE_MAP) // the turn information closes with a click
+            ClickToMap(400, 300);
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    }
+
+    // A campaign text: the message panel over the map alone, and the map keeps its counters around it.
+    ShowFrame();
+    std::vector<uint16_t> before = CopyScreen();
+    SetGameMode(GAME_MODE_MAP_BACKDROP, false);
+    std::string text;
+    for (int i = 0; i < 12; i++)
+        text += "The river crossing must be held until the reserve arrives from the south. ";
+    ShowMessage(text.c_str());
+    ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
+    ShowFrame();
+    ExpectPanelCoversMap(MessagePanelPieces(), before, "campaign text");
+    int mapDiffers = 0;
+    for (int y = gMapWindowTop; y <= gMapWindowBottom; y++)
+        for (int x = gMapWindowLeft; x <= gMapWindowRight; x++)
+            if (x < gPanelRect.left || x > gPanelRect.right || y < gPanelRect.top || y > gPanelRect.bottom)
+                mapDiffers += PixelAt(gBackBuffer, x, y) != uint16_t(MapPixelUnder(x, y));
+    EXPECT_EQ(mapDiffers, 0) << "around the message panel the map shows as the work map holds it";
+    CloseMessagePanel();
 }
 
 // What the rules showed during an attack, in order, each call passed on to the real routine.
