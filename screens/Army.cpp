@@ -318,7 +318,7 @@ void InitArmyScreen() {
     SetHotspotList(gArmyHotspots);
     ShowArmyLayoutIn({gArmyHotspots, E_COUNT, ArmyPanelShown, PickArmyUnit});
     DrawMapUnderPanels();
-    DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 2, 105, 38);
+    DrawShape(&gScreenTarget, &gPurchaseShapes, 2, 105, 38);
     SaveScreen();
     gArmyHotspots[E_SCREEN].text = int16_t(gCampaignPurchasePhase ? 576 : 453);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT) {

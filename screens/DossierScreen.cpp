@@ -21,7 +21,7 @@
 
 enum {
     E_NAME = 0, E_FIRST_MEDAL = 1, E_RENAME = 19, E_LEAVE = 20, E_SCREEN = 21,
-    PANEL_X = 242, PANEL_Y = 54, POPUP_Y = 67, MEDAL_PICTURE = 11, NAME_ENTRY_MAX = 20,
+    PANEL_X = 242, PANEL_Y = 54, PANEL_FRAME = 3, POPUP_Y = 67, MEDAL_PICTURE = 11, NAME_ENTRY_MAX = 20,
 };
 
 static int16_t gDossierHover = -1;
@@ -85,7 +85,7 @@ static void InitDossierScreen() {
         DrawShape(&gScreenTarget, &gStartBackgroundShapes, 1, 0, 0);
     else
         DrawMapView(gMapScrollX, gMapScrollY, true);
-    DrawShapeTranslucent(&gScreenTarget, &gDossierShapes, 0, PANEL_X, PANEL_Y, 60);
+    DrawShape(&gScreenTarget, &gDossierShapes, PANEL_FRAME, PANEL_X, PANEL_Y);
     SaveScreen();
     SelectDossierToShow();
     RequestRedraw(false);
@@ -142,7 +142,7 @@ static void HoverDossier() {
         HidePopupText();
         return;
     }
-    int half = gDossierShapes.count ? gDossierShapes.frames[0].width / 2 : 0;
+    int half = gDossierShapes.count > PANEL_FRAME ? gDossierShapes.frames[PANEL_FRAME].width / 2 : 0;
     ShowPopupText(PANEL_X + half - GetTextWidth(text) / 2, POPUP_Y, 0, "%s", text);
 }
 

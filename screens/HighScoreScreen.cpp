@@ -56,7 +56,7 @@ static void InitHighScoreScreen() {
     gHighScoreHover = -1;
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
-    DrawShapeTranslucent(&gScreenTarget, &gCareerShapes, 0, PANEL_X, PANEL_Y, 60);
+    DrawShape(&gScreenTarget, &gCareerShapes, 0, PANEL_X, PANEL_Y);
     SaveScreen();
     for (int k = 0; k < HIGH_SCORE_ENTRIES; k++)
         SetListButtonActive(gHighScoreList, k, gHighScoreTable[k].used != 0);

@@ -270,7 +270,7 @@ static void DrawLoadSavePanel() {
         DrawMapView(gMapScrollX, gMapScrollY, false);
         DrawMovingObjects();
     }
-    DrawShapeTranslucent(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78, 60);
+    DrawShape(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78);
     gDirtyOverflow = 1;
     SaveScreen();
 }
@@ -649,7 +649,7 @@ static void InitGameMenu() {
     sLastHover = -1;
     DrawMapView(gMapScrollX, gMapScrollY, false);
     DrawMovingObjects();
-    DrawShapeTranslucent(&gScreenTarget, &gGameFunctionShapes, MENU_PANEL_FRAME, 194, 184, 60);
+    DrawShape(&gScreenTarget, &gGameFunctionShapes, MENU_PANEL_FRAME, 194, 184);
     gDirtyOverflow = 1;
     SaveScreen();
     if (ReturningFromOverlay() || gLastGameMode == GAME_MODE_MESSAGE_PANEL)

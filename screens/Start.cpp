@@ -209,7 +209,7 @@ static void InitTextScreen() {
 static void DrawPasswordPanel() {
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
-    DrawShapeTranslucent(&gScreenTarget, &gGameFunctionShapes, EMAIL_PANEL_FRAME, 194, 184, 60);
+    DrawShape(&gScreenTarget, &gGameFunctionShapes, EMAIL_PANEL_FRAME, 194, 184);
     gDirtyOverflow = 1;
     SaveScreen();
 }

@@ -114,7 +114,7 @@ static void DrawInfoBackground() {
     }
     DrawMovingObjects();
     CallSeam(gSeams.clearScreenBars);
-    if (!DrawShapeTranslucent(&gScreenTarget, &gBriefShapes, RESULT_PANEL_FRAME, 134, 193, 60))
+    if (!DrawShape(&gScreenTarget, &gBriefShapes, RESULT_PANEL_FRAME, 134, 193))
         DebugPrint("ERROR : Drawing the winner shape failed \n");
     gDirtyOverflow = 1;
     SaveScreen();

@@ -232,6 +232,19 @@ static Canvas Panel(int w, int h, uint16_t base = PANEL) {
     Box(c, 3, 3, w - 6, h - 6, Shade(TRIM, 60));
     return c;
 }
+// A campaign medal for a brilliant, decisive or marginal result (gold, silver, bronze): a ribbon and
+// its disc, inside the dossier's 30 x 59 medal places.
+static Canvas Medal(int level) {
+    static const uint16_t METAL[3] = {C(236, 196, 70), C(196, 198, 210), C(184, 118, 62)};
+    Canvas c = Make(26, 52);
+    Fill(c, 7, 0, 12, 28, C(150, 40, 40));
+    Fill(c, 11, 0, 4, 28, LIGHT);
+    Box(c, 7, 0, 12, 28, INK);
+    Disc(c, 13, 38, 12, METAL[level % 3]);
+    Ring(c, 13, 38, 12, INK);
+    Ring(c, 13, 38, 8, Shade(METAL[level % 3], 70));
+    return c;
+}
 // The interface texts by entry (line n + 1 of the file), for the words the pictures carry.
 static std::vector<std::string> sGuiTexts;
 static bool ReadGuiTexts(const char* path) {
@@ -915,7 +928,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
                     Fill(c, 0, y, 600, 1, C(30, 28, 22));
             } else c = i == 0 ? Panel(532, 160) : Panel(200, 150);
         }
-        else if (n == "DOSSZR1.s16") c = i == 2 ? Panel(400, 300) : Button(90, 28, 0, i);
+        else if (n == "DOSSZR1.s16") c = i == 3 ? Panel(318, 492) : Medal(i);
         else if (n == "oldneqp.s16") c = i == 0 ? Panel(578, 472) : Button(90, 28, 5, NORMAL);
         else if (n == "career.s16") c = Panel(560, 260);
         else if (n == "loadsave.s16") c = i == 0 ? Panel(412, 444) : Button(80, 26, i, StateOf(i, 10, 20));
@@ -938,13 +951,14 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
                 c = Button(25, 25, role < 32 ? role - 27 : 0, state, BAR_ICONS[role - 28]);
             } else c = Button(80, 24, i, state);
         } else if (n == "infoicon.s16") {
-            if (i == 33 || i == 56) c = Panel(120, 55, i == 33 ? Grey(PANEL) : PANEL);
+            // The cards are as wide as the screens' card places (118): a card that went leaves no edge behind.
+            if (i == 33 || i == 56) c = Panel(118, 55, i == 33 ? Grey(PANEL) : PANEL);
             else if (i == 79) {   // the chosen card: lit, with a bright double edge
-                c = Panel(120, 55, Shade(PANEL, 150));
-                Box(c, 0, 0, 120, 55, C(250, 230, 80));
-                Box(c, 1, 1, 118, 53, C(250, 230, 80));
+                c = Panel(118, 55, Shade(PANEL, 150));
+                Box(c, 0, 0, 118, 55, C(250, 230, 80));
+                Box(c, 1, 1, 116, 53, C(250, 230, 80));
             }
-            else if (i == 32) { c = Make(120, 55); Box(c, 0, 0, 120, 55, C(250, 230, 80)); Box(c, 1, 1, 118, 53, C(250, 230, 80)); }
+            else if (i == 32) { c = Make(118, 55); Box(c, 0, 0, 118, 55, C(250, 230, 80)); Box(c, 1, 1, 116, 53, C(250, 230, 80)); }
             else if (i <= 6 || (i >= 17 && i <= 30)) {
                 c = Make(16, 16);
                 for (int s = 0; s <= i % 7; s++) Disc(c, 2 + s * 2, 8, 2, i >= 24 ? C(200, 200, 210) : TRIM);
@@ -996,7 +1010,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
 static const struct { const char* name; int frames; } INTERFACE_SETS[30] = {
     {"buttons.s16", 222}, {"starb.s16", 2}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
     {"hex.s16", 1}, {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120}, {"brief.s16", 10},
-    {"DOSSZR1.s16", 3}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
+    {"DOSSZR1.s16", 4}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
     {"oldescen.s16", 74}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
     {"airset.s16", 19}, {"gamefunc.s16", 4}, {"airslct.s16", 27}, {"inspunit.s16", 26}, {"deploy.s16", 1},
     {"vicflags.s16", 3}, {"leaders.s16", 6}, {"strngm.s16", 264}, {"edplshdn.s16", 6}, {"scendesc.s16", 3}};

@@ -292,98 +292,61 @@ struct PanelPiece {
 
 uint16_t PixelAt(const Surface* s, int x, int y) { return s->pixels[y * (s->pitch / 2) + x]; }
 
-// The work map's pixel under a screen point, counters included; -1 outside the map window.
-int MapPixelUnder(int x, int y) {
-    if (x < gMapWindowLeft || x > gMapWindowRight || y < gMapWindowTop || y > gMapWindowBottom || gStrategicMap)
-        return -1;
-    int mx = x - gMapWindowLeft + gMapScrollX, my = y - gMapWindowTop + gMapScrollY;
-    if (mx < 0 || my < 0 || mx >= gMapSurface->width || my >= gMapSurface->height)
-        return -1;
-    return PixelAt(gMapSurface, mx, my);
-}
-
-// A panel pixel laid over a map pixel as a see-through panel mixes them.
-uint16_t SeenThrough(uint16_t panel, uint16_t map) {
-    int greenBits = gIs555 ? 5 : 6, redShift = gIs555 ? 10 : 11;
-    uint16_t out = 0;
-    for (auto [shift, bits] : {std::pair{redShift, 5}, {5, greenBits}, {0, 5}}) {
-        int mask = (1 << bits) - 1, a = (panel >> shift) & mask, b = (map >> shift) & mask;
-        out = uint16_t(out | (((a * 60 + b * 40) / 100) << shift));
+// The screen points the panel pictures cover (their key-coloured holes left out).
+std::vector<std::pair<int, int>> PanelPoints(const std::vector<PanelPiece>& pieces) {
+    std::vector<std::pair<int, int>> points;
+    for (const PanelPiece& p : pieces) {
+        EXPECT_LT(uint32_t(p.frame), p.set->count);
+        if (uint32_t(p.frame) >= p.set->count)
+            continue;
+        const ShapeFrame& f = p.set->frames[p.frame];
+        for (int y = 0; y < f.height; y++)
+            for (int x = 0; x < f.width; x++) {
+                int sx = p.x + x, sy = p.y + y;
+                if (sx >= p.clipLeft && sx <= p.clipRight && sy >= p.clipTop && sy <= p.clipBottom && sx < 800 &&
+                    sy < 600 && PixelAt(f.surface, x, y) != f.surface->colorKey)
+                    points.emplace_back(sx, sy);
+            }
     }
-    return out;
+    return points;
 }
 
-// The screen as the next frame shows it, without the pointer.
-void ShowFrame() {
-    gRedrawNeeded = 1;
+// The screen as it is shown now, without the pointer.
+std::vector<uint16_t> Shown() {
     Pump(1);
     EraseCursor();
-}
-
-std::vector<uint16_t> CopyScreen() {
     return std::vector<uint16_t>(gBackBuffer->pixels, gBackBuffer->pixels + size_t(gBackBuffer->pitch / 2) * 600);
 }
 
-// Over every pixel the panel pictures cover: the panel or what the screen draws on it, never the map
-// (a counter, a hex) under it whole or seen through, and never what the screen before showed there.
-void ExpectPanelCoversMap(const std::vector<PanelPiece>& pieces, const std::vector<uint16_t>& before,
-                          const std::string& step) {
-    SCOPED_TRACE(step);
-    int mapShown = 0, seenThrough = 0, leftOver = 0, covered = 0;
-    const int pitch = gBackBuffer->pitch / 2;
-    for (const PanelPiece& p : pieces) {
-        ASSERT_LT(uint32_t(p.frame), p.set->count);
-        const ShapeFrame& f = p.set->frames[p.frame];
-        for (int y = 0; y < f.height; y++)
-            for (int x = 0; x < f.width; x++) {
-                int sx = p.x + x, sy = p.y + y;
-                if (sx < p.clipLeft || sx > p.clipRight || sy < p.clipTop || sy > p.clipBottom || sx >= 800 || sy >= 600)
-                    continue;
-                uint16_t panel = PixelAt(f.surface, x, y);
-                if (panel == f.surface->colorKey)
-                    continue;
-                covered++;
-                uint16_t shown = PixelAt(gBackBuffer, sx, sy);
-                if (shown == panel)
-                    continue;
-                int map = MapPixelUnder(sx, sy);
-                if (map >= 0 && shown == uint16_t(map))
-                    mapShown++;
-                else if (map >= 0 && shown == SeenThrough(panel, uint16_t(map)))
-                    seenThrough++;
-                else if (!before.empty() && shown == before[size_t(sy) * pitch + sx] && shown != map)
-                    leftOver++;
-            }
-    }
-    ASSERT_GT(covered, 0);
-    // A text or a card of the panel may match the map under it at a stray pixel; a counter or a see-through
-    // panel shows at hundreds.
-    EXPECT_LE(mapShown, 40) << "of " << covered << " panel pixels show the map or its counters";
-    EXPECT_LE(seenThrough, 40) << "of " << covered << " panel pixels let the map show through";
-    EXPECT_LE(leftOver, 40) << "of " << covered << " panel pixels keep the screen before";
+// The screen as a frame drawn whole shows it.
+std::vector<uint16_t> ShowFrame() {
+    gRedrawNeeded = 1;
+    gFullRedraw = 1;
+    return Shown();
 }
 
-// After a step on an open panel: the panel as the step left it is the panel drawn afresh.
-void ExpectStepLeavesNothing(const std::vector<PanelPiece>& pieces, const std::string& step) {
-    ShowFrame();
-    std::vector<uint16_t> stepped = CopyScreen();
-    ExpectPanelCoversMap(pieces, {}, step);
-    gFullRedraw = 1;
-    ShowFrame();
-    SCOPED_TRACE(step + ", drawn afresh");
-    int differ = 0;
-    const int pitch = gBackBuffer->pitch / 2;
-    for (const PanelPiece& p : pieces) {
-        const ShapeFrame& f = p.set->frames[p.frame];
-        for (int y = 0; y < f.height; y++)
-            for (int x = 0; x < f.width; x++) {
-                int sx = p.x + x, sy = p.y + y;
-                if (sx < p.clipLeft || sx > p.clipRight || sy < p.clipTop || sy > p.clipBottom || sx >= 800 || sy >= 600)
-                    continue;
-                differ += stepped[size_t(sy) * pitch + sx] != PixelAt(gBackBuffer, sx, sy);
-            }
-    }
-    EXPECT_LE(differ, 40) << "pixels of the panel differ from the panel drawn afresh";
+// The two screens agree over the panel; a text may differ at a stray pixel, a counter or the map shows at hundreds.
+void ExpectSamePanel(const std::vector<PanelPiece>& pieces, const std::vector<uint16_t>& a,
+                     const std::vector<uint16_t>& b, const std::string& what) {
+    const size_t pitch = size_t(gBackBuffer->pitch / 2);
+    int differ = 0, firstX = -1, firstY = -1;
+    auto points = PanelPoints(pieces);
+    for (auto [x, y] : points)
+        if (a[size_t(y) * pitch + x] != b[size_t(y) * pitch + x] && differ++ == 0) {
+            firstX = x;
+            firstY = y;
+        }
+    EXPECT_FALSE(points.empty());
+    EXPECT_LE(differ, 20) << what << ": " << differ << " of " << points.size() << " panel pixels, first at (" << firstX
+                          << "," << firstY << ")";
+}
+
+// Every pixel of the back buffer and the visible page turned over: what a screen leaves behind shows.
+void TurnScreenOver() {
+    for (Surface* s : {gBackBuffer, gPrimarySurface})
+        for (int y = 0; y < 600; y++)
+            for (int x = 0; x < 800; x++)
+                s->pixels[y * (s->pitch / 2) + x] ^= 0xFFFF;
 }
 
 // The message panel's frames as it tiles them over its rectangle.
@@ -397,15 +360,17 @@ std::vector<PanelPiece> MessagePanelPieces() {
     return pieces;
 }
 
+// Each panel is opened twice, over the counters round the tank and over another part of the map with the screen
+// before it turned over: the panel alone shows, the same both times. After each step on it, it is the panel
+// drawn afresh.
 TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBefore) {
     StartDemoOnTheMap();
     Unit* tank = &gUnitTable[0][1];
     ASSERT_EQ(tank->status, UNIT_ON_MAP);
-    // The view on the tank, so that counters lie under the panels.
-    CentreViewOnHex(tank->col, tank->row);
-    Pump();
     ClickHex(tank->col, tank->row);
     ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+    auto viewOnTank = [tank] { CentreViewOnHex(tank->col, tank->row); };
+    auto viewElsewhere = [tank] { CentreViewOnHex(tank->col < gMap.width / 2 ? gMap.width - 1 : 0, 0); };
 
     struct Panel {
         const char* name;
@@ -427,51 +392,70 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
           {"class Recon", [] { ClickAndPump(55, 143 + 58 * 4 + 20); }},
           {"class Infantry", [] { ClickAndPump(55, 143 + 58 * 3 + 20); }}}},
         {"army", GAME_MODE_ARMY, [] { Key('F'); }, {{&gPurchaseShapes, 2, 105, 38}}, {}},
-        {"dossier", GAME_MODE_DOSSIER, [] { Key('G'); }, {{&gDossierShapes, 0, 242, 54}}, {}},
+        {"dossier", GAME_MODE_DOSSIER, [] { Key('G'); }, {{&gDossierShapes, 3, 242, 54}}, {}},
         {"save", GAME_MODE_SAVE_GAME, [] { Command(CMD_SAVE_GAME); }, {{&gLoadSaveShapes, 0, 194, 78}}, {}},
         {"load", GAME_MODE_LOAD_GAME, [] { Command(CMD_LOAD_GAME); }, {{&gLoadSaveShapes, 0, 194, 78}}, {}},
         {"in-game menu", GAME_MODE_GAME_MENU, [] { Key(VK_ESCAPE); }, {{&gGameFunctionShapes, 0, 194, 184}}, {}},
     };
-    for (const Panel& p : panels) {
-        SCOPED_TRACE(p.name);
-        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
-        ShowFrame();
-        std::vector<uint16_t> before = CopyScreen();
-        p.open();
-        Pump();
-        ASSERT_EQ(gGameMode, p.mode);
-        ShowFrame();
-        ExpectPanelCoversMap(p.pieces, before, "opened");
-        for (const auto& [step, act] : p.steps) {
-            act();
-            ASSERT_EQ(gGameMode, p.mode) << step;
-            ExpectStepLeavesNothing(p.pieces, step);
-        }
+    auto close = [] {
         Key(VK_ESCAPE);
         Pump();
         if (gGameMode != GAME_MODE_MAP) // the turn information closes with a click
             ClickToMap(400, 300);
         ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.name);
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+        viewOnTank();
+        ShowFrame();
+        p.open();
+        Pump();
+        ASSERT_EQ(gGameMode, p.mode);
+        std::vector<uint16_t> overTank = ShowFrame();
+        for (const auto& [step, act] : p.steps) {
+            act();
+            ASSERT_EQ(gGameMode, p.mode) << step;
+            std::vector<uint16_t> stepped = Shown();
+            ExpectSamePanel(p.pieces, stepped, ShowFrame(), std::string(step) + " and the panel drawn afresh");
+        }
+        close();
+
+        viewElsewhere();
+        ShowFrame();
+        TurnScreenOver();
+        p.open();
+        Pump();
+        ASSERT_EQ(gGameMode, p.mode);
+        ExpectSamePanel(p.pieces, overTank, ShowFrame(), "opened over the counters and opened elsewhere");
+        close();
     }
 
     // A campaign text: the message panel over the map alone, and the map keeps its counters around it.
-    ShowFrame();
-    std::vector<uint16_t> before = CopyScreen();
-    SetGameMode(GAME_MODE_MAP_BACKDROP, false);
     std::string text;
     for (int i = 0; i < 12; i++)
         text += "The river crossing must be held until the reserve arrives from the south. ";
-    ShowMessage(text.c_str());
-    ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
-    ShowFrame();
-    ExpectPanelCoversMap(MessagePanelPieces(), before, "campaign text");
-    int mapDiffers = 0;
-    for (int y = gMapWindowTop; y <= gMapWindowBottom; y++)
-        for (int x = gMapWindowLeft; x <= gMapWindowRight; x++)
-            if (x < gPanelRect.left || x > gPanelRect.right || y < gPanelRect.top || y > gPanelRect.bottom)
-                mapDiffers += PixelAt(gBackBuffer, x, y) != uint16_t(MapPixelUnder(x, y));
-    EXPECT_EQ(mapDiffers, 0) << "around the message panel the map shows as the work map holds it";
-    CloseMessagePanel();
+    std::vector<uint16_t> shown[2];
+    for (int run = 0; run < 2; run++) {
+        run ? viewElsewhere() : viewOnTank();
+        ShowFrame();
+        if (run)
+            TurnScreenOver();
+        SetGameMode(GAME_MODE_MAP_BACKDROP, false);
+        ShowMessage(text.c_str());
+        ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
+        shown[run] = ShowFrame();
+        int mapDiffers = 0;
+        for (int y = gMapWindowTop; y <= gMapWindowBottom; y++)
+            for (int x = gMapWindowLeft; x <= gMapWindowRight; x++)
+                if (x < gPanelRect.left || x > gPanelRect.right || y < gPanelRect.top || y > gPanelRect.bottom)
+                    mapDiffers += PixelAt(gBackBuffer, x, y) !=
+                                  PixelAt(gMapSurface, x - gMapWindowLeft + gMapScrollX, y - gMapWindowTop + gMapScrollY);
+        EXPECT_EQ(mapDiffers, 0) << "around the message panel the map shows as the work map holds it";
+        CloseMessagePanel();
+        SetGameMode(GAME_MODE_MAP, true);
+    }
+    ExpectSamePanel(MessagePanelPieces(), shown[0], shown[1], "a campaign text over the counters and elsewhere");
 }
 
 // What the rules showed during an attack, in order, each call passed on to the real routine.
