@@ -1,5 +1,8 @@
 // test_Army.cpp -- the army screen's list order and orders, and the inspect-unit screen opened from it
 #include "ScreenFixture.h"
+#include "engine/Cursor.h"
+#include "engine/Draw.h"
+#include "engine/MainLoop.h"
 #include "engine/Toolkit.h"
 #include "screens/Army.h"
 #include "screens/InspectUnit.h"
@@ -74,6 +77,23 @@ TEST_F(ArmyTest, SortUnitListOrdersByClassWeightThenNationAndKeepsEqualKeysInPla
     ASSERT_EQ(gArmyCount, n - 1);
     for (int i = 0; i < gArmyCount; i++)
         EXPECT_EQ(int(gArmyList[i].unitIx), expected[i + 1]);
+}
+
+// Beside each card, in the strip of its two name lines, the panel shows bare: no name runs out of its card.
+TEST_F(ArmyTest, CardNamesStayInsideTheirCards) {
+    Unit* tank = &gUnitTable[0][1];
+    ASSERT_STREQ(GetUnitName(tank), "Halvard Main Battle Tank");
+    OpenArmy();
+    gRedrawNeeded = 1;
+    Pump(1);
+    EraseCursor();
+    int beyond = 0;
+    for (int row = 0; row < 3; row++)
+        for (int y = 65 + 88 * row + 56; y < 65 + 88 * row + 88; y++)
+            for (int x : {439, 440, 448, 456, 461, 581, 584, 590})
+                beyond += gBackBuffer->pixels[y * (gBackBuffer->pitch / 2) + x] !=
+                          gScreenSaveSurface->pixels[y * (gScreenSaveSurface->pitch / 2) + x];
+    EXPECT_EQ(beyond, 0) << "name pixels beside the cards";
 }
 
 TEST_F(ArmyTest, TheListSkipsTrucksAircraftAndShipsAndInspectShowsTheCounters) {
