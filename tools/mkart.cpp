@@ -966,7 +966,8 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             else if ((i >= 34 && i <= 55) || (i >= 57 && i <= 78)) c = ValueTile(i >= 57 ? i - 23 : i, i >= 57);
             else c = Button(20, 20, i, NORMAL);
         } else if (n == "mainbar.s16") c = Make(4, 30, TRIM);
-        else if (n == "audio.s16") c = i == 1 ? Panel(48, 200) : Make(8, 150, Shade(TRIM, 60));
+        // The sound panel stands the whole height of the map window, behind both the music and the effects half.
+        else if (n == "audio.s16") c = i == 1 ? Panel(48, 550) : Make(8, 150, Shade(TRIM, 60));
         else if (n == "airset.s16") {
             // 0 the panel, 1-2 the supremacy bar, 3 the slider track, 4 the heading, 5-18 the mission
             // rows (lit from 12).

@@ -378,6 +378,7 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
         std::function<void()> open;
         std::vector<PanelPiece> pieces;
         std::vector<std::pair<const char*, std::function<void()>>> steps;
+        std::function<void()> close = nullptr; // null: Escape, or a click for the turn information
     };
     const std::vector<Panel> panels = {
         {"turn information", GAME_MODE_SCENARIO_INFO, [] { Key('1'); }, {{&gBriefShapes, 0, 134, 193}}, {}},
@@ -396,8 +397,28 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
         {"save", GAME_MODE_SAVE_GAME, [] { Command(CMD_SAVE_GAME); }, {{&gLoadSaveShapes, 0, 194, 78}}, {}},
         {"load", GAME_MODE_LOAD_GAME, [] { Command(CMD_LOAD_GAME); }, {{&gLoadSaveShapes, 0, 194, 78}}, {}},
         {"in-game menu", GAME_MODE_GAME_MENU, [] { Key(VK_ESCAPE); }, {{&gGameFunctionShapes, 0, 194, 184}}, {}},
+        {"sound panel",
+         GAME_MODE_MAP,
+         [] {
+             ClickAndPump(775, 377); // the options
+             ClickAndPump(775, 215); // the sound
+             ASSERT_TRUE(gMainPanelFlags & MAIN_PANEL_SOUND);
+             // The panel stands behind both halves: down to the foot of the effects slider's track at (770, 332).
+             ASSERT_GE(22 + gAudioShapes.frames[1].height, 332 + gAudioShapes.frames[0].height);
+         },
+         {{&gAudioShapes, 1, 751, 22}},
+         {},
+         [] {
+             ClickAndPump(775, 540); // back to the options
+             ClickAndPump(775, 540); // and to the button column
+         }},
     };
-    auto close = [] {
+    auto close = [](const Panel& p) {
+        if (p.close) {
+            p.close();
+            ASSERT_EQ(gMainPanelFlags, 0);
+            return;
+        }
         Key(VK_ESCAPE);
         Pump();
         if (gGameMode != GAME_MODE_MAP) // the turn information closes with a click
@@ -419,7 +440,7 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
             std::vector<uint16_t> stepped = Shown();
             ExpectSamePanel(p.pieces, stepped, ShowFrame(), std::string(step) + " and the panel drawn afresh");
         }
-        close();
+        close(p);
 
         viewElsewhere();
         ShowFrame();
@@ -428,7 +449,7 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
         Pump();
         ASSERT_EQ(gGameMode, p.mode);
         ExpectSamePanel(p.pieces, overTank, ShowFrame(), "opened over the counters and opened elsewhere");
-        close();
+        close(p);
     }
 
     // A campaign text: the message panel over the map alone, and the map keeps its counters around it.
