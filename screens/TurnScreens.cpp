@@ -31,7 +31,7 @@ unsigned char gTurnStartInfo = 0;
 static int16_t gTipIndex = -1;
 static int16_t gBackgroundScrollX = -1, gBackgroundScrollY = -1;
 
-enum { RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000 };
+enum { RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000, GUI_LEVEL_REACHED = 79, GUI_HEXES_FOR_LEVEL = 82 };
 
 // ---- Texts -------------------------------------------------------------------------------------
 
@@ -154,14 +154,15 @@ static void PrintCampaignLevels() {
         int held = CountHeldVictoryHexes(gPlayerTable[0].side);
         if (held == HELD_OWN_HEX_LOST)
             return;
+        // A line of its own for each level, reached and missing: the level names are "wins ..." phrases.
         for (int g = 0; g < 3; g++) {
             int n = gScenarioHeader.victoryHexes[g];
             if (held >= n) {
-                PrintBox(176 + g, 218, &names[g], 1, nullptr, 0);
+                PrintBox(176 + g, GUI_LEVEL_REACHED + g, nullptr, 0, nullptr, 0);
                 return;
             }
             int missing = n - held;
-            PrintBox(176 + g, 219, &names[g], 1, &missing, 1);
+            PrintBox(176 + g, GUI_HEXES_FOR_LEVEL + g, nullptr, 0, &missing, 1);
         }
         return;
     }
