@@ -305,6 +305,13 @@ static void Inset(Canvas& c, int l, int t, int r, int b, uint16_t fill) {
     Box(c, l, t, r - l, b - t, INK);
     Box(c, l + 1, t + 1, r - l - 2, b - t - 2, Shade(TRIM, 60));
 }
+// The keyboard page's background: one framed area that holds both columns of commands and the title.
+static Canvas TextPageBackground() {
+    uint16_t base = C(34, 48, 58);
+    Canvas c = Panel(800, 600, base);
+    Inset(c, 24, 24, 776, 540, Shade(base, 70));
+    return c;
+}
 static Canvas MenuBackground() {
     uint16_t base = C(34, 48, 58);
     Canvas c = Panel(800, 600, base);
@@ -896,7 +903,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             else c = i == 62 ? Make(26, 26) : Button(26, 26, role, state, role < 72 ? int(BUTTON_ICONS[role]) : int(ICON_NONE));
             if (i == 62) Box(c, 0, 0, 26, 26, TRIM), Box(c, 1, 1, 24, 24, TRIM);
         } else if (n == "starb.s16") {
-            c = i == 0 ? MenuBackground() : Background(1);
+            c = i == 0 ? MenuBackground() : i == 2 ? TextPageBackground() : Background(1);
             if (i == 1)
                 LabelStartButtons(c);
         }
@@ -1009,7 +1016,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
 }
 
 static const struct { const char* name; int frames; } INTERFACE_SETS[30] = {
-    {"buttons.s16", 222}, {"starb.s16", 2}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
+    {"buttons.s16", 222}, {"starb.s16", 3}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
     {"hex.s16", 1}, {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120}, {"brief.s16", 10},
     {"DOSSZR1.s16", 4}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
     {"oldescen.s16", 74}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
