@@ -479,6 +479,63 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
     ExpectSamePanel(MessagePanelPieces(), shown[0], shown[1], "a campaign text over the counters and elsewhere");
 }
 
+// Wherever the enemy stands round the attacker, and with the attacker by the button column, the preview
+// keeps clear of the attacker's counter and the column.
+TEST_F(RulesViewTest, TheAttackPreviewCoversNeitherTheAttackerNorTheButtonColumn) {
+    StartDemoToDeployment();
+    Unit* waiting = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
+    ASSERT_NE(waiting, nullptr);
+    int col, row;
+    ASSERT_TRUE(FirstPlaceHex(waiting, &col, &row));
+    ClickHex(col, row);
+    ClickToMap(774, 539);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    Unit* tank = &gUnitTable[0][1];
+    Unit* recon = &gUnitTable[1][2];
+    recon->spotted = 0x44;
+    int checked = 0;
+    for (bool byColumn : {false, true})
+        for (int d : HEX_NEIGHBOUR_DIRS) {
+            SCOPED_TRACE(std::string(byColumn ? "by the column, " : "") + "direction " + std::to_string(d));
+            int c = tank->col, r = tank->row, p, i;
+            if (!GetAdjacentHex(d, &c, &r) || GetUnitAtHex(c, r, false, true, &p, &i) || !BaseMayEnter(recon, c, r))
+                continue;
+            SetUnitOnHex(recon, c, r);
+            if (GetUnitPtr(gCurrentPlayer, gSelectedUnit) != tank) // a click on the selected unit lets it go
+                ClickHex(tank->col, tank->row);
+            ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+            // The view puts the tank a hex's width left of the column, or in the middle.
+            int tx, ty;
+            HexToMapPixel(tank->col, tank->row, &tx, &ty);
+            gMapScrollX = byColumn ? tx - (gMapWindowRight - gMapWindowLeft) + 80 : tx - 400;
+            gMapScrollY = ty - 300;
+            ClampMapScroll();
+            Pump(1);
+            int x, y;
+            HexScreen(c, r, &x, &y);
+            if (x < 0 || y < gMapWindowTop || y > gMapWindowBottom || x > 760)
+                continue;
+            gHoverCol = -1;
+            Post(WM_MOUSEMOVE, 0, MouseLParam(x, y));
+            PlatformAdvanceClock(150);
+            Pump(3);
+            if (!gCombatPreview.shown)
+                continue;
+            int left, top, right, bottom, ax, ay;
+            ASSERT_TRUE(CombatPreviewRect(&left, &top, &right, &bottom));
+            HexScreen(tank->col, tank->row, &ax, &ay);
+            EXPECT_FALSE(left <= ax + HEX_WIDTH / 2 && right >= ax - HEX_WIDTH / 2 && top <= ay + HEX_HEIGHT / 2 &&
+                         bottom >= ay - HEX_HEIGHT / 2)
+                << "the preview (" << left << "," << top << ")-(" << right << "," << bottom << ") covers the attacker at "
+                << ax << "," << ay;
+            EXPECT_LT(right, 751) << "the preview reaches into the button column";
+            checked++;
+            Post(WM_MOUSEMOVE, 0, MouseLParam(400, 300));
+            Pump(3);
+        }
+    EXPECT_GE(checked, 4);
+}
+
 // What the rules showed during an attack, in order, each call passed on to the real routine.
 std::vector<std::string> sShown;
 WorldHooks sReal;
