@@ -1,5 +1,6 @@
 // Mapclick.cpp -- what a click, a right click and a pointer move on the map mean, the status lines and the map cursor
 #include "screens/Mapclick.h"
+#include "screens/TurnScreens.h"
 #include "screens/Unitpanel.h"
 #include "screens/MapScreen.h"
 #include "engine/Animate.h"
@@ -286,10 +287,7 @@ static void ShowStatusLines(int col, int row) {
         PrintTextBox(BOX_DATE, "%s %s", GetText(TEXT_GUI, GUI_TIME_OF_DAY + gSameDayTurn),
                      GetText(TEXT_GUI, GUI_WEATHER + int(gWeather)));
         SelectTextColor(TEXT_COLOUR_NORMAL);
-        int nation = 0;
-        if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS)
-            nation = gScenarioHeader.players[gCurrentPlayer].nations[0];
-        PrintTextBox(BOX_NATION, "%s %s %d", nation > 0 ? GetText(TEXT_GUI, nation - 1) : "",
+        PrintTextBox(BOX_NATION, "%s %s %d", gCurrentPlayer >= 0 ? PlayerSideName(gCurrentPlayer) : "",
                      GetText(TEXT_GUI, GUI_TURN), int(gTurn));
     }
     SelectTextColor(TEXT_COLOUR_NORMAL);
