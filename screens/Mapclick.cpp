@@ -39,7 +39,7 @@ int16_t gStatusUnitPlayer = -1, gStatusUnitIndex = -1;
 char gHoverStatusText[128];
 
 enum : int { BOX_DATE = 1, BOX_HEX = 2, BOX_NATION = 3, BOX_STATUS_FIRST = 4, BOX_STATUS_LAST = 6 };
-enum : int { MISC_UNIT_VALUE = 43, GUI_TURN = 172, GUI_WEATHER = 317, GUI_TIME_OF_DAY = 481 };
+enum : int { MISC_UNIT_VALUE = 43, GUI_MOVE_STOPPED = 85, GUI_TURN = 172, GUI_WEATHER = 317, GUI_TIME_OF_DAY = 481 };
 enum : int { TEXT_COLOUR_NORMAL = 0, TEXT_COLOUR_WARN = 12 };
 
 static Unit* Selected() { return GetUnitPtr(gCurrentPlayer, gSelectedUnit); }
@@ -130,6 +130,18 @@ static void ClickStrategicMap() {
     RequestRedraw(true);
 }
 
+// After a move the bars show what is now under the pointer; a move that ended short of the clicked hex
+// ran into a hidden unit (or its zone), and the top bar says so until the pointer moves on.
+static void ShowAfterMove(const Unit* u, int col, int row) {
+    RefreshHoverStatus();
+    if (u->status != UNIT_ON_MAP || (u->col == col && u->row == row))
+        return;
+    snprintf(gHoverStatusText, sizeof gHoverStatusText, "%s", GetText(TEXT_GUI, GUI_MOVE_STOPPED));
+    SelectTextColor(TEXT_COLOUR_WARN);
+    PrintTextBox(BOX_HEX, "%s", gHoverStatusText);
+    SelectTextColor(TEXT_COLOUR_NORMAL);
+}
+
 void HandleMapClick() {
     if (gAnimating) {
         gTurboMove = 1;
@@ -172,6 +184,8 @@ void HandleMapClick() {
             FillMoveMaps(s, 255, 255);
             if (GetMoveMapMP(col, row) != 255)
                 moved = MoveUnitComplete(s, col, row, true, false);
+            if (moved)
+                ShowAfterMove(s, col, row);
         }
         if (!moved && u && !SpriteHidden(u)) {
             bool selected = false;
