@@ -128,7 +128,7 @@ enum Icon {
     ICON_NONE, ICON_CHECK, ICON_CROSS, ICON_NEXT, ICON_BACK, ICON_END_TURN, ICON_PLANE, ICON_MAP, ICON_COIN,
     ICON_DEPLOY, ICON_LIST, ICON_CHAT, ICON_GEAR, ICON_FULL_SCREEN, ICON_MENU, ICON_EYE, ICON_HEX, ICON_NOTE,
     ICON_SPEAKER, ICON_PAGE, ICON_INFO, ICON_QUESTION, ICON_PLAY, ICON_FLAG, ICON_NETWORK, ICON_LETTER,
-    ICON_LENS, ICON_PENCIL, ICON_DISK, ICON_CRATE, ICON_PLUS, ICON_MOVIE, ICON_COMPUTER, ICON_PERSON,
+    ICON_LENS, ICON_PENCIL, ICON_DISK, ICON_CRATE, ICON_PLUS, ICON_MOVIE, ICON_COMPUTER, ICON_PERSON, ICON_MINUS,
 };
 static void IconPicture(Canvas& c, int icon, int cx, int cy, int s, uint16_t col) {
     switch (icon) {
@@ -194,6 +194,7 @@ static void IconPicture(Canvas& c, int icon, int cx, int cy, int s, uint16_t col
     case ICON_CRATE: Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col); Line(c, cx - s, cy - s, cx + s, cy + s, col);
         Line(c, cx - s, cy + s, cx + s, cy - s, col); break;
     case ICON_PLUS: Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col); Fill(c, cx - 1, cy - s, 3, 2 * s + 1, col); break;
+    case ICON_MINUS: Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col); break;
     case ICON_COMPUTER: Box(c, cx - s, cy - s, 2 * s + 1, s + s / 2, col); Box(c, cx - s + 1, cy - s + 1, 2 * s - 1, s + s / 2 - 2, col);
         Fill(c, cx - 1, cy + s / 2, 3, 3, col); Fill(c, cx - s / 2 - 1, cy + s - 1, s + 3, 2, col); break;
     case ICON_PERSON: Disc(c, cx, cy - s / 2 - 1, s / 3 + 1, col);
@@ -992,7 +993,12 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             int k = i % 8, state = i < 8 ? GREYED : i < 16 ? NORMAL : PRESSED;
             if (i == 8 || i == 16 || i == 24)   // the fly button
                 c = Button(26, 26, 5, i == 8 ? GREYED : i == 16 ? NORMAL : PRESSED);
-            else c = k == 0 || i > 24 ? Button(26, 26, 5, state) : Button(65, 41, k, state);
+            else if ((k == 1 || k == 2) && i > 8) {
+                // The army screen's reduce and reinforce buttons (pictures 272, 273): greyed from frame 9 on,
+                // normal from 17, pressed from 25, the size of the buttons beside them.
+                int armyState = i < 16 ? GREYED : i < 24 ? NORMAL : PRESSED;
+                c = Button(26, 26, 0, armyState, k == 2 ? ICON_PLUS : ICON_MINUS);
+            } else c = k == 0 || i > 24 ? Button(26, 26, 5, state) : Button(65, 41, k, state);
         }
         else if (n == "inspunit.s16") {
             if (i == 0) { c = Make(16, 16); Glyph(c, 5, 8, 8, 6, TRIM); }

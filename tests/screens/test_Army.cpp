@@ -2,6 +2,9 @@
 #include "ScreenFixture.h"
 #include "engine/Cursor.h"
 #include "engine/Draw.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/Shape.h"
 #include "engine/MainLoop.h"
 #include "engine/Toolkit.h"
 #include "screens/Army.h"
@@ -171,6 +174,23 @@ TEST_F(ArmyTest, ReinforceAndReduceInThePurchasePhaseAndDisbandRefundsOnlyThere)
     ASSERT_LT(row, 10);
     ClickAndPump(378 + 143 * (row % 2), 92 + 88 * (row / 2));
     ASSERT_EQ(gArmyPanelUnit, u->unitIx);
+    // Both buttons are the size of their places in every state, and their help says what they do.
+    for (int entry : {78, 79}) {
+        const Hotspot& h = gHotspotList[entry];
+        EXPECT_TRUE(h.flags & HOTSPOT_VISIBLE);
+        int base = h.picture;
+        const ShapeSet* set = ResolveButtonFrame(&base);
+        ASSERT_NE(set, nullptr);
+        for (int offset : {gNormalOffset, gPressedOffset, gGreyedOffset}) {
+            int frame = base + offset;
+            int w = 0, hh = 0;
+            ASSERT_TRUE(GetShapeSize(set, frame, &w, &hh)) << "entry " << entry << " frame " << frame;
+            EXPECT_EQ(w, h.right - h.left + 1) << "entry " << entry << " frame " << frame;
+            EXPECT_EQ(hh, h.bottom - h.top + 1) << "entry " << entry << " frame " << frame;
+        }
+    }
+    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[78].text), "Reinforce by one strength point");
+    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[79].text), "Reduce by one strength point");
     int cost = GetReinforceCost(u);
     for (int i = 0; i < 5; i++)
         ClickAndPump(159, 521);
