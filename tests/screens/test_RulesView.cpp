@@ -456,20 +456,23 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
     std::string text;
     for (int i = 0; i < 12; i++)
         text += "The river crossing must be held until the reserve arrives from the south. ";
-    std::vector<uint16_t> shown[2];
-    for (int run = 0; run < 2; run++) {
-        run ? viewElsewhere() : viewOnTank();
+    std::vector<uint16_t> shown[3];
+    for (int run = 0; run < 3; run++) {
+        run == 1 ? viewElsewhere() : viewOnTank();
         ShowFrame();
-        if (run)
+        if (run == 1)
             TurnScreenOver();
-        SetGameMode(GAME_MODE_MAP_BACKDROP, false);
+        if (run < 2) // a campaign text over the map alone; then a message over the map screen itself
+            SetGameMode(GAME_MODE_MAP_BACKDROP, false);
         ShowMessage(text.c_str());
         ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
         shown[run] = ShowFrame();
         int mapDiffers = 0;
-        for (int y = gMapWindowTop; y <= gMapWindowBottom; y++)
-            for (int x = gMapWindowLeft; x <= gMapWindowRight; x++)
-                if (x < gPanelRect.left || x > gPanelRect.right || y < gPanelRect.top || y > gPanelRect.bottom)
+        // Inside the screen frame's corner marks.
+        for (int y = gMapWindowTop + 5; y <= gMapWindowBottom - 5; y++)
+            for (int x = gMapWindowLeft + 5; x <= gMapWindowRight - 5; x++)
+                if ((x < gPanelRect.left || x > gPanelRect.right || y < gPanelRect.top || y > gPanelRect.bottom) &&
+                    (run < 2 || x < 751)) // the map screen's button column stands over the map
                     mapDiffers += PixelAt(gBackBuffer, x, y) !=
                                   PixelAt(gMapSurface, x - gMapWindowLeft + gMapScrollX, y - gMapWindowTop + gMapScrollY);
         EXPECT_EQ(mapDiffers, 0) << "around the message panel the map shows as the work map holds it";
