@@ -22,6 +22,8 @@ static SurfaceRect sCursorScreen, sCursorSaved;   // where it went, and the part
 static SurfaceRect sPopupScreen, sPopupSaved;
 
 constexpr int CURSOR_SAVE_W = 80, CURSOR_SAVE_H = 60, POPUP_W = 300, POPUP_H = 60;
+// The main screen's button column (and its sound panel) lies over the map window from this x on.
+constexpr int BUTTON_COLUMN_LEFT = 751;
 
 static bool IsBusyShape(int shape) { return shape >= 3 && shape <= 10; }
 
@@ -111,7 +113,7 @@ void EraseCursor() {
     }
 }
 
-CombatPreview gCombatPreview = {0, 0, 0, 0, 0};
+CombatPreview gCombatPreview = {0, 0, 0, 0, 0, 0, 0};
 
 void HideCombatPreview() {
     if (!gCombatPreview.shown)
@@ -164,27 +166,42 @@ void SetCombatCursor(const Unit* attacker, const Unit* defender, int attackerLos
                 line[x] = fill;
         }
     }
-    gCombatPreview = {1, defender->col, defender->row, int16_t(w), int16_t(h)};
+    gCombatPreview = {1, defender->col, defender->row, int16_t(w), int16_t(h), attacker->col, attacker->row};
     gRedrawNeeded = 1;
 }
 
 bool CombatPreviewRect(int* left, int* top, int* right, int* bottom) {
     if (!gCombatPreview.shown)
         return false;
-    int x, y;
+    int x, y, ax, ay;
     HexToMapPixel(gCombatPreview.col, gCombatPreview.row, &x, &y);
-    x = x - gMapScrollX + gMapWindowLeft + 12;
-    y = y - gMapScrollY + gMapWindowTop - gCombatPreview.height - 6;
-    // Kept whole inside the map window, whatever hex it belongs to.
+    HexToMapPixel(gCombatPreview.attackerCol, gCombatPreview.attackerRow, &ax, &ay);
+    x += gMapWindowLeft - gMapScrollX;
+    y += gMapWindowTop - gMapScrollY;
+    ax += gMapWindowLeft - gMapScrollX;
+    ay += gMapWindowTop - gMapScrollY;
     int w = gCombatPreview.width, h = gCombatPreview.height;
-    x = x + w - 1 > gMapWindowRight ? gMapWindowRight - w + 1 : x;
-    y = y + h - 1 > gMapWindowBottom ? gMapWindowBottom - h + 1 : y;
-    x = x < gMapWindowLeft ? gMapWindowLeft : x;
-    y = y < gMapWindowTop ? gMapWindowTop : y;
-    *left = x;
-    *top = y;
-    *right = x + w - 1;
-    *bottom = y + h - 1;
+    // Above right of the defender's hex, else above left, below right, below left: the first that keeps clear
+    // of the attacker's counter and the button column, each kept whole inside the map window.
+    const int places[4][2] = {{x + 12, y - h - 6}, {x - 12 - w, y - h - 6}, {x + 12, y + 6}, {x - 12 - w, y + 6}};
+    for (int i = 0; i < 4; i++) {
+        int l = places[i][0], t = places[i][1];
+        l = l + w - 1 > gMapWindowRight ? gMapWindowRight - w + 1 : l;
+        t = t + h - 1 > gMapWindowBottom ? gMapWindowBottom - h + 1 : t;
+        l = l < gMapWindowLeft ? gMapWindowLeft : l;
+        t = t < gMapWindowTop ? gMapWindowTop : t;
+        bool overAttacker = l <= ax + HEX_WIDTH / 2 && l + w - 1 >= ax - HEX_WIDTH / 2 &&
+                            t <= ay + HEX_HEIGHT / 2 && t + h - 1 >= ay - HEX_HEIGHT / 2;
+        bool overColumn = l + w - 1 >= BUTTON_COLUMN_LEFT;
+        if (i == 0 || (!overAttacker && !overColumn)) {
+            *left = l;
+            *top = t;
+            *right = l + w - 1;
+            *bottom = t + h - 1;
+        }
+        if (!overAttacker && !overColumn)
+            break;
+    }
     return true;
 }
 

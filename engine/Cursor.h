@@ -23,10 +23,13 @@ struct CombatPreview {
     uint8_t shown;
     int16_t col, row;       // the defender's hex
     int16_t width, height;
+    int16_t attackerCol, attackerRow;
 };
 extern CombatPreview gCombatPreview;
 void HideCombatPreview();   // any other cursor hides it too
-// The preview's screen rectangle (inclusive), always whole inside the map window; false when none is shown.
+// The preview's screen rectangle (inclusive), always whole inside the map window, beside the defender's hex and
+// where it covers neither the attacker's counter nor the main screen's button column when it can; false when
+// none is shown.
 bool CombatPreviewRect(int* left, int* top, int* right, int* bottom);
 // Draws the preview onto the back buffer; the map screen calls it after its counters.
 void DrawCombatPreview();

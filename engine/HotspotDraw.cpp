@@ -43,7 +43,9 @@ static const ButtonRange BUTTON_RANGES[] = {
     {246, 247, &gAudioShapes, 246, 0, 0, 0},
     {248, 259, &gAirSetShapes, 248, 7, 7, 0},
     {260, 262, &gGameFunctionShapes, 260, 0, 1, 0},
-    {263, 273, &gAirSelectShapes, 263, 8, 16, 0},
+    {263, 271, &gAirSelectShapes, 263, 8, 16, 0},
+    // The army screen's two buttons: their own frames, as the mission frames above leave none free.
+    {272, 273, &gAirSelectShapes, 272 - 27, 2, 4, 0},
     {274, 291, &gInspectUnitShapes, 274, 8, 0, 8},
     {292, 301, &gDialogShapes, 292, 0, 10, 5},
     {302, 307, &gEditorHeadingShapes, 302, 0, 0, 0},

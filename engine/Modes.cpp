@@ -266,7 +266,7 @@ static void MapScreenCommand(int command) {
         CallSeam(gSeams.updateMainButtons);
         break;
     case CMD_SCENARIO_INFO: OptionsButton(0); break;
-    case CMD_TEXT_PAGE: OptionsButton(1); break;
+    case CMD_TEXT_PAGE: SetGameMode(GAME_MODE_TEXT_PAGE, true); break; // the key commands' page
     case CMD_SOUND_EFFECTS: CallSeam(gSeams.toggleSoundEffects); break;
     case CMD_MUSIC: CallSeam(gSeams.toggleMusic); break;
     case CMD_HIDE_UNITS: OptionsButton(3); break;

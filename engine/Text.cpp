@@ -340,6 +340,23 @@ int GetTextWidth(const char* text) {
     return w;
 }
 
+size_t FitTextLength(const char* text, int width, bool atSpace) {
+    if (!text)
+        return 0;
+    char part[TEXT_BUFFER_SIZE + 1];
+    size_t length = strlen(text), fits = 0, word = 0;
+    for (size_t n = 1; n <= length && n <= TEXT_BUFFER_SIZE; n++) {
+        memcpy(part, text, n);
+        part[n] = 0;
+        if (GetTextWidth(part) > width)
+            break;
+        fits = n;
+        if (n < length && text[n] == ' ')
+            word = n;
+    }
+    return atSpace && fits < length && word > 0 ? word : fits;
+}
+
 int CountTextLines(const char* text, const DrawTarget* target) {
     if (!target)
         return 0;

@@ -1,5 +1,6 @@
 // Text.h -- text drawing, colour slots, the fixed text boxes, measuring and the pop-up message box
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "engine/DrawTarget.h"
 
@@ -68,6 +69,9 @@ void FillRectColor(int left, int top, int right, int bottom, uint16_t pixel);
 // False only for a null text.
 bool MeasureText(const char* text, int* width, int* height, int* lines, const SurfaceRect* rect);
 int GetTextWidth(const char* text);
+// The length of the longest start of text that is at most width pixels wide; with atSpace, one that ends
+// before a space when there is such (the rest wraps to the next line).
+size_t FitTextLength(const char* text, int width, bool atSpace);
 int CountTextLines(const char* text, const DrawTarget* target);
 // The start of the (n+1)-th wrapped line; the text itself for n <= 0 or n >= the line count.
 const char* SkipWrappedLines(const char* text, int n, const DrawTarget* target);

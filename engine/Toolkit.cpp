@@ -451,13 +451,11 @@ static void SetPanel(const char* text, int left, int top, int right, int bottom)
 void DrawMessagePanelFrame() {
     DrawTarget panel = {gPanelRect.left, gPanelRect.top, gPanelRect.right, gPanelRect.bottom, gBackBuffer};
     int fw, fh;
-    if (GetShapeSize(&gBriefShapes, 9, &fw, &fh)) {
-        DrawShapeBlended(&panel, &gBriefShapes, 9, 0, 0);
-        if (gPanelRect.bottom - gPanelRect.top >= fh)
-            DrawShapeBlended(&panel, &gBriefShapes, 9, 0, fh);
-        if (gPanelRect.right - gPanelRect.left >= fw)
-            DrawShapeBlended(&panel, &gBriefShapes, 9, fw, 0);
-    }
+    // Opaque and tiled over the whole panel: the map must not show through the text, nor a corner stay open.
+    if (GetShapeSize(&gBriefShapes, 9, &fw, &fh) && fw > 0 && fh > 0)
+        for (int y = 0; y <= gPanelRect.bottom - gPanelRect.top; y += fh)
+            for (int x = 0; x <= gPanelRect.right - gPanelRect.left; x += fw)
+                DrawShape(&panel, &gBriefShapes, 9, x, y);
     SaveScreen();
 }
 

@@ -24,6 +24,7 @@
 #include "world/Unitmove.h"
 #include "world/Values.h"
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 UnitListEntry gArmyList[ARMY_LIST_SIZE];
@@ -43,7 +44,7 @@ enum : int {
     E_SELECT = 83, E_PURCHASE = 84, E_UPGRADE = 85, E_RENAME = 86, E_DONE = 87, E_DISBAND = 88, E_MENU = 89,
     E_SCREEN = 90, E_COUNT = 91,
     BOX_NAMES = 57, BOX_EQUIPMENT = 67, BOX_CARD = 77, BOX_VALUES = 82, BOX_PRESTIGE = 96, BOX_BEHIND = 267,
-    CARD_MARK_FRAME = 32,
+    CARD_MARK_FRAME = 32, CARD_LEFT = 320, CARD_WIDTH = 118,
 };
 
 static void DrawBehind(int entry);
@@ -75,7 +76,7 @@ constexpr uint16_t CARD = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_A
 #define A_CARD_HELP(l, t) A_HELP((l) + 4, (t) + 6), A_HELP((l) + 4, (t) + 31), A_HELP((l) + 95, (t) + 6), A_HELP((l) + 95, (t) + 31)
 #define A_ROW_HELP(r) A_CARD_HELP(320, 65 + 88 * (r)), A_CARD_HELP(463, 65 + 88 * (r))
 #define A_CARD(l, t) A_ENTRY(CARD, l, t, (l) + 117, (t) + 55, -1, -1, DrawBehind, DrawArmyCard, ClickCard)
-#define A_ROW(r) A_CARD(320, 65 + 88 * (r)), A_CARD(463, 65 + 88 * (r))
+#define A_ROW(r) A_CARD(CARD_LEFT, 65 + 88 * (r)), A_CARD(463, 65 + 88 * (r))
 #define A_CELL(k, pic, text) A_ENTRY(ICON, 119 + 44 * ((k) % 4), 221 + 53 * ((k) / 4), 162 + 44 * ((k) % 4), 273 + 53 * ((k) / 4), pic, text, DrawBehind, nullptr, nullptr)
 #define A_ABILITY(l) A_ENTRY(0, l, 454, (l) + 19, 473, -1, -1, DrawBehind, nullptr, nullptr)
 #define A_BUTTON(l, pic, text, click) A_ENTRY(BTN, l, 508, (l) + 25, 533, pic, text, DrawBehind, nullptr, click)
@@ -273,12 +274,28 @@ static void RefreshDetail() {
     RefreshArmyDetailCard(gArmyHotspots, ARMY_DETAIL, u ? &gPanelUnit : nullptr);
 }
 
+// A card's two lines inside its card: the unit's name and its equipment's name, each cut to the card; a name
+// that is the equipment's shows once, wrapped onto the second line.
+static void PrintCardNames(int k, const Unit* u) {
+    const char* name = u ? GetUnitName(u) : "";
+    const char* equipment = u ? GetEquipmentName(u) : "";
+    int width = CARD_WIDTH - 2 * (gTextBoxes[BOX_NAMES].left - CARD_LEFT); // as far from the right edge as the left
+    size_t first = FitTextLength(name, width, strcmp(name, equipment) == 0);
+    if (strcmp(name, equipment) == 0) {
+        equipment = name + first;
+        while (*equipment == ' ')
+            equipment++;
+    }
+    PrintTextBox(BOX_NAMES + k, "%.*s", int(first), name);
+    PrintTextBox(BOX_EQUIPMENT + k, "%.*s", int(FitTextLength(equipment, width, false)), equipment);
+}
+
 void RefreshArmyRows() {
     Hotspot* list = sLayout.list;
     if (!list)
         return;
     const Unit* shown = ShownUnit();
-    // A long name runs past its box: the strip under each row of cards is cleared first.
+    // The strip under each row of cards is cleared first: a shorter name must not leave the longer one's end.
     for (int r = 0; r < CARDS / 2; r++) {
         gTextBoxes[BOX_BEHIND] = {320, gTextBoxes[BOX_NAMES + 2 * r].top, 620, gTextBoxes[BOX_EQUIPMENT + 2 * r].bottom,
                                   TEXT_BG_SAVED_SCREEN, 0, 0};
@@ -289,8 +306,7 @@ void RefreshArmyRows() {
         SetEntryUsable(list, E_CARD + k, u != nullptr);
         SetEntryFlag(list, E_CARD + k, HOTSPOT_CHECKED, u && shown && u->unitIx == shown->unitIx);
         SelectTextColor(9);
-        PrintTextBox(BOX_NAMES + k, "%s", u ? GetUnitName(u) : "");
-        PrintTextBox(BOX_EQUIPMENT + k, "%s", u ? GetEquipmentName(u) : "");
+        PrintCardNames(k, u);
         SelectTextColor(0);
         if (u)
             RedrawShown(list, E_CARD + k);
@@ -318,7 +334,7 @@ void InitArmyScreen() {
     SetHotspotList(gArmyHotspots);
     ShowArmyLayoutIn({gArmyHotspots, E_COUNT, ArmyPanelShown, PickArmyUnit});
     DrawMapUnderPanels();
-    DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 2, 105, 38);
+    DrawShape(&gScreenTarget, &gPurchaseShapes, 2, 105, 38);
     SaveScreen();
     gArmyHotspots[E_SCREEN].text = int16_t(gCampaignPurchasePhase ? 576 : 453);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT) {

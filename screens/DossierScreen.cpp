@@ -21,7 +21,7 @@
 
 enum {
     E_NAME = 0, E_FIRST_MEDAL = 1, E_RENAME = 19, E_LEAVE = 20, E_SCREEN = 21,
-    PANEL_X = 242, PANEL_Y = 54, POPUP_Y = 67, MEDAL_PICTURE = 11, NAME_ENTRY_MAX = 20,
+    PANEL_X = 242, PANEL_Y = 54, PANEL_FRAME = 3, POPUP_Y = 67, MEDAL_PICTURE = 11, NAME_ENTRY_MAX = 20,
 };
 
 static int16_t gDossierHover = -1;
@@ -85,7 +85,7 @@ static void InitDossierScreen() {
         DrawShape(&gScreenTarget, &gStartBackgroundShapes, 1, 0, 0);
     else
         DrawMapView(gMapScrollX, gMapScrollY, true);
-    DrawShapeTranslucent(&gScreenTarget, &gDossierShapes, 0, PANEL_X, PANEL_Y, 60);
+    DrawShape(&gScreenTarget, &gDossierShapes, PANEL_FRAME, PANEL_X, PANEL_Y);
     SaveScreen();
     SelectDossierToShow();
     RequestRedraw(false);
@@ -100,13 +100,18 @@ static void DrawDossierScreen() {
     PrintCentered(265, 87, 531, 102, &gScreenTarget, "%s", d->commander);
     PrintCentered(265, 167, 531, 182, &gScreenTarget, "%s", GetText(TEXT_GUI, 203));
     PrintCentered(265, 270, 531, 285, &gScreenTarget, "%s", GetText(TEXT_GUI, 204));
-    static const int LEFT[4] = {306, 355, 404, 453}, ICON_X[4] = {309, 358, 408, 458};
+    // Each group's icon stands on its count's line, left of the count: an icon above a count of the second row
+    // would lie over the count of the first.
+    static const int LEFT[4] = {306, 355, 404, 453};
+    int iconWidth = 0, iconHeight = 0;
+    GetShapeSize(&gInspectUnitShapes, 1, &iconWidth, &iconHeight);
     for (int g = 0; g < DOSSIER_GROUPS; g++) {
-        int c = g % 4, row = g / 4, left = LEFT[c];
-        PrintCentered(left, 207 + 33 * row, left + 43, 220 + 33 * row, &gScreenTarget, "%d", int(d->kills[g]));
-        PrintCentered(left, 310 + 33 * row, left + 43, 323 + 33 * row, &gScreenTarget, "%d", int(d->losses[g]));
-        DrawShape(&gScreenTarget, &gInspectUnitShapes, g + 1, ICON_X[c], row == 0 ? 180 : 213);
-        DrawShape(&gScreenTarget, &gInspectUnitShapes, g + 1, ICON_X[c], row == 0 ? 283 : 316);
+        int c = g % 4, row = g / 4, left = LEFT[c], countLeft = left + iconWidth + 2;
+        int kills = 207 + 33 * row, losses = 310 + 33 * row;
+        DrawShape(&gScreenTarget, &gInspectUnitShapes, g + 1, left, kills);
+        DrawShape(&gScreenTarget, &gInspectUnitShapes, g + 1, left, losses);
+        PrintCentered(countLeft, kills, left + 43, kills + 13, &gScreenTarget, "%d", int(d->kills[g]));
+        PrintCentered(countLeft, losses, left + 43, losses + 13, &gScreenTarget, "%d", int(d->losses[g]));
     }
     if (gCampaignRunning) {
         PrintCentered(265, 367, 531, 382, &gScreenTarget, "%s", GetText(TEXT_GUI, 507));
@@ -142,7 +147,7 @@ static void HoverDossier() {
         HidePopupText();
         return;
     }
-    int half = gDossierShapes.count ? gDossierShapes.frames[0].width / 2 : 0;
+    int half = gDossierShapes.count > PANEL_FRAME ? gDossierShapes.frames[PANEL_FRAME].width / 2 : 0;
     ShowPopupText(PANEL_X + half - GetTextWidth(text) / 2, POPUP_Y, 0, "%s", text);
 }
 

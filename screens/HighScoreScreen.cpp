@@ -66,7 +66,7 @@ static void InitHighScoreScreen() {
     gHighScoreHover = -1;
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
-    DrawShapeTranslucent(&gScreenTarget, &gCareerShapes, 0, PANEL_X, PANEL_Y, 60);
+    DrawShape(&gScreenTarget, &gCareerShapes, 0, PANEL_X, PANEL_Y);
     // The title in the picture's top band; an empty table says so in the panel.
     SelectTextColor(9);
     PrintCentered(0, 14, 799, 34, &gScreenTarget, "%s", GetText(TEXT_GUI, TEXT_TITLE));

@@ -74,7 +74,7 @@ void InitInspectUnitScreen() {
     SetHotspotList(gInspectList);
     RequestRedraw(true);
     DrawMapUnderPanels();
-    DrawShapeBlended(&gScreenTarget, &gAirSetShapes, 0, PANEL_LEFT, PANEL_TOP);
+    DrawShape(&gScreenTarget, &gAirSetShapes, 0, PANEL_LEFT, PANEL_TOP);
     SaveScreen();
     const Unit* u = gInspectUnitPtr;
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY || !u)

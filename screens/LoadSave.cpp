@@ -273,7 +273,7 @@ static void DrawLoadSavePanel() {
         DrawMapView(gMapScrollX, gMapScrollY, false);
         DrawMovingObjects();
     }
-    DrawShapeTranslucent(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78, 60);
+    DrawShape(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78);
     if (!gSaveScreenSaving && gSaveListCount == 0) {   // an empty list says so in its first row
         const Hotspot& row = gLoadSaveList[0];
         SelectTextColor(9);
@@ -663,7 +663,7 @@ static void InitGameMenu() {
     sLastHover = -1;
     DrawMapView(gMapScrollX, gMapScrollY, false);
     DrawMovingObjects();
-    DrawShapeTranslucent(&gScreenTarget, &gGameFunctionShapes, MENU_PANEL_FRAME, 194, 184, 60);
+    DrawShape(&gScreenTarget, &gGameFunctionShapes, MENU_PANEL_FRAME, 194, 184);
     gDirtyOverflow = 1;
     SaveScreen();
     if (ReturningFromOverlay() || gLastGameMode == GAME_MODE_MESSAGE_PANEL)

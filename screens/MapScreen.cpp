@@ -19,9 +19,11 @@
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
+#include "platform/Memory.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Place.h"
+#include "world/Scenario.h"
 #include "world/State.h"
 #include "world/Supply.h"
 #include "world/TextTables.h"
@@ -42,6 +44,7 @@ enum : int { CHAT_BOX = 9, STATUS_BOX_FIRST = 4, STATUS_BOX_LAST = 6 };
 enum : int { BAR_COLOUR = 7 };
 enum : int { MUSIC_TOP_MAX = 77, MUSIC_TOP_MIN = 244, EFFECTS_TOP_MAX = 329, EFFECTS_TOP_MIN = 494 };
 enum : int { THUMB_HEIGHT = 16 };
+enum : int { GUI_NO_SCENARIO_TEXT = 86 };
 
 static void DrawMainButtonBackground(int index);
 static void HoverMainButton();
@@ -449,10 +452,18 @@ void ToggleHideUnits() {
     }
 }
 
+// "Read the scenario text": the scenario's own text over the map until a click. The key commands keep
+// their page (key 2).
+static void ShowScenarioText() {
+    char* text = LoadPlayedScenarioDescription();
+    ShowMessageUntilClick(text && text[0] ? text : GetText(TEXT_GUI, GUI_NO_SCENARIO_TEXT));
+    TrackedFree(text);
+}
+
 void PressOptionsPanelButton() {
     switch (gActiveButton) {
     case 0: ShowScenarioInfo(); return;
-    case 1: SetGameMode(GAME_MODE_TEXT_PAGE, true); return;
+    case 1: ShowScenarioText(); return;
     case 2: SwitchMainPanel(1); break;
     case 3:
     case 4:

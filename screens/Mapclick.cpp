@@ -1,5 +1,6 @@
 // Mapclick.cpp -- what a click, a right click and a pointer move on the map mean, the status lines and the map cursor
 #include "screens/Mapclick.h"
+#include "screens/TurnScreens.h"
 #include "screens/Unitpanel.h"
 #include "screens/MapScreen.h"
 #include "engine/Animate.h"
@@ -38,7 +39,7 @@ int16_t gStatusUnitPlayer = -1, gStatusUnitIndex = -1;
 char gHoverStatusText[128];
 
 enum : int { BOX_DATE = 1, BOX_HEX = 2, BOX_NATION = 3, BOX_STATUS_FIRST = 4, BOX_STATUS_LAST = 6 };
-enum : int { MISC_UNIT_VALUE = 43, GUI_TURN = 172, GUI_WEATHER = 317, GUI_TIME_OF_DAY = 481 };
+enum : int { MISC_UNIT_VALUE = 43, GUI_MOVE_STOPPED = 85, GUI_TURN = 172, GUI_WEATHER = 317, GUI_TIME_OF_DAY = 481 };
 enum : int { TEXT_COLOUR_NORMAL = 0, TEXT_COLOUR_WARN = 12 };
 
 static Unit* Selected() { return GetUnitPtr(gCurrentPlayer, gSelectedUnit); }
@@ -129,6 +130,18 @@ static void ClickStrategicMap() {
     RequestRedraw(true);
 }
 
+// After a move the bars show what is now under the pointer; a move that ended short of the clicked hex
+// ran into a hidden unit (or its zone), and the top bar says so until the pointer moves on.
+static void ShowAfterMove(const Unit* u, int col, int row) {
+    RefreshHoverStatus();
+    if (u->status != UNIT_ON_MAP || (u->col == col && u->row == row))
+        return;
+    snprintf(gHoverStatusText, sizeof gHoverStatusText, "%s", GetText(TEXT_GUI, GUI_MOVE_STOPPED));
+    SelectTextColor(TEXT_COLOUR_WARN);
+    PrintTextBox(BOX_HEX, "%s", gHoverStatusText);
+    SelectTextColor(TEXT_COLOUR_NORMAL);
+}
+
 void HandleMapClick() {
     if (gAnimating) {
         gTurboMove = 1;
@@ -171,6 +184,8 @@ void HandleMapClick() {
             FillMoveMaps(s, 255, 255);
             if (GetMoveMapMP(col, row) != 255)
                 moved = MoveUnitComplete(s, col, row, true, false);
+            if (moved)
+                ShowAfterMove(s, col, row);
         }
         if (!moved && u && !SpriteHidden(u)) {
             bool selected = false;
@@ -286,10 +301,7 @@ static void ShowStatusLines(int col, int row) {
         PrintTextBox(BOX_DATE, "%s %s", GetText(TEXT_GUI, GUI_TIME_OF_DAY + gSameDayTurn),
                      GetText(TEXT_GUI, GUI_WEATHER + int(gWeather)));
         SelectTextColor(TEXT_COLOUR_NORMAL);
-        int nation = 0;
-        if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS)
-            nation = gScenarioHeader.players[gCurrentPlayer].nations[0];
-        PrintTextBox(BOX_NATION, "%s %s %d", nation > 0 ? GetText(TEXT_GUI, nation - 1) : "",
+        PrintTextBox(BOX_NATION, "%s %s %d", gCurrentPlayer >= 0 ? PlayerSideName(gCurrentPlayer) : "",
                      GetText(TEXT_GUI, GUI_TURN), int(gTurn));
     }
     SelectTextColor(TEXT_COLOUR_NORMAL);

@@ -47,7 +47,7 @@ bool ListNewEquipment(int nation, int fromYear, int fromMonth, int toYear, int t
 void InitNewEquipmentScreen() {
     SetHotspotList(gNewEquipmentList);
     DrawMapUnderPanels();
-    DrawShapeBlended(&gScreenTarget, &gNewEquipmentShapes, 0, PANEL_LEFT, PANEL_TOP);
+    DrawShape(&gScreenTarget, &gNewEquipmentShapes, 0, PANEL_LEFT, PANEL_TOP);
     SaveScreen();
     RequestRedraw(true);
 }

@@ -468,9 +468,9 @@ void InitPurchaseScreen() {
         return;
     gSuppressHotspotDraw = 1;
     DrawMapUnderPanels();
-    DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 1, 18, 40);
-    DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 2, 103, 40);
-    DrawShapeBlended(&gScreenTarget, &gPurchaseShapes, 3, 620, 40);
+    DrawShape(&gScreenTarget, &gPurchaseShapes, 1, 18, 40);
+    DrawShape(&gScreenTarget, &gPurchaseShapes, 2, 103, 40);
+    DrawShape(&gScreenTarget, &gPurchaseShapes, 3, 620, 40);
     SaveScreen();
 
     bool upgrading = Upgrading(), editor = gGameMode == GAME_MODE_EDITOR_PURCHASE;

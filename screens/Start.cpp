@@ -44,7 +44,7 @@ static uint8_t gTextFileBuffer[TEXT_FILE_BUFFER_SIZE + 1];
 
 // Picture ids and frames these screens draw themselves.
 enum {
-    START_PICTURE_FRAME = 1, MENU_BACKGROUND_FRAME = 0, SIDE_NAME_LEFT = 120, SIDE_NAME_RIGHT = 300,
+    START_PICTURE_FRAME = 1, MENU_BACKGROUND_FRAME = 0, TEXT_PAGE_FRAME = 2, SIDE_NAME_LEFT = 120, SIDE_NAME_RIGHT = 300,
     GUI_SIDE_NAME = 32,
     ROW_HIGHLIGHT_FRAME = 1, LOCATION_MARKER_FRAME = 45,
     EMAIL_PANEL_FRAME = 0, EMAIL_MARKER_FRAME = 1,
@@ -182,7 +182,7 @@ static Hotspot gTextPageList[] = {
 static void DrawTextScreen() {
     if (gFullRedraw) {
         FillSurface(gBackBuffer, nullptr, 0);
-        DrawShape(&gScreenTarget, &gStartBackgroundShapes, MENU_BACKGROUND_FRAME, 0, 0);
+        DrawShape(&gScreenTarget, &gStartBackgroundShapes, TEXT_PAGE_FRAME, 0, 0);
         gDirtyOverflow = 1;
     }
     DrawHotspotList(gTextPageList);
@@ -209,7 +209,7 @@ static void InitTextScreen() {
 static void DrawPasswordPanel() {
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
-    DrawShapeTranslucent(&gScreenTarget, &gGameFunctionShapes, EMAIL_PANEL_FRAME, 194, 184, 60);
+    DrawShape(&gScreenTarget, &gGameFunctionShapes, EMAIL_PANEL_FRAME, 194, 184);
     gDirtyOverflow = 1;
     SaveScreen();
 }

@@ -21,6 +21,7 @@
 #include "world/TextTables.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
+#include "world/Values.h"
 #include "screens/CampaignFlow.h"
 #include "screens/MapScreen.h"
 #include <cstdio>
@@ -31,7 +32,7 @@ unsigned char gTurnStartInfo = 0;
 static int16_t gTipIndex = -1;
 static int16_t gBackgroundScrollX = -1, gBackgroundScrollY = -1;
 
-enum { RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000 };
+enum { GUI_SIDE_NAMES = 32, RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000, GUI_LEVEL_REACHED = 79, GUI_HEXES_FOR_LEVEL = 82 };
 
 // ---- Texts -------------------------------------------------------------------------------------
 
@@ -104,6 +105,12 @@ bool FormatLongDate(int day, int month, int year, int language, char* out, size_
     return true;
 }
 
+const char* SideName(int side) { return GetText(TEXT_GUI, GUI_SIDE_NAMES + (side == 1 ? 1 : 0)); }
+
+const char* PlayerSideName(int player) {
+    return SideName(player >= 0 && player < MAX_PLAYERS ? GetPlayerSide(player) : 0);
+}
+
 // ---- Background --------------------------------------------------------------------------------
 
 static void DrawInfoBackground() {
@@ -114,7 +121,7 @@ static void DrawInfoBackground() {
     }
     DrawMovingObjects();
     CallSeam(gSeams.clearScreenBars);
-    if (!DrawShapeTranslucent(&gScreenTarget, &gBriefShapes, RESULT_PANEL_FRAME, 134, 193, 60))
+    if (!DrawShape(&gScreenTarget, &gBriefShapes, RESULT_PANEL_FRAME, 134, 193))
         DebugPrint("ERROR : Drawing the winner shape failed \n");
     gDirtyOverflow = 1;
     SaveScreen();
@@ -154,14 +161,15 @@ static void PrintCampaignLevels() {
         int held = CountHeldVictoryHexes(gPlayerTable[0].side);
         if (held == HELD_OWN_HEX_LOST)
             return;
+        // A line of its own for each level, reached and missing: the level names are "wins ..." phrases.
         for (int g = 0; g < 3; g++) {
             int n = gScenarioHeader.victoryHexes[g];
             if (held >= n) {
-                PrintBox(176 + g, 218, &names[g], 1, nullptr, 0);
+                PrintBox(176 + g, GUI_LEVEL_REACHED + g, nullptr, 0, nullptr, 0);
                 return;
             }
             int missing = n - held;
-            PrintBox(176 + g, 219, &names[g], 1, &missing, 1);
+            PrintBox(176 + g, GUI_HEXES_FOR_LEVEL + g, nullptr, 0, &missing, 1);
         }
         return;
     }
@@ -188,10 +196,9 @@ static void DrawScenarioInfoScreen() {
     PrintTextBox(172, "%s", GetText(TEXT_SCENARIO, gScenarioHeader.title));
 
     int player = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0;
-    int nation = gScenarioHeader.players[player].nations[0];
-    const char* nationName = nation > 0 ? GetText(TEXT_GUI, nation - 1) : "";
+    const char* sideName = PlayerSideName(player);
     int turns[2] = {int(gTurn), int(gScenarioHeader.totalTurns)};
-    PrintBox(173, 220, &nationName, 1, turns, 2);
+    PrintBox(173, 220, &sideName, 1, turns, 2);
 
     char date[LINE_SIZE];
     FormatLongDate(gScenarioHeader.day, gScenarioHeader.month, gScenarioHeader.year + 1900, gLanguageId, date,
@@ -306,9 +313,9 @@ static void DrawResultScreen() {
         snprintf(line, sizeof line, "%d", captures);
         PrintCentred(255, line);
         if (gGameResult == 4)
-            snprintf(line, sizeof line, "%s %s", GetText(TEXT_GUI, 32 + 1 - side), GetText(TEXT_GUI, 37));
+            snprintf(line, sizeof line, "%s %s", SideName(1 - side), GetText(TEXT_GUI, 37));
         else
-            snprintf(line, sizeof line, "%s %s", GetText(TEXT_GUI, 32 + side), GetText(TEXT_GUI, 34 + gGameResult));
+            snprintf(line, sizeof line, "%s %s", SideName(side), GetText(TEXT_GUI, 34 + gGameResult));
         PrintCentred(230, line);
     }
     SelectTextColor(0);

@@ -12,6 +12,10 @@ bool FormatLongDate(int day, int month, int year, int language, char* out, size_
 void FormatText(char* out, size_t size, const char* fmt, const char* const* strs, int strCount, const int* ints,
                 int intCount);
 
+// The name of a side (0 or 1) as every screen of a game shows it; of a player slot's side with PlayerSideName.
+const char* SideName(int side);
+const char* PlayerSideName(int player);
+
 void ShowTurnInfo(bool fromMessage);
 void ShowScenarioInfo();
 void ShowScenarioResult();

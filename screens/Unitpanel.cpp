@@ -106,7 +106,7 @@ void OpenUnitPanel(Unit* unit) {
 
 static void DrawUnitPanelBackdrop() {
     DrawMapUnderPanels();
-    DrawShapeBlended(&gScreenTarget, &gAirSetShapes, 0, PANEL_LEFT, PANEL_TOP);
+    DrawShape(&gScreenTarget, &gAirSetShapes, 0, PANEL_LEFT, PANEL_TOP);
     SaveScreen();
 }
 

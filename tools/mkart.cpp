@@ -139,7 +139,7 @@ enum Icon {
     ICON_DEPLOY, ICON_LIST, ICON_CHAT, ICON_GEAR, ICON_FULL_SCREEN, ICON_MENU, ICON_EYE, ICON_HEX, ICON_NOTE,
     ICON_SPEAKER, ICON_PAGE, ICON_INFO, ICON_QUESTION, ICON_PLAY, ICON_FLAG, ICON_NETWORK, ICON_LETTER,
     ICON_LENS, ICON_PENCIL, ICON_DISK, ICON_CRATE, ICON_MOVIE, ICON_COMPUTER, ICON_PERSON,
-    ICON_REINFORCE, ICON_MEDAL, ICON_BLANK,
+    ICON_REINFORCE, ICON_MEDAL, ICON_BLANK, ICON_PLUS, ICON_MINUS,
 };
 static void IconPicture(Canvas& c, int icon, int cx, int cy, int s, uint16_t col) {
     switch (icon) {
@@ -208,6 +208,8 @@ static void IconPicture(Canvas& c, int icon, int cx, int cy, int s, uint16_t col
         Fill(c, cx - s / 2, cy - s, 2, 2, col);
         Fill(c, cx + s / 2 - 1, cy - s + 3, 3, s - 3, col);
         break;
+    case ICON_PLUS: Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col); Fill(c, cx - 1, cy - s, 3, 2 * s + 1, col); break;
+    case ICON_MINUS: Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col); break;
     case ICON_COMPUTER: Box(c, cx - s, cy - s, 2 * s + 1, s + s / 2, col); Box(c, cx - s + 1, cy - s + 1, 2 * s - 1, s + s / 2 - 2, col);
         Fill(c, cx - 1, cy + s / 2, 3, 3, col); Fill(c, cx - s / 2 - 1, cy + s - 1, s + 3, 2, col); break;
     case ICON_PERSON: case ICON_REINFORCE: {   // reinforcements: a person and a plus
@@ -255,6 +257,19 @@ static Canvas Panel(int w, int h, uint16_t base = PANEL) {
     Box(c, 0, 0, w, h, INK);
     Box(c, 1, 1, w - 2, h - 2, TRIM);
     Box(c, 3, 3, w - 6, h - 6, Shade(TRIM, 60));
+    return c;
+}
+// A campaign medal for a brilliant, decisive or marginal result (gold, silver, bronze): a ribbon and
+// its disc, inside the dossier's 30 x 59 medal places.
+static Canvas Medal(int level) {
+    static const uint16_t METAL[3] = {C(236, 196, 70), C(196, 198, 210), C(184, 118, 62)};
+    Canvas c = Make(26, 52);
+    Fill(c, 7, 0, 12, 28, C(150, 40, 40));
+    Fill(c, 11, 0, 4, 28, LIGHT);
+    Box(c, 7, 0, 12, 28, INK);
+    Disc(c, 13, 38, 12, METAL[level % 3]);
+    Ring(c, 13, 38, 12, INK);
+    Ring(c, 13, 38, 8, Shade(METAL[level % 3], 70));
     return c;
 }
 // The interface texts by entry (line n + 1 of the file), for the words the pictures carry.
@@ -316,6 +331,13 @@ static void Inset(Canvas& c, int l, int t, int r, int b, uint16_t fill) {
     Fill(c, l, t, r - l, b - t, fill);
     Box(c, l, t, r - l, b - t, INK);
     Box(c, l + 1, t + 1, r - l - 2, b - t - 2, Shade(TRIM, 60));
+}
+// The keyboard page's background: one framed area that holds both columns of commands and the title.
+static Canvas TextPageBackground() {
+    uint16_t base = C(34, 48, 58);
+    Canvas c = Panel(800, 600, base);
+    Inset(c, 24, 24, 776, 540, Shade(base, 70));
+    return c;
 }
 static Canvas MenuBackground() {
     uint16_t base = C(34, 48, 58);
@@ -1095,7 +1117,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             else c = i == 62 ? Make(26, 26) : Button(26, 26, role, state, role < 72 ? int(BUTTON_ICONS[role]) : int(ICON_NONE));
             if (i == 62) Box(c, 0, 0, 26, 26, TRIM), Box(c, 1, 1, 24, 24, TRIM);
         } else if (n == "starb.s16") {
-            c = i == 0 ? MenuBackground() : Background(1);
+            c = i == 0 ? MenuBackground() : i == 2 ? TextPageBackground() : Background(1);
             if (i == 1)
                 LabelStartButtons(c);
         }
@@ -1131,7 +1153,7 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
                     Fill(c, 0, y, 600, 1, C(30, 28, 22));
             } else c = i == 0 ? Panel(532, 160) : Panel(200, 150);
         }
-        else if (n == "DOSSZR1.s16") c = i == 2 ? Panel(400, 300) : Button(90, 28, 0, i);
+        else if (n == "DOSSZR1.s16") c = i == 3 ? Panel(318, 492) : Medal(i);
         else if (n == "oldneqp.s16") c = i == 0 ? Panel(578, 472) : Button(90, 28, 5, NORMAL);
         else if (n == "career.s16") c = Panel(560, 260);
         else if (n == "loadsave.s16") c = i == 0 ? Panel(412, 444) : Button(80, 26, i, StateOf(i, 10, 20));
@@ -1154,13 +1176,14 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
                 c = Button(25, 25, role < 32 ? role - 27 : 0, state, BAR_ICONS[role - 28]);
             } else c = Button(80, 24, i, state);
         } else if (n == "infoicon.s16") {
-            if (i == 33 || i == 56) c = Panel(120, 55, i == 33 ? Grey(PANEL) : PANEL);
+            // The cards are as wide as the screens' card places (118): a card that went leaves no edge behind.
+            if (i == 33 || i == 56) c = Panel(118, 55, i == 33 ? Grey(PANEL) : PANEL);
             else if (i == 79) {   // the chosen card: lit, with a bright double edge
-                c = Panel(120, 55, Shade(PANEL, 150));
-                Box(c, 0, 0, 120, 55, C(250, 230, 80));
-                Box(c, 1, 1, 118, 53, C(250, 230, 80));
+                c = Panel(118, 55, Shade(PANEL, 150));
+                Box(c, 0, 0, 118, 55, C(250, 230, 80));
+                Box(c, 1, 1, 116, 53, C(250, 230, 80));
             }
-            else if (i == 32) { c = Make(120, 55); Box(c, 0, 0, 120, 55, C(250, 230, 80)); Box(c, 1, 1, 118, 53, C(250, 230, 80)); }
+            else if (i == 32) { c = Make(118, 55); Box(c, 0, 0, 118, 55, C(250, 230, 80)); Box(c, 1, 1, 116, 53, C(250, 230, 80)); }
             else if (i <= 6 || (i >= 17 && i <= 30)) {
                 c = Make(16, 16);
                 for (int s = 0; s <= i % 7; s++) Disc(c, 2 + s * 2, 8, 2, i >= 24 ? C(200, 200, 210) : TRIM);
@@ -1168,7 +1191,8 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             else if ((i >= 34 && i <= 55) || (i >= 57 && i <= 78)) c = ValueTile(i >= 57 ? i - 23 : i, i >= 57);
             else c = Button(20, 20, i, NORMAL);
         } else if (n == "mainbar.s16") c = Make(4, 30, TRIM);
-        else if (n == "audio.s16") c = i == 1 ? Panel(48, 200) : Make(8, 150, Shade(TRIM, 60));
+        // The sound panel stands the whole height of the map window, behind both the music and the effects half.
+        else if (n == "audio.s16") c = i == 1 ? Panel(48, 550) : Make(8, 150, Shade(TRIM, 60));
         else if (n == "airset.s16") {
             // 0 the panel, 1-2 the supremacy bar, 3 the slider track, 4 the heading, 5-18 the mission
             // rows (lit from 12).
@@ -1186,7 +1210,11 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
             int k = i % 8, state = i < 8 ? GREYED : i < 16 ? NORMAL : PRESSED;
             if (i == 8 || i == 16 || i == 24)   // the fly button
                 c = Button(26, 26, 5, i == 8 ? GREYED : i == 16 ? NORMAL : PRESSED);
-            else c = k == 0 || i > 24 ? Button(26, 26, 5, state) : MissionButton(65, 41, MISSION_BUTTON_TYPES[k], state, 43, 36, 11);
+            else if (i >= 27) {
+                // The army screen's reduce and reinforce buttons (pictures 272, 273): greyed, normal, pressed.
+                int armyState = i < 29 ? GREYED : i < 31 ? NORMAL : PRESSED;
+                c = Button(26, 26, 0, armyState, i % 2 ? ICON_MINUS : ICON_PLUS);
+            } else c = k == 0 || i > 24 ? Button(26, 26, 5, state) : MissionButton(65, 41, MISSION_BUTTON_TYPES[k], state, 43, 36, 11);
         }
         else if (n == "inspunit.s16") {
             if (i == 0) { c = Make(16, 16); Glyph(c, 5, 8, 8, 6, TRIM); }
@@ -1210,11 +1238,11 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
 }
 
 static const struct { const char* name; int frames; } INTERFACE_SETS[30] = {
-    {"buttons.s16", 222}, {"starb.s16", 2}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
+    {"buttons.s16", 222}, {"starb.s16", 3}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
     {"hex.s16", 1}, {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120}, {"brief.s16", 10},
-    {"DOSSZR1.s16", 3}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
+    {"DOSSZR1.s16", 4}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
     {"oldescen.s16", 74}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
-    {"airset.s16", 19}, {"gamefunc.s16", 4}, {"airslct.s16", 27}, {"inspunit.s16", 26}, {"deploy.s16", 1},
+    {"airset.s16", 19}, {"gamefunc.s16", 4}, {"airslct.s16", 33}, {"inspunit.s16", 26}, {"deploy.s16", 1},
     {"vicflags.s16", 3}, {"leaders.s16", 6}, {"strngm.s16", 264}, {"edplshdn.s16", 6}, {"scendesc.s16", 3}};
 
 // The class fallbacks, drawn whether or not the equipment names them.

@@ -216,8 +216,9 @@ void UnshadeAllHook() { UnshadeAllHexes(); }
 void ShadeMoveRange() {
     const Unit* sel = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
     const PlayerSlot* slot = sel ? &gPlayerTable[gCurrentPlayer] : nullptr;
+    // An aircraft's reach is shaded on the air layer, where it is seen; on the ground layer it would hide the map.
     bool shade = sel && !slot->computer && slot->side == gViewSide && sel->equipment &&
-                 sel->equipment->medium != MEDIUM_AIR;
+                 (sel->equipment->medium != MEDIUM_AIR || gAirLayer);
     for (int r = 0; r < gMap.height && r < MAP_ROWS; r++)
         for (int c = 0; c < gMap.width && c < MAP_COLUMNS; c++) {
             bool dark = shade && !(gMoveMap[r][c].flags & (MOVE_UNREACHED | MOVE_FRIEND));

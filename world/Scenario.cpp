@@ -539,16 +539,11 @@ bool LoadScenarioInfo(const char* path, uint8_t* buffer) {
     return true;
 }
 
-char* LoadScenarioDescription(const char* path, uint8_t* outPlyFlag) {
-    if (outPlyFlag)
-        *outPlyFlag = 0;
-    if (!ReadScenarioBytes(path, SCENARIO_HEADER_SIZE))
-        return nullptr;
+// The description file a header names: its .ply in the user-scenario folder, else its text in the
+// scenario folder with the language extension; nullptr when it does not load.
+static char* ReadDescriptionFile(const char* descName, uint8_t plyFlag, const char* path) {
     char name[PATH_SIZE];
-    uint8_t plyFlag = sFileBuffer[SCN_OFF_PLY_FLAG];
-    if (outPlyFlag)
-        *outPlyFlag = plyFlag;
-    if (!CopyHeaderName(reinterpret_cast<const char*>(sFileBuffer + SCN_OFF_DESC_NAME), name)) {
+    if (!CopyHeaderName(descName, name)) {
         DebugPrint("ERROR : no usable description name in %s \n", path);
         return nullptr;
     }
@@ -560,6 +555,21 @@ char* LoadScenarioDescription(const char* path, uint8_t* outPlyFlag) {
     size_t size = 0;
     return reinterpret_cast<char*>(
         ReadWholeFile(name, plyFlag ? FOLDER_USER_SCENARIO : FOLDER_SCENARIO, &size, nullptr, TEXT_FILE_MAX));
+}
+
+char* LoadScenarioDescription(const char* path, uint8_t* outPlyFlag) {
+    if (outPlyFlag)
+        *outPlyFlag = 0;
+    if (!ReadScenarioBytes(path, SCENARIO_HEADER_SIZE))
+        return nullptr;
+    uint8_t plyFlag = sFileBuffer[SCN_OFF_PLY_FLAG];
+    if (outPlyFlag)
+        *outPlyFlag = plyFlag;
+    return ReadDescriptionFile(reinterpret_cast<const char*>(sFileBuffer + SCN_OFF_DESC_NAME), plyFlag, path);
+}
+
+char* LoadPlayedScenarioDescription() {
+    return ReadDescriptionFile(gScenarioHeader.descName, gScenarioHeader.plyFlag, "the scenario played");
 }
 
 // Frees every entry 1..999 of table that keep() rejects, then moves each remaining entry down

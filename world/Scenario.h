@@ -197,6 +197,9 @@ bool LoadScenarioInfo(const char* path, uint8_t* buffer);
 // The whole description file of a .scn file (TrackedFree it), or nullptr; one larger than any
 // text file may be (TEXT_FILE_MAX) is not read.
 char* LoadScenarioDescription(const char* path, uint8_t* outPlyFlag);
+// The description of the scenario in gScenarioHeader (also after a saved game was loaded); the caller
+// frees it with TrackedFree; nullptr when it does not load.
+char* LoadPlayedScenarioDescription();
 // Frees the unreferenced scenario unit names and hex names (never the title) and closes the gaps.
 void CompactTextTables();
 

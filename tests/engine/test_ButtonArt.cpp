@@ -59,7 +59,7 @@ TEST_F(ButtonArt, PictureIdsGetFramesOfTheirEntrySize) {
 TEST_F(ButtonArt, ScreenFramesFitWhatTheyCover) {
     const FrameSize frames[] = {
         {"tz_scen.s16", 1, 266, 27}, {"tz_scen.s16", 45, 25, 25}, {"tz_scen.s16", 12, 40, 26},
-        {"infoicon.s16", 56, 120, 55},
+        {"infoicon.s16", 56, 118, 55}, // as wide as the card places of the purchase, army and deployment lists
     };
     ExpectFrameSizes(frames, sizeof frames / sizeof frames[0]);
 }

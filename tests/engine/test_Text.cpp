@@ -70,6 +70,18 @@ TEST_F(TextTest, WrapsAtSpacesAndBreaksWithoutSplittingLongWords) {
     EXPECT_FALSE(MeasureText(nullptr, &w, &h, &n, &r));
 }
 
+TEST_F(TextTest, FitTextLengthCutsToTheWidthOrBeforeTheLastWordThatFits) {
+    struct Case { const char* text; int chars; bool atSpace; size_t fits; } cases[] = {
+        {"Halvard Main Battle Tank", 30, false, 24}, {"Halvard Main Battle Tank", 15, false, 15},
+        {"Halvard Main Battle Tank", 15, true, 12},  {"Halvard Main Battle Tank", 30, true, 24},
+        {"Averyverylongword tank", 8, true, 8},      {"", 5, true, 0},
+        {"abc", 0, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitTextLength(c.text, c.chars * cw, c.atSpace), c.fits) << c.text << " in " << c.chars;
+    EXPECT_EQ(FitTextLength(nullptr, 100, true), 0u);
+}
+
 TEST_F(TextTest, SkipWrappedLinesStartsAtTheLinesFirstWord) {
     const char* text = "one two three";
     DrawTarget t = {0, 0, 5 * cw, 100, gBackBuffer};

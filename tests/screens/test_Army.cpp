@@ -1,5 +1,11 @@
 // test_Army.cpp -- the army screen's list order and orders, and the inspect-unit screen opened from it
 #include "ScreenFixture.h"
+#include "engine/Cursor.h"
+#include "engine/Draw.h"
+#include "engine/HotspotDraw.h"
+#include "engine/Init.h"
+#include "engine/Shape.h"
+#include "engine/MainLoop.h"
 #include "engine/Toolkit.h"
 #include "screens/Army.h"
 #include "screens/InspectUnit.h"
@@ -74,6 +80,23 @@ TEST_F(ArmyTest, SortUnitListOrdersByClassWeightThenNationAndKeepsEqualKeysInPla
     ASSERT_EQ(gArmyCount, n - 1);
     for (int i = 0; i < gArmyCount; i++)
         EXPECT_EQ(int(gArmyList[i].unitIx), expected[i + 1]);
+}
+
+// Beside each card, in the strip of its two name lines, the panel shows bare: no name runs out of its card.
+TEST_F(ArmyTest, CardNamesStayInsideTheirCards) {
+    Unit* tank = &gUnitTable[0][1];
+    ASSERT_STREQ(GetUnitName(tank), "Halvard Main Battle Tank");
+    OpenArmy();
+    gRedrawNeeded = 1;
+    Pump(1);
+    EraseCursor();
+    int beyond = 0;
+    for (int row = 0; row < 3; row++)
+        for (int y = 65 + 88 * row + 56; y < 65 + 88 * row + 88; y++)
+            for (int x : {439, 440, 448, 456, 461, 581, 584, 590})
+                beyond += gBackBuffer->pixels[y * (gBackBuffer->pitch / 2) + x] !=
+                          gScreenSaveSurface->pixels[y * (gScreenSaveSurface->pitch / 2) + x];
+    EXPECT_EQ(beyond, 0) << "name pixels beside the cards";
 }
 
 TEST_F(ArmyTest, TheListSkipsTrucksAircraftAndShipsAndInspectShowsTheCounters) {
@@ -151,6 +174,23 @@ TEST_F(ArmyTest, ReinforceAndReduceInThePurchasePhaseAndDisbandRefundsOnlyThere)
     ASSERT_LT(row, 10);
     ClickAndPump(378 + 143 * (row % 2), 92 + 88 * (row / 2));
     ASSERT_EQ(gArmyPanelUnit, u->unitIx);
+    // Both buttons are the size of their places in every state, and their help says what they do.
+    for (int entry : {78, 79}) {
+        const Hotspot& h = gHotspotList[entry];
+        EXPECT_TRUE(h.flags & HOTSPOT_VISIBLE);
+        int base = h.picture;
+        const ShapeSet* set = ResolveButtonFrame(&base);
+        ASSERT_NE(set, nullptr);
+        for (int offset : {gNormalOffset, gPressedOffset, gGreyedOffset}) {
+            int frame = base + offset;
+            int w = 0, hh = 0;
+            ASSERT_TRUE(GetShapeSize(set, frame, &w, &hh)) << "entry " << entry << " frame " << frame;
+            EXPECT_EQ(w, h.right - h.left + 1) << "entry " << entry << " frame " << frame;
+            EXPECT_EQ(hh, h.bottom - h.top + 1) << "entry " << entry << " frame " << frame;
+        }
+    }
+    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[78].text), "Reinforce by one strength point");
+    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[79].text), "Reduce by one strength point");
     int cost = GetReinforceCost(u);
     for (int i = 0; i < 5; i++)
         ClickAndPump(159, 521);

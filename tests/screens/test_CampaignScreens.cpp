@@ -79,6 +79,18 @@ TEST_F(CopiedGameTest, AHighScoreRowOpensItsCommandersDossierWithItsMedals) {
     EXPECT_EQ(ShownDossier(), &gHighScoreTable[0].dossier);
     EXPECT_EQ(SelectDossierToShow(), 2);
     EXPECT_FALSE(Active(19)); // no renaming of a high-score commander
+    // The panel holds every entry of the screen but the whole-screen one, each medal at its size in its place.
+    ASSERT_GE(gDossierShapes.count, 4u);
+    const ShapeFrame& panel = gDossierShapes.frames[3];
+    for (int i = 0; i <= 20; i++) {
+        const Hotspot& h = gHotspotList[i];
+        EXPECT_TRUE(h.left >= 242 && h.top >= 54 && h.right < 242 + panel.width && h.bottom < 54 + panel.height)
+            << "entry " << i;
+        if (i >= 1 && i <= 18 && (h.flags & HOTSPOT_VISIBLE)) {
+            const ShapeFrame& medal = gDossierShapes.frames[h.picture - 11];
+            EXPECT_TRUE(medal.width <= h.right - h.left + 1 && medal.height <= h.bottom - h.top + 1) << "medal " << i;
+        }
+    }
     ClickAndPump(528, 519);
     EXPECT_EQ(gGameMode, GAME_MODE_HIGH_SCORES);
     ClickAndPump(639, 382);

@@ -209,6 +209,36 @@ TEST_F(MapClickTest, RightClickOpensThePanelOnlyForSeenUnitsAndDeselectsOnEmptyH
     EXPECT_EQ(gSelectedUnit, -1);
 }
 
+// After a move the bars name what is under the pointer: the unit that came there, or, when a hidden unit
+// stopped the move short, that it did.
+TEST_F(MapClickTest, AfterAMoveTheBarsShowTheMovedUnitOrThatAHiddenUnitStoppedIt) {
+    ASSERT_TRUE(SetUnitActive(0, mine->unitIx, true, false));
+    HoverHex(2, 4);
+    std::string hexLine = gHoverStatusText;
+    ClickHex(2, 4);
+    ASSERT_TRUE(mine->col == 2 && mine->row == 4);
+    EXPECT_EQ(gStatusUnitPlayer, 0);
+    EXPECT_EQ(gStatusUnitIndex, mine->unitIx) << "the bottom bar shows the unit now under the pointer";
+    EXPECT_EQ(std::string(gHoverStatusText), hexLine);
+
+    // A hidden enemy on the way: the tank stops before it.
+    gFogOfWar = 1;
+    far->spotted = 0;
+    far->col = 2;
+    far->row = 6;
+    RebuildUnitGrid();
+    mine->flags &= ~uint32_t(UNIT_MOVED | UNIT_ACTED);
+    mine->flags |= UNIT_MAY_MOVE;
+    mine->movePoints = gEquipTable[EQ_TANK].move;
+    FillMoveMaps(mine, 255, 255);
+    HoverHex(2, 7);
+    ClickHex(2, 7);
+    ASSERT_FALSE(mine->col == 2 && mine->row == 7) << "the move ran into the hidden unit";
+    EXPECT_STREQ(gHoverStatusText, GetText(TEXT_GUI, 85));
+    HoverHex(5, 5);
+    EXPECT_STRNE(gHoverStatusText, GetText(TEXT_GUI, 85)) << "the pointer moved on";
+}
+
 TEST_F(MapClickTest, HoverShowsTheTerrainOrTheHexNameAndTheCoordinates) {
     gMap.cells[4][5].terrain = 7;
     HoverHex(5, 4);

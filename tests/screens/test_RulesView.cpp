@@ -1,6 +1,9 @@
 // test_RulesView.cpp -- what the rules change, the map shows: counters on their units' hexes and flags of their
-// hexes' owners after every kind of move on the demo scenario
+// hexes' owners after every kind of move on the demo scenario, and the panels over the map show themselves alone
 #include "ScreenFixture.h"
+#include "engine/Draw.h"
+#include "engine/MainLoop.h"
+#include "engine/Toolkit.h"
 #include "engine/Cursor.h"
 #include "engine/Mapobj.h"
 #include "engine/RulesView.h"
@@ -21,6 +24,7 @@
 #include "world/Undo.h"
 #include "world/Unit.h"
 #include "world/Values.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -277,6 +281,262 @@ TEST_F(RulesViewTest, CountersAndFlagsFollowEveryMoveUndoRetreatAdvanceLandingCa
     ASSERT_TRUE(DisembarkUnit(rifles, landCol, landRow, true, false));
     ASSERT_EQ(rifles->col, landCol);
     ExpectMapShowsWorld("landed");
+}
+
+// A panel picture as its screen draws it: a frame of a set with its top-left corner at (x, y), cut to a rectangle.
+struct PanelPiece {
+    const ShapeSet* set;
+    int frame, x, y;
+    int clipLeft = 0, clipTop = 0, clipRight = 799, clipBottom = 599;
+};
+
+uint16_t PixelAt(const Surface* s, int x, int y) { return s->pixels[y * (s->pitch / 2) + x]; }
+
+// The screen points the panel pictures cover (their key-coloured holes left out).
+std::vector<std::pair<int, int>> PanelPoints(const std::vector<PanelPiece>& pieces) {
+    std::vector<std::pair<int, int>> points;
+    for (const PanelPiece& p : pieces) {
+        EXPECT_LT(uint32_t(p.frame), p.set->count);
+        if (uint32_t(p.frame) >= p.set->count)
+            continue;
+        const ShapeFrame& f = p.set->frames[p.frame];
+        for (int y = 0; y < f.height; y++)
+            for (int x = 0; x < f.width; x++) {
+                int sx = p.x + x, sy = p.y + y;
+                if (sx >= p.clipLeft && sx <= p.clipRight && sy >= p.clipTop && sy <= p.clipBottom && sx < 800 &&
+                    sy < 600 && PixelAt(f.surface, x, y) != f.surface->colorKey)
+                    points.emplace_back(sx, sy);
+            }
+    }
+    return points;
+}
+
+// The screen as it is shown now, without the pointer.
+std::vector<uint16_t> Shown() {
+    Pump(1);
+    EraseCursor();
+    return std::vector<uint16_t>(gBackBuffer->pixels, gBackBuffer->pixels + size_t(gBackBuffer->pitch / 2) * 600);
+}
+
+// The screen as a frame drawn whole shows it.
+std::vector<uint16_t> ShowFrame() {
+    gRedrawNeeded = 1;
+    gFullRedraw = 1;
+    return Shown();
+}
+
+// The two screens agree over the panel; a text may differ at a stray pixel, a counter or the map shows at hundreds.
+void ExpectSamePanel(const std::vector<PanelPiece>& pieces, const std::vector<uint16_t>& a,
+                     const std::vector<uint16_t>& b, const std::string& what) {
+    const size_t pitch = size_t(gBackBuffer->pitch / 2);
+    int differ = 0, firstX = -1, firstY = -1;
+    auto points = PanelPoints(pieces);
+    for (auto [x, y] : points)
+        if (a[size_t(y) * pitch + x] != b[size_t(y) * pitch + x] && differ++ == 0) {
+            firstX = x;
+            firstY = y;
+        }
+    EXPECT_FALSE(points.empty());
+    EXPECT_LE(differ, 20) << what << ": " << differ << " of " << points.size() << " panel pixels, first at (" << firstX
+                          << "," << firstY << ")";
+}
+
+// Every pixel of the back buffer and the visible page turned over: what a screen leaves behind shows.
+void TurnScreenOver() {
+    for (Surface* s : {gBackBuffer, gPrimarySurface})
+        for (int y = 0; y < 600; y++)
+            for (int x = 0; x < 800; x++)
+                s->pixels[y * (s->pitch / 2) + x] ^= 0xFFFF;
+}
+
+// The message panel's frames as it tiles them over its rectangle.
+std::vector<PanelPiece> MessagePanelPieces() {
+    std::vector<PanelPiece> pieces;
+    int fw, fh;
+    EXPECT_TRUE(GetShapeSize(&gBriefShapes, 9, &fw, &fh));
+    for (int y = gPanelRect.top; y <= gPanelRect.bottom; y += fh)
+        for (int x = gPanelRect.left; x <= gPanelRect.right; x += fw)
+            pieces.push_back({&gBriefShapes, 9, x, y, gPanelRect.left, gPanelRect.top, gPanelRect.right, gPanelRect.bottom});
+    return pieces;
+}
+
+// Each panel is opened twice, over the counters round the tank and over another part of the map with the screen
+// before it turned over: the panel alone shows, the same both times. After each step on it, it is the panel
+// drawn afresh.
+TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBefore) {
+    StartDemoOnTheMap();
+    Unit* tank = &gUnitTable[0][1];
+    ASSERT_EQ(tank->status, UNIT_ON_MAP);
+    ClickHex(tank->col, tank->row);
+    ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+    auto viewOnTank = [tank] { CentreViewOnHex(tank->col, tank->row); };
+    auto viewElsewhere = [tank] { CentreViewOnHex(tank->col < gMap.width / 2 ? gMap.width - 1 : 0, 0); };
+
+    struct Panel {
+        const char* name;
+        int mode;
+        std::function<void()> open;
+        std::vector<PanelPiece> pieces;
+        std::vector<std::pair<const char*, std::function<void()>>> steps;
+        std::function<void()> close = nullptr; // null: Escape, or a click for the turn information
+    };
+    const std::vector<Panel> panels = {
+        {"turn information", GAME_MODE_SCENARIO_INFO, [] { Key('1'); }, {{&gBriefShapes, 0, 134, 193}}, {}},
+        {"unit panel", GAME_MODE_UNIT_VIEW, [] { Key('V'); }, {{&gAirSetShapes, 0, 231, 46}}, {}},
+        {"inspection", GAME_MODE_INSPECT_UNIT, [] { Key('B'); }, {{&gAirSetShapes, 0, 231, 46}}, {}},
+        {"purchase",
+         GAME_MODE_PURCHASE,
+         [] { Key('R'); },
+         {{&gPurchaseShapes, 1, 18, 40}, {&gPurchaseShapes, 2, 103, 40}, {&gPurchaseShapes, 3, 620, 40}},
+         {{"class Tank", [] { ClickAndPump(55, 143 + 58 * 5 + 20); }},
+          {"a tank chosen", [] { ClickAndPump(180, 90); }},
+          {"class Recon", [] { ClickAndPump(55, 143 + 58 * 4 + 20); }},
+          {"class Infantry", [] { ClickAndPump(55, 143 + 58 * 3 + 20); }}}},
+        {"army", GAME_MODE_ARMY, [] { Key('F'); }, {{&gPurchaseShapes, 2, 105, 38}}, {}},
+        {"dossier", GAME_MODE_DOSSIER, [] { Key('G'); }, {{&gDossierShapes, 3, 242, 54}}, {}},
+        {"save", GAME_MODE_SAVE_GAME, [] { Command(CMD_SAVE_GAME); }, {{&gLoadSaveShapes, 0, 194, 78}}, {}},
+        {"load", GAME_MODE_LOAD_GAME, [] { Command(CMD_LOAD_GAME); }, {{&gLoadSaveShapes, 0, 194, 78}}, {}},
+        {"in-game menu", GAME_MODE_GAME_MENU, [] { Key(VK_ESCAPE); }, {{&gGameFunctionShapes, 0, 194, 184}}, {}},
+        {"sound panel",
+         GAME_MODE_MAP,
+         [] {
+             ClickAndPump(775, 377); // the options
+             ClickAndPump(775, 215); // the sound
+             ASSERT_TRUE(gMainPanelFlags & MAIN_PANEL_SOUND);
+             // The panel stands behind both halves: down to the foot of the effects slider's track at (770, 332).
+             ASSERT_GE(22 + gAudioShapes.frames[1].height, 332 + gAudioShapes.frames[0].height);
+         },
+         {{&gAudioShapes, 1, 751, 22}},
+         {},
+         [] {
+             ClickAndPump(775, 540); // back to the options
+             ClickAndPump(775, 540); // and to the button column
+         }},
+    };
+    auto close = [](const Panel& p) {
+        if (p.close) {
+            p.close();
+            ASSERT_EQ(gMainPanelFlags, 0);
+            return;
+        }
+        Key(VK_ESCAPE);
+        Pump();
+        if (gGameMode != GAME_MODE_MAP) // the turn information closes with a click
+            ClickToMap(400, 300);
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.name);
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+        viewOnTank();
+        ShowFrame();
+        p.open();
+        Pump();
+        ASSERT_EQ(gGameMode, p.mode);
+        std::vector<uint16_t> overTank = ShowFrame();
+        for (const auto& [step, act] : p.steps) {
+            act();
+            ASSERT_EQ(gGameMode, p.mode) << step;
+            std::vector<uint16_t> stepped = Shown();
+            ExpectSamePanel(p.pieces, stepped, ShowFrame(), std::string(step) + " and the panel drawn afresh");
+        }
+        close(p);
+
+        viewElsewhere();
+        ShowFrame();
+        TurnScreenOver();
+        p.open();
+        Pump();
+        ASSERT_EQ(gGameMode, p.mode);
+        ExpectSamePanel(p.pieces, overTank, ShowFrame(), "opened over the counters and opened elsewhere");
+        close(p);
+    }
+
+    // A campaign text: the message panel over the map alone, and the map keeps its counters around it.
+    std::string text;
+    for (int i = 0; i < 12; i++)
+        text += "The river crossing must be held until the reserve arrives from the south. ";
+    std::vector<uint16_t> shown[3];
+    for (int run = 0; run < 3; run++) {
+        run == 1 ? viewElsewhere() : viewOnTank();
+        ShowFrame();
+        if (run == 1)
+            TurnScreenOver();
+        if (run < 2) // a campaign text over the map alone; then a message over the map screen itself
+            SetGameMode(GAME_MODE_MAP_BACKDROP, false);
+        ShowMessage(text.c_str());
+        ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
+        shown[run] = ShowFrame();
+        int mapDiffers = 0;
+        // Inside the screen frame's corner marks.
+        for (int y = gMapWindowTop + 5; y <= gMapWindowBottom - 5; y++)
+            for (int x = gMapWindowLeft + 5; x <= gMapWindowRight - 5; x++)
+                if ((x < gPanelRect.left || x > gPanelRect.right || y < gPanelRect.top || y > gPanelRect.bottom) &&
+                    (run < 2 || x < 751)) // the map screen's button column stands over the map
+                    mapDiffers += PixelAt(gBackBuffer, x, y) !=
+                                  PixelAt(gMapSurface, x - gMapWindowLeft + gMapScrollX, y - gMapWindowTop + gMapScrollY);
+        EXPECT_EQ(mapDiffers, 0) << "around the message panel the map shows as the work map holds it";
+        CloseMessagePanel();
+        SetGameMode(GAME_MODE_MAP, true);
+    }
+    ExpectSamePanel(MessagePanelPieces(), shown[0], shown[1], "a campaign text over the counters and elsewhere");
+}
+
+// Wherever the enemy stands round the attacker, and with the attacker by the button column, the preview
+// keeps clear of the attacker's counter and the column.
+TEST_F(RulesViewTest, TheAttackPreviewCoversNeitherTheAttackerNorTheButtonColumn) {
+    StartDemoToDeployment();
+    Unit* waiting = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
+    ASSERT_NE(waiting, nullptr);
+    int col, row;
+    ASSERT_TRUE(FirstPlaceHex(waiting, &col, &row));
+    ClickHex(col, row);
+    ClickToMap(774, 539);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    Unit* tank = &gUnitTable[0][1];
+    Unit* recon = &gUnitTable[1][2];
+    recon->spotted = 0x44;
+    int checked = 0;
+    for (bool byColumn : {false, true})
+        for (int d : HEX_NEIGHBOUR_DIRS) {
+            SCOPED_TRACE(std::string(byColumn ? "by the column, " : "") + "direction " + std::to_string(d));
+            int c = tank->col, r = tank->row, p, i;
+            if (!GetAdjacentHex(d, &c, &r) || GetUnitAtHex(c, r, false, true, &p, &i) || !BaseMayEnter(recon, c, r))
+                continue;
+            SetUnitOnHex(recon, c, r);
+            if (GetUnitPtr(gCurrentPlayer, gSelectedUnit) != tank) // a click on the selected unit lets it go
+                ClickHex(tank->col, tank->row);
+            ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+            // The view puts the tank a hex's width left of the column, or in the middle.
+            int tx, ty;
+            HexToMapPixel(tank->col, tank->row, &tx, &ty);
+            gMapScrollX = byColumn ? tx - (gMapWindowRight - gMapWindowLeft) + 80 : tx - 400;
+            gMapScrollY = ty - 300;
+            ClampMapScroll();
+            Pump(1);
+            int x, y;
+            HexScreen(c, r, &x, &y);
+            if (x < 0 || y < gMapWindowTop || y > gMapWindowBottom || x > 760)
+                continue;
+            gHoverCol = -1;
+            Post(WM_MOUSEMOVE, 0, MouseLParam(x, y));
+            PlatformAdvanceClock(150);
+            Pump(3);
+            if (!gCombatPreview.shown)
+                continue;
+            int left, top, right, bottom, ax, ay;
+            ASSERT_TRUE(CombatPreviewRect(&left, &top, &right, &bottom));
+            HexScreen(tank->col, tank->row, &ax, &ay);
+            EXPECT_FALSE(left <= ax + HEX_WIDTH / 2 && right >= ax - HEX_WIDTH / 2 && top <= ay + HEX_HEIGHT / 2 &&
+                         bottom >= ay - HEX_HEIGHT / 2)
+                << "the preview (" << left << "," << top << ")-(" << right << "," << bottom << ") covers the attacker at "
+                << ax << "," << ay;
+            EXPECT_LT(right, 751) << "the preview reaches into the button column";
+            checked++;
+            Post(WM_MOUSEMOVE, 0, MouseLParam(400, 300));
+            Pump(3);
+        }
+    EXPECT_GE(checked, 4);
 }
 
 // What the rules showed during an attack, in order, each call passed on to the real routine.

@@ -1,5 +1,9 @@
 // test_TurnScreens.cpp -- the long date, the turn information screen's exits and the result screens
 #include "ScreenFixture.h"
+#include "screens/MapScreen.h"
+#include "platform/Memory.h"
+#include "engine/MainLoop.h"
+#include "engine/Toolkit.h"
 #include "multiplayer/MessageLayer.h"
 #include "screens/Start.h"
 #include "screens/TurnScreens.h"
@@ -73,6 +77,31 @@ TEST_F(TurnScreensTest, InformationFromTheOptionsNeverOpensDeployment) {
     ClickAndPump(400, 100);
     EXPECT_EQ(gGameMode, waiting ? GAME_MODE_DEPLOY : GAME_MODE_MAP);
     EXPECT_EQ(gDeployZoneRule, waiting && gTurn == 1 ? 1 : 0);
+}
+
+// The options panel's "Read the scenario text" shows the scenario's own text; key 2 opens the key commands.
+TEST_F(TurnScreensTest, ReadTheScenarioTextShowsItAndKeyTwoTheKeyCommands) {
+    StartDemo();
+    ClickAndPump(400, 100);
+    if (gGameMode == GAME_MODE_DEPLOY)
+        ClickAndPump(774, 539);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    char* text = LoadPlayedScenarioDescription();
+    ASSERT_NE(text, nullptr) << "the demo has a text";
+    std::string expected(text);
+    TrackedFree(text);
+    gPanelText[0] = 0;
+    ClickAndPump(775, 377); // the options
+    ASSERT_TRUE(gMainPanelFlags & MAIN_PANEL_OPTIONS);
+    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[1].text), "Read the scenario text");
+    Click(775, 161);
+    Click(400, 300); // the panel waits for a click
+    Pump();
+    EXPECT_EQ(std::string(gPanelText), expected.substr(0, PANEL_TEXT_SIZE - 1));
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+    Key('2');
+    Pump();
+    EXPECT_EQ(gGameMode, GAME_MODE_TEXT_PAGE);
 }
 
 TEST_F(TurnScreensTest, RemoteTurnClosesItselfAfterASecond) {

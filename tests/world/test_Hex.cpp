@@ -4,6 +4,9 @@
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
 #include "world/State.h"
+#include "world/Equipment.h"
+#include "world/Unitmove.h"
+#include "world/Unit.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
@@ -189,6 +192,46 @@ TEST_P(ShadeTest, ShadeTwiceRestoreOnceIsIdentity) {
     EXPECT_EQ(Pixels(), before);
     ShadeHex(2, 1, SHADE_RESTORE);
     EXPECT_EQ(Pixels(), before);
+}
+
+// A selected aircraft's reach is shaded on the air layer, as a ground unit's is: the hexes it may reach darken.
+TEST_P(ShadeTest, AnAircraftsReachIsShadedOnTheAirLayer) {
+    memset(gUnitTable, 0, sizeof gUnitTable);
+    memset(gPlayerTable, 0, sizeof gPlayerTable);
+    EquipRecord fighter{};
+    fighter.medium = MEDIUM_AIR;
+    Unit& u = gUnitTable[0][0];
+    u.equipment = &fighter;
+    u.status = UNIT_ON_MAP;
+    gCurrentPlayer = 0;
+    gSelectedUnit = 0;
+    gViewSide = 0;
+    for (auto& row : gMoveMap)
+        for (auto& cell : row)
+            cell.flags = MOVE_UNREACHED;
+    gMoveMap[1][2].flags = 3; // the one hex it reaches, with 3 points left
+    std::vector<uint16_t> before = Pixels();
+    const size_t centre = size_t(50) * size_t(s->width) + 75; // of hex (2, 1)
+    for (int layer : {0, 1}) {
+        gAirLayer = uint8_t(layer);
+        ShadeMoveRange();
+        std::vector<uint16_t> now = Pixels();
+        int changed = 0;
+        for (size_t i = 0; i < now.size(); i++)
+            changed += now[i] != before[i];
+        if (layer == 0) {
+            EXPECT_EQ(changed, 0) << "on the ground layer the map stays as it is";
+        } else {
+            EXPECT_NE(now[centre], before[centre]) << "on the air layer its reach is shaded";
+        }
+    }
+    UnshadeAllHexes();
+    gAirLayer = 0;
+    gSelectedUnit = -1;
+    gCurrentPlayer = -1;
+    for (auto& row : gMoveMap)
+        for (auto& cell : row)
+            cell = MoveCell{};
 }
 
 TEST_P(ShadeTest, DarkensOnlyTheHexInterior) {
