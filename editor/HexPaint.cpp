@@ -213,7 +213,7 @@ static void ClickHexEntry() {
     case E_NEXT:
         if (NextEditorMode() == GAME_MODE_EDITOR_PLAYER_HEXES) {
             gCurrentPlayer++;
-            SetGameMode(GAME_MODE_EDITOR_PLAYER_HEXES, true);
+            ReenterGameMode(); // the next player's prestige, bar and buttons
         } else if (int code = ValidateScenario()) {
             ShowMessage(GetText(TEXT_GUI, code));
         } else {
@@ -275,6 +275,8 @@ static void InitPlayerEditorScreen() {
     gFogOfWar = 0;
     RefreshEditorBar(gHexPaintList);
     SetListButtonActive(gHexPaintList, 1, false);
+    bool toSave = NextEditorMode() == GAME_MODE_SAVE_SCENARIO;
+    SetListButtonActive(gHexPaintList, E_NEXT, toSave || (gHexPaintList[4 + gCurrentPlayer + 1].flags & HOTSPOT_ACTIVE));
     ShowTools();
     if (gStrategicMap)
         ToggleStrategicMap();

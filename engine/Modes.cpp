@@ -188,9 +188,7 @@ void RegisterGameMode(int mode, ModeRoutine entry, ModeRoutine draw, ModeRoutine
     m.proc = proc;
 }
 
-void SetGameMode(int mode, bool redraw) {
-    if (mode == gGameMode)
-        return;
+static void EnterGameMode(int mode, bool redraw) {
     gDirtyOverflow = 1;
     CallSeam(gSeams.setCursorShape, 0);
     CallSeam(gSeams.hidePopupText);
@@ -202,6 +200,13 @@ void SetGameMode(int mode, bool redraw) {
     if (redraw)
         RequestRedraw(true);
 }
+
+void SetGameMode(int mode, bool redraw) {
+    if (mode != gGameMode)
+        EnterGameMode(mode, redraw);
+}
+
+void ReenterGameMode() { EnterGameMode(gGameMode, true); }
 
 void RestoreGameMode() {
     int current = gGameMode;
