@@ -194,9 +194,9 @@ void ListSaveFiles(int kind, bool fresh) {
     gSaveFileKind = uint8_t(kind);
 }
 
-// The kinds this screen lists.
+// The kinds this screen lists: the editor saves scenarios but loads games, as outside it.
 static void ListScreenFiles() {
-    if (gEditorActive) {
+    if (gEditorActive && gSaveScreenSaving) {
         ListSaveFiles(SAVE_KIND_SCENARIO, true);
     } else if (gEmailGame) {
         ListSaveFiles(SAVE_KIND_EMAIL, true);
@@ -519,6 +519,10 @@ static void LoadSelectedGame() {
         }
         if (StartNextPlayerTurn(false) == -1)
             StartNewRound(true, false);
+        return;
+    }
+    if (gEditorActive) { // the loaded game's hexes and forces to edit
+        SetGameMode(GAME_MODE_EDITOR_HEX_FLAGS, true);
         return;
     }
     if (gCampaignPurchasePhase) {

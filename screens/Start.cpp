@@ -155,7 +155,7 @@ static void EscapeStartScreen() {
 // Entry of the reset mode: the start screen made current through its entry routine, so its
 // list takes the clicks.
 void ResetToStartScreen() {
-    // Later: StopMusic
+    StopMusic();
     gMouseX = 320;
     gMouseY = 200;
     SetGameMode(GAME_MODE_START_SCREEN, true);

@@ -130,7 +130,7 @@ bool RestoreUndoState(Unit* unit) {
 bool AbortMove(Unit* unit, bool fromMessage) {
     if (!RestoreUndoState(unit))
         return false;
-    // Later: scroll the map to the unit's object when it is out of view
+    HookCentreViewOnObject(unit->mapObject); // only when it is out of view
     FillMoveMaps(unit, 255, 255);
     if (gUndo.captured) {
         HookRestoreObjectBackgrounds();

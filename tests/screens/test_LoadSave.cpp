@@ -1,5 +1,6 @@
 // The save and load screens, the in-game menu, the quick save and the e-mail turn, through the message queue.
 #include "ScreenFixture.h"
+#include "editor/EditScenario.h"
 #include "engine/TextEntry.h"
 #include "screens/LoadSave.h"
 #include "screens/Start.h"
@@ -236,6 +237,28 @@ TEST_F(LoadSaveTest, MenuGreysWhatTheGameKindForbids) {
     gMultiPlayerActive = false;
     ClickAndPump(565, 304);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+}
+
+TEST_F(LoadSaveTest, AGameLoadedInTheEditorOpensTheHexFlagScreen) {
+    StartDemo();
+    Command(CMD_QUICK_SAVE);
+    Pump();
+    std::string quick = std::string(GetText(TEXT_GUI, 449)) + ".sav";
+    ASSERT_TRUE(fs::exists(Save(quick.c_str())));
+    gEditorActive = true;
+    GoTo(GAME_MODE_EDITOR_HEX_FLAGS);
+    ClickAndPump(622, 427); // the in-game menu, then its Load
+    ASSERT_EQ(gGameMode, GAME_MODE_GAME_MENU);
+    ClickAndPump(290, 216);
+    ClickAndPump(MENU_OK_X, MENU_OK_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    int entry = ListIndexOf(quick.c_str());
+    ASSERT_GE(entry, 0) << "the editor's load screen lists the saved games";
+    ClickAndPump(300, RowY(entry));
+    ClickAndPump(FILE_OK_X, FILE_OK_Y);
+    EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
+    gEditorActive = false;
+    ClearScenario();
 }
 
 TEST_F(LoadSaveTest, EndTurnAndItsKeyWriteTheQuickSave) {
