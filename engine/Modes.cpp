@@ -390,7 +390,7 @@ void HandleCommand(int command) {
     } else if (gGameMode == GAME_MODE_DEPLOY) {
         DeployCommand(command);
     }
-    if (command == CMD_QUIT)
+    if (command == CMD_QUIT && AskSeam(gSeams.confirmQuit, true))
         endgame(__LINE__, "Modes");
     bool save = gGameMode >= GAME_MODE_SAVE_GAME && gGameMode <= GAME_MODE_SAVE_SCENARIO;
     bool scenarios = gGameMode == GAME_MODE_CHOOSE_ANY_SCENARIO || gGameMode == GAME_MODE_CHOOSE_SCENARIO;

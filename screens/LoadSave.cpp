@@ -52,8 +52,14 @@ enum : int {
     MENU_PANEL_FRAME = 0,
     ROW_HIGHLIGHT_FRAME = 1,
     NEW_FILE_TEXT = 266,
+    GUI_QUIT_UNSAVED = 578,  // closing the window or Ctrl+Q
+    GUI_REPLACE_FILE = 598,  // after the file's name
+    GUI_LEAVE_UNSAVED = 599, // the menu's New game
 };
 
+static bool sGameInPlay = false;     // a game was started or loaded, and not left for the start screen
+static bool sSaved = false;          // a save or load left the game as sSavedDigest
+static uint64_t sSavedDigest = 0;
 static int16_t sLastHover = -1;      // entry whose highlight is drawn, -1 none
 static uint32_t sLastRowClick = 0;   // time of the last row click, for the double click
 static int16_t sLastMenuItem = -1;   // item and time of the last menu click
@@ -113,6 +119,39 @@ static const char* EntryFile(int entry) {
         return nullptr;
     const char* name = gSaveFileList[entry].name;
     return IsBareFileName(name) ? name : nullptr;
+}
+
+// ---- leaving a game that changed ---------------------------------------------------------------
+
+void NoteGameInPlay(bool inPlay) { sGameInPlay = inPlay; }
+
+static void NoteGameSaved() {
+    sSavedDigest = SaveImageDigest(gCampaignRunning != 0);
+    sSaved = true;
+}
+
+bool GameChangedSinceSave() {
+    if (!sGameInPlay || gEditorActive)
+        return false;
+    return !sSaved || SaveImageDigest(gCampaignRunning != 0) != sSavedDigest;
+}
+
+// The question before a changed game is left; true to leave it. No leaves the screen as it was.
+static bool ConfirmLeavingGame(int question) {
+    if (!GameChangedSinceSave() || AskYesNo(GetText(TEXT_GUI, question), true))
+        return true;
+    RequestRedraw(true);
+    return false;
+}
+
+static bool ConfirmQuitSeam() {
+    static bool asking = false; // a second close while the question is up changes nothing
+    if (asking)
+        return false;
+    asking = true;
+    bool quit = ConfirmLeavingGame(GUI_QUIT_UNSAVED);
+    asking = false;
+    return quit;
 }
 
 // ---- the list ----------------------------------------------------------------------------------
@@ -339,14 +378,24 @@ static bool SaveFileKindIsCampaign() { return gSaveFileKind == SAVE_KIND_CAMPAIG
 static bool SaveFileKindIsEmail() { return gSaveFileKind == SAVE_KIND_EMAIL; }
 
 // The typed name also names the description file written beside it.
-static bool WriteEditedScenario(const char* name) {
-    char path[PATH_SIZE], stem[HEADER_NAME_SIZE];
+static bool WriteEditedScenario(const char* name, const char* path) {
+    char stem[HEADER_NAME_SIZE];
     snprintf(stem, sizeof stem, "%s", name);
     StripExtension(stem);
     memset(gScenarioHeader.descName, 0, sizeof gScenarioHeader.descName);
     memcpy(gScenarioHeader.descName, stem, strlen(stem));
     gScenarioHeader.plyFlag = 1;
-    return MakeUserScenarioPath(name, path) && SaveScenarioFile(path, true);
+    return SaveScenarioFile(path, true);
+}
+
+// A file that stands under the name is replaced only when the player says so.
+static bool MayReplace(const char* name, const char* path) {
+    char found[PATH_SIZE];
+    if (!ResolveDataPath(path, found, sizeof found))
+        return true;
+    char text[YES_NO_TEXT_SIZE];
+    snprintf(text, sizeof text, "%s %s", name, GetText(TEXT_GUI, GUI_REPLACE_FILE));
+    return AskYesNo(text, true);
 }
 
 // The confirmation over the screen the save returns to, then that screen.
@@ -376,12 +425,13 @@ static void SaveFailed() {
 // only once the new one stands, and never when both are the same file.
 static void WriteNamedSave(int entry, const char* name) {
     char path[PATH_SIZE];
-    bool saved;
-    if (gEditorActive)
-        saved = WriteEditedScenario(name);
-    else
-        saved = IsBareFileName(name) && MakeSavePath(name, path) &&
-                SaveGame(path, SaveFileKindIsCampaign(), SaveFileKindIsEmail());
+    bool named = IsBareFileName(name) && (gEditorActive ? MakeUserScenarioPath(name, path) : MakeSavePath(name, path));
+    if (named && !MayReplace(name, path)) {
+        SaveFailed();
+        return;
+    }
+    bool saved = named && (gEditorActive ? WriteEditedScenario(name, path)
+                                         : SaveGame(path, SaveFileKindIsCampaign(), SaveFileKindIsEmail()));
     if (!saved) {
         SaveFailed();
         return;
@@ -390,6 +440,8 @@ static void WriteNamedSave(int entry, const char* name) {
     char oldPath[PATH_SIZE];
     if (old && strcmp(old, name) != 0 && !gEditorActive && MakeSavePath(old, oldPath))
         remove(oldPath);
+    if (!gEditorActive)
+        NoteGameSaved();
     FinishSave(name);
 }
 
@@ -481,7 +533,10 @@ bool QuickSaveGame() {
     snprintf(name, sizeof name, "%s%s", GetText(TEXT_GUI, kind == SAVE_KIND_CAMPAIGN ? 450 : 449), gSaveExtensions[kind]);
     if (!IsBareFileName(name) || !MakeSavePath(name, path))
         return false;
-    return SaveGame(path, kind == SAVE_KIND_CAMPAIGN, kind == SAVE_KIND_EMAIL);
+    if (!SaveGame(path, kind == SAVE_KIND_CAMPAIGN, kind == SAVE_KIND_EMAIL))
+        return false;
+    NoteGameSaved();
+    return true;
 }
 
 static void QuickSaveSeam() { QuickSaveGame(); }
@@ -508,6 +563,8 @@ static void LoadSelectedGame() {
     if (!loaded)
         return;
     ResetComputerOpponent(); // what the computer carried from turn to turn belongs to the game left
+    NoteGameInPlay(true);
+    NoteGameSaved();
     if (email) {
         int slot = FindResumePlayer();
         SetGameMode(GAME_MODE_START_SCREEN, true);
@@ -683,6 +740,8 @@ static void CancelGameMenu() {
 static void RunGameMenuChoice() {
     switch (gGameMenuChoice) {
     case 0:
+        if (!ConfirmLeavingGame(GUI_LEAVE_UNSAVED))
+            break;
         if (gMultiPlayerActive) {
             CallSeam(gSeams.sendPlayerQuit, false);
             gStayInSession = 1;
@@ -733,5 +792,6 @@ void RegisterLoadSaveScreens() {
     RegisterGameMode(GAME_MODE_GAME_MENU, InitGameMenu, DrawGameMenu, CancelGameMenu, nullptr);
     gModeOverlayRoutines[GAME_MODE_GAME_MENU] = DrawGameMenu;
     gSeams.quickSaveGame = QuickSaveSeam;
+    gSeams.confirmQuit = ConfirmQuitSeam;
     gSeams.pageSaveList = PageSaveList;
 }

@@ -22,6 +22,7 @@
 #include "world/Turn.h"
 #include "world/Unit.h"
 #include "screens/CampaignFlow.h"
+#include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
 #include <cstdio>
 #include <cstring>
@@ -131,6 +132,7 @@ static void InitScenarioInfoScreen() {
     SetHotspotList(gInfoList);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT)
         return;
+    NoteGameInPlay(true);
     DrawInfoBackground();
     // A local pick: the shared dice stream must not move for a tip.
     gTipIndex = int16_t(gTipCount > 0 && sodium_init() >= 0 ? int(randombytes_uniform(uint32_t(gTipCount))) : -1);

@@ -158,6 +158,18 @@ bool SaveGame(const char* path, bool campaign, bool email) {
     return true;
 }
 
+uint64_t SaveImageDigest(bool campaign) {
+    size_t size = WriteSaveGame(sFileBuffer, SAVE_FILE_CAPACITY, campaign, false);
+    // What no move changes: the description, where the view stands and which unit is selected.
+    memset(sFileBuffer + SAVE_OFF_DESCRIPTION, 0, SAVE_DESCRIPTION_SIZE);
+    memset(sFileBuffer + SAVE_OFF_SELECTED_UNIT, 0, SAVE_OFF_PLAYERS - SAVE_OFF_SELECTED_UNIT);
+    memset(sFileBuffer + SAVE_OFF_SCROLL_X, 0, SAVE_OFF_VIEW_SIDE - SAVE_OFF_SCROLL_X);
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < size; i++)
+        h = (h ^ sFileBuffer[i]) * 1099511628211ull;
+    return h;
+}
+
 // ---- reading ------------------------------------------------------------------------------------
 
 // A whole file checked and decoded, waiting to replace the running game.

@@ -2,6 +2,7 @@
 #include "ScreenFixture.h"
 #include "editor/EditScenario.h"
 #include "engine/TextEntry.h"
+#include "engine/Toolkit.h"
 #include "screens/LoadSave.h"
 #include "screens/Start.h"
 #include "world/SaveGame.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -20,6 +22,7 @@ constexpr int MENU_BUTTON_X = 774, MENU_BUTTON_Y = 539;
 constexpr int END_TURN_X = 774, END_TURN_Y = 450;
 constexpr int FILE_OK_X = 526, FILE_OK_Y = 483;
 constexpr int MENU_OK_X = 513, MENU_OK_Y = 304;
+constexpr int YES_X = 513, YES_Y = 304;
 
 int RowY(int row) { return 249 + 27 * row; }
 
@@ -98,7 +101,9 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
     gTurn = 5;
     ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
     ClickAndPump(500, 216);
-    ClickAndPump(MENU_OK_X, MENU_OK_Y);
+    Click(MENU_OK_X, MENU_OK_Y);
+    Click(YES_X, YES_Y); // the game changed since its save: leave it all the same
+    Pump();
     ASSERT_EQ(gGameMode, GAME_MODE_START_SCREEN);
 
     // The start screen's load button: the list shows the save with its description.
@@ -125,7 +130,8 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
     ASSERT_EQ(again, 1);
     gTurn = 3;
     Click(300, RowY(1));
-    Click(300, RowY(1)); // ends the name entry on its own row: saved under the name shown
+    Click(300, RowY(1)); // ends the name entry on its own row: saved under the name shown, once asked
+    Click(YES_X, YES_Y);
     Click(400, 300);
     Pump();
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
@@ -171,6 +177,106 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
     EXPECT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
     EXPECT_EQ(gSaveListSelection, -1);
     EXPECT_FALSE(fs::exists(Save("never.sav")));
+}
+
+// A file that stands under the name is replaced only after a Yes, whether its row was picked or its name typed.
+TEST_F(LoadSaveTest, SavingOverAFileAsksFirst) {
+    StartDemo();
+    ASSERT_TRUE(QuickSaveGame());
+    std::string quick = std::string(GetText(TEXT_GUI, 449)) + ".sav";
+    auto bytes = [&] {
+        std::ifstream f(Save(quick.c_str()), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string before = bytes();
+    gTurn = 4; // the game moves on
+    struct Way {
+        const char* what;
+        bool typed;
+        bool yes;
+    };
+    for (const Way& w : {Way{"picked, No", false, false}, Way{"typed, No", true, false}, Way{"typed, Yes", true, true}}) {
+        SCOPED_TRACE(w.what);
+        Command(CMD_SAVE_GAME);
+        Pump();
+        ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
+        int row = w.typed ? 0 : ListIndexOf(quick.c_str());
+        ASSERT_GE(row, 0);
+        Click(300, RowY(row));
+        if (w.typed) {
+            Type(GetText(TEXT_GUI, 449));
+            Key(VK_RETURN);
+            Key(VK_RETURN); // the description as it stands
+        } else {
+            Click(300, RowY(row)); // the picked row again: its name as it stands
+        }
+        gYesNoText[0] = 0;
+        if (w.yes) {
+            Click(YES_X, YES_Y);
+            Click(400, 300); // the confirmation
+        } else {
+            Key(VK_ESCAPE); // the question's No
+        }
+        Pump();
+        if (!w.yes) {
+            EXPECT_EQ(std::string(gYesNoText), quick + " " + GetText(TEXT_GUI, 598));
+            EXPECT_EQ(gGameMode, GAME_MODE_SAVE_GAME) << "No keeps the save screen";
+            EXPECT_EQ(bytes(), before);
+            Key(VK_ESCAPE);
+            Pump();
+            EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+        }
+    }
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+    EXPECT_NE(bytes(), before);
+}
+
+// Closing the window, Ctrl+Q and the menu's New game ask while the game differs from its last save;
+// No leaves everything as it was.
+TEST_F(LoadSaveTest, LeavingAChangedGameAsksFirst) {
+    StartDemo();
+    // Each way of quitting, answered No.
+    for (uint32_t message : {uint32_t(WM_COMMAND), uint32_t(WM_CLOSE)}) {
+        gYesNoText[0] = 0;
+        Post(message, message == WM_COMMAND ? uint32_t(CMD_QUIT) : 0);
+        Key(VK_ESCAPE); // the question's No
+        Pump();
+        EXPECT_STREQ(gYesNoText, GetText(TEXT_GUI, 578)) << message;
+        EXPECT_EQ(gGameMode, GAME_MODE_MAP) << message;
+    }
+    ASSERT_TRUE(QuickSaveGame());
+    gMapScrollX += 40; // the view and the selection are no change
+    gSelectedUnit = 1;
+    EXPECT_FALSE(GameChangedSinceSave());
+    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "") << "saved: no question";
+
+    // The game moves on: the menu's New game asks; No keeps the menu and the game.
+    Unit& tank = gUnitTable[0][1];
+    tank.strength = uint8_t(tank.strength - 1);
+    ASSERT_TRUE(GameChangedSinceSave());
+    ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
+    ClickAndPump(500, 216);
+    gYesNoText[0] = 0;
+    Click(MENU_OK_X, MENU_OK_Y);
+    Key(VK_ESCAPE); // the question's No
+    Pump();
+    EXPECT_STREQ(gYesNoText, GetText(TEXT_GUI, 599));
+    EXPECT_EQ(gGameMode, GAME_MODE_GAME_MENU);
+    EXPECT_TRUE(GameChangedSinceSave());
+    Click(MENU_OK_X, MENU_OK_Y);
+    Click(YES_X, YES_Y);
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "") << "no game: no question";
+
+    // A game just loaded has nothing to lose.
+    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    int entry = ListIndexOf((std::string(GetText(TEXT_GUI, 449)) + ".sav").c_str());
+    ASSERT_GE(entry, 0);
+    LoadRow(entry);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    EXPECT_FALSE(GameChangedSinceSave());
 }
 
 TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
