@@ -131,7 +131,8 @@ static void NoteGameSaved() {
 }
 
 bool GameChangedSinceSave() {
-    if (!sGameInPlay || gEditorActive)
+    // A network game is never saved here: leaving it is the session's business, not lost work.
+    if (!sGameInPlay || gEditorActive || gMultiPlayerActive)
         return false;
     return !sSaved || SaveImageDigest(gCampaignRunning != 0) != sSavedDigest;
 }

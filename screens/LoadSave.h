@@ -32,7 +32,8 @@ void PageSaveListDown();
 bool QuickSaveGame();
 // A game is played from its first turn information screen (or its load) until the start screen opens.
 void NoteGameInPlay(bool inPlay);
-// A game in play that differs from what it was at its last save or load (never saved: it differs).
+// A game in play that differs from what it was at its last save or load (never saved: it differs);
+// never a network game, which cannot be saved.
 bool GameChangedSinceSave();
 
 void RegisterLoadSaveScreens();

@@ -279,6 +279,22 @@ TEST_F(LoadSaveTest, LeavingAChangedGameAsksFirst) {
     EXPECT_FALSE(GameChangedSinceSave());
 }
 
+TEST_F(LoadSaveTest, QuittingOverTheStrategicMapKeepsTheGridSetting) {
+    StartDemo();
+    if (!gHexGridOn)
+        Command(CMD_HEX_GRID);
+    Command(CMD_STRATEGIC_MAP);
+    Pump();
+    ASSERT_TRUE(gStrategicMap);
+    ASSERT_FALSE(gHexGridOn) << "the strategic map hides the grid";
+    ASSERT_TRUE(QuickSaveGame());
+    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "");
+    std::ifstream f(folder + "/ostrels.int", std::ios::binary);
+    std::string settings((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_GT(settings.size(), 10u);
+    EXPECT_EQ(settings[10], 1) << "the grid stays on for the next start";
+}
+
 TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
     for (const char* name : {"b.sav", "A.csv", "c.SAV", "d.csv", "E.sav", "f.sav", "g.sav", "h.csv", "i.sav", "J.sav",
                              "skip.eml", "skip.txt"})
