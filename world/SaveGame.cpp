@@ -505,6 +505,7 @@ static void CommitSaveImage(bool email) {
         FillMoveMaps(selected, 255, 255);
         SaveUndoState(selected);
     }
+    gUndoAllowed = 0; // no move was made in the loaded game yet: what was undoable belonged to the one left
     gGroundCondition = gScenarioHeader.ground;
     gScenarioLoaded = 1;
     gGameResult = 255;

@@ -8,6 +8,7 @@
 #include "world/SaveGame.h"
 #include "world/SlotPassword.h"
 #include "world/TextTables.h"
+#include "world/Undo.h"
 #include "world/Unit.h"
 #include <cstring>
 #include <filesystem>
@@ -277,6 +278,24 @@ TEST_F(LoadSaveTest, LeavingAChangedGameAsksFirst) {
     LoadRow(entry);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     EXPECT_FALSE(GameChangedSinceSave());
+}
+
+TEST_F(LoadSaveTest, UndoIsGreyedAfterALoad) {
+    StartDemo();
+    Unit& tank = gUnitTable[0][1];
+    gSelectedUnit = int16_t(tank.unitIx);
+    ASSERT_TRUE(QuickSaveGame());
+    gUndoAllowed = 1; // a move made before the load
+    Command(CMD_LOAD_GAME);
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    int entry = ListIndexOf((std::string(GetText(TEXT_GUI, 449)) + ".sav").c_str());
+    ASSERT_GE(entry, 0);
+    LoadRow(entry);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    ASSERT_EQ(gSelectedUnit, tank.unitIx) << "the saved selection is back";
+    EXPECT_EQ(gUndoAllowed, 0);
+    EXPECT_FALSE(gHotspotList[2].flags & HOTSPOT_ACTIVE) << "undo is greyed";
 }
 
 TEST_F(LoadSaveTest, QuittingOverTheStrategicMapKeepsTheGridSetting) {

@@ -2,6 +2,7 @@
 // hexes' owners after every kind of move on the demo scenario
 #include "ScreenFixture.h"
 #include "engine/Cursor.h"
+#include "engine/Draw.h"
 #include "engine/Mapobj.h"
 #include "engine/RulesView.h"
 #include "screens/Mapclick.h"
@@ -328,6 +329,33 @@ TEST_F(RulesViewTest, AnUndoScrollsToItsUnitAndARetreatOrAdvanceIsShownAsAMove) 
     *tank = gCombatSlots[SLOT_ATTACKER].unit;
     ASSERT_EQ(tank->col, cityCol);
     ExpectMapShowsWorld("advanced");
+}
+
+// A click on the selected unit deselects it: the screen shows the map as a full redraw does, without
+// the unit's outline or its shaded range.
+TEST_F(RulesViewTest, ADeselectTakesTheOutlineAndTheShadingOffTheScreen) {
+    StartDemoOnTheMap();
+    Unit* tank = &gUnitTable[0][1];
+    auto shown = [] {
+        std::vector<uint16_t> px;
+        for (int y = gMapWindowTop; y <= gMapWindowBottom; y++)
+            for (int x = gMapWindowLeft; x < gMapWindowRight - 60; x++) // the button column left out
+                px.push_back(gPrimarySurface->pixels[y * (gPrimarySurface->pitch / 2) + x]);
+        return px;
+    };
+    Pump();
+    const std::vector<uint16_t> before = shown();
+    ClickHex(tank->col, tank->row);
+    ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+    Pump();
+    ASSERT_NE(shown(), before) << "the selection shows";
+    ClickHex(tank->col, tank->row);
+    ASSERT_EQ(gSelectedUnit, -1);
+    Pump();
+    const std::vector<uint16_t> after = shown();
+    RequestRedraw(true);
+    Pump();
+    EXPECT_EQ(after, shown()) << "the deselected unit's outline or range stays on the screen";
 }
 
 // What the rules showed during an attack, in order, each call passed on to the real routine.
