@@ -138,7 +138,7 @@ bool AbortMove(Unit* unit, bool fromMessage) {
         HookRedrawMapObjects(true, false);
         gUndo.captured = 0;
     } else {
-        HookRedrawMapObjects(false, false);
+        HookRedrawMapObjects(false, true); // the shaded range is the one from where the unit stands again
     }
     if (!fromMessage) {
         uint8_t image[UNDO_IMAGE_SIZE];

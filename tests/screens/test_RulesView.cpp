@@ -280,6 +280,15 @@ TEST_F(RulesViewTest, CountersAndFlagsFollowEveryMoveUndoRetreatAdvanceLandingCa
     ExpectMapShowsWorld("landed");
 }
 
+// The map window as the screen shows it, the frame's left edge and the button column left out.
+static std::vector<uint16_t> shown() {
+    std::vector<uint16_t> px;
+    for (int y = gMapWindowTop; y <= gMapWindowBottom; y++)
+        for (int x = gMapWindowLeft + 4; x < gMapWindowRight - 60; x++)
+            px.push_back(gPrimarySurface->pixels[y * (gPrimarySurface->pitch / 2) + x]);
+    return px;
+}
+
 // A unit's counter inside the map window.
 static bool InView(const Unit* u) {
     const MapObject* o = GetMapObject(u->mapObject);
@@ -307,6 +316,12 @@ TEST_F(RulesViewTest, AnUndoScrollsToItsUnitAndARetreatOrAdvanceIsShownAsAMove) 
     ASSERT_EQ(tank->col, homeCol);
     ASSERT_EQ(tank->row, homeRow);
     EXPECT_TRUE(InView(tank)) << "the undone move is shown";
+    Pump();
+    const std::vector<uint16_t> undone = shown();
+    RedrawMapObjects(false, true);
+    RequestRedraw(true);
+    Pump();
+    EXPECT_EQ(undone, shown()) << "the range shaded after the undo is the one from the unit's hex";
 
     // A beaten enemy retreats, and the tank advances, along the hexes between: time passes, the
     // counters travel and end on their hexes.
@@ -336,13 +351,6 @@ TEST_F(RulesViewTest, AnUndoScrollsToItsUnitAndARetreatOrAdvanceIsShownAsAMove) 
 TEST_F(RulesViewTest, ADeselectTakesTheOutlineAndTheShadingOffTheScreen) {
     StartDemoOnTheMap();
     Unit* tank = &gUnitTable[0][1];
-    auto shown = [] {
-        std::vector<uint16_t> px;
-        for (int y = gMapWindowTop; y <= gMapWindowBottom; y++)
-            for (int x = gMapWindowLeft; x < gMapWindowRight - 60; x++) // the button column left out
-                px.push_back(gPrimarySurface->pixels[y * (gPrimarySurface->pitch / 2) + x]);
-        return px;
-    };
     Pump();
     const std::vector<uint16_t> before = shown();
     ClickHex(tank->col, tank->row);
