@@ -261,7 +261,8 @@ static const char* EntryStart(const char* text, int newText) {
 
 static void ClickTitle() {
     char start[TITLE_MAX_LENGTH + 1];
-    snprintf(start, sizeof start, "%.*s", int(TITLE_MAX_LENGTH), EntryStart(ScenarioTitleText(), GUI_NEW_SCENARIO_TITLE));
+    snprintf(start, sizeof start, "%.*s", int(TITLE_MAX_LENGTH),
+             EntryStart(ScenarioTitleText(), GUI_NEW_SCENARIO_TITLE));
     if (!EnterText(TITLE_MAX_LENGTH, false, start, TitleField))
         return;
     if (!gEntryCancelled)

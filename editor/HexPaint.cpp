@@ -276,7 +276,8 @@ static void InitPlayerEditorScreen() {
     RefreshEditorBar(gHexPaintList);
     SetListButtonActive(gHexPaintList, 1, false);
     bool toSave = NextEditorMode() == GAME_MODE_SAVE_SCENARIO;
-    SetListButtonActive(gHexPaintList, E_NEXT, toSave || (gHexPaintList[4 + gCurrentPlayer + 1].flags & HOTSPOT_ACTIVE));
+    bool nextSlotOn = !toSave && (gHexPaintList[4 + gCurrentPlayer + 1].flags & HOTSPOT_ACTIVE);
+    SetListButtonActive(gHexPaintList, E_NEXT, toSave || nextSlotOn);
     ShowTools();
     if (gStrategicMap)
         ToggleStrategicMap();

@@ -228,7 +228,8 @@ bool ReadScenarioProperties(Dialog* d) {
         s.side = DlgIsChecked(d, SP_WESTERN_FIRST + i);
         s.aiStance = uint8_t(Selection(d, SP_STANCE_FIRST + i));
     }
-    if (!DlgReadInt(d, SP_LOCATION_X, 0, 799, "Location x", &v[0]) || !DlgReadInt(d, SP_LOCATION_Y, 0, 599, "Location y", &v[1]))
+    if (!DlgReadInt(d, SP_LOCATION_X, 0, 799, "Location x", &v[0]) ||
+        !DlgReadInt(d, SP_LOCATION_Y, 0, 599, "Location y", &v[1]))
         return false;
     h.players[0].locationX = int16_t(v[0]);
     h.players[0].locationY = int16_t(v[1]);

@@ -87,7 +87,9 @@ static void ShowUnitStatusHook(int player, int unitIx) { ShowUnitStatus(GetUnitP
 
 static void LoadUnitPicturesHook() { LoadUnitPictures(); }
 
-static void CombatMoveHook(int player, int unitIx, int col, int row) { AnimateCombatMove(GetUnitPtr(player, unitIx), col, row); }
+static void CombatMoveHook(int player, int unitIx, int col, int row) {
+    AnimateCombatMove(GetUnitPtr(player, unitIx), col, row);
+}
 
 static void ClearMouseButtonsHook() { gLeftButtonDown = gRightButtonDown = 0; }
 

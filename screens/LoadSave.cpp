@@ -134,7 +134,8 @@ bool GameChangedSinceSave() {
     // A network game is never saved here: leaving it is the session's business, not lost work.
     if (!sGameInPlay || gEditorActive || gMultiPlayerActive)
         return false;
-    return !sSaved || SaveImageDigest(gCampaignRunning != 0) != sSavedDigest;
+    uint64_t now = SaveImageDigest(gCampaignRunning != 0);
+    return !sSaved || !now || now != sSavedDigest;
 }
 
 // The question before a changed game is left; true to leave it. No leaves the screen as it was.

@@ -160,6 +160,8 @@ bool SaveGame(const char* path, bool campaign, bool email) {
 
 uint64_t SaveImageDigest(bool campaign) {
     size_t size = WriteSaveGame(sFileBuffer, SAVE_FILE_CAPACITY, campaign, false);
+    if (!size)
+        return 0;
     // What no move changes: the description, where the view stands and which unit is selected.
     memset(sFileBuffer + SAVE_OFF_DESCRIPTION, 0, SAVE_DESCRIPTION_SIZE);
     memset(sFileBuffer + SAVE_OFF_SELECTED_UNIT, 0, SAVE_OFF_PLAYERS - SAVE_OFF_SELECTED_UNIT);

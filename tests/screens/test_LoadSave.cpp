@@ -196,7 +196,8 @@ TEST_F(LoadSaveTest, SavingOverAFileAsksFirst) {
         bool typed;
         bool yes;
     };
-    for (const Way& w : {Way{"picked, No", false, false}, Way{"typed, No", true, false}, Way{"typed, Yes", true, true}}) {
+    const Way ways[] = {{"picked, No", false, false}, {"typed, No", true, false}, {"typed, Yes", true, true}};
+    for (const Way& w : ways) {
         SCOPED_TRACE(w.what);
         Command(CMD_SAVE_GAME);
         Pump();
