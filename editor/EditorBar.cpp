@@ -80,8 +80,13 @@ void PressEditorBarButton() {
     // The chooser's catalog lives only while the chooser is shown.
     if (gGameMode == GAME_MODE_EDITOR_SCENARIO_LIST)
         FreeScenarioCatalog();
-    if (e >= 4 && e <= 7)
+    if (e >= 4 && e <= 7) {
         gCurrentPlayer = int16_t(e - 4);
+        if (gGameMode == GAME_MODE_EDITOR_PLAYER_HEXES) { // another player's hexes: the same screen set up for it
+            ReenterGameMode();
+            return;
+        }
+    }
     SetGameMode(e < 4 ? MODES[e] : e < 8 ? GAME_MODE_EDITOR_PLAYER_HEXES : GAME_MODE_SAVE_SCENARIO, true);
 }
 

@@ -254,9 +254,15 @@ static void TitleField(const char* text) {
     PrintTextBoxWithCaret(TITLE_BOX, "%s", text);
 }
 
+// What an entry starts from: nothing while the field shows the new-scenario text, so typing replaces it.
+static const char* EntryStart(const char* text, int newText) {
+    return strcmp(text, GetText(TEXT_GUI, newText)) == 0 ? "" : text;
+}
+
 static void ClickTitle() {
     char start[TITLE_MAX_LENGTH + 1];
-    snprintf(start, sizeof start, "%.*s", int(TITLE_MAX_LENGTH), ScenarioTitleText());
+    snprintf(start, sizeof start, "%.*s", int(TITLE_MAX_LENGTH),
+             EntryStart(ScenarioTitleText(), GUI_NEW_SCENARIO_TITLE));
     if (!EnterText(TITLE_MAX_LENGTH, false, start, TitleField))
         return;
     if (!gEntryCancelled)
@@ -276,15 +282,19 @@ static void DescriptionField(const char* text) {
 
 static void ClickDescription() {
     char text[SCENARIO_DESCRIPTION_SIZE];
-    snprintf(text, sizeof text, "%.*s", DESCRIPTION_MAX_LENGTH, gScenarioDescription);
+    snprintf(text, sizeof text, "%.*s", DESCRIPTION_MAX_LENGTH,
+             EntryStart(gScenarioDescription, GUI_NEW_SCENARIO_DESCRIPTION));
     for (;;) {
         bool alive = EnterText(DESCRIPTION_MAX_LENGTH, false, text, DescriptionField);
-        if (gEntryBuffer[0]) {
+        bool typed = gEntryBuffer[0] != 0;
+        if (typed) {
             memset(gScenarioDescription, 0, sizeof gScenarioDescription);
             snprintf(gScenarioDescription, sizeof gScenarioDescription, "%.*s", DESCRIPTION_MAX_LENGTH, gEntryBuffer);
         }
         if (!alive || gEntryCancelled || gEntryClicked)
             break;
+        if (!typed) // an empty field stays empty: the new-scenario text gets no line of its own
+            continue;
         // Enter starts a new line while there is room for one.
         size_t n = strlen(gScenarioDescription);
         if (n < size_t(DESCRIPTION_MAX_LENGTH - 1))

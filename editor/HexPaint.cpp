@@ -213,7 +213,7 @@ static void ClickHexEntry() {
     case E_NEXT:
         if (NextEditorMode() == GAME_MODE_EDITOR_PLAYER_HEXES) {
             gCurrentPlayer++;
-            SetGameMode(GAME_MODE_EDITOR_PLAYER_HEXES, true);
+            ReenterGameMode(); // the next player's prestige, bar and buttons
         } else if (int code = ValidateScenario()) {
             ShowMessage(GetText(TEXT_GUI, code));
         } else {
@@ -275,6 +275,9 @@ static void InitPlayerEditorScreen() {
     gFogOfWar = 0;
     RefreshEditorBar(gHexPaintList);
     SetListButtonActive(gHexPaintList, 1, false);
+    bool toSave = NextEditorMode() == GAME_MODE_SAVE_SCENARIO;
+    bool nextSlotOn = !toSave && (gHexPaintList[4 + gCurrentPlayer + 1].flags & HOTSPOT_ACTIVE);
+    SetListButtonActive(gHexPaintList, E_NEXT, toSave || nextSlotOn);
     ShowTools();
     if (gStrategicMap)
         ToggleStrategicMap();

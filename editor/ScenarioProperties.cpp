@@ -156,15 +156,6 @@ void FillScenarioProperties(Dialog* d, bool first) {
     }
 }
 
-// An empty edit counts as 0, and shows it.
-static bool ReadField(Dialog* d, int id, int min, int max, const char* field, int* out) {
-    char text[8];
-    DlgGetText(d, id, text, sizeof text);
-    if (!text[0])
-        DlgSetText(d, id, "0");
-    return DlgReadInt(d, id, min, max, field, out);
-}
-
 static int Selection(const Dialog* d, int id) {
     int sel = DlgGetSel(d, id);
     return sel < 0 ? 0 : sel;
@@ -193,10 +184,10 @@ bool ReadScenarioProperties(Dialog* d) {
     h = gScenarioHeader;
     int v[3];
     int month, year, day, total;
-    if (!ReadField(d, SP_MONTH, 1, 12, "Month", &month) || !ReadField(d, SP_YEAR, 0, 127, "Year", &year) ||
-        !ReadField(d, SP_DAY, 1, DaysInMonth(month, year), "Day", &day) ||
-        !ReadField(d, SP_TOTAL_TURNS, 1, TURNS_MAX, "Total Turns", &total) ||
-        !ReadField(d, SP_AIR_LEVEL, 0, 100, "Starting Air Level", &v[0]))
+    if (!DlgReadInt(d, SP_MONTH, 1, 12, "Month", &month) || !DlgReadInt(d, SP_YEAR, 0, 127, "Year", &year) ||
+        !DlgReadInt(d, SP_DAY, 1, DaysInMonth(month, year), "Day", &day) ||
+        !DlgReadInt(d, SP_TOTAL_TURNS, 1, TURNS_MAX, "Total Turns", &total) ||
+        !DlgReadInt(d, SP_AIR_LEVEL, 0, 100, "Starting Air Level", &v[0]))
         return false;
     h.month = int16_t(month);
     h.year = int16_t(year);
@@ -204,15 +195,15 @@ bool ReadScenarioProperties(Dialog* d) {
     h.totalTurns = uint8_t(total);
     h.startAirLevel = uint8_t(v[0]);
     // The limits run brilliant <= norm <= minor <= the total.
-    if (!ReadField(d, SP_TURNS_FIRST, 1, total, "Brilliant # Turns", &v[0]) ||
-        !ReadField(d, SP_TURNS_FIRST + 1, v[0], total, "Norm # Turns", &v[1]) ||
-        !ReadField(d, SP_TURNS_FIRST + 2, v[1], total, "Minor # Turns", &v[2]))
+    if (!DlgReadInt(d, SP_TURNS_FIRST, 1, total, "Brilliant # Turns", &v[0]) ||
+        !DlgReadInt(d, SP_TURNS_FIRST + 1, v[0], total, "Norm # Turns", &v[1]) ||
+        !DlgReadInt(d, SP_TURNS_FIRST + 2, v[1], total, "Minor # Turns", &v[2]))
         return false;
     for (int k = 0; k < 3; k++)
         h.victoryTurns[k] = uint8_t(v[k]);
     static const char* const VICTORY_FIELDS[3] = {"Brilliant # Victory", "Norm # Victory", "Minor # Victory"};
     for (int k = 0; k < 3; k++) {
-        if (!ReadField(d, SP_VICTORY_FIRST + k, 0, 255, VICTORY_FIELDS[k], &v[0]))
+        if (!DlgReadInt(d, SP_VICTORY_FIRST + k, 0, 255, VICTORY_FIELDS[k], &v[0]))
             return false;
         h.victoryHexes[k] = uint8_t(v[0]);
     }
@@ -220,11 +211,11 @@ bool ReadScenarioProperties(Dialog* d) {
         PlayerSetup& s = h.players[i];
         char field[48];
         snprintf(field, sizeof field, "Player %d Starting Prestige", i + 1);
-        if (!ReadField(d, SP_PRESTIGE_FIRST + i, 0, PRESTIGE_MAX, field, &v[0]))
+        if (!DlgReadInt(d, SP_PRESTIGE_FIRST + i, 0, PRESTIGE_MAX, field, &v[0]))
             return false;
         s.startPrestige = v[0];
         snprintf(field, sizeof field, "Player %d Max Air Points", i + 1);
-        if (!ReadField(d, SP_MAX_AIR[i], 0, MAX_AIR_POINTS, field, &v[0]))
+        if (!DlgReadInt(d, SP_MAX_AIR[i], 0, MAX_AIR_POINTS, field, &v[0]))
             return false;
         s.maxAirPoints = int16_t(v[0]);
         // The list ends at its first "None": the countries close up behind it.
@@ -237,7 +228,8 @@ bool ReadScenarioProperties(Dialog* d) {
         s.side = DlgIsChecked(d, SP_WESTERN_FIRST + i);
         s.aiStance = uint8_t(Selection(d, SP_STANCE_FIRST + i));
     }
-    if (!ReadField(d, SP_LOCATION_X, 0, 799, "Location x", &v[0]) || !ReadField(d, SP_LOCATION_Y, 0, 599, "Location y", &v[1]))
+    if (!DlgReadInt(d, SP_LOCATION_X, 0, 799, "Location x", &v[0]) ||
+        !DlgReadInt(d, SP_LOCATION_Y, 0, 599, "Location y", &v[1]))
         return false;
     h.players[0].locationX = int16_t(v[0]);
     h.players[0].locationY = int16_t(v[1]);
@@ -245,13 +237,13 @@ bool ReadScenarioProperties(Dialog* d) {
     for (int s = 0; s < 2; s++) {
         char field[48];
         snprintf(field, sizeof field, "%s Air Cost", SIDE_NAMES[s]);
-        if (!ReadField(d, SP_AIR_COST_FIRST + s, 0, 255, field, &v[0]))
+        if (!DlgReadInt(d, SP_AIR_COST_FIRST + s, 0, 255, field, &v[0]))
             return false;
         snprintf(field, sizeof field, "%s Turn Trigger Ends", SIDE_NAMES[s]);
-        if (!ReadField(d, SP_TRIGGER_ENDS_FIRST + s, 0, TURNS_MAX, field, &v[1]))
+        if (!DlgReadInt(d, SP_TRIGGER_ENDS_FIRST + s, 0, TURNS_MAX, field, &v[1]))
             return false;
         snprintf(field, sizeof field, "%s Trigger Prestige", SIDE_NAMES[s]);
-        if (!ReadField(d, SP_TRIGGER_PRESTIGE_FIRST + s, 0, PRESTIGE_MAX, field, &v[2]))
+        if (!DlgReadInt(d, SP_TRIGGER_PRESTIGE_FIRST + s, 0, PRESTIGE_MAX, field, &v[2]))
             return false;
         h.airCost[s] = uint8_t(v[0]);
         h.triggerEnds[s] = uint8_t(v[1]);

@@ -419,7 +419,12 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
     if (!unit)
         return;
     bool joined = JoinMoving(unit->mapObject);
+    // The retreat or advance happens inside an attack, maybe an ambush of a move: that move's marks stay.
+    AmbushRecord ambush = gAmbush;
+    uint8_t airStopped = gAirMoveStopped;
     MoveUnit(unit->player, unit->unitIx, col, row, true, true, false);
+    gAmbush = ambush;
+    gAirMoveStopped = airStopped;
     gAnimating = 1;
     if (MapObject* o = GetMapObject(unit->mapObject))
         o->flags &= ~OBJ_BACK_SAVED;

@@ -142,7 +142,8 @@ bool LoadSettings() {
 bool SaveSettings() {
     DebugPrint("save init file = %d, %d \n", gSettings.musicVolume, gSettings.effectsVolume);
     gSettings.tips = gTipsOn;
-    gSettings.hexGrid = gHexGridOn ? 1 : 0;
+    // The strategic map only hides the grid: the player's own setting is the one from before it.
+    gSettings.hexGrid = (gStrategicMap ? gGridBeforeStrategic : gHexGridOn) ? 1 : 0;
     uint8_t image[SETTINGS_FILE_SIZE];
     EncodeSettings(gSettings, image);
     char path[PATH_SIZE];

@@ -177,6 +177,10 @@ int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     case WM_DESTROY:
         endgame(__LINE__, "MainLoop");
         break;
+    case WM_CLOSE:
+        if (!AskSeam(gSeams.confirmQuit, true))
+            return 0; // the window stays
+        break;
     case WM_ACTIVATEAPP:
         gAppActive = uint8_t(wParam & 0xFF);
         if (gAppActive) // nothing was drawn while inactive: what changed meanwhile shows now

@@ -189,9 +189,7 @@ void RegisterGameMode(int mode, ModeRoutine entry, ModeRoutine draw, ModeRoutine
     m.proc = proc;
 }
 
-void SetGameMode(int mode, bool redraw) {
-    if (mode == gGameMode)
-        return;
+static void EnterGameMode(int mode, bool redraw) {
     gDirtyOverflow = 1;
     CallSeam(gSeams.setCursorShape, 0);
     CallSeam(gSeams.hidePopupText);
@@ -203,6 +201,13 @@ void SetGameMode(int mode, bool redraw) {
     if (redraw)
         RequestRedraw(true);
 }
+
+void SetGameMode(int mode, bool redraw) {
+    if (mode != gGameMode)
+        EnterGameMode(mode, redraw);
+}
+
+void ReenterGameMode() { EnterGameMode(gGameMode, true); }
 
 void RestoreGameMode() {
     int current = gGameMode;
@@ -387,7 +392,7 @@ void HandleCommand(int command) {
     } else if (gGameMode == GAME_MODE_DEPLOY) {
         DeployCommand(command);
     }
-    if (command == CMD_QUIT)
+    if (command == CMD_QUIT && AskSeam(gSeams.confirmQuit, true))
         endgame(__LINE__, "Modes");
     bool save = gGameMode >= GAME_MODE_SAVE_GAME && gGameMode <= GAME_MODE_SAVE_SCENARIO;
     bool scenarios = gGameMode == GAME_MODE_CHOOSE_ANY_SCENARIO || gGameMode == GAME_MODE_CHOOSE_SCENARIO;

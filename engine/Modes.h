@@ -74,6 +74,8 @@ void RegisterGameMode(int mode, ModeRoutine entry, ModeRoutine draw, ModeRoutine
 void InitGameModes();
 
 void SetGameMode(int mode, bool redraw);
+// The current screen set up afresh, as when it is entered from another (its state changed under it).
+void ReenterGameMode();
 void RestoreGameMode();
 void HandleCommand(int command);
 

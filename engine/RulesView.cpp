@@ -87,6 +87,10 @@ static void ShowUnitStatusHook(int player, int unitIx) { ShowUnitStatus(GetUnitP
 
 static void LoadUnitPicturesHook() { LoadUnitPictures(); }
 
+static void CombatMoveHook(int player, int unitIx, int col, int row) {
+    AnimateCombatMove(GetUnitPtr(player, unitIx), col, row);
+}
+
 static void ClearMouseButtonsHook() { gLeftButtonDown = gRightButtonDown = 0; }
 
 void InstallRulesView() {
@@ -107,6 +111,7 @@ void InstallRulesView() {
     gHooks.loadUnitPictures = LoadUnitPicturesHook;
     gHooks.clearMouseButtons = ClearMouseButtonsHook;
     gHooks.moveUnitComplete = MoveUnitComplete;
+    gHooks.animateCombatMove = CombatMoveHook;
     // The main loop hands the turn of a computer slot to the opponent, then starts the next player.
     gSeams.playComputerTurn = PlayComputerTurn;
     gSeams.startNextPlayerTurn = StartNextPlayerTurn;

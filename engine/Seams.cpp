@@ -68,6 +68,7 @@ const MemberName ENGINE_SEAM_NAMES[] = {
     SEAM(doTheAirMission),
     SEAM(sendChat),
     SEAM(sendPlayerQuit),
+    SEAM(confirmQuit),
 };
 #undef SEAM
 const int ENGINE_SEAM_COUNT = int(sizeof ENGINE_SEAM_NAMES / sizeof ENGINE_SEAM_NAMES[0]);

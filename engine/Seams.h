@@ -76,6 +76,7 @@ struct EngineSeams {
     void (*doTheAirMission)(int col, int row);
     void (*sendChat)(const char* text);                    // CHAT to the other machines
     void (*sendPlayerQuit)(bool lostConnection);           // PLAYER_QUIT: this machine leaves the game
+    bool (*confirmQuit)();                                 // closing the window, Ctrl+Q; null: quit
 };
 
 extern EngineSeams gSeams;

@@ -55,8 +55,14 @@ enum : int {
     ROW_HIGHLIGHT_FRAME = 1,
     NEW_FILE_TEXT = 266,
     NO_SAVES_TEXT = 454,
+    GUI_QUIT_UNSAVED = 578,  // closing the window or Ctrl+Q
+    GUI_REPLACE_FILE = 598,  // after the file's name
+    GUI_LEAVE_UNSAVED = 599, // the menu's New game
 };
 
+static bool sGameInPlay = false;     // a game was started or loaded, and not left for the start screen
+static bool sSaved = false;          // a save or load left the game as sSavedDigest
+static uint64_t sSavedDigest = 0;
 static int16_t sLastHover = -1;      // entry whose highlight is drawn, -1 none
 static uint32_t sLastRowClick = 0;   // time of the last row click, for the double click
 static int16_t sLastMenuItem = -1;   // item and time of the last menu click
@@ -116,6 +122,41 @@ static const char* EntryFile(int entry) {
         return nullptr;
     const char* name = gSaveFileList[entry].name;
     return IsBareFileName(name) ? name : nullptr;
+}
+
+// ---- leaving a game that changed ---------------------------------------------------------------
+
+void NoteGameInPlay(bool inPlay) { sGameInPlay = inPlay; }
+
+static void NoteGameSaved() {
+    sSavedDigest = SaveImageDigest(gCampaignRunning != 0);
+    sSaved = true;
+}
+
+bool GameChangedSinceSave() {
+    // A network game is never saved here: leaving it is the session's business, not lost work.
+    if (!sGameInPlay || gEditorActive || gMultiPlayerActive)
+        return false;
+    uint64_t now = SaveImageDigest(gCampaignRunning != 0);
+    return !sSaved || !now || now != sSavedDigest;
+}
+
+// The question before a changed game is left; true to leave it. No leaves the screen as it was.
+static bool ConfirmLeavingGame(int question) {
+    if (!GameChangedSinceSave() || AskYesNo(GetText(TEXT_GUI, question), true))
+        return true;
+    RequestRedraw(true);
+    return false;
+}
+
+static bool ConfirmQuitSeam() {
+    static bool asking = false; // a second close while the question is up changes nothing
+    if (asking)
+        return false;
+    asking = true;
+    bool quit = ConfirmLeavingGame(GUI_QUIT_UNSAVED);
+    asking = false;
+    return quit;
 }
 
 // ---- the list ----------------------------------------------------------------------------------
@@ -197,9 +238,9 @@ void ListSaveFiles(int kind, bool fresh) {
     gSaveFileKind = uint8_t(kind);
 }
 
-// The kinds this screen lists.
+// The kinds this screen lists: the editor saves scenarios but loads games, as outside it.
 static void ListScreenFiles() {
-    if (gEditorActive) {
+    if (gEditorActive && gSaveScreenSaving) {
         ListSaveFiles(SAVE_KIND_SCENARIO, true);
     } else if (gEmailGame) {
         ListSaveFiles(SAVE_KIND_EMAIL, true);
@@ -350,14 +391,24 @@ static bool SaveFileKindIsCampaign() { return gSaveFileKind == SAVE_KIND_CAMPAIG
 static bool SaveFileKindIsEmail() { return gSaveFileKind == SAVE_KIND_EMAIL; }
 
 // The typed name also names the description file written beside it.
-static bool WriteEditedScenario(const char* name) {
-    char path[PATH_SIZE], stem[HEADER_NAME_SIZE];
+static bool WriteEditedScenario(const char* name, const char* path) {
+    char stem[HEADER_NAME_SIZE];
     snprintf(stem, sizeof stem, "%s", name);
     StripExtension(stem);
     memset(gScenarioHeader.descName, 0, sizeof gScenarioHeader.descName);
     memcpy(gScenarioHeader.descName, stem, strlen(stem));
     gScenarioHeader.plyFlag = 1;
-    return MakeUserScenarioPath(name, path) && SaveScenarioFile(path, true);
+    return SaveScenarioFile(path, true);
+}
+
+// A file that stands under the name is replaced only when the player says so.
+static bool MayReplace(const char* name, const char* path) {
+    char found[PATH_SIZE];
+    if (!ResolveDataPath(path, found, sizeof found))
+        return true;
+    char text[YES_NO_TEXT_SIZE];
+    snprintf(text, sizeof text, "%s %s", name, GetText(TEXT_GUI, GUI_REPLACE_FILE));
+    return AskYesNo(text, true);
 }
 
 // The confirmation over the screen the save returns to, then that screen.
@@ -384,12 +435,13 @@ static void SaveFailed() {
 // only once the new one stands, and never when both are the same file.
 static void WriteNamedSave(int entry, const char* name) {
     char path[PATH_SIZE];
-    bool saved;
-    if (gEditorActive)
-        saved = WriteEditedScenario(name);
-    else
-        saved = IsBareFileName(name) && MakeSavePath(name, path) &&
-                SaveGame(path, SaveFileKindIsCampaign(), SaveFileKindIsEmail());
+    bool named = IsBareFileName(name) && (gEditorActive ? MakeUserScenarioPath(name, path) : MakeSavePath(name, path));
+    if (named && !MayReplace(name, path)) {
+        SaveFailed();
+        return;
+    }
+    bool saved = named && (gEditorActive ? WriteEditedScenario(name, path)
+                                         : SaveGame(path, SaveFileKindIsCampaign(), SaveFileKindIsEmail()));
     if (!saved) {
         SaveFailed();
         return;
@@ -398,6 +450,8 @@ static void WriteNamedSave(int entry, const char* name) {
     char oldPath[PATH_SIZE];
     if (old && strcmp(old, name) != 0 && !gEditorActive && MakeSavePath(old, oldPath))
         remove(oldPath);
+    if (!gEditorActive)
+        NoteGameSaved();
     FinishSave(name);
 }
 
@@ -489,7 +543,10 @@ bool QuickSaveGame() {
     snprintf(name, sizeof name, "%s%s", GetText(TEXT_GUI, kind == SAVE_KIND_CAMPAIGN ? 450 : 449), gSaveExtensions[kind]);
     if (!IsBareFileName(name) || !MakeSavePath(name, path))
         return false;
-    return SaveGame(path, kind == SAVE_KIND_CAMPAIGN, kind == SAVE_KIND_EMAIL);
+    if (!SaveGame(path, kind == SAVE_KIND_CAMPAIGN, kind == SAVE_KIND_EMAIL))
+        return false;
+    NoteGameSaved();
+    return true;
 }
 
 static void QuickSaveSeam() { QuickSaveGame(); }
@@ -522,6 +579,8 @@ static void LoadSelectedGame() {
         return;
     }
     ResetComputerOpponent(); // what the computer carried from turn to turn belongs to the game left
+    NoteGameInPlay(true);
+    NoteGameSaved();
     if (email) {
         int slot = FindResumePlayer();
         SetGameMode(GAME_MODE_START_SCREEN, true);
@@ -533,6 +592,10 @@ static void LoadSelectedGame() {
         }
         if (StartNextPlayerTurn(false) == -1)
             StartNewRound(true, false);
+        return;
+    }
+    if (gEditorActive) { // the loaded game's hexes and forces to edit
+        SetGameMode(GAME_MODE_EDITOR_HEX_FLAGS, true);
         return;
     }
     if (gCampaignPurchasePhase) {
@@ -693,6 +756,8 @@ static void CancelGameMenu() {
 static void RunGameMenuChoice() {
     switch (gGameMenuChoice) {
     case 0:
+        if (!ConfirmLeavingGame(GUI_LEAVE_UNSAVED))
+            break;
         if (gMultiPlayerActive) {
             CallSeam(gSeams.sendPlayerQuit, false);
             gStayInSession = 1;
@@ -743,5 +808,6 @@ void RegisterLoadSaveScreens() {
     RegisterGameMode(GAME_MODE_GAME_MENU, InitGameMenu, DrawGameMenu, CancelGameMenu, nullptr);
     gModeOverlayRoutines[GAME_MODE_GAME_MENU] = DrawGameMenu;
     gSeams.quickSaveGame = QuickSaveSeam;
+    gSeams.confirmQuit = ConfirmQuitSeam;
     gSeams.pageSaveList = PageSaveList;
 }

@@ -30,5 +30,10 @@ void PageSaveListUp();
 void PageSaveListDown();
 // The game under the quick-save name of its kind; no entry, no message but a failure's.
 bool QuickSaveGame();
+// A game is played from its first turn information screen (or its load) until the start screen opens.
+void NoteGameInPlay(bool inPlay);
+// A game in play that differs from what it was at its last save or load (never saved: it differs);
+// never a network game, which cannot be saved.
+bool GameChangedSinceSave();
 
 void RegisterLoadSaveScreens();

@@ -190,9 +190,9 @@ void HandleMapClick() {
         if (!moved && u && !SpriteHidden(u)) {
             bool selected = false;
             if (u == s) {
-                RebuildUnitGrid();
-                gSelectedUnit = -1;
+                DeselectUnit();
                 RedrawMapObjects(false, true);
+                RequestRedraw(true); // the outline and the shaded range go from the work map: the view shows it
             } else {
                 selected = TrySelect(u);
                 if (!selected) {

@@ -1,5 +1,6 @@
 // Start.cpp -- the start screen, the text page, the e-mail game choice with its passwords and the scenario choice
 #include "screens/Start.h"
+#include "screens/LoadSave.h"
 #include "screens/TurnScreens.h"
 #include "engine/Music.h"
 #include "engine/Draw.h"
@@ -115,6 +116,7 @@ static void InitStartScreen() {
     gEditorActive = false;
     gCampaignRunning = 0;
     gMultiPlayerActive = false;
+    NoteGameInPlay(false);
     if (ReturningFromModal(false))
         return;
     gEmailGame = 0;
@@ -155,7 +157,7 @@ static void EscapeStartScreen() {
 // Entry of the reset mode: the start screen made current through its entry routine, so its
 // list takes the clicks.
 void ResetToStartScreen() {
-    // Later: StopMusic
+    StopMusic();
     gMouseX = 320;
     gMouseY = 200;
     SetGameMode(GAME_MODE_START_SCREEN, true);

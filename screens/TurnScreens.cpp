@@ -23,6 +23,7 @@
 #include "world/Unit.h"
 #include "world/Values.h"
 #include "screens/CampaignFlow.h"
+#include "screens/LoadSave.h"
 #include "screens/MapScreen.h"
 #include <cstdio>
 #include <cstring>
@@ -138,6 +139,7 @@ static void InitScenarioInfoScreen() {
     SetHotspotList(gInfoList);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT)
         return;
+    NoteGameInPlay(true);
     DrawInfoBackground();
     // A local pick: the shared dice stream must not move for a tip.
     gTipIndex = int16_t(gTipCount > 0 && sodium_init() >= 0 ? int(randombytes_uniform(uint32_t(gTipCount))) : -1);

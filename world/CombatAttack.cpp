@@ -46,11 +46,13 @@ static void ShowDuel(int guiText, const Unit* attacker, const Unit* defender) {
 }
 
 // Puts a slot's unit on a neighbouring hex: no sound and no message of its own, dug-in lost.
+// The screen shows it as a move of the table's unit, which the write-back then overwrites with the copy.
 static void CombatMove(Unit* u, int col, int row) {
+    if (!HookAnimateCombatMove(u->player, u->unitIx, col, row))
+        HookPlaceObjectAtHex(u->mapObject, col, row);
     u->col = int16_t(col);
     u->row = int16_t(row);
     u->entrenchment = 0;
-    HookPlaceObjectAtHex(u->mapObject, col, row);
 }
 
 static void WriteBack(const Unit& copy, Unit* caller) {

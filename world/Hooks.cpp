@@ -73,6 +73,7 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(sendSellUnit),
     HOOK(centreViewOnPair),
     HOOK(rotateUnitToward),
+    HOOK(animateCombatMove),
     HOOK(animateFiring),
     HOOK(printTextBox),
     HOOK(clearTextBox),
@@ -411,6 +412,13 @@ void HookCentreViewOnPair(int col1, int row1, int col2, int row2) {
 void HookRotateUnitToward(int object, int col, int row) {
     if (gHooks.rotateUnitToward && object >= 0)
         gHooks.rotateUnitToward(object, col, row);
+}
+
+bool HookAnimateCombatMove(int player, int unitIx, int col, int row) {
+    if (!gHooks.animateCombatMove)
+        return false;
+    gHooks.animateCombatMove(player, unitIx, col, row);
+    return true;
 }
 
 void HookAnimateFiring(int object, int soundId) {

@@ -82,6 +82,8 @@ struct WorldHooks {
     // Combat and support fire: the volley on screen, the text boxes and the one-second waits
     void (*centreViewOnPair)(int col1, int row1, int col2, int row2);
     void (*rotateUnitToward)(int object, int col, int row);
+    // A retreat or an advance: the table's unit shown moving to the neighbouring hex, which it then stands on
+    void (*animateCombatMove)(int player, int unitIx, int col, int row);
     void (*animateFiring)(int object, int soundId);         // the fire frames with sound 2000 + fire sound
     void (*printTextBox)(int box, const char* text);
     void (*clearTextBox)(int box);
@@ -207,6 +209,7 @@ void HookSendSellUnit(int player, int unitIx, int price);
 // Combat and support fire
 void HookCentreViewOnPair(int col1, int row1, int col2, int row2);
 void HookRotateUnitToward(int object, int col, int row);
+bool HookAnimateCombatMove(int player, int unitIx, int col, int row); // false when unset
 void HookAnimateFiring(int object, int soundId);
 void HookPrintTextBox(int box, const char* text);
 void HookClearTextBox(int box);

@@ -159,6 +159,20 @@ bool SaveGame(const char* path, bool campaign, bool email) {
     return true;
 }
 
+uint64_t SaveImageDigest(bool campaign) {
+    size_t size = WriteSaveGame(sFileBuffer, SAVE_FILE_CAPACITY, campaign, false);
+    if (!size)
+        return 0;
+    // What no move changes: the description, where the view stands and which unit is selected.
+    memset(sFileBuffer + SAVE_OFF_DESCRIPTION, 0, SAVE_DESCRIPTION_SIZE);
+    memset(sFileBuffer + SAVE_OFF_SELECTED_UNIT, 0, SAVE_OFF_PLAYERS - SAVE_OFF_SELECTED_UNIT);
+    memset(sFileBuffer + SAVE_OFF_SCROLL_X, 0, SAVE_OFF_VIEW_SIDE - SAVE_OFF_SCROLL_X);
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < size; i++)
+        h = (h ^ sFileBuffer[i]) * 1099511628211ull;
+    return h;
+}
+
 // ---- reading ------------------------------------------------------------------------------------
 
 // A whole file checked and decoded, waiting to replace the running game.
@@ -514,6 +528,7 @@ static void CommitSaveImage(bool email) {
         FillMoveMaps(selected, 255, 255);
         SaveUndoState(selected);
     }
+    gUndoAllowed = 0; // no move was made in the loaded game yet: what was undoable belonged to the one left
     gGroundCondition = gScenarioHeader.ground;
     gScenarioLoaded = 1;
     gGameResult = 255;

@@ -50,6 +50,10 @@ extern char gSaveDescription[SAVE_DESCRIPTION_SIZE]; // the description written 
 bool SaveGame(const char* path, bool campaign, bool email);
 // The whole file image into out; its size, or 0 when it does not fit or a text cannot be stored.
 size_t WriteSaveGame(uint8_t* out, size_t capacity, bool campaign, bool email);
+// The running game as a save would write it, less the description, the view and the selection, as one
+// number: equal numbers, the same game (the quit question asks whether it changed since a save);
+// 0 when the game could not be written.
+uint64_t SaveImageDigest(bool campaign);
 // Reads and checks the whole file, then (only when every block is sound) replaces the running
 // game with it. A refused file changes nothing.
 bool LoadGameFile(const char* path, bool email);

@@ -130,7 +130,7 @@ bool RestoreUndoState(Unit* unit) {
 bool AbortMove(Unit* unit, bool fromMessage) {
     if (!RestoreUndoState(unit))
         return false;
-    // Later: scroll the map to the unit's object when it is out of view
+    HookCentreViewOnObject(unit->mapObject); // only when it is out of view
     FillMoveMaps(unit, 255, 255);
     if (gUndo.captured) {
         HookRestoreObjectBackgrounds();
@@ -138,7 +138,7 @@ bool AbortMove(Unit* unit, bool fromMessage) {
         HookRedrawMapObjects(true, false);
         gUndo.captured = 0;
     } else {
-        HookRedrawMapObjects(false, false);
+        HookRedrawMapObjects(false, true); // the shaded range is the one from where the unit stands again
     }
     if (!fromMessage) {
         uint8_t image[UNDO_IMAGE_SIZE];

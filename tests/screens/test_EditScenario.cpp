@@ -218,3 +218,30 @@ TEST_F(EditScenarioTest, ANewScenarioOffersBothDefaultNationsEquipmentOnItsDate)
         EXPECT_GE(ground, 2) << "slot " << p << ", nation " << int(h.players[p].nations[0]);
     }
 }
+
+// The new-scenario title and description are replaced by what is typed; Escape with nothing typed keeps them.
+TEST_F(EditScenarioTest, TypingReplacesTheNewScenarioTexts) {
+    GoTo(GAME_MODE_EDITOR_CONFIG);
+    Pump();
+    Click(100, 110); // the title
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_STREQ(ScenarioTitleText(), GetText(TEXT_GUI, GUI_NEW_SCENARIO_TITLE));
+    Click(100, 110);
+    Type("Ridge");
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_STREQ(ScenarioTitleText(), "Ridge");
+    Click(530, 170); // the description: Enter with nothing typed adds no line
+    Key(VK_RETURN);
+    Type("Hold the bridge");
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_STREQ(gScenarioDescription, "Hold the bridge");
+    Click(530, 170); // a written description is carried on
+    Type(".");
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_STREQ(gScenarioDescription, "Hold the bridge.");
+    EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
+}

@@ -152,9 +152,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
 
     // The configuration: title, one more turn, side 0 defends.
     Click(100, 110);
-    for (size_t i = 0; i < strlen(GetText(TEXT_GUI, 244)); i++)
-        Key(VK_BACK); // the entry starts from the new-scenario text
-    Type("Walk Ridge");
+    Type("Walk Ridge"); // in place of the new-scenario text
     Key(VK_RETURN);
     Pump();
     EXPECT_STREQ(ScenarioTitleText(), "Walk Ridge");

@@ -234,17 +234,30 @@ TEST_F(HexEditTest, EveryPropertiesFieldRefusesValuesOutOfItsRange) {
         {SP_AIR_COST_FIRST + 1, "256", "255", [&] { return h.airCost[1]; }, 255},
         {SP_TRIGGER_ENDS_FIRST, "31", "30", [&] { return h.triggerEnds[0]; }, 30},
         {SP_TRIGGER_PRESTIGE_FIRST + 1, "30001", "30000", [&] { return h.triggerPrestige[1]; }, 30000},
-        {SP_VICTORY_FIRST, "x", "", [&] { return h.victoryHexes[0]; }, 0}, // an empty edit is 0
+        {SP_PRESTIGE_FIRST + 1, "-5", "250", [&] { return h.players[1].startPrestige; }, 250},
+        {SP_PRESTIGE_FIRST + 1, "", "260", [&] { return h.players[1].startPrestige; }, 260}, // empty is no 0
+        {SP_VICTORY_FIRST, "", "0", [&] { return h.victoryHexes[0]; }, 0},
     };
     int boxes = 0;
+    std::string said, saidBefore;
     Reply([&](Dialog* d) {
         for (const Case& c : cases) {
             ScenarioHeader before = gScenarioHeader;
             DlgSetText(d, c.id, c.bad);
             int shown = boxes;
-            ReplyBox(DLG_IDOK, &boxes);
+            saidBefore = said;
+            Reply([&](Dialog* box) {
+                boxes++;
+                char text[160];
+                DlgGetText(box, 100, text, sizeof text);
+                said = text;
+                DlgClick(box, DLG_IDOK);
+            });
             DlgClick(d, SP_QUIT);
             EXPECT_EQ(boxes, shown + 1) << c.id << " " << c.bad;
+            if (!c.bad[0] && c.id == SP_PRESTIGE_FIRST + 1) { // the same words as for a value out of range
+                EXPECT_EQ(said, saidBefore);
+            }
             EXPECT_EQ(DlgFocus(d), c.id);
             EXPECT_EQ(memcmp(&before, &gScenarioHeader, sizeof before), 0) << c.id << " changed on " << c.bad;
             DlgSetText(d, c.id, c.good);

@@ -120,3 +120,52 @@ TEST_F(HexPaintTest, NextWalksThePlayingSlotsThenSaves) {
     gCurrentPlayer = 3;
     EXPECT_EQ(NextEditorMode(), GAME_MODE_SAVE_SCENARIO);
 }
+
+// The screen over the demo in the editor, player 0's hexes first.
+class HexPaintScreenTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        StartDemo();
+        gEditorActive = true;
+        gCurrentPlayer = 0;
+        for (int p = 0; p < 2; p++) {
+            gScenarioHeader.players[p].startPrestige = SumUnitValues(p, 2) + 1000 * (p + 1);
+            gPrestige[p] = 0;
+        }
+        GoTo(GAME_MODE_EDITOR_PLAYER_HEXES);
+        Pump();
+    }
+    void TearDown() override {
+        gEditorActive = false;
+        ClearScenario();
+        gCurrentMap = -1;
+        ScreenTest::TearDown();
+    }
+    // The player's screen as its entry sets it up: its prestige to spend, its bar button checked and inert.
+    static void ExpectScreenOf(int p) {
+        ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
+        ASSERT_EQ(gCurrentPlayer, p);
+        EXPECT_EQ(gPrestige[p], 1000 * (p + 1));
+        for (int slot = 0; slot < 2; slot++) {
+            const Hotspot& bar = gHotspotList[4 + slot];
+            EXPECT_EQ((bar.flags & HOTSPOT_CHECKED) != 0, slot == p) << "slot " << slot << " on " << p << "'s screen";
+            EXPECT_EQ((bar.flags & HOTSPOT_ACTIVE) != 0, slot != p) << "slot " << slot << " on " << p << "'s screen";
+        }
+    }
+};
+
+TEST_F(HexPaintScreenTest, NextAndTheBarSetTheOtherPlayersScreenUp) {
+    ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(0));
+    ClickAndPump(774, 539); // next
+    ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(1));
+    gPrestige[0] = 0;
+    ClickAndPump(343, 45); // player 1's bar button from player 2's screen
+    ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(0));
+    gPrestige[1] = 0;
+    ClickAndPump(379, 45); // and back by the bar
+    ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(1));
+    ClickAndPump(774, 429); // the purchase spends what the screen set up
+    EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_PURCHASE);
+    EXPECT_EQ(gPrestige[1], 2000);
+}

@@ -1,5 +1,6 @@
 // The save and load screens, the in-game menu, the quick save and the e-mail turn, through the message queue.
 #include "ScreenFixture.h"
+#include "editor/EditScenario.h"
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "screens/LoadSave.h"
@@ -7,10 +8,12 @@
 #include "world/SaveGame.h"
 #include "world/SlotPassword.h"
 #include "world/TextTables.h"
+#include "world/Undo.h"
 #include "world/Unit.h"
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -21,6 +24,7 @@ constexpr int MENU_BUTTON_X = 774, MENU_BUTTON_Y = 539;
 constexpr int END_TURN_X = 774, END_TURN_Y = 450;
 constexpr int FILE_OK_X = 526, FILE_OK_Y = 483;
 constexpr int MENU_OK_X = 513, MENU_OK_Y = 304;
+constexpr int YES_X = 513, YES_Y = 304;
 
 int RowY(int row) { return 249 + 27 * row; }
 
@@ -99,7 +103,9 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
     gTurn = 5;
     ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
     ClickAndPump(500, 216);
-    ClickAndPump(MENU_OK_X, MENU_OK_Y);
+    Click(MENU_OK_X, MENU_OK_Y);
+    Click(YES_X, YES_Y); // the game changed since its save: leave it all the same
+    Pump();
     ASSERT_EQ(gGameMode, GAME_MODE_START_SCREEN);
 
     // The start screen's load button: the list shows the save with its description.
@@ -126,7 +132,8 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
     ASSERT_EQ(again, 1);
     gTurn = 3;
     Click(300, RowY(1));
-    Click(300, RowY(1)); // ends the name entry on its own row: saved under the name shown
+    Click(300, RowY(1)); // ends the name entry on its own row: saved under the name shown, once asked
+    Click(YES_X, YES_Y);
     Click(400, 300);
     Pump();
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
@@ -220,6 +227,141 @@ TEST_F(LoadSaveTest, ARefusedSaveIsNamedOnScreenWithTheReason) {
     }
 }
 
+// A file that stands under the name is replaced only after a Yes, whether its row was picked or its name typed.
+TEST_F(LoadSaveTest, SavingOverAFileAsksFirst) {
+    StartDemo();
+    ASSERT_TRUE(QuickSaveGame());
+    std::string quick = std::string(GetText(TEXT_GUI, 449)) + ".sav";
+    auto bytes = [&] {
+        std::ifstream f(Save(quick.c_str()), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string before = bytes();
+    gTurn = 4; // the game moves on
+    struct Way {
+        const char* what;
+        bool typed;
+        bool yes;
+    };
+    const Way ways[] = {{"picked, No", false, false}, {"typed, No", true, false}, {"typed, Yes", true, true}};
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        Command(CMD_SAVE_GAME);
+        Pump();
+        ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
+        int row = w.typed ? 0 : ListIndexOf(quick.c_str());
+        ASSERT_GE(row, 0);
+        Click(300, RowY(row));
+        if (w.typed) {
+            Type(GetText(TEXT_GUI, 449));
+            Key(VK_RETURN);
+            Key(VK_RETURN); // the description as it stands
+        } else {
+            Click(300, RowY(row)); // the picked row again: its name as it stands
+        }
+        gYesNoText[0] = 0;
+        if (w.yes) {
+            Click(YES_X, YES_Y);
+            Click(400, 300); // the confirmation
+        } else {
+            Key(VK_ESCAPE); // the question's No
+        }
+        Pump();
+        if (!w.yes) {
+            EXPECT_EQ(std::string(gYesNoText), quick + " " + GetText(TEXT_GUI, 598));
+            EXPECT_EQ(gGameMode, GAME_MODE_SAVE_GAME) << "No keeps the save screen";
+            EXPECT_EQ(bytes(), before);
+            Key(VK_ESCAPE);
+            Pump();
+            EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+        }
+    }
+    EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+    EXPECT_NE(bytes(), before);
+}
+
+// Closing the window, Ctrl+Q and the menu's New game ask while the game differs from its last save;
+// No leaves everything as it was.
+TEST_F(LoadSaveTest, LeavingAChangedGameAsksFirst) {
+    StartDemo();
+    // Each way of quitting, answered No.
+    for (uint32_t message : {uint32_t(WM_COMMAND), uint32_t(WM_CLOSE)}) {
+        gYesNoText[0] = 0;
+        Post(message, message == WM_COMMAND ? uint32_t(CMD_QUIT) : 0);
+        Key(VK_ESCAPE); // the question's No
+        Pump();
+        EXPECT_STREQ(gYesNoText, GetText(TEXT_GUI, 578)) << message;
+        EXPECT_EQ(gGameMode, GAME_MODE_MAP) << message;
+    }
+    ASSERT_TRUE(QuickSaveGame());
+    gMapScrollX += 40; // the view and the selection are no change
+    gSelectedUnit = 1;
+    EXPECT_FALSE(GameChangedSinceSave());
+    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "") << "saved: no question";
+
+    // The game moves on: the menu's New game asks; No keeps the menu and the game.
+    Unit& tank = gUnitTable[0][1];
+    tank.strength = uint8_t(tank.strength - 1);
+    ASSERT_TRUE(GameChangedSinceSave());
+    ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
+    ClickAndPump(500, 216);
+    gYesNoText[0] = 0;
+    Click(MENU_OK_X, MENU_OK_Y);
+    Key(VK_ESCAPE); // the question's No
+    Pump();
+    EXPECT_STREQ(gYesNoText, GetText(TEXT_GUI, 599));
+    EXPECT_EQ(gGameMode, GAME_MODE_GAME_MENU);
+    EXPECT_TRUE(GameChangedSinceSave());
+    Click(MENU_OK_X, MENU_OK_Y);
+    Click(YES_X, YES_Y);
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "") << "no game: no question";
+
+    // A game just loaded has nothing to lose.
+    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    int entry = ListIndexOf((std::string(GetText(TEXT_GUI, 449)) + ".sav").c_str());
+    ASSERT_GE(entry, 0);
+    LoadRow(entry);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    EXPECT_FALSE(GameChangedSinceSave());
+}
+
+TEST_F(LoadSaveTest, UndoIsGreyedAfterALoad) {
+    StartDemo();
+    Unit& tank = gUnitTable[0][1];
+    gSelectedUnit = int16_t(tank.unitIx);
+    ASSERT_TRUE(QuickSaveGame());
+    gUndoAllowed = 1; // a move made before the load
+    Command(CMD_LOAD_GAME);
+    Pump();
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    int entry = ListIndexOf((std::string(GetText(TEXT_GUI, 449)) + ".sav").c_str());
+    ASSERT_GE(entry, 0);
+    LoadRow(entry);
+    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    ASSERT_EQ(gSelectedUnit, tank.unitIx) << "the saved selection is back";
+    EXPECT_EQ(gUndoAllowed, 0);
+    EXPECT_FALSE(gHotspotList[2].flags & HOTSPOT_ACTIVE) << "undo is greyed";
+}
+
+TEST_F(LoadSaveTest, QuittingOverTheStrategicMapKeepsTheGridSetting) {
+    StartDemo();
+    if (!gHexGridOn)
+        Command(CMD_HEX_GRID);
+    Command(CMD_STRATEGIC_MAP);
+    Pump();
+    ASSERT_TRUE(gStrategicMap);
+    ASSERT_FALSE(gHexGridOn) << "the strategic map hides the grid";
+    ASSERT_TRUE(QuickSaveGame());
+    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "");
+    std::ifstream f(folder + "/ostrels.int", std::ios::binary);
+    std::string settings((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_GT(settings.size(), 10u);
+    EXPECT_EQ(settings[10], 1) << "the grid stays on for the next start";
+}
+
 TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
     for (const char* name : {"b.sav", "A.csv", "c.SAV", "d.csv", "E.sav", "f.sav", "g.sav", "h.csv", "i.sav", "J.sav",
                              "skip.eml", "skip.txt"})
@@ -286,6 +428,28 @@ TEST_F(LoadSaveTest, MenuGreysWhatTheGameKindForbids) {
     gMultiPlayerActive = false;
     ClickAndPump(565, 304);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
+}
+
+TEST_F(LoadSaveTest, AGameLoadedInTheEditorOpensTheHexFlagScreen) {
+    StartDemo();
+    Command(CMD_QUICK_SAVE);
+    Pump();
+    std::string quick = std::string(GetText(TEXT_GUI, 449)) + ".sav";
+    ASSERT_TRUE(fs::exists(Save(quick.c_str())));
+    gEditorActive = true;
+    GoTo(GAME_MODE_EDITOR_HEX_FLAGS);
+    ClickAndPump(622, 427); // the in-game menu, then its Load
+    ASSERT_EQ(gGameMode, GAME_MODE_GAME_MENU);
+    ClickAndPump(290, 216);
+    ClickAndPump(MENU_OK_X, MENU_OK_Y);
+    ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
+    int entry = ListIndexOf(quick.c_str());
+    ASSERT_GE(entry, 0) << "the editor's load screen lists the saved games";
+    ClickAndPump(300, RowY(entry));
+    ClickAndPump(FILE_OK_X, FILE_OK_Y);
+    EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
+    gEditorActive = false;
+    ClearScenario();
 }
 
 TEST_F(LoadSaveTest, EndTurnAndItsKeyWriteTheQuickSave) {

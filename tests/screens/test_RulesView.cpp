@@ -5,6 +5,7 @@
 #include "engine/MainLoop.h"
 #include "engine/Toolkit.h"
 #include "engine/Cursor.h"
+#include "engine/Draw.h"
 #include "engine/Mapobj.h"
 #include "engine/RulesView.h"
 #include "screens/Mapclick.h"
@@ -537,6 +538,92 @@ TEST_F(RulesViewTest, TheAttackPreviewCoversNeitherTheAttackerNorTheButtonColumn
             Pump(3);
         }
     EXPECT_GE(checked, 4);
+}
+
+// The map window as the screen shows it, the frame's left edge and the button column left out.
+static std::vector<uint16_t> shown() {
+    std::vector<uint16_t> px;
+    for (int y = gMapWindowTop; y <= gMapWindowBottom; y++)
+        for (int x = gMapWindowLeft + 4; x < gMapWindowRight - 60; x++)
+            px.push_back(gPrimarySurface->pixels[y * (gPrimarySurface->pitch / 2) + x]);
+    return px;
+}
+
+// A unit's counter inside the map window.
+static bool InView(const Unit* u) {
+    const MapObject* o = GetMapObject(u->mapObject);
+    return o && o->x >= gMapScrollX && o->x < gMapScrollX + (gMapWindowRight - gMapWindowLeft) && o->y >= gMapScrollY &&
+           o->y < gMapScrollY + (gMapWindowBottom - gMapWindowTop);
+}
+
+TEST_F(RulesViewTest, AnUndoScrollsToItsUnitAndARetreatOrAdvanceIsShownAsAMove) {
+    StartDemoOnTheMap();
+    Unit* tank = &gUnitTable[0][1];
+    ClickHex(tank->col, tank->row);
+    ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+    int homeCol = tank->col, homeRow = tank->row, toCol, toRow;
+    ASSERT_TRUE(EmptyNeighbour(tank, &toCol, &toRow));
+    ClickHex(toCol, toRow);
+    ASSERT_TRUE(tank->col == toCol && tank->row == toRow);
+    // The view taken to the far corner of the map, away from the tank.
+    int farX = gMapPixelWidth - (gMapWindowRight - gMapWindowLeft) - 1;
+    int farY = gMapPixelHeight - (gMapWindowBottom - gMapWindowTop) - 1;
+    gMapScrollX = farX > 0 ? farX : 0;
+    gMapScrollY = farY > 0 ? farY : 0;
+    Pump();
+    ASSERT_FALSE(InView(tank)) << "the demo map is larger than the window";
+    Undo();
+    ASSERT_EQ(tank->col, homeCol);
+    ASSERT_EQ(tank->row, homeRow);
+    EXPECT_TRUE(InView(tank)) << "the undone move is shown";
+    Pump();
+    const std::vector<uint16_t> undone = shown();
+    RedrawMapObjects(false, true);
+    RequestRedraw(true);
+    Pump();
+    EXPECT_EQ(undone, shown()) << "the range shaded after the undo is the one from the unit's hex";
+
+    // A beaten enemy retreats, and the tank advances, along the hexes between: time passes, the
+    // counters travel and end on their hexes.
+    Unit* recon = &gUnitTable[1][2];
+    ASSERT_TRUE(EmptyNeighbour(tank, &toCol, &toRow));
+    SetUnitOnHex(recon, toCol, toRow);
+    ASSERT_TRUE(FillCombatSlot(SLOT_ATTACKER, tank));
+    ASSERT_TRUE(FillCombatSlot(SLOT_DEFENDER, recon));
+    uint32_t start = PlatformTimeMs();
+    ASSERT_EQ(RetreatDefender(SLOT_ATTACKER, SLOT_DEFENDER, false, true, false), RETREAT_DONE);
+    EXPECT_GE(PlatformTimeMs() - start, 5 * 15u) << "the retreat is a jump";
+    *recon = gCombatSlots[SLOT_DEFENDER].unit;
+    ExpectMapShowsWorld("retreated");
+    ASSERT_TRUE(FillCombatSlot(SLOT_ATTACKER, tank));
+    int cityCol = toCol, cityRow = toRow;
+    gMap.cells[cityRow][cityCol].terrain = TERRAIN_CITY; // the vacated hex is a City to advance into
+    start = PlatformTimeMs();
+    AdvanceAfterCombat(cityCol, cityRow, false);
+    EXPECT_GE(PlatformTimeMs() - start, 5 * 15u) << "the advance is a jump";
+    *tank = gCombatSlots[SLOT_ATTACKER].unit;
+    ASSERT_EQ(tank->col, cityCol);
+    ExpectMapShowsWorld("advanced");
+}
+
+// A click on the selected unit deselects it: the screen shows the map as a full redraw does, without
+// the unit's outline or its shaded range.
+TEST_F(RulesViewTest, ADeselectTakesTheOutlineAndTheShadingOffTheScreen) {
+    StartDemoOnTheMap();
+    Unit* tank = &gUnitTable[0][1];
+    Pump();
+    const std::vector<uint16_t> before = shown();
+    ClickHex(tank->col, tank->row);
+    ASSERT_EQ(GetUnitPtr(gCurrentPlayer, gSelectedUnit), tank);
+    Pump();
+    ASSERT_NE(shown(), before) << "the selection shows";
+    ClickHex(tank->col, tank->row);
+    ASSERT_EQ(gSelectedUnit, -1);
+    Pump();
+    const std::vector<uint16_t> after = shown();
+    RequestRedraw(true);
+    Pump();
+    EXPECT_EQ(after, shown()) << "the deselected unit's outline or range stays on the screen";
 }
 
 // What the rules showed during an attack, in order, each call passed on to the real routine.

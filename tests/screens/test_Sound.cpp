@@ -59,3 +59,13 @@ TEST_F(ScreenTest, AScenarioPlaysTheGameTrackOfTheFirstPlayersSide) {
     EXPECT_TRUE(IsMusicPlaying());
     StopMusic();
 }
+
+TEST_F(ScreenTest, TheReturnToTheStartScreenStopsTheMusic) {
+    gSettings.musicOn = 1;
+    GoTo(GAME_MODE_MAP_BACKDROP);
+    PlayMusicTrack(0);
+    ASSERT_TRUE(IsMusicPlaying());
+    SetGameMode(GAME_MODE_RESET_TO_START, true);
+    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
+    EXPECT_FALSE(IsMusicPlaying());
+}
