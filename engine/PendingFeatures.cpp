@@ -2,7 +2,7 @@
 #include "engine/PendingFeatures.h"
 #include <cstring>
 
-// Take an entry out when its feature lands and fills the member; start-up is checked against this list.
+// Take an entry out when its feature lands and fills the member; a test checks start-up against this list.
 // Every feature is in: no member waits (the one blank row keeps the array legal and is not counted).
 const PendingMember PENDING_MEMBERS[] = {{"", "", ""}};
 const int PENDING_MEMBER_COUNT = 0;

@@ -1,6 +1,7 @@
 // ScreenModes.h -- registers every game screen's modes at start-up
 #pragma once
 
-// Start, scenario choice, turn information and results, deployment and the map screen.
-// The program's entry hands it to DoInit through gRegisterScreenModes.
+// Every screen of a game: start, scenario choice, turn information and results, deployment, the
+// map screen, purchase, army, inspection, new equipment, campaign screens, dossier, high scores,
+// load and save, the air screens. The program's entry hands it to DoInit through gRegisterScreenModes.
 void RegisterScreenModes();

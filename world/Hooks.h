@@ -4,7 +4,8 @@
 
 struct Unit;
 
-// Each member is filled by the engine at start-up; a null member does nothing, so the
+// Each member is filled at start-up by the module that owns the routine (the engine, the
+// screens' Register... routines, the network's install); a null member does nothing, so the
 // rules run headless. Tests fill members with recorders. Call the Hook... wrappers, never
 // the members directly, so an unset member is always safe.
 struct WorldHooks {
@@ -116,7 +117,7 @@ struct WorldHooks {
 
 extern WorldHooks gHooks;
 
-// Every member of a table of routines by name and place, so start-up can list the empty ones.
+// Every member of a table of routines by name and place, so a test can list the empty ones after start-up.
 struct MemberName {
     const char* name;
     uint16_t offset;

@@ -1,4 +1,4 @@
-// State.h -- the engine's globals that the rules read (the engine writes them)
+// State.h -- globals of the running program that the rules read: mostly written by the engine, some by the rules and the computer player
 #pragma once
 #include <cstdint>
 
