@@ -128,6 +128,8 @@ void CloseSession() {
 }
 
 void ReceiveGameMessages() {
+    if (NetReady())
+        ResendOverdueMessages();
     uint8_t buf[RECEIVE_BUFFER_SIZE];
     // Bounded, so a flood cannot keep the main loop here.
     for (int i = 0; i < 256 && NetReady(); i++) {

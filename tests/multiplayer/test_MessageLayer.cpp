@@ -120,17 +120,47 @@ TEST_F(MessageLayerTest, EarlyMessagesWaitForTheGapAndEachIsAppliedOnceInOrder) 
     EXPECT_EQ(gMem.inbox[0].size(), frames); // a duplicate gets no receipt
 }
 
-TEST_F(MessageLayerTest, AResendRequestIsAnsweredFromTheSendCacheToTheAskerOnly) {
+// The copy goes to every machine, as the hub forwards nothing that changes the game to one
+// player only; a machine that has the message already drops it.
+TEST_F(MessageLayerTest, AResendRequestIsAnsweredFromTheSendCacheToEveryMachineAndAppliedOnce) {
     gMem.Start(3);
     MessageChat("kept", CHAT_KIND_MAP);
-    gMem.inbox[1].clear();
-    gMem.inbox[2].clear();
+    gMem.inbox[1].clear(); // lost on the way to machine 1
+    gMem.Use(2);
+    ReceiveGameMessages();
+    ASSERT_EQ(gChatIx, 1);
     gMem.Use(1);
     MessageResend(1, MemoryNet::IdOf(0));
     gMem.Use(0);
     ReceiveGameMessages();
     EXPECT_EQ(gMem.inbox[1].size(), 1u);
-    EXPECT_TRUE(gMem.inbox[2].empty());
+    EXPECT_EQ(gMem.inbox[2].size(), 1u);
+    gMem.Deliver();
+    EXPECT_EQ(gChatIx, 2); // once on machine 2, once on machine 1
+    EXPECT_EQ(UsedSendCacheEntries(), 0);
+}
+
+// The last message before a pause has no later one to show that it was lost: without its
+// receipts it is sent again after a while, until they come.
+TEST_F(MessageLayerTest, AMessageWhoseReceiptDoesNotComeIsSentAgainWithoutALaterMessage) {
+    gMem.Start(2);
+    MessageChat("end of my turn", CHAT_KIND_MAP);
+    gMem.inbox[1].clear();
+    ReceiveGameMessages();
+    EXPECT_TRUE(gMem.inbox[1].empty()) << "not at once";
+    PlatformAdvanceClock(RESEND_AFTER_MS);
+    ReceiveGameMessages();
+    ASSERT_EQ(gMem.inbox[1].size(), 1u);
+    gMem.inbox[1].clear(); // lost again
+    PlatformAdvanceClock(RESEND_AFTER_MS);
+    ReceiveGameMessages();
+    gMem.Deliver();
+    EXPECT_EQ(gChatIx, 1);
+    EXPECT_EQ(ChatLine(0), "end of my turn");
+    EXPECT_EQ(UsedSendCacheEntries(), 0);
+    PlatformAdvanceClock(RESEND_AFTER_MS);
+    ReceiveGameMessages();
+    EXPECT_TRUE(gMem.inbox[1].empty()) << "nothing once the receipt came";
 }
 
 TEST_F(MessageLayerTest, ReceiptsCountOnlyForTheSlotOfTheirSender) {
@@ -197,7 +227,14 @@ TEST_F(MessageLayerTest, AfterAHundredUnansweredWaitsTheSessionIsLeftAndTheProgr
             }
         };
         gDuringWait = answerInLastWait ? answerLate : nullptr;
-        int sent = gMem.sent[0];
+        // The waiting messages are sent again meanwhile; what counts is the new one.
+        auto straws = [] {
+            int n = 0;
+            for (const MemoryFrame& f : gMem.inbox[1])
+                n += f.bytes.size() > size_t(MESSAGE_HEADER_SIZE) &&
+                     strcmp(reinterpret_cast<const char*>(f.bytes.data()) + MESSAGE_HEADER_SIZE, "the last straw") == 0;
+            return n;
+        };
         testing::internal::CaptureStderr();
         MessageChat("the last straw", CHAT_KIND_MAP);
         std::string said = testing::internal::GetCapturedStderr();
@@ -206,14 +243,14 @@ TEST_F(MessageLayerTest, AfterAHundredUnansweredWaitsTheSessionIsLeftAndTheProgr
         EXPECT_LT(waited, SEND_CACHE_WAITS * SEND_CACHE_WAIT_MS + SEND_CACHE_POLL_MS);
         if (answerInLastWait) {
             EXPECT_EQ(gExits, 0);
-            EXPECT_EQ(gMem.sent[0], sent + 1);
+            EXPECT_EQ(straws(), 1);
             EXPECT_TRUE(NetReady());
             continue;
         }
         EXPECT_EQ(gExits, 1);
         EXPECT_EQ(gExitText, "We Can Not Get a Receipt \n");
         EXPECT_NE(said.find("no receipt came"), std::string::npos) << said;
-        EXPECT_EQ(gMem.sent[0], sent);
+        EXPECT_EQ(straws(), 0);
         EXPECT_EQ(gNet->sessionClosed, 1);
         EXPECT_FALSE(NetReady());
     }
