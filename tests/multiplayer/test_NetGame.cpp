@@ -395,3 +395,118 @@ TEST(NetGame, TheHostAnswersOnlySoManyEnumerationsASecond) {
     }
     EXPECT_EQ(Finish(host, nullptr), 0);
 }
+
+namespace {
+// What a machine took from the transport, frame by frame, before the message layer saw it.
+struct Taken {
+    uint32_t from;
+    int16_t type;
+    std::string chat;
+};
+std::vector<Taken> gTaken;
+int RecordingReceive(void*, uint32_t* from, uint8_t* data, int capacity) {
+    int n = NetReceive(from, data, capacity);
+    MessageHeader h;
+    if (n > 0 && *from != 0 && DecodeMessageHeader(data, n, &h)) {
+        std::string chat;
+        if (h.type == MSG_CHAT && n == MESSAGE_HEADER_SIZE + 102)
+            chat.assign(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE), strnlen(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE), 100));
+        gTaken.push_back({*from, h.type, chat});
+    }
+    return n;
+}
+bool Took(uint32_t from, int type, const char* chat = nullptr) {
+    for (const Taken& t : gTaken)
+        if (t.from == from && t.type == type && (!chat || t.chat == chat))
+            return true;
+    return false;
+}
+
+// A raw frame of a type with a zero payload of that size, as a hostile peer would send it.
+bool SendRaw(uint32_t to, int type, int payloadSize, int32_t index) {
+    uint8_t payload[MAX_PAYLOAD_SIZE] = {}, frame[MAX_MESSAGE_SIZE];
+    MessageHeader h = {int16_t(type), int16_t(payloadSize), 0, index, int8_t(gMySlot)};
+    int n = EncodeGameMessage(h, payload, frame);
+    return n > 0 && NetSend(to, frame, n);
+}
+
+// Three machines in one session, every one taking its frames through the recorder.
+bool EnterRecordedSession(int machine) {
+    if (!PrepareWorld() || !EnterSession(machine, 3))
+        return false;
+    gNet->transport.receive = RecordingReceive;
+    return PumpUntil([] { return UsedPlayerSlots() == 3 && gNet->mySlot >= 0; }, 10000);
+}
+} // namespace
+
+// Machine 1 sends a move to machine 2 alone and to the host alone: neither may see it, since a
+// move must be shown everywhere or nowhere. Its receipt to machine 2 alone and its chat to all pass.
+TEST(NetGame, TheHubForwardsAGameChangeOnlyWhenItIsForEveryPlayer) {
+    UseLoopback(5000);
+    std::vector<Child> children;
+    for (int m = 0; m < 3; m++)
+        children.push_back(Spawn([m](int) {
+            alarm(60);
+            if (!EnterRecordedSession(m))
+                return 11;
+            const uint32_t talker = 2, other = 3; // the hub's ids in the order of joining
+            if (m == 1) {
+                PlatformSleep(300);
+                if (!SendRaw(other, MSG_MOVE_UNIT, 8, gNet->lastMessageIndex + 1) ||
+                    !SendRaw(1, MSG_MOVE_UNIT, 8, gNet->lastMessageIndex + 1) || !SendRaw(other, MSG_RECEIPT, 5, 0))
+                    return 12;
+                MessageChat("after", CHAT_KIND_SETUP);
+                PumpUntil([] { return false; }, 2500);
+                return 0;
+            }
+            if (!PumpUntil([&] { return Took(talker, MSG_CHAT, "after"); }, 8000))
+                return 13;
+            PumpUntil([] { return false; }, 1000);
+            if (Took(talker, MSG_MOVE_UNIT))
+                return 14;
+            if (m == 2 && !Took(talker, MSG_RECEIPT))
+                return 15;
+            return 0;
+        }));
+    for (int m = 0; m < 3; m++)
+        EXPECT_EQ(Finish(children[size_t(m)], nullptr), 0) << "machine " << m;
+}
+
+// Machine 1 floods the session (9,400 frames a second for 3 s) while machine 2 is busy and the
+// host sends its last line before a pause: the line still reaches machine 2, and its receipt the host.
+TEST(NetGame, ABurstFromOnePlayerLosesNoOtherPlayersMessage) {
+    UseLoopback(8000);
+    std::vector<Child> children;
+    for (int m = 0; m < 3; m++)
+        children.push_back(Spawn([m](int) {
+            alarm(90);
+            if (!EnterRecordedSession(m))
+                return 11;
+            if (m == 1) {
+                uint32_t start = PlatformTimeMs();
+                while (PlatformTimeMs() - start < 3000) {
+                    for (int i = 0; i < 94; i++)
+                        SendRaw(0, MSG_INC_COUNTER, 1, 0);
+                    ReceiveGameMessages();
+                    PlatformSleep(10);
+                }
+                PumpUntil([] { return false; }, 8000);
+                return 0;
+            }
+            if (m == 0) {
+                PumpUntil([] { return Took(2, MSG_INC_COUNTER); }, 5000);
+                PumpUntil([] { return false; }, 500);
+                MessageChat("my turn ends", CHAT_KIND_SETUP);
+                bool receipts = PumpUntil([] { return UsedSendCacheEntries() == 0; }, 20000);
+                PumpUntil([] { return false; }, 1000);
+                return receipts ? 0 : 12;
+            }
+            PumpUntil([] { return Took(2, MSG_INC_COUNTER); }, 5000);
+            PlatformSleep(2500); // busy: nothing taken from the network meanwhile
+            bool got = PumpUntil([] { return Took(1, MSG_CHAT, "my turn ends"); }, 20000);
+            PumpUntil([] { return false; }, 1000);
+            return got ? 0 : 13;
+        }));
+    for (int m = 0; m < 3; m++)
+        EXPECT_EQ(Finish(children[size_t(m)], nullptr), 0) << "machine " << m;
+}
