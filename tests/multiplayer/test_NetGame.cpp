@@ -510,3 +510,144 @@ TEST(NetGame, ABurstFromOnePlayerLosesNoOtherPlayersMessage) {
     for (int m = 0; m < 3; m++)
         EXPECT_EQ(Finish(children[size_t(m)], nullptr), 0) << "machine " << m;
 }
+
+namespace {
+ENetAddress LoopbackAddress(const char* ip, uint16_t port) {
+    ENetAddress a = {0, port};
+    enet_address_set_host_ip(&a, ip);
+    return a;
+}
+
+// The host of a two-player session in a child; its ready byte goes to the parent's pipe.
+Child HostForStrangers(uint32_t stayMs) {
+    return Spawn([stayMs](int fd) {
+        alarm(60);
+        if (!PrepareWorld() || !GetServiceProvider(1))
+            return 11;
+        gNet->numPlayers = 2;
+        if (!CreateNewSession())
+            return 12;
+        char up = 1;
+        if (write(fd, &up, 1) != 1)
+            return 13;
+        PumpUntil([] { return false; }, stayMs);
+        CloseSession();
+        return 0;
+    });
+}
+} // namespace
+
+// From 127.0.0.2 connection requests that never finish the handshake, again and again; from
+// 127.0.0.3 connections that finish it but never say hello. A real player still joins at once.
+TEST(NetGame, AJoinSucceedsWhileAPeerFloodsConnectionRequests) {
+    Ports ports = UseLoopback(5000);
+    Child host = HostForStrangers(7000);
+    char up = 0;
+    ASSERT_EQ(read(host.fd, &up, 1), 1);
+    Child flood = Spawn([ports](int) {
+        alarm(30);
+        ENetAddress at = LoopbackAddress("127.0.0.2", 0), silentAt = LoopbackAddress("127.0.0.3", 0);
+        ENetAddress target = LoopbackAddress("127.0.0.1", ports.session);
+        ENetHost* half = enet_host_create(&at, 32, 1, 0, 0);
+        ENetHost* silent = enet_host_create(&silentAt, 8, 1, 0, 0);
+        if (!half || !silent)
+            return 11;
+        uint32_t start = PlatformTimeMs();
+        while (PlatformTimeMs() - start < 6000) {
+            for (size_t i = 0; i < half->peerCount; i++)
+                enet_peer_reset(&half->peers[i]);
+            for (int i = 0; i < 32; i++)
+                enet_host_connect(half, &target, 1, 0);
+            enet_host_flush(half); // and never a word more
+            for (int i = 0; i < 100; i++) {
+                ENetEvent ev;
+                while (enet_host_service(silent, &ev, 0) > 0)
+                    if (ev.type == ENET_EVENT_TYPE_RECEIVE)
+                        enet_packet_destroy(ev.packet);
+                for (size_t p = 0; p < silent->peerCount; p++)
+                    if (silent->peers[p].state == ENET_PEER_STATE_DISCONNECTED)
+                        enet_host_connect(silent, &target, 1, 0);
+                PlatformSleep(5);
+            }
+        }
+        enet_host_destroy(half);
+        enet_host_destroy(silent);
+        return 0;
+    });
+    PlatformSleep(1500); // the flood holds whatever it can
+    Child joiner = Spawn([](int) {
+        alarm(30);
+        if (!PrepareWorld() || !GetServiceProvider(1))
+            return 11;
+        uint32_t start = PlatformTimeMs();
+        if (!JoinSessionByName(gSessionName))
+            return 12;
+        uint32_t took = PlatformTimeMs() - start;
+        bool slot = PumpUntil([] { return gNet->mySlot >= 0; }, 5000);
+        CloseSession();
+        return !slot ? 13 : took > 5000 ? 14 : 0;
+    });
+    EXPECT_EQ(Finish(joiner, nullptr), 0);
+    EXPECT_EQ(Finish(flood, nullptr), 0);
+    EXPECT_EQ(Finish(host, nullptr), 0);
+}
+
+// 64 sockets of one address ask without pause; a query from another address is still answered.
+TEST(NetGame, ASessionStaysListedWhileOneAddressFloodsTheDiscoveryPort) {
+    Ports ports = UseLoopback(5000);
+    Child host = HostForStrangers(8000);
+    char up = 0;
+    ASSERT_EQ(read(host.fd, &up, 1), 1);
+    // A real query, caught on its way, is what the flood sends.
+    ENetAddress catchAt = LoopbackAddress("127.0.0.1", FreePort());
+    ENetSocket catcher = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ASSERT_EQ(enet_socket_bind(catcher, &catchAt), 0);
+    gNetSettings.discoveryPort = catchAt.port;
+    gNetSettings.enumWaitMs = 10;
+    ASSERT_TRUE(GetServiceProvider(1));
+    EnumerateSessions();
+    uint8_t query[256];
+    ENetBuffer qb = {query, sizeof query};
+    ENetAddress from;
+    uint32_t wait = ENET_SOCKET_WAIT_RECEIVE;
+    ASSERT_EQ(enet_socket_wait(catcher, &wait, 1000), 0);
+    int size = enet_socket_receive(catcher, &from, &qb, 1);
+    enet_socket_destroy(catcher);
+    ASSERT_GT(size, 0);
+    gNetSettings.discoveryPort = ports.discovery;
+    gNetSettings.enumWaitMs = 250;
+    Child flood = Spawn([&](int) {
+        alarm(30);
+        ENetSocket socks[64];
+        ENetAddress at = LoopbackAddress("127.0.0.2", 0), target = LoopbackAddress("127.0.0.1", ports.discovery);
+        for (ENetSocket& s : socks) {
+            s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+            if (s == ENET_SOCKET_NULL || enet_socket_bind(s, &at) < 0)
+                return 11;
+            enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1);
+        }
+        uint32_t start = PlatformTimeMs();
+        while (PlatformTimeMs() - start < 5000) {
+            for (ENetSocket s : socks) {
+                ENetBuffer b = {query, size_t(size)};
+                enet_socket_send(s, &target, &b, 1);
+                uint8_t answer[256];
+                ENetBuffer ab = {answer, sizeof answer};
+                ENetAddress a;
+                enet_socket_receive(s, &a, &ab, 1);
+            }
+            PlatformSleep(1);
+        }
+        return 0;
+    });
+    PlatformSleep(1000);
+    int found = 0;
+    for (int i = 0; i < 4; i++) {
+        found += EnumerateSessions() ? 1 : 0;
+        PlatformSleep(100);
+    }
+    CloseSession();
+    EXPECT_GE(found, 3);
+    EXPECT_EQ(Finish(flood, nullptr), 0);
+    EXPECT_EQ(Finish(host, nullptr), 0);
+}
