@@ -11,6 +11,7 @@
 #include "multiplayer/PlayerTable.h"
 #include "multiplayer/Senders.h"
 #include "multiplayer/Session.h"
+#include "multiplayer/SetupScreen.h"
 #include "multiplayer/StateHash.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
@@ -293,6 +294,7 @@ bool PlaySetAllPlayers(ByteReader& r) {
         in[s].id = ReadU32(r);
         in[s].index = ReadI32(r);
         ReadText(r, in[s].name, NET_NAME_SIZE);
+        CleanNetworkText(in[s].name, PLAYER_NAME_LENGTH);
         if (!IsFlag(used) || (used && (in[s].id == 0 || in[s].index < 0)))
             return false;
         for (int t = 0; used && t < s; t++)
@@ -323,10 +325,13 @@ bool PlaySetAllPlayers(ByteReader& r) {
 bool PlayChat(ByteReader& r, int size, int slot) {
     if (size != 102)
         return false;
-    char text[100];
+    char text[CHAT_MESSAGE_TEXT_SIZE];
     ReadText(r, text, sizeof text);
     int kind = ReadU8(r);
     ReadU8(r); // the slot it names: the sender's is used
+    // No more than the kind's chat entry takes, and on one line: a line end would forge a line.
+    if (kind == CHAT_KIND_MAP || kind == CHAT_KIND_SETUP)
+        CleanNetworkText(text, kind == CHAT_KIND_MAP ? CHAT_MESSAGE_TEXT_SIZE - 1 : CHAT_LINE_LENGTH);
     if (kind == CHAT_KIND_MAP)
         AddChatLine(text, slot, true);
     else if (kind == CHAT_KIND_SETUP)
@@ -342,8 +347,13 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
     char text[128];
     snprintf(text, sizeof text, "%s %s ", gNet->players[slot].name, GetText(TEXT_GUI, 446));
     // The screen decides before the message panel takes the mode.
-    bool onSetup = gGameMode == GAME_MODE_MULTIPLAYER_SETUP ||
-                   (gGameMode == GAME_MODE_TEXT_ENTRY && gLastGameMode == GAME_MODE_MULTIPLAYER_SETUP);
+    bool onSetup = OnSetupScreen();
+    if (onSetup && !MayHostSend(gNet->players[slot].id)) {
+        // Before the game another player's leaving frees the slot, as a lost connection does.
+        FreePlayerSlot(slot);
+        AddMessageLogLine(text, -1);
+        return true;
+    }
     if (onSetup) {
         if (gGameMode == GAME_MODE_TEXT_ENTRY) {
             gEntryCancelled = 1;

@@ -81,7 +81,7 @@ void DrawMessageLines(const DrawTarget& area, int maxLines, bool withNames) {
             continue;
         int slot = line[CHAT_TEXT_SIZE];
         char text[CHAT_TEXT_SIZE + NET_NAME_SIZE + 4];
-        if (withNames)
+        if (withNames && SlotName(slot)[0])
             snprintf(text, sizeof text, "<%s> %s", SlotName(slot), reinterpret_cast<const char*>(line));
         else
             snprintf(text, sizeof text, "%s", reinterpret_cast<const char*>(line));
@@ -111,7 +111,7 @@ void DrawMessageLines(const DrawTarget& area, int maxLines, bool withNames) {
 void DrawMessageLog() {
     ClearTextBox(LOG_BOX);
     const TextBox& b = gTextBoxes[LOG_BOX];
-    DrawMessageLines({b.left, b.top, b.right, b.bottom, gBackBuffer}, LOG_LINES_SHOWN, false);
+    DrawMessageLines({b.left, b.top, b.right, b.bottom, gBackBuffer}, LOG_LINES_SHOWN, true);
     AddDirtyRect(b.left, b.top, b.right, b.bottom);
 }
 
@@ -437,9 +437,14 @@ void AddMessageLogLine(const char* text, int slot) {
     if (!AddChatLine(text, slot, false))
         return;
     gChatOffset = int16_t(gChatIx - LOG_LINES_SHOWN > 0 ? gChatIx - LOG_LINES_SHOWN : 0);
-    if (gGameMode == GAME_MODE_MULTIPLAYER_SETUP ||
-        (gGameMode == GAME_MODE_TEXT_ENTRY && gLastGameMode == GAME_MODE_MULTIPLAYER_SETUP))
+    if (OnSetupScreen())
         DrawMessageLog();
+}
+
+bool OnSetupScreen() {
+    bool modal = gGameMode == GAME_MODE_TEXT_ENTRY || gGameMode == GAME_MODE_MESSAGE_PANEL ||
+                 gGameMode == GAME_MODE_YES_NO || gGameMode == GAME_MODE_TIMED_WAIT;
+    return gGameMode == GAME_MODE_MULTIPLAYER_SETUP || (modal && gLastGameMode == GAME_MODE_MULTIPLAYER_SETUP);
 }
 
 void DrawChatWindow() {

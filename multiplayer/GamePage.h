@@ -28,6 +28,8 @@ void DrawGamePageTexts();
 bool StartMultiPlayerGame();
 // The others told this machine left (a lost connection), the session closed, the start screen.
 void LeaveSession();
+// The set-up screen is up, alone or under the text entry: no network game runs yet.
+bool OnSetupScreen();
 // Escape in mode 19: the start, when the start button is active.
 void MultiPlayerStartButton();
 // SET_SCENARIO from the host: chosen (and scrolled to) when this machine lists it.

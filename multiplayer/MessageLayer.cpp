@@ -242,6 +242,18 @@ void PlayReceipt(int slot, int32_t index) {
 
 // A copy goes to all it was for, never to the asker alone: the hub forwards a message that
 // changes the game only when it is for every player.
+void ForgetPlayer(int slot, uint32_t id) {
+    if (slot < 0 || slot >= NET_SLOTS)
+        return;
+    for (ReceiptEntry& e : gNet->receipts)
+        if (e.used)
+            PlayReceipt(slot, e.index);
+    for (SendCacheEntry& e : gNet->receiveCache)
+        if (e.used && e.id == id)
+            e.used = 0;
+    gNet->lastReceived[slot] = 0;
+}
+
 void ResendFromCache(int32_t index, int slot) {
     if (slot < 0 || slot >= NET_SLOTS || !gNet->players[slot].used || index < 1)
         return;

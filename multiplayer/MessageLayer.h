@@ -143,3 +143,6 @@ void ResendFromCache(int32_t index, int slot);
 // Every cached message whose receipts have not all come within RESEND_AFTER_MS goes again.
 void ResendOverdueMessages();
 int UsedSendCacheEntries();
+// A player gone from the slot: its receipts count as given, its early messages are dropped and
+// a newcomer there is counted from the start.
+void ForgetPlayer(int slot, uint32_t id);

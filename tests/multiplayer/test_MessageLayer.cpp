@@ -398,3 +398,69 @@ TEST_F(MessageLayerTest, AJoinerIsToldTheTableThePercentsAndTheChosenScenario) {
     gCatalogSelection = -1;
     gTimeLimitMinutes = 0;
 }
+
+// Before the game a player who joins and leaves only frees the slot: the host stays in the
+// session, waits for none of the leaver's receipts and tells the others; during the game
+// a player's leaving still ends it (above).
+TEST_F(MessageLayerTest, APlayerWhoLeavesBeforeTheGameFreesTheSlotAndClosesNothing) {
+    gMem.Start(3);
+    gGameMode = GAME_MODE_MULTIPLAYER_SETUP;
+    MessageChat("welcome", CHAT_KIND_SETUP);
+    gMem.inbox[2].clear();
+    gMem.joined[2] = false; // gone
+    gMem.System(0, NET_SYS_DESTROY_PLAYER, MemoryNet::IdOf(2), "");
+    gMem.Deliver();
+    EXPECT_EQ(gGameMode, GAME_MODE_MULTIPLAYER_SETUP);
+    EXPECT_TRUE(NetReady());
+    EXPECT_EQ(gNet->sessionClosed, 0);
+    EXPECT_EQ(gNet->players[2].used, 0u);
+    EXPECT_EQ(FirstFreeMultiPlayerSlot(), 2);
+    EXPECT_EQ(UsedSendCacheEntries(), 0) << "nothing waits for the leaver's receipt";
+    EXPECT_EQ(gMem.machines[1].players[2].used, 0u) << "the others are told the table";
+    // A cancel on the game page is a leaving too.
+    gMem.Use(1);
+    MessagePlayerQuit(true);
+    gMem.Use(0);
+    ReceiveGameMessages();
+    EXPECT_EQ(gGameMode, GAME_MODE_MULTIPLAYER_SETUP);
+    EXPECT_TRUE(NetReady());
+    EXPECT_EQ(gNet->players[1].used, 0u);
+}
+
+// What the network brings is held to what the screens take: one line, the entry's length, the
+// font's characters, and a name of its own.
+TEST_F(MessageLayerTest, NamesAndChatFromTheNetworkAreHeldToWhatTheScreensAllow) {
+    gMem.Start(3);
+    gMem.Use(1);
+    struct Case {
+        const char* sent;
+        int kind;
+        const char* shown;
+    } cases[] = {
+        {"hi\nplayer 1: I am the host", CHAT_KIND_MAP, "hiplayer 1: I am the host"},
+        {"a\tb\rc\x7f" "d", CHAT_KIND_MAP, "abcd"},
+        {"0123456789012345678901234567890123456789", CHAT_KIND_SETUP, "0123456789012345678901"},
+        {"Ren\xC3\xA9" "e \xE2\x82\xAC 5 \xE2\x98\x83", CHAT_KIND_MAP, "Ren\xE9" "e \x80 5 ?"},
+        {"caf\xE9", CHAT_KIND_MAP, "caf\xE9"},
+    };
+    int32_t index = 1;
+    for (const Case& c : cases) {
+        gChatIx = 0;
+        Feed(2, Frame(MSG_CHAT, index++, ChatPayload(c.sent, c.kind)));
+        ASSERT_EQ(gChatIx, 1) << c.sent;
+        EXPECT_EQ(ChatLine(0), c.shown);
+    }
+    gMem.Use(0);
+    for (int m = 0; m < 3; m++) {
+        memset(&gMem.machines[m].players[2], 0, sizeof(MultiPlayerEntry));
+        snprintf(gMem.machines[m].players[1].name, NET_NAME_SIZE, "Ann");
+    }
+    gMem.System(0, NET_SYS_CREATE_PLAYER, MemoryNet::IdOf(2), "ann");
+    gMem.Deliver();
+    EXPECT_STREQ(gNet->players[2].name, "ann 2");
+    EXPECT_STREQ(gMem.machines[1].players[2].name, "ann 2");
+    memset(&gNet->players[2], 0, sizeof(MultiPlayerEntry));
+    gMem.System(0, NET_SYS_CREATE_PLAYER, MemoryNet::IdOf(2), "Abcdefghijklmnopqrst");
+    gMem.Deliver();
+    EXPECT_STREQ(gNet->players[2].name, "Abcdefghijkl");
+}
