@@ -45,7 +45,7 @@ static void RecordPointer(int32_t lParam) {
 }
 
 bool RunModalLoop(const ModalLoop* loop, int* quitCode) {
-    while (*loop->running && gGameMode == loop->mode && !(loop->interrupted && *loop->interrupted)) {
+    while (*loop->running && gGameMode == loop->mode && !(loop->interrupted && *loop->interrupted) && !gTurnTimeUp) {
         if (loop->music && !MovieMode())
             CallSeam(gSeams.alternateMusicTrack);
         PlatformMessage msg;
@@ -528,7 +528,7 @@ static void RunMessagePanel(const char* text, bool timed, uint32_t limit) {
     while (gGameMode == GAME_MODE_MESSAGE_PANEL) {
         int code;
         // A quit closes the panel at once; pumping on would only take it again.
-        if (PumpMessagesUntilIdle(&code) || (timed && PlatformTimeMs() - start >= limit))
+        if (PumpMessagesUntilIdle(&code) || (timed && PlatformTimeMs() - start >= limit) || gTurnTimeUp)
             CloseMessagePanel();
     }
 }

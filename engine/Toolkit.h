@@ -16,7 +16,8 @@ extern uint8_t gWaitInterrupted;   // a key (not F11) or a button release came d
 extern int32_t gSavedLastGameMode; // gLastGameMode of the screen under the latest modal mode
 
 // The one loop of every modal interaction: runs while *running is set and the mode stays mode.
-// A WM_QUIT ends it, is posted again with its code and reported through quitCode.
+// A WM_QUIT ends it, is posted again with its code and reported through quitCode. The turn
+// clock's time-up ends it too (not reported), so that the main loop can end the turn.
 struct ModalLoop {
     int mode;
     volatile uint8_t* running;
