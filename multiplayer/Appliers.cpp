@@ -61,6 +61,9 @@ const Role ROLES[MESSAGE_TYPE_COUNT] = {
 bool MayHostSend(uint32_t fromId) { return fromId != 0 && fromId == gNet->hostId; }
 
 bool SenderMaySend(int type, int slot, uint32_t fromId) {
+    // The host ends the turn of a player whose machine went silent past the time limit.
+    if (type == MSG_END_OF_TURN && MayHostSend(fromId) && TurnOverdue(0))
+        return true;
     switch (ROLES[type]) {
     case ROLE_HOST:
         return MayHostSend(fromId);

@@ -106,6 +106,9 @@ struct NetMachine {
     int32_t lastMessageIndex;
     int32_t lastReceived[NET_SLOTS];
     uint32_t refused;     // messages refused by a check, for the log and the tests
+    int16_t turnPlayer;   // the turn running when this machine last looked, and since when
+    uint16_t turnNumber;
+    uint32_t turnSince;
 };
 
 extern NetMachine* gNet; // the machine this process runs (tests switch it)

@@ -14,12 +14,14 @@
 #include "platform/Diag.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Net.h"
+#include "screens/MapScreen.h"
 #include "screens/Start.h"
 #include "world/Hooks.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/State.h"
 #include "world/TextTables.h"
+#include "world/Turn.h"
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -129,9 +131,38 @@ void CloseSession() {
     gStayInSession = 0; // a closed session is not stayed in
 }
 
+bool TurnOverdue(uint32_t graceMs) {
+    if (gNet->turnPlayer != gCurrentPlayer || gNet->turnNumber != gTurn) {
+        gNet->turnPlayer = gCurrentPlayer;
+        gNet->turnNumber = gTurn;
+        gNet->turnSince = PlatformTimeMs();
+    }
+    bool running = gMultiPlayerActive && gTimeLimitMinutes > 0 && gCurrentPlayer >= 0 && gCurrentPlayer < NET_SLOTS &&
+                   gGameResult == 255 && !OnSetupScreen();
+    return running && PlatformTimeMs() - gNet->turnSince >= uint32_t(gTimeLimitMinutes) * 60000u + graceMs;
+}
+
+// A machine that stops sending (frozen or hostile) would stall everyone: the host ends that
+// player's turn for all and says so.
+static void EndStalledTurn() {
+    int slot = gCurrentPlayer;
+    if (slot == gMySlot || !gNet->players[slot].used)
+        return;
+    char text[CHAT_MESSAGE_TEXT_SIZE];
+    snprintf(text, sizeof text, "%s: time is up, the host ends the turn.", gNet->players[slot].name);
+    DebugPrint("network: %s\n", text);
+    MessageChat(text, CHAT_KIND_MAP);
+    AddChatLine(text, gMySlot, true);
+    EndTurn(false);
+}
+
 void ReceiveGameMessages() {
-    if (NetReady())
+    if (NetReady()) {
         ResendOverdueMessages();
+        // Every machine notes when the running turn began here.
+        if (TurnOverdue(STALLED_TURN_GRACE_MS) && gNet->isHost)
+            EndStalledTurn();
+    }
     uint8_t buf[RECEIVE_BUFFER_SIZE];
     // Bounded, so a flood cannot keep the main loop here.
     for (int i = 0; i < 256 && NetReady(); i++) {
