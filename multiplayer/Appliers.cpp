@@ -537,6 +537,7 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         if (minutes < 0 || minutes > 59)
             return false;
         gTimeLimitMinutes = int16_t(minutes);
+        HookRequestRedraw(false); // the game page shows it
         return true;
     }
     case MSG_RECEIPT: {

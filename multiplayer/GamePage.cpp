@@ -139,10 +139,12 @@ void SetSlotEntries(int slot, bool on) {
         }
 }
 
+// Every machine sees the turn time limit; only the host opens the panel to change it.
 void SetTimePanelEntries() {
-    bool open = gTimeLimitPanelOpen && IsHost();
-    SetSetupEntry(E_TIME_PANEL, open, false);
-    SetSetupEntry(E_MINUTES, open, false);
+    bool host = IsHost();
+    bool open = gTimeLimitPanelOpen && host;
+    SetSetupEntry(E_TIME_PANEL, open || !host, false);
+    SetSetupEntry(E_MINUTES, open || !host, false);
     SetSetupEntry(E_MINUTES_UP, open, true);
     SetSetupEntry(E_MINUTES_DOWN, open, true);
     Hotspot& b = gSetupList[E_TIME_LIMIT];
