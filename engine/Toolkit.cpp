@@ -487,13 +487,15 @@ void OpenMessagePanel(const char* text, int left, int top, int right, int bottom
                  int16_t(ClampInt(bottom, 0, 599)));
 }
 
-void ShowMessage(const char* text) {
+void ShowMessage(const char* text) { ShowMessageAt(text, 300); }
+
+void ShowMessageAt(const char* text, int y) {
     SurfaceRect box = {0, 0, 600, 580};
     int w, h, lines;
     if (!text || !MeasureText(text, &w, &h, &lines, &box) || w <= 0 || h <= 0)
         return;
     int width = w + 1;
-    int left = 400 - width / 2, top = 300 - h / 2;
+    int left = 400 - width / 2, top = y - h / 2;
     OpenMessagePanel(text, left, top, left + width, top + h);
     DrawMessagePanel();
 }

@@ -94,6 +94,8 @@ void OpenMessagePanel(const char* text, int left, int top, int right, int bottom
 void DrawMessagePanelFrame();
 void DrawMessagePanel();
 void ShowMessage(const char* text);
+// The same, centred on y rather than the screen's middle, to leave what is drawn there clear.
+void ShowMessageAt(const char* text, int y);
 // Shows text until a click or until seconds have passed.
 void ShowTimedMessage(const char* text, int seconds, bool redrawAfter);
 // Shows text until a click, for what a person must read before going on.

@@ -1,6 +1,7 @@
 // Appliers.cpp -- repeats another machine's action here through the rules routine a local action uses
 #include "multiplayer/Appliers.h"
 #include "engine/Animate.h"
+#include "engine/MainLoop.h"
 #include "engine/Modes.h"
 #include "engine/Music.h"
 #include "engine/TextEntry.h"
@@ -42,6 +43,7 @@
 
 namespace {
 constexpr int START_NAME_MAX = 19;
+constexpr int QUIT_PANEL_Y = 380; // the result screen that follows writes its lines at 230 to 286
 
 const int16_t PAYLOAD_SIZES[MESSAGE_TYPE_COUNT] = {
     -1, 8, 400, 410, 4, 6, 7, 3, 3, 9, 8, 3, 8, 4, 4, 39, 40, 170, 30, 102, 1, 5, 5, 2, 5, 5, 2, 5, 412, 405, 409,
@@ -368,7 +370,6 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
         SetGameMode(GAME_MODE_START_SCREEN, true);
         ShowMessage(text);
     } else {
-        ShowMessage(text);
         gNet->sessionClosed = uint8_t(lost);
         int side = GetPlayerSide(slot);
         if (side < 2) {
@@ -377,6 +378,9 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
             FinishScenario(0);
             gForcedResult = 255;
         }
+        // Over the result screen, drawn first, and under its lines.
+        RefreshStep();
+        ShowMessageAt(text, QUIT_PANEL_Y);
     }
     if (gNet->sessionClosed)
         CloseSession();

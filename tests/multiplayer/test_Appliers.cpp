@@ -2,6 +2,7 @@
 // machine reached, and every hostile message is refused with the world unchanged.
 #include "engine/Modes.h"
 #include "engine/TextEntry.h"
+#include "engine/Toolkit.h"
 #include "multiplayer/Appliers.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
@@ -21,6 +22,7 @@
 #include "world/SaveGame.h"
 #include "world/Scenario.h"
 #include "world/Supply.h"
+#include "world/TextTables.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
 #include "world/Unitmove.h"
@@ -291,6 +293,11 @@ TEST_F(AppliersTest, AQuitDuringTheScenarioGivesTheOtherSideTheResult) {
     EXPECT_EQ(gForcedResult, 255);
     EXPECT_EQ(gMem.machines[1].sessionClosed, 0); // not a lost connection: the session stays open
     EXPECT_TRUE(gMem.machines[1].transport.send != nullptr);
+    // The panel naming the leaver is over the result screen and clear of its lines (230 to 286).
+    EXPECT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
+    EXPECT_EQ(gLastGameMode, GAME_MODE_SCENARIO_RESULT);
+    EXPECT_NE(strstr(gPanelText, GetText(TEXT_GUI, 446)), nullptr);
+    EXPECT_GT(gPanelRect.top, 290);
 }
 
 TEST_F(AppliersTest, SupplyAndReplacementsRepeatTheSame) {
