@@ -45,6 +45,7 @@ enum {
     CHAT_SURFACE_WIDTH = 420, CHAT_SURFACE_HEIGHT = 200, CHAT_WINDOW_X = 20, CHAT_WINDOW_Y = 43,
 };
 const int SLOT_COLOURS[NET_SLOTS] = {1, 9, 6, 5};
+constexpr uint8_t NO_SENDER = 255; // a line whose sender's name is in its text
 
 bool IsHost() { return gNet->isHost != 0; }
 int Players() { return gNet->numPlayers; }
@@ -82,7 +83,8 @@ void DrawMessageLines(const DrawTarget& area, int maxLines, bool withNames) {
         int slot = line[CHAT_TEXT_SIZE];
         char text[CHAT_TEXT_SIZE + NET_NAME_SIZE + 4];
         if (withNames && SlotName(slot)[0])
-            snprintf(text, sizeof text, "<%s> %s", SlotName(slot), reinterpret_cast<const char*>(line));
+            snprintf(text, sizeof text, "<%.*s> %.*s", NET_NAME_SIZE - 1, SlotName(slot), CHAT_TEXT_SIZE - 1,
+                 reinterpret_cast<const char*>(line));
         else
             snprintf(text, sizeof text, "%s", reinterpret_cast<const char*>(line));
         SurfaceRect r = {area.left, 0, area.right, 600};
@@ -441,6 +443,22 @@ void AddMessageLogLine(const char* text, int slot) {
     gChatOffset = int16_t(gChatIx - LOG_LINES_SHOWN > 0 ? gChatIx - LOG_LINES_SHOWN : 0);
     if (OnSetupScreen())
         DrawMessageLog();
+}
+
+void DetachMessageLines(int slot) {
+    if (slot < 0 || slot >= NET_SLOTS || !SlotName(slot)[0])
+        return;
+    for (int i = 0; i < gChatIx && i < CHAT_LINES; i++) {
+        uint8_t* line = gChatLines[i];
+        if (line[CHAT_TEXT_SIZE] != slot)
+            continue;
+        char text[CHAT_TEXT_SIZE + NET_NAME_SIZE + 4];
+        snprintf(text, sizeof text, "<%.*s> %.*s", NET_NAME_SIZE - 1, SlotName(slot), CHAT_TEXT_SIZE - 1,
+                 reinterpret_cast<const char*>(line));
+        memcpy(line, text, CHAT_TEXT_SIZE - 1); // cut to the line's room
+        line[CHAT_TEXT_SIZE - 1] = 0;
+        line[CHAT_TEXT_SIZE] = NO_SENDER;
+    }
 }
 
 bool OnSetupScreen() {

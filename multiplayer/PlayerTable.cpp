@@ -1,5 +1,6 @@
 // PlayerTable.cpp -- the session's player slots: who sits where
 #include "multiplayer/PlayerTable.h"
+#include "multiplayer/GamePage.h"
 #include "multiplayer/MessageLayer.h"
 #include "multiplayer/Senders.h"
 #include "multiplayer/SetupScreen.h"
@@ -62,6 +63,7 @@ void FreePlayerSlot(int slot) {
     if (slot < 0 || slot >= NET_SLOTS || !gNet->players[slot].used)
         return;
     uint32_t id = gNet->players[slot].id;
+    DetachMessageLines(slot);
     gNet->players[slot] = {};
     ForgetPlayer(slot, id);
     if (gNet->isHost)

@@ -3,6 +3,7 @@
 #include "engine/Modes.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/Appliers.h"
+#include "multiplayer/GamePage.h"
 #include "multiplayer/PlayerTable.h"
 #include "multiplayer/Senders.h"
 #include "platform/sdl/Clock.h"
@@ -405,6 +406,7 @@ TEST_F(MessageLayerTest, AJoinerIsToldTheTableThePercentsAndTheChosenScenario) {
 TEST_F(MessageLayerTest, APlayerWhoLeavesBeforeTheGameFreesTheSlotAndClosesNothing) {
     gMem.Start(3);
     gGameMode = GAME_MODE_MULTIPLAYER_SETUP;
+    AddMessageLogLine("I am the host", 2);
     MessageChat("welcome", CHAT_KIND_SETUP);
     gMem.inbox[2].clear();
     gMem.joined[2] = false; // gone
@@ -417,6 +419,8 @@ TEST_F(MessageLayerTest, APlayerWhoLeavesBeforeTheGameFreesTheSlotAndClosesNothi
     EXPECT_EQ(FirstFreeMultiPlayerSlot(), 2);
     EXPECT_EQ(UsedSendCacheEntries(), 0) << "nothing waits for the leaver's receipt";
     EXPECT_EQ(gMem.machines[1].players[2].used, 0u) << "the others are told the table";
+    EXPECT_EQ(ChatLine(0), "<player 3> I am the host") << "its lines keep its name, not its slot";
+    EXPECT_EQ(gChatLines[0][CHAT_TEXT_SIZE], 255);
     // A cancel on the game page is a leaving too.
     gMem.Use(1);
     MessagePlayerQuit(true);
