@@ -708,10 +708,7 @@ void RunChatEntry() {
             gChatResume = 0;
         }
         bool ok = EnterText(CHAT_TEXT_SIZE, false, initial, DrawChatEntry);
-        if (gTurnTimeUp) {
-            // The turn ends: the window closes and comes back with the text at this player's next turn.
-            snprintf(gChatTyped, sizeof gChatTyped, "%.*s", int(sizeof gChatTyped - 1), gEntryBuffer);
-            gChatResume = 1;
+        if (gTurnTimeUp) { // the turn ends, and the window closes with it
             if (gChatWindowOpen)
                 ToggleChatWindow();
             return;
