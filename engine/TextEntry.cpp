@@ -177,7 +177,7 @@ bool EnterText(int maxLength, bool namesOnly, const char* initial, EntryRedraw r
     ModalLoop loop = {GAME_MODE_TEXT_ENTRY, &gEntryRunning, nullptr, false, true, true, redraw, redraw, gEntryBuffer};
     int code;
     bool quit = RunModalLoop(&loop, &code);
-    if (quit)
+    if (quit || gTurnTimeUp)
         gEntryCancelled = 1;
     // The typed characters go from the queue's memory; the caller decides what to keep.
     PlatformWipeTakenMessages();
@@ -199,7 +199,7 @@ int32_t EnterNumber(int32_t initial, int32_t min, int32_t max, EntryRedraw redra
     StartEntry();
     ModalLoop loop = {GAME_MODE_TEXT_ENTRY, &gEntryRunning, nullptr, false, false, true, redraw, nullptr, gEntryBuffer};
     int code;
-    if (RunModalLoop(&loop, &code))
+    if (RunModalLoop(&loop, &code) || gTurnTimeUp)
         gEntryCancelled = 1;
     gEntryNumeric = 0;
     int64_t v = EntryValue();

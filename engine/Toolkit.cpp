@@ -45,7 +45,7 @@ static void RecordPointer(int32_t lParam) {
 }
 
 bool RunModalLoop(const ModalLoop* loop, int* quitCode) {
-    while (*loop->running && gGameMode == loop->mode && !(loop->interrupted && *loop->interrupted)) {
+    while (*loop->running && gGameMode == loop->mode && !(loop->interrupted && *loop->interrupted) && !gTurnTimeUp) {
         if (loop->music && !MovieMode())
             CallSeam(gSeams.alternateMusicTrack);
         PlatformMessage msg;
@@ -485,13 +485,15 @@ void OpenMessagePanel(const char* text, int left, int top, int right, int bottom
                  int16_t(ClampInt(bottom, 0, 599)));
 }
 
-void ShowMessage(const char* text) {
+void ShowMessage(const char* text) { ShowMessageAt(text, 300); }
+
+void ShowMessageAt(const char* text, int y) {
     SurfaceRect box = {0, 0, 600, 580};
     int w, h, lines;
     if (!text || !MeasureText(text, &w, &h, &lines, &box) || w <= 0 || h <= 0)
         return;
     int width = w + 1;
-    int left = 400 - width / 2, top = 300 - h / 2;
+    int left = 400 - width / 2, top = y - h / 2;
     OpenMessagePanel(text, left, top, left + width, top + h);
     DrawMessagePanel();
 }
@@ -526,7 +528,7 @@ static void RunMessagePanel(const char* text, bool timed, uint32_t limit) {
     while (gGameMode == GAME_MODE_MESSAGE_PANEL) {
         int code;
         // A quit closes the panel at once; pumping on would only take it again.
-        if (PumpMessagesUntilIdle(&code) || (timed && PlatformTimeMs() - start >= limit))
+        if (PumpMessagesUntilIdle(&code) || (timed && PlatformTimeMs() - start >= limit) || gTurnTimeUp)
             CloseMessagePanel();
     }
 }

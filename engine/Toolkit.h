@@ -16,7 +16,8 @@ extern uint8_t gWaitInterrupted;   // a key (not F11) or a button release came d
 extern int32_t gSavedLastGameMode; // gLastGameMode of the screen under the latest modal mode
 
 // The one loop of every modal interaction: runs while *running is set and the mode stays mode.
-// A WM_QUIT ends it, is posted again with its code and reported through quitCode.
+// A WM_QUIT ends it, is posted again with its code and reported through quitCode. The turn
+// clock's time-up ends it too (not reported), so that the main loop can end the turn.
 struct ModalLoop {
     int mode;
     volatile uint8_t* running;
@@ -93,6 +94,8 @@ void OpenMessagePanel(const char* text, int left, int top, int right, int bottom
 void DrawMessagePanelFrame();
 void DrawMessagePanel();
 void ShowMessage(const char* text);
+// The same, centred on y rather than the screen's middle, to leave what is drawn there clear.
+void ShowMessageAt(const char* text, int y);
 // Shows text until a click or until seconds have passed.
 void ShowTimedMessage(const char* text, int seconds, bool redrawAfter);
 // Shows text until a click, for what a person must read before going on.

@@ -131,6 +131,9 @@ uint32_t ClockPass(uint32_t now) {
         return sSleep;
     }
     CountTurnTime(now);
+    // A window in the background still has its turn timed; nothing else is done for it.
+    if (!sView->active)
+        return CLOCK_SLEEP_MS;
     int held = sView->held;
     if (held >= 0) {
         if (held == gRepeatHeld) {
@@ -176,12 +179,9 @@ static void ClockThreadProc() {
     gClockLastTick = 0;
     std::unique_lock<std::mutex> lock(sThread->wakeLock);
     while (!sThread->stop) {
-        uint32_t sleep = CLOCK_SLEEP_MS;
-        if (sView->active) {
-            lock.unlock();
-            sleep = ClockPass(ThreadNow());
-            lock.lock();
-        }
+        lock.unlock();
+        uint32_t sleep = ClockPass(ThreadNow());
+        lock.lock();
         sThread->wake.wait_for(lock, std::chrono::milliseconds(sleep), [] { return sThread->stop || sThread->woken; });
         sThread->woken = false;
     }

@@ -26,11 +26,12 @@ int SetTurnTimeLimit(int minutes);
 void DisarmTurnClock();
 // What the thread may know of the main thread's state, copied from it on the main thread.
 void PublishClockView();
-// One pass of the thread at time now (ms): returns how long to sleep before the next.
+// One pass of the thread at time now (ms): returns how long to sleep before the next. While
+// the game is inactive (its window in the background) only the turn time is counted.
 uint32_t ClockPass(uint32_t now);
 // The main thread's part, in every refresh step: publishes the view and serves the requests.
 void ServeClockRequests();
-// The thread: started once; stopped at shut-down (it idles while the game is inactive).
+// The thread: started once; stopped at shut-down.
 void StartClockThread();
 void StopClockThread();
 void InstallTurnClockSeams();

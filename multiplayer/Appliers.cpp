@@ -1,6 +1,7 @@
 // Appliers.cpp -- repeats another machine's action here through the rules routine a local action uses
 #include "multiplayer/Appliers.h"
 #include "engine/Animate.h"
+#include "engine/MainLoop.h"
 #include "engine/Modes.h"
 #include "engine/Music.h"
 #include "engine/TextEntry.h"
@@ -11,6 +12,7 @@
 #include "multiplayer/PlayerTable.h"
 #include "multiplayer/Senders.h"
 #include "multiplayer/Session.h"
+#include "multiplayer/SetupScreen.h"
 #include "multiplayer/StateHash.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
@@ -41,6 +43,7 @@
 
 namespace {
 constexpr int START_NAME_MAX = 19;
+constexpr int QUIT_PANEL_Y = 380; // the result screen that follows writes its lines at 230 to 286
 
 const int16_t PAYLOAD_SIZES[MESSAGE_TYPE_COUNT] = {
     -1, 8, 400, 410, 4, 6, 7, 3, 3, 9, 8, 3, 8, 4, 4, 39, 40, 170, 30, 102, 1, 5, 5, 2, 5, 5, 2, 5, 412, 405, 409,
@@ -60,6 +63,9 @@ const Role ROLES[MESSAGE_TYPE_COUNT] = {
 bool MayHostSend(uint32_t fromId) { return fromId != 0 && fromId == gNet->hostId; }
 
 bool SenderMaySend(int type, int slot, uint32_t fromId) {
+    // The host ends the turn of a player whose machine went silent past the time limit.
+    if (type == MSG_END_OF_TURN && MayHostSend(fromId) && TurnOverdue(0))
+        return true;
     switch (ROLES[type]) {
     case ROLE_HOST:
         return MayHostSend(fromId);
@@ -293,6 +299,7 @@ bool PlaySetAllPlayers(ByteReader& r) {
         in[s].id = ReadU32(r);
         in[s].index = ReadI32(r);
         ReadText(r, in[s].name, NET_NAME_SIZE);
+        CleanNetworkText(in[s].name, PLAYER_NAME_LENGTH);
         if (!IsFlag(used) || (used && (in[s].id == 0 || in[s].index < 0)))
             return false;
         for (int t = 0; used && t < s; t++)
@@ -323,10 +330,13 @@ bool PlaySetAllPlayers(ByteReader& r) {
 bool PlayChat(ByteReader& r, int size, int slot) {
     if (size != 102)
         return false;
-    char text[100];
+    char text[CHAT_MESSAGE_TEXT_SIZE];
     ReadText(r, text, sizeof text);
     int kind = ReadU8(r);
     ReadU8(r); // the slot it names: the sender's is used
+    // No more than the kind's chat entry takes, and on one line: a line end would forge a line.
+    if (kind == CHAT_KIND_MAP || kind == CHAT_KIND_SETUP)
+        CleanNetworkText(text, kind == CHAT_KIND_MAP ? CHAT_MESSAGE_TEXT_SIZE - 1 : CHAT_LINE_LENGTH);
     if (kind == CHAT_KIND_MAP)
         AddChatLine(text, slot, true);
     else if (kind == CHAT_KIND_SETUP)
@@ -342,8 +352,13 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
     char text[128];
     snprintf(text, sizeof text, "%s %s ", gNet->players[slot].name, GetText(TEXT_GUI, 446));
     // The screen decides before the message panel takes the mode.
-    bool onSetup = gGameMode == GAME_MODE_MULTIPLAYER_SETUP ||
-                   (gGameMode == GAME_MODE_TEXT_ENTRY && gLastGameMode == GAME_MODE_MULTIPLAYER_SETUP);
+    bool onSetup = OnSetupScreen();
+    if (onSetup && !MayHostSend(gNet->players[slot].id)) {
+        // Before the game another player's leaving frees the slot, as a lost connection does.
+        FreePlayerSlot(slot);
+        AddMessageLogLine(text, -1);
+        return true;
+    }
     if (onSetup) {
         if (gGameMode == GAME_MODE_TEXT_ENTRY) {
             gEntryCancelled = 1;
@@ -355,9 +370,11 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
         SetGameMode(GAME_MODE_START_SCREEN, true);
         ShowMessage(text);
     } else {
-        ShowMessage(text);
         gNet->sessionClosed = uint8_t(lost);
         EndScenarioByQuit(slot);
+        // Over the result screen, drawn first, and under its lines.
+        RefreshStep();
+        ShowMessageAt(text, QUIT_PANEL_Y);
     }
     if (gNet->sessionClosed)
         CloseSession();
@@ -518,6 +535,7 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         if (minutes < 0 || minutes > 59)
             return false;
         gTimeLimitMinutes = int16_t(minutes);
+        HookRequestRedraw(false); // the game page shows it
         return true;
     }
     case MSG_RECEIPT: {

@@ -45,6 +45,7 @@ enum {
     CHAT_SURFACE_WIDTH = 420, CHAT_SURFACE_HEIGHT = 200, CHAT_WINDOW_X = 20, CHAT_WINDOW_Y = 43,
 };
 const int SLOT_COLOURS[NET_SLOTS] = {1, 9, 6, 5};
+constexpr uint8_t NO_SENDER = 255; // a line whose sender's name is in its text
 
 bool IsHost() { return gNet->isHost != 0; }
 int Players() { return gNet->numPlayers; }
@@ -81,8 +82,9 @@ void DrawMessageLines(const DrawTarget& area, int maxLines, bool withNames) {
             continue;
         int slot = line[CHAT_TEXT_SIZE];
         char text[CHAT_TEXT_SIZE + NET_NAME_SIZE + 4];
-        if (withNames)
-            snprintf(text, sizeof text, "<%s> %s", SlotName(slot), reinterpret_cast<const char*>(line));
+        if (withNames && SlotName(slot)[0])
+            snprintf(text, sizeof text, "<%.*s> %.*s", NET_NAME_SIZE - 1, SlotName(slot), CHAT_TEXT_SIZE - 1,
+                 reinterpret_cast<const char*>(line));
         else
             snprintf(text, sizeof text, "%s", reinterpret_cast<const char*>(line));
         SurfaceRect r = {area.left, 0, area.right, 600};
@@ -111,7 +113,7 @@ void DrawMessageLines(const DrawTarget& area, int maxLines, bool withNames) {
 void DrawMessageLog() {
     ClearTextBox(LOG_BOX);
     const TextBox& b = gTextBoxes[LOG_BOX];
-    DrawMessageLines({b.left, b.top, b.right, b.bottom, gBackBuffer}, LOG_LINES_SHOWN, false);
+    DrawMessageLines({b.left, b.top, b.right, b.bottom, gBackBuffer}, LOG_LINES_SHOWN, true);
     AddDirtyRect(b.left, b.top, b.right, b.bottom);
 }
 
@@ -139,10 +141,12 @@ void SetSlotEntries(int slot, bool on) {
         }
 }
 
+// Every machine sees the turn time limit; only the host opens the panel to change it.
 void SetTimePanelEntries() {
-    bool open = gTimeLimitPanelOpen && IsHost();
-    SetSetupEntry(E_TIME_PANEL, open, false);
-    SetSetupEntry(E_MINUTES, open, false);
+    bool host = IsHost();
+    bool open = gTimeLimitPanelOpen && host;
+    SetSetupEntry(E_TIME_PANEL, open || !host, false);
+    SetSetupEntry(E_MINUTES, open || !host, false);
     SetSetupEntry(E_MINUTES_UP, open, true);
     SetSetupEntry(E_MINUTES_DOWN, open, true);
     Hotspot& b = gSetupList[E_TIME_LIMIT];
@@ -437,9 +441,30 @@ void AddMessageLogLine(const char* text, int slot) {
     if (!AddChatLine(text, slot, false))
         return;
     gChatOffset = int16_t(gChatIx - LOG_LINES_SHOWN > 0 ? gChatIx - LOG_LINES_SHOWN : 0);
-    if (gGameMode == GAME_MODE_MULTIPLAYER_SETUP ||
-        (gGameMode == GAME_MODE_TEXT_ENTRY && gLastGameMode == GAME_MODE_MULTIPLAYER_SETUP))
+    if (OnSetupScreen())
         DrawMessageLog();
+}
+
+void DetachMessageLines(int slot) {
+    if (slot < 0 || slot >= NET_SLOTS || !SlotName(slot)[0])
+        return;
+    for (int i = 0; i < gChatIx && i < CHAT_LINES; i++) {
+        uint8_t* line = gChatLines[i];
+        if (line[CHAT_TEXT_SIZE] != slot)
+            continue;
+        char text[CHAT_TEXT_SIZE + NET_NAME_SIZE + 4];
+        snprintf(text, sizeof text, "<%.*s> %.*s", NET_NAME_SIZE - 1, SlotName(slot), CHAT_TEXT_SIZE - 1,
+                 reinterpret_cast<const char*>(line));
+        memcpy(line, text, CHAT_TEXT_SIZE - 1); // cut to the line's room
+        line[CHAT_TEXT_SIZE - 1] = 0;
+        line[CHAT_TEXT_SIZE] = NO_SENDER;
+    }
+}
+
+bool OnSetupScreen() {
+    bool modal = gGameMode == GAME_MODE_TEXT_ENTRY || gGameMode == GAME_MODE_MESSAGE_PANEL ||
+                 gGameMode == GAME_MODE_YES_NO || gGameMode == GAME_MODE_TIMED_WAIT;
+    return gGameMode == GAME_MODE_MULTIPLAYER_SETUP || (modal && gLastGameMode == GAME_MODE_MULTIPLAYER_SETUP);
 }
 
 void DrawChatWindow() {

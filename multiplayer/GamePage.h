@@ -28,11 +28,16 @@ void DrawGamePageTexts();
 bool StartMultiPlayerGame();
 // The others told this machine left (a lost connection), the session closed, the start screen.
 void LeaveSession();
+// The set-up screen is up, alone or under the text entry: no network game runs yet.
+bool OnSetupScreen();
 // Escape in mode 19: the start, when the start button is active.
 void MultiPlayerStartButton();
 // SET_SCENARIO from the host: chosen (and scrolled to) when this machine lists it.
 bool SelectScenarioByName(const char* fileName);
 void AddMessageLogLine(const char* text, int slot);
+// The lines of the player leaving the slot keep the name in their text and no longer name the
+// slot, so that a later player there is not shown as their sender.
+void DetachMessageLines(int slot);
 // The last lines into the 420 x 200 chat surface, with the senders' names.
 void DrawChatWindow();
 // The chat surface onto the back buffer at (20, 43).

@@ -19,6 +19,7 @@ NetMachine* gNet = &gLocalMachine;
 // The hub reads who a player table names, to release a joiner's frames behind it.
 static_assert(MSG_SET_ALL_PLAYERS == NET_PLAYER_TABLE_FRAME && NET_PLAYER_TABLE_ENTRIES == MESSAGE_HEADER_SIZE + 2 &&
               NET_PLAYER_TABLE_ENTRY_SIZE == 12 + NET_NAME_SIZE);
+static_assert(MSG_RECEIPT == NET_RECEIPT_FRAME && MSG_RESEND_MESSAGE == NET_RESEND_FRAME);
 
 void (*gReceivePump)() = nullptr;
 void (*gWaitRefresh)() = nullptr;
@@ -184,6 +185,7 @@ static void GetReceiptIndex(uint32_t to, int32_t index) {
     }
     e->used = 1;
     e->index = index;
+    e->sentAt = PlatformTimeMs();
     bool anyone = false;
     for (int j = 0; j < NET_SLOTS; j++) {
         const MultiPlayerEntry& p = gNet->players[j];
@@ -238,14 +240,47 @@ void PlayReceipt(int slot, int32_t index) {
     }
 }
 
+// A copy goes to all it was for, never to the asker alone: the hub forwards a message that
+// changes the game only when it is for every player.
+void ForgetPlayer(int slot, uint32_t id) {
+    if (slot < 0 || slot >= NET_SLOTS)
+        return;
+    for (ReceiptEntry& e : gNet->receipts)
+        if (e.used)
+            PlayReceipt(slot, e.index);
+    for (SendCacheEntry& e : gNet->receiveCache)
+        if (e.used && e.id == id)
+            e.used = 0;
+    gNet->lastReceived[slot] = 0;
+}
+
 void ResendFromCache(int32_t index, int slot) {
     if (slot < 0 || slot >= NET_SLOTS || !gNet->players[slot].used || index < 1)
         return;
     for (const SendCacheEntry& e : gNet->sendCache)
         if (e.used && e.index == index) {
-            SendGameMessage(gNet->players[slot].id, e.type, e.size, e.index, true, e.data);
+            SendGameMessage(e.id, e.type, e.size, e.index, true, e.data);
             return;
         }
+}
+
+// A frame can be lost with no later one to show the gap (a sender's last message before a
+// pause), so a receipt that does not come is answered by sending again.
+void ResendOverdueMessages() {
+    uint32_t now = PlatformTimeMs();
+    for (ReceiptEntry& r : gNet->receipts) {
+        if (!r.used || now - r.sentAt < RESEND_AFTER_MS)
+            continue;
+        r.sentAt = now;
+        for (const SendCacheEntry& e : gNet->sendCache)
+            if (e.used && e.index == r.index) {
+                DebugPrint("network: no receipt for message %d yet; sent again\n", r.index);
+                SendGameMessage(e.id, e.type, e.size, e.index, true, e.data);
+                break;
+            }
+        if (!NetReady() || gNet->sessionClosed)
+            return;
+    }
 }
 
 bool IsInReceiveCache(uint32_t from, int32_t index) {

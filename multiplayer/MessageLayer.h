@@ -14,6 +14,7 @@ constexpr int64_t MAX_INDEX_GAP = 64; // a sender further ahead than this is ref
 constexpr int SEND_CACHE_WAITS = 100;
 constexpr uint32_t SEND_CACHE_WAIT_MS = 2000;
 constexpr uint32_t SEND_CACHE_POLL_MS = 10;
+constexpr uint32_t RESEND_AFTER_MS = 3000; // a message without all its receipts goes again
 
 enum GameMessageType : int16_t {
     MSG_START = 0,
@@ -86,6 +87,7 @@ struct ReceiptEntry {
     uint32_t used;
     uint32_t got[NET_SLOTS];
     int32_t index;
+    uint32_t sentAt; // platform time of the last sending
 };
 
 // Everything one machine of a network game keeps; tests run several in one process.
@@ -104,6 +106,9 @@ struct NetMachine {
     int32_t lastMessageIndex;
     int32_t lastReceived[NET_SLOTS];
     uint32_t refused;     // messages refused by a check, for the log and the tests
+    int16_t turnPlayer;   // the turn running when this machine last looked, and since when
+    uint16_t turnNumber;
+    uint32_t turnSince;
 };
 
 extern NetMachine* gNet; // the machine this process runs (tests switch it)
@@ -136,5 +141,11 @@ int32_t NextMessageIndex();
 void ClearSendCache(int32_t index);
 bool IsInReceiveCache(uint32_t from, int32_t index);
 void PlayReceipt(int slot, int32_t index);
+// Sends the cached message again to whom it was for (the players that have it drop the copy).
 void ResendFromCache(int32_t index, int slot);
+// Every cached message whose receipts have not all come within RESEND_AFTER_MS goes again.
+void ResendOverdueMessages();
 int UsedSendCacheEntries();
+// A player gone from the slot: its receipts count as given, its early messages are dropped and
+// a newcomer there is counted from the start.
+void ForgetPlayer(int slot, uint32_t id);

@@ -1,10 +1,48 @@
 // PlayerTable.cpp -- the session's player slots: who sits where
 #include "multiplayer/PlayerTable.h"
+#include "multiplayer/GamePage.h"
 #include "multiplayer/MessageLayer.h"
 #include "multiplayer/Senders.h"
+#include "multiplayer/SetupScreen.h"
+#include "platform/sdl/Messages.h"
+#include "world/Hooks.h"
 #include "world/Scenario.h"
 #include "world/State.h"
 #include <cstring>
+
+// The length of a well-formed UTF-8 sequence at p with its code point, 0 when there is none.
+static int Utf8Sequence(const uint8_t* p, uint32_t* cp) {
+    int more = p[0] >= 0xC2 && p[0] <= 0xDF ? 1 : p[0] >= 0xE0 && p[0] <= 0xEF ? 2 : p[0] >= 0xF0 && p[0] <= 0xF4 ? 3 : 0;
+    if (!more)
+        return 0;
+    uint32_t c = p[0] & (0x3F >> more);
+    for (int i = 1; i <= more; i++) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        c = c << 6 | (p[i] & 0x3F);
+    }
+    static const uint32_t LEAST[4] = {0, 0x80, 0x800, 0x10000};
+    if (c < LEAST[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    *cp = c;
+    return more + 1;
+}
+
+void CleanNetworkText(char* text, int maxLength) {
+    uint8_t* p = reinterpret_cast<uint8_t*>(text);
+    int out = 0;
+    for (size_t i = 0; p[i] && out < maxLength;) {
+        uint32_t cp = 0;
+        int n = Utf8Sequence(p + i, &cp);
+        uint8_t c = n ? PlatformCp1252(cp) : p[i];
+        i += n ? size_t(n) : 1;
+        if (n && !c)
+            c = '?';
+        if (c >= 0x20 && c != 0x7F)
+            p[out++] = c;
+    }
+    p[out] = 0;
+}
 
 void SetMultiPlayerEntry(int slot, uint32_t id, const char* name, int32_t index, bool fromMessage) {
     if (slot < 0 || slot >= NET_SLOTS)
@@ -16,8 +54,21 @@ void SetMultiPlayerEntry(int slot, uint32_t id, const char* name, int32_t index,
     memset(e.name, 0, sizeof e.name);
     if (name)
         strncpy(e.name, name, sizeof e.name - 1);
+    CleanNetworkText(e.name, PLAYER_NAME_LENGTH);
     if (!fromMessage)
         MessageSetPlayer(slot, id, e.name, index);
+}
+
+void FreePlayerSlot(int slot) {
+    if (slot < 0 || slot >= NET_SLOTS || !gNet->players[slot].used)
+        return;
+    uint32_t id = gNet->players[slot].id;
+    DetachMessageLines(slot);
+    gNet->players[slot] = {};
+    ForgetPlayer(slot, id);
+    if (gNet->isHost)
+        MessageSetAllPlayers();
+    HookRequestRedraw(false);
 }
 
 int FirstFreeMultiPlayerSlot() {

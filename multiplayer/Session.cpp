@@ -6,18 +6,22 @@
 #include "engine/Toolkit.h"
 #include "multiplayer/MessageLayer.h"
 #include "engine/TurnClock.h"
+#include "multiplayer/GamePage.h"
 #include "multiplayer/PlayerTable.h"
+#include "multiplayer/SetupScreen.h"
 #include "multiplayer/Senders.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Net.h"
+#include "screens/MapScreen.h"
 #include "screens/Start.h"
 #include "world/Hooks.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
 #include "world/State.h"
 #include "world/TextTables.h"
+#include "world/Turn.h"
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -127,7 +131,38 @@ void CloseSession() {
     gStayInSession = 0; // a closed session is not stayed in
 }
 
+bool TurnOverdue(uint32_t graceMs) {
+    if (gNet->turnPlayer != gCurrentPlayer || gNet->turnNumber != gTurn) {
+        gNet->turnPlayer = gCurrentPlayer;
+        gNet->turnNumber = gTurn;
+        gNet->turnSince = PlatformTimeMs();
+    }
+    bool running = gMultiPlayerActive && gTimeLimitMinutes > 0 && gCurrentPlayer >= 0 && gCurrentPlayer < NET_SLOTS &&
+                   gGameResult == 255 && !OnSetupScreen();
+    return running && PlatformTimeMs() - gNet->turnSince >= uint32_t(gTimeLimitMinutes) * 60000u + graceMs;
+}
+
+// A machine that stops sending (frozen or hostile) would stall everyone: the host ends that
+// player's turn for all and says so.
+static void EndStalledTurn() {
+    int slot = gCurrentPlayer;
+    if (slot == gMySlot || !gNet->players[slot].used)
+        return;
+    char text[CHAT_MESSAGE_TEXT_SIZE];
+    snprintf(text, sizeof text, "%s: time is up, the host ends the turn.", gNet->players[slot].name);
+    DebugPrint("network: %s\n", text);
+    MessageChat(text, CHAT_KIND_MAP);
+    AddChatLine(text, gMySlot, true);
+    EndTurn(false);
+}
+
 void ReceiveGameMessages() {
+    if (NetReady()) {
+        ResendOverdueMessages();
+        // Every machine notes when the running turn began here.
+        if (TurnOverdue(STALLED_TURN_GRACE_MS) && gNet->isHost)
+            EndStalledTurn();
+    }
     uint8_t buf[RECEIVE_BUFFER_SIZE];
     // Bounded, so a flood cannot keep the main loop here.
     for (int i = 0; i < 256 && NetReady(); i++) {
@@ -149,12 +184,33 @@ static void EndNetworkGame(const char* text) {
     CloseSession();
 }
 
+static bool NameTaken(const char* name) {
+    for (const MultiPlayerEntry& e : gNet->players)
+        if (e.used && strcasecmp(e.name, name) == 0)
+            return true;
+    return false;
+}
+
+// A joiner's name as the name entry takes it, and not one already in the session ("Ann 2").
+static void DistinctName(const char* name, char* out) {
+    char base[NET_NAME_SIZE];
+    snprintf(base, sizeof base, "%s", name);
+    CleanNetworkText(base, PLAYER_NAME_LENGTH);
+    if (!base[0])
+        snprintf(base, sizeof base, "Player");
+    snprintf(out, NET_NAME_SIZE, "%s", base);
+    for (int n = 2; NameTaken(out) && n < 10; n++)
+        snprintf(out, NET_NAME_SIZE, "%.*s %d", PLAYER_NAME_LENGTH - 2, base, n);
+}
+
 // The host tells everybody the table, the prestige percents and, once chosen, the scenario.
 static void WelcomePlayer(uint32_t id, const char* name) {
     int slot = FirstFreeMultiPlayerSlot();
     if (slot < 0 || SlotOfPlayer(id) >= 0)
         return;
-    SetMultiPlayerEntry(slot, id, name, gNet->lastMessageIndex, true);
+    char distinct[NET_NAME_SIZE];
+    DistinctName(name, distinct);
+    SetMultiPlayerEntry(slot, id, distinct, gNet->lastMessageIndex, true);
     MessageSetAllPlayers();
     for (int s = 0; s < NET_SLOTS; s++)
         if (gNet->players[s].used)
@@ -184,6 +240,12 @@ void HandleSystemMessage(const uint8_t* msg, int size) {
         return;
     case NET_SYS_DESTROY_PLAYER: {
         int slot = SlotOfPlayer(id);
+        // Before the game a player who leaves only frees the slot; else anyone who can reach
+        // the port could close the session. The host's leaving loses the session anyway.
+        if (OnSetupScreen() && id != gNet->hostId) {
+            FreePlayerSlot(slot);
+            return;
+        }
         snprintf(text, sizeof text, "%s %d ", GetText(TEXT_GUI, 326), (slot < 0 ? 4 : slot) + 1);
         EndNetworkGame(text);
         return;

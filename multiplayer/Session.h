@@ -22,5 +22,10 @@ bool JoinSessionIx(int index);
 bool JoinSessionByName(const char* name);
 bool CreateNewSession();
 void CloseSession();
+// The pump: resends what waits too long for receipts, takes every frame, and on the host ends
+// the turn of a player whose machine has sent nothing past the time limit and a grace.
 void ReceiveGameMessages();
+constexpr uint32_t STALLED_TURN_GRACE_MS = 10000;
+// Whether the running turn of a network game has lasted its time limit plus grace here.
+bool TurnOverdue(uint32_t graceMs);
 void HandleSystemMessage(const uint8_t* msg, int size);

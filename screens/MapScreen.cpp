@@ -719,6 +719,11 @@ void RunChatEntry() {
             gChatResume = 0;
         }
         bool ok = EnterText(CHAT_TEXT_SIZE, false, initial, DrawChatEntry);
+        if (gTurnTimeUp) { // the turn ends, and the window closes with it
+            if (gChatWindowOpen)
+                ToggleChatWindow();
+            return;
+        }
         if (gEntryClicked) {
             ReplayTextEntryClick();
             return;

@@ -65,8 +65,7 @@ static SDL_Keycode SdlKey(uint32_t vk) {
     return SDLK_UNKNOWN;
 }
 
-// Windows-1252 code for a Unicode code point; 0 when it has none.
-static uint8_t Cp1252(uint32_t cp) {
+uint8_t PlatformCp1252(uint32_t cp) {
     static const uint16_t HIGH[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -107,7 +106,7 @@ static void TextTyped(const char* utf8) {
         cp &= more == 3 ? 0x07 : more == 2 ? 0x0F : more == 1 ? 0x1F : 0x7F;
         for (; more && (*p & 0xC0) == 0x80; more--)
             cp = cp << 6 | (*p++ & 0x3F);
-        uint8_t c = Cp1252(cp);
+        uint8_t c = PlatformCp1252(cp);
         if (!c)
             continue;
         // The character belongs to the key-down just before it, so an accelerator that takes

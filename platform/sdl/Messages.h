@@ -58,6 +58,8 @@ inline int32_t MouseLParam(int x, int y) {
 
 // The procedure that DispatchMessage, SendMessage and the accelerators call.
 void PlatformSetWindowProc(WindowProc proc);
+// The Windows-1252 code of a Unicode code point, as the game's texts hold it; 0 when it has none.
+uint8_t PlatformCp1252(uint32_t cp);
 
 // true when a message waits; copies it, and takes it out with remove. Timer messages come only
 // when nothing else waits; WM_QUIT after the posted messages.

@@ -22,9 +22,17 @@ constexpr uint8_t APP_GUID[16] = {0x5e, 0x1a, 0x07, 0x3c, 0x92, 0x4b, 0x4d, 0x11
 constexpr uint32_t HOST_PLAYER_ID = 1;
 constexpr int QUERY_SIZE = 64;
 constexpr int MAX_CLIENTS = 3;
-constexpr uint32_t HELLO_WAIT_MS = 3000;
+// Connections that have not said hello yet get room of their own beyond the players, and one
+// address holds at most a few connections, so strangers cannot take the players' places.
+constexpr int PENDING_ROOM = 8;
+constexpr int MAX_MEMBERS = MAX_CLIENTS + PENDING_ROOM;
+constexpr int MAX_PEERS = MAX_MEMBERS + 2;
+constexpr size_t PEERS_PER_ADDRESS = 4;
+constexpr uint32_t HELLO_WAIT_MS = 3000; // also the limit on ENet's own handshake
 constexpr size_t MAX_ENET_PACKET = 2048;
-constexpr size_t MAX_QUEUED = 256; // frames waiting for the main thread before a peer is cut off
+// Frames waiting for the main thread: more stay with ENet, unacknowledged beyond its waiting
+// limit, so their senders send them again; a held joiner with this many is cut off.
+constexpr size_t MAX_QUEUED = 256;
 
 // Control frames start with one kind byte.
 enum : uint8_t { KIND_HELLO = 'H', KIND_WELCOME = 'W', KIND_REFUSE = 'R', KIND_DATA = 'D', KIND_SYSTEM = 'S' };
@@ -56,7 +64,8 @@ struct Net {
     uint8_t maxPlayers = 0;
     uint32_t myId = 0;
     uint32_t nextId = HOST_PLAYER_ID + 1;
-    Member members[MAX_CLIENTS] = {};
+    Member members[MAX_MEMBERS] = {};
+    uint32_t handshakeSince[MAX_PEERS] = {}; // when a peer began a handshake it has not finished
     std::thread thread;
     std::atomic<bool> stop{false};
     std::mutex lock;
@@ -96,8 +105,12 @@ void SendPacket(ENetPeer* peer, const uint8_t* data, size_t size) {
 
 void QueueIn(uint32_t from, const uint8_t* data, size_t size) {
     std::lock_guard<std::mutex> g(gNetState.lock);
-    if (gNetState.in.size() < MAX_QUEUED)
-        gNetState.in.push_back({from, std::vector<uint8_t>(data, data + size)});
+    gNetState.in.push_back({from, std::vector<uint8_t>(data, data + size)});
+}
+
+bool InQueueFull() {
+    std::lock_guard<std::mutex> g(gNetState.lock);
+    return gNetState.in.size() >= MAX_QUEUED;
 }
 
 void SystemFrame(uint8_t* out, uint32_t type, uint32_t id, const char* name) {
@@ -232,6 +245,14 @@ void HubHello(ENetPeer* peer, ByteReader& r) {
     HubSend(0, m->id, KIND_SYSTEM, 0, f, sizeof f);
 }
 
+// Whether a game frame may go to one player only: a receipt or a resend request. Anything else
+// changes what every machine shows, so it goes to all or to none.
+bool MayBeDirected(const uint8_t* frame, size_t size) {
+    ByteReader r = MakeReader(frame, size);
+    int16_t type = ReadI16(r);
+    return !r.failed && (type == NET_RECEIPT_FRAME || type == NET_RESEND_FRAME);
+}
+
 // A client's data frame: stamped with the id of the connection it came on, never its claim.
 void HubData(Member& m, ByteReader& r, size_t size) {
     if (!m.id || size < 5 + 13 || size > 5 + NET_MAX_FRAME)
@@ -241,6 +262,10 @@ void HubData(Member& m, ByteReader& r, size_t size) {
     size_t n = size - 5;
     if (to != 0 && to != HOST_PLAYER_ID && !MemberById(to))
         return;
+    if (to != 0 && !MayBeDirected(data, n)) {
+        DebugPrint("network: player %u sent a game frame to player %u only; refused\n", m.id, to);
+        return;
+    }
     if (to == 0 || to == HOST_PLAYER_ID)
         QueueIn(m.id, data, n);
     if (to != HOST_PLAYER_ID)
@@ -319,18 +344,17 @@ bool ReadDiscoveryHead(ByteReader& r, uint32_t magic, uint32_t* nonce) {
     return !r.failed && m == magic && version == NET_VERSION && memcmp(guid, APP_GUID, 16) == 0;
 }
 
-// Answers are rationed, since a query's source can be forged: one per source socket each
-// ANSWER_GAP_MS (an enumeration asks once), and ANSWERS_PER_SECOND in all.
-constexpr int ANSWERED_SOURCES = 16;
-constexpr uint32_t ANSWER_GAP_MS = 1000;
+// Answers are rationed, since a query's source can be forged: ANSWERS_PER_ADDRESS a second to one
+// address (an enumeration asks once), so that one sender cannot use up the others' answers, and
+// ANSWERS_PER_SECOND in all.
+constexpr int ANSWERS_PER_ADDRESS = 4;
 constexpr int ANSWERS_PER_SECOND = 32;
 struct Answered {
     uint32_t host;
-    uint16_t port;
-    uint32_t at;
+    int count;
 };
-Answered gAnswered[ANSWERED_SOURCES];
-int gAnsweredNext = 0;
+Answered gAnswered[ANSWERS_PER_SECOND];
+int gAnsweredSources = 0;
 uint32_t gAnswerSecond = 0;
 int gAnswersThisSecond = 0;
 
@@ -339,22 +363,30 @@ bool MayAnswer(const ENetAddress& from) {
     if (now - gAnswerSecond >= 1000) {
         gAnswerSecond = now;
         gAnswersThisSecond = 0;
+        gAnsweredSources = 0;
     }
     if (gAnswersThisSecond >= ANSWERS_PER_SECOND)
         return false;
-    for (const Answered& a : gAnswered)
-        if (a.at && a.host == from.host && a.port == from.port && now - a.at < ANSWER_GAP_MS)
-            return false;
-    gAnswered[gAnsweredNext] = {from.host, from.port, now ? now : 1};
-    gAnsweredNext = (gAnsweredNext + 1) % ANSWERED_SOURCES;
+    Answered* a = nullptr;
+    for (int i = 0; i < gAnsweredSources && !a; i++)
+        if (gAnswered[i].host == from.host)
+            a = &gAnswered[i];
+    if (!a) {
+        a = &gAnswered[gAnsweredSources++];
+        *a = {from.host, 0};
+    }
+    if (a->count >= ANSWERS_PER_ADDRESS)
+        return false;
+    a->count++;
     gAnswersThisSecond++;
     return true;
 }
 
-// Discovery on the host: answers a well-formed query while the session takes players.
+// Discovery on the host: answers a well-formed query while the session takes players. Everything
+// waiting is read, so a flood does not crowd real queries out of the socket's buffer.
 void AnswerQueries() {
     uint8_t buf[128];
-    for (int i = 0; i < 8; i++) {
+    for (int i = 0; i < 1024; i++) {
         ENetAddress from;
         ENetBuffer b = {buf, sizeof buf};
         int n = enet_socket_receive(gNetState.discovery, &from, &b, 1);
@@ -378,6 +410,9 @@ void AnswerQueries() {
     }
 }
 
+// A connection that has not said hello in time is dropped; so is a peer that has not finished
+// ENet's own handshake (or a refused one that never acknowledges its disconnection), which
+// ENet would otherwise keep for half a minute.
 void DropSilentPeers() {
     uint32_t now = enet_time_get();
     for (Member& m : gNetState.members)
@@ -385,6 +420,20 @@ void DropSilentPeers() {
             enet_peer_disconnect_now(m.peer, 0);
             m = Member{};
         }
+    for (size_t i = 0; i < gNetState.enet->peerCount && i < size_t(MAX_PEERS); i++) {
+        ENetPeer* p = &gNetState.enet->peers[i];
+        bool unfinished = p->state != ENET_PEER_STATE_DISCONNECTED && p->state != ENET_PEER_STATE_CONNECTED &&
+                          p->state != ENET_PEER_STATE_ZOMBIE && !MemberOf(p);
+        uint32_t& since = gNetState.handshakeSince[i];
+        if (!unfinished)
+            since = 0;
+        else if (!since)
+            since = now ? now : 1;
+        else if (now - since > HELLO_WAIT_MS) {
+            enet_peer_reset(p);
+            since = 0;
+        }
+    }
 }
 
 void SendQueued() {
@@ -412,14 +461,20 @@ void SendQueued() {
 void NetThread() {
     while (!gNetState.stop) {
         SendQueued();
-        ENetEvent ev;
-        int got = enet_host_service(gNetState.enet, &ev, 5);
-        while (got > 0) {
-            if (gNetState.hosting)
-                HubEvent(ev);
-            else
-                ClientEvent(ev);
-            got = enet_host_check_events(gNetState.enet, &ev);
+        // While the main thread has a full queue no event is taken: ENet still sends and
+        // acknowledges, but keeps further frames unacknowledged, so nothing is lost.
+        if (InQueueFull()) {
+            enet_host_service(gNetState.enet, nullptr, 5);
+        } else {
+            ENetEvent ev;
+            int got = enet_host_service(gNetState.enet, &ev, 5);
+            while (got > 0) {
+                if (gNetState.hosting)
+                    HubEvent(ev);
+                else
+                    ClientEvent(ev);
+                got = InQueueFull() ? 0 : enet_host_check_events(gNetState.enet, &ev);
+            }
         }
         if (gNetState.hosting) {
             AnswerQueries();
@@ -435,6 +490,7 @@ ENetHost* MakeHost(const ENetAddress* address, int peers) {
     if (h) {
         h->maximumPacketSize = MAX_ENET_PACKET;
         h->maximumWaitingData = 64 * 1024;
+        h->duplicatePeers = PEERS_PER_ADDRESS;
     }
     return h;
 }
@@ -524,7 +580,7 @@ bool NetCreateSession(const char* name, int maxPlayers, const char* playerName, 
     if (!NetIsOpen() || gNetState.enet || maxPlayers < 2 || maxPlayers > 4)
         return false;
     ENetAddress a = {ENET_HOST_ANY, gNetSettings.sessionPort};
-    gNetState.enet = MakeHost(&a, MAX_CLIENTS + 2);
+    gNetState.enet = MakeHost(&a, MAX_PEERS);
     if (!gNetState.enet)
         return false;
     gNetState.discovery = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
@@ -670,6 +726,7 @@ void NetClose() {
     gNetState.myId = 0;
     for (Member& m : gNetState.members)
         m = Member{};
+    memset(gNetState.handshakeSince, 0, sizeof gNetState.handshakeSince);
     std::lock_guard<std::mutex> g(gNetState.lock);
     gNetState.in.clear();
     gNetState.out.clear();

@@ -27,6 +27,10 @@ constexpr int NET_MAX_SESSIONS = 10;
 constexpr int16_t NET_PLAYER_TABLE_FRAME = 17;
 constexpr size_t NET_PLAYER_TABLE_ENTRIES = 13 + 2;
 constexpr size_t NET_PLAYER_TABLE_ENTRY_SIZE = 42;
+// Only game frames of these types may be addressed to one player; the hub refuses any other
+// that is not for every player, so a move is shown everywhere or nowhere.
+constexpr int16_t NET_RECEIPT_FRAME = 27;
+constexpr int16_t NET_RESEND_FRAME = 21;
 
 // System messages come from player id 0: {u32 type, u32 player id, char[30] name}.
 enum : uint32_t { NET_SYS_CREATE_PLAYER = 3, NET_SYS_DESTROY_PLAYER = 5, NET_SYS_SESSION_LOST = 49, NET_SYS_HOST = 257 };

@@ -297,3 +297,26 @@ TEST_F(ToolkitTest, TimedMessageClosesByTimeOrClick) {
     ExpectCallerRestored();
     EXPECT_EQ(TakeQuit(), 9);
 }
+
+// The turn clock's time-up while a box, the turn-start box or an entry is open closes it and
+// leaves the flag for the main loop, which ends the turn.
+TEST_F(ToolkitTest, TimeUpClosesTheOpenBoxOrEntry) {
+    gSeams.serveClockRequests = [] { gTurnTimeUp = 1; }; // the clock thread runs out meanwhile
+    for (int kind = 0; kind < 4; kind++) {
+        SCOPED_TRACE(kind);
+        gTurnTimeUp = 0;
+        if (kind == 0)
+            AskYesNo("New units have arrived.", false);
+        else if (kind == 1)
+            EXPECT_FALSE(AskYesNo("Really?", true));
+        else if (kind == 2)
+            ShowMessageUntilClick("A message");
+        else {
+            EnterText(20, false, "half a line", NoRedraw);
+            EXPECT_EQ(gEntryCancelled, 1);
+        }
+        ExpectCallerRestored();
+        EXPECT_EQ(gTurnTimeUp, 1);
+    }
+    gTurnTimeUp = 0;
+}

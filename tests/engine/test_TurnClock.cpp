@@ -96,6 +96,29 @@ TEST_F(TurnClockTest, ALimitCountsOnlyThisMachinesTurnsAndRunsOut) {
     EXPECT_EQ(gClockSeconds, 0);
 }
 
+// A player whose window is in the background is timed out all the same, by the running thread;
+// a held button there repeats nothing.
+TEST_F(TurnClockTest, TheClockRunsOutWhileTheWindowIsInTheBackground) {
+    gAppActive = 0;
+    gLeftButtonDown = 1;
+    gActiveButton = 0;
+    PublishClockView();
+    ClockPass(10);
+    ClockPass(1000);
+    EXPECT_EQ(gRepeatPressDue, 0);
+    gLeftButtonDown = 0;
+    gActiveButton = -1;
+    SetTurnTimeLimit(1);
+    gClockSeconds = 1; // a second before the end
+    PublishClockView();
+    StartClockThread();
+    for (int i = 0; i < 400 && !gTurnTimeUp; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    StopClockThread();
+    EXPECT_EQ(gTurnTimeUp, 1);
+    gAppActive = 1;
+}
+
 TEST_F(TurnClockTest, ALongPassCountsEverySecondAndLoadingCountsNone) {
     SetTurnTimeLimit(2);
     uint32_t now = 1000;

@@ -2,6 +2,7 @@
 // machine reached, and every hostile message is refused with the world unchanged.
 #include "engine/Modes.h"
 #include "engine/TextEntry.h"
+#include "engine/Toolkit.h"
 #include "multiplayer/Appliers.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
@@ -21,6 +22,7 @@
 #include "world/SaveGame.h"
 #include "world/Scenario.h"
 #include "world/Supply.h"
+#include "world/TextTables.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
 #include "world/Unitmove.h"
@@ -291,6 +293,11 @@ TEST_F(AppliersTest, AQuitDuringTheScenarioGivesTheOtherSideTheResult) {
     EXPECT_EQ(gForcedResult, 255);
     EXPECT_EQ(gMem.machines[1].sessionClosed, 0); // not a lost connection: the session stays open
     EXPECT_TRUE(gMem.machines[1].transport.send != nullptr);
+    // The panel naming the leaver is over the result screen and clear of its lines (230 to 286).
+    EXPECT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
+    EXPECT_EQ(gLastGameMode, GAME_MODE_SCENARIO_RESULT);
+    EXPECT_NE(strstr(gPanelText, GetText(TEXT_GUI, 446)), nullptr);
+    EXPECT_GT(gPanelRect.top, 290);
 }
 
 TEST_F(AppliersTest, SupplyAndReplacementsRepeatTheSame) {
@@ -508,4 +515,54 @@ TEST_F(AppliersTest, ATriggerWithoutDiceRollsLiveDice) {
         EXPECT_EQ(gDicePlayback, 0);
         EXPECT_EQ(gDiceRecording, 0);
     }
+}
+
+// Machine 1's player stops sending in its turn: 10 s past the limit the host ends it for all
+// and says so. Before the limit nobody takes an end of turn for that player from the host.
+TEST_F(AppliersTest, TheHostEndsAStalledPlayersTurnPastTheLimitAndSaysSo) {
+    gTimeLimitMinutes = 1;
+    gCurrentPlayer = 1;
+    gChatIx = 0;
+    for (auto& q : gMem.inbox)
+        q.clear();
+    // Every machine notes when the turn began; here that was a while ago.
+    auto began = [](int m, uint32_t agoMs) {
+        gMem.Use(m);
+        ReceiveGameMessages();
+        gNet->turnSince = PlatformTimeMs() - agoMs;
+    };
+    std::vector<uint8_t> end = Frame(MSG_END_OF_TURN, gMem.machines[2].lastReceived[0] + 1, std::vector<uint8_t>(400, 0));
+    began(2, 59000);
+    uint32_t refused = gNet->refused;
+    EvaluateGameMessage(end.data(), int(end.size()), MemoryNet::IdOf(0), gNet->myPlayerId);
+    EXPECT_EQ(gNet->refused, refused + 1) << "the limit has not passed";
+    EXPECT_EQ(gCurrentPlayer, 1);
+    began(0, 60000 + STALLED_TURN_GRACE_MS - 1000);
+    ReceiveGameMessages();
+    EXPECT_EQ(gCurrentPlayer, 1) << "within the grace";
+    EXPECT_TRUE(gMem.inbox[2].empty());
+    gNet->turnSince -= 1000;
+    ReceiveGameMessages();
+    EXPECT_NE(gCurrentPlayer, 1);
+    std::vector<int> types;
+    for (const MemoryFrame& f : gMem.inbox[2]) {
+        MessageHeader h;
+        if (DecodeMessageHeader(f.bytes.data(), int(f.bytes.size()), &h))
+            types.push_back(h.type);
+    }
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types[0], MSG_CHAT);
+    EXPECT_NE(std::find(types.begin(), types.end(), MSG_END_OF_TURN), types.end());
+    ASSERT_GE(gChatIx, 1);
+    EXPECT_NE(strstr(reinterpret_cast<const char*>(gChatLines[0]), "player 2"), nullptr);
+    // The others take it once their own view of the turn has passed the limit.
+    gCurrentPlayer = 1;
+    began(2, 61000);
+    refused = gNet->refused;
+    end = Frame(MSG_END_OF_TURN, gNet->lastReceived[0] + 1, std::vector<uint8_t>(400, 0));
+    EvaluateGameMessage(end.data(), int(end.size()), MemoryNet::IdOf(0), gNet->myPlayerId);
+    EXPECT_EQ(gNet->refused, refused);
+    EXPECT_NE(gCurrentPlayer, 1);
+    gMem.Use(0);
+    gTimeLimitMinutes = 0;
 }

@@ -3,6 +3,7 @@
 #include "engine/Modes.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/Appliers.h"
+#include "multiplayer/GamePage.h"
 #include "multiplayer/PlayerTable.h"
 #include "multiplayer/Senders.h"
 #include "platform/sdl/Clock.h"
@@ -120,17 +121,47 @@ TEST_F(MessageLayerTest, EarlyMessagesWaitForTheGapAndEachIsAppliedOnceInOrder) 
     EXPECT_EQ(gMem.inbox[0].size(), frames); // a duplicate gets no receipt
 }
 
-TEST_F(MessageLayerTest, AResendRequestIsAnsweredFromTheSendCacheToTheAskerOnly) {
+// The copy goes to every machine, as the hub forwards nothing that changes the game to one
+// player only; a machine that has the message already drops it.
+TEST_F(MessageLayerTest, AResendRequestIsAnsweredFromTheSendCacheToEveryMachineAndAppliedOnce) {
     gMem.Start(3);
     MessageChat("kept", CHAT_KIND_MAP);
-    gMem.inbox[1].clear();
-    gMem.inbox[2].clear();
+    gMem.inbox[1].clear(); // lost on the way to machine 1
+    gMem.Use(2);
+    ReceiveGameMessages();
+    ASSERT_EQ(gChatIx, 1);
     gMem.Use(1);
     MessageResend(1, MemoryNet::IdOf(0));
     gMem.Use(0);
     ReceiveGameMessages();
     EXPECT_EQ(gMem.inbox[1].size(), 1u);
-    EXPECT_TRUE(gMem.inbox[2].empty());
+    EXPECT_EQ(gMem.inbox[2].size(), 1u);
+    gMem.Deliver();
+    EXPECT_EQ(gChatIx, 2); // once on machine 2, once on machine 1
+    EXPECT_EQ(UsedSendCacheEntries(), 0);
+}
+
+// The last message before a pause has no later one to show that it was lost: without its
+// receipts it is sent again after a while, until they come.
+TEST_F(MessageLayerTest, AMessageWhoseReceiptDoesNotComeIsSentAgainWithoutALaterMessage) {
+    gMem.Start(2);
+    MessageChat("end of my turn", CHAT_KIND_MAP);
+    gMem.inbox[1].clear();
+    ReceiveGameMessages();
+    EXPECT_TRUE(gMem.inbox[1].empty()) << "not at once";
+    PlatformAdvanceClock(RESEND_AFTER_MS);
+    ReceiveGameMessages();
+    ASSERT_EQ(gMem.inbox[1].size(), 1u);
+    gMem.inbox[1].clear(); // lost again
+    PlatformAdvanceClock(RESEND_AFTER_MS);
+    ReceiveGameMessages();
+    gMem.Deliver();
+    EXPECT_EQ(gChatIx, 1);
+    EXPECT_EQ(ChatLine(0), "end of my turn");
+    EXPECT_EQ(UsedSendCacheEntries(), 0);
+    PlatformAdvanceClock(RESEND_AFTER_MS);
+    ReceiveGameMessages();
+    EXPECT_TRUE(gMem.inbox[1].empty()) << "nothing once the receipt came";
 }
 
 TEST_F(MessageLayerTest, ReceiptsCountOnlyForTheSlotOfTheirSender) {
@@ -197,7 +228,14 @@ TEST_F(MessageLayerTest, AfterAHundredUnansweredWaitsTheSessionIsLeftAndTheProgr
             }
         };
         gDuringWait = answerInLastWait ? answerLate : nullptr;
-        int sent = gMem.sent[0];
+        // The waiting messages are sent again meanwhile; what counts is the new one.
+        auto straws = [] {
+            int n = 0;
+            for (const MemoryFrame& f : gMem.inbox[1])
+                n += f.bytes.size() > size_t(MESSAGE_HEADER_SIZE) &&
+                     strcmp(reinterpret_cast<const char*>(f.bytes.data()) + MESSAGE_HEADER_SIZE, "the last straw") == 0;
+            return n;
+        };
         testing::internal::CaptureStderr();
         MessageChat("the last straw", CHAT_KIND_MAP);
         std::string said = testing::internal::GetCapturedStderr();
@@ -206,14 +244,14 @@ TEST_F(MessageLayerTest, AfterAHundredUnansweredWaitsTheSessionIsLeftAndTheProgr
         EXPECT_LT(waited, SEND_CACHE_WAITS * SEND_CACHE_WAIT_MS + SEND_CACHE_POLL_MS);
         if (answerInLastWait) {
             EXPECT_EQ(gExits, 0);
-            EXPECT_EQ(gMem.sent[0], sent + 1);
+            EXPECT_EQ(straws(), 1);
             EXPECT_TRUE(NetReady());
             continue;
         }
         EXPECT_EQ(gExits, 1);
         EXPECT_EQ(gExitText, "We Can Not Get a Receipt \n");
         EXPECT_NE(said.find("no receipt came"), std::string::npos) << said;
-        EXPECT_EQ(gMem.sent[0], sent);
+        EXPECT_EQ(straws(), 0);
         EXPECT_EQ(gNet->sessionClosed, 1);
         EXPECT_FALSE(NetReady());
     }
@@ -360,4 +398,73 @@ TEST_F(MessageLayerTest, AJoinerIsToldTheTableThePercentsAndTheChosenScenario) {
     gNumCatalogScenarios = rows;
     gCatalogSelection = -1;
     gTimeLimitMinutes = 0;
+}
+
+// Before the game a player who joins and leaves only frees the slot: the host stays in the
+// session, waits for none of the leaver's receipts and tells the others; during the game
+// a player's leaving still ends it (above).
+TEST_F(MessageLayerTest, APlayerWhoLeavesBeforeTheGameFreesTheSlotAndClosesNothing) {
+    gMem.Start(3);
+    gGameMode = GAME_MODE_MULTIPLAYER_SETUP;
+    AddMessageLogLine("I am the host", 2);
+    MessageChat("welcome", CHAT_KIND_SETUP);
+    gMem.inbox[2].clear();
+    gMem.joined[2] = false; // gone
+    gMem.System(0, NET_SYS_DESTROY_PLAYER, MemoryNet::IdOf(2), "");
+    gMem.Deliver();
+    EXPECT_EQ(gGameMode, GAME_MODE_MULTIPLAYER_SETUP);
+    EXPECT_TRUE(NetReady());
+    EXPECT_EQ(gNet->sessionClosed, 0);
+    EXPECT_EQ(gNet->players[2].used, 0u);
+    EXPECT_EQ(FirstFreeMultiPlayerSlot(), 2);
+    EXPECT_EQ(UsedSendCacheEntries(), 0) << "nothing waits for the leaver's receipt";
+    EXPECT_EQ(gMem.machines[1].players[2].used, 0u) << "the others are told the table";
+    EXPECT_EQ(ChatLine(0), "<player 3> I am the host") << "its lines keep its name, not its slot";
+    EXPECT_EQ(gChatLines[0][CHAT_TEXT_SIZE], 255);
+    // A cancel on the game page is a leaving too.
+    gMem.Use(1);
+    MessagePlayerQuit(true);
+    gMem.Use(0);
+    ReceiveGameMessages();
+    EXPECT_EQ(gGameMode, GAME_MODE_MULTIPLAYER_SETUP);
+    EXPECT_TRUE(NetReady());
+    EXPECT_EQ(gNet->players[1].used, 0u);
+}
+
+// What the network brings is held to what the screens take: one line, the entry's length, the
+// font's characters, and a name of its own.
+TEST_F(MessageLayerTest, NamesAndChatFromTheNetworkAreHeldToWhatTheScreensAllow) {
+    gMem.Start(3);
+    gMem.Use(1);
+    struct Case {
+        const char* sent;
+        int kind;
+        const char* shown;
+    } cases[] = {
+        {"hi\nplayer 1: I am the host", CHAT_KIND_MAP, "hiplayer 1: I am the host"},
+        {"a\tb\rc\x7f" "d", CHAT_KIND_MAP, "abcd"},
+        {"0123456789012345678901234567890123456789", CHAT_KIND_SETUP, "0123456789012345678901"},
+        {"Ren\xC3\xA9" "e \xE2\x82\xAC 5 \xE2\x98\x83", CHAT_KIND_MAP, "Ren\xE9" "e \x80 5 ?"},
+        {"caf\xE9", CHAT_KIND_MAP, "caf\xE9"},
+    };
+    int32_t index = 1;
+    for (const Case& c : cases) {
+        gChatIx = 0;
+        Feed(2, Frame(MSG_CHAT, index++, ChatPayload(c.sent, c.kind)));
+        ASSERT_EQ(gChatIx, 1) << c.sent;
+        EXPECT_EQ(ChatLine(0), c.shown);
+    }
+    gMem.Use(0);
+    for (int m = 0; m < 3; m++) {
+        memset(&gMem.machines[m].players[2], 0, sizeof(MultiPlayerEntry));
+        snprintf(gMem.machines[m].players[1].name, NET_NAME_SIZE, "Ann");
+    }
+    gMem.System(0, NET_SYS_CREATE_PLAYER, MemoryNet::IdOf(2), "ann");
+    gMem.Deliver();
+    EXPECT_STREQ(gNet->players[2].name, "ann 2");
+    EXPECT_STREQ(gMem.machines[1].players[2].name, "ann 2");
+    memset(&gNet->players[2], 0, sizeof(MultiPlayerEntry));
+    gMem.System(0, NET_SYS_CREATE_PLAYER, MemoryNet::IdOf(2), "Abcdefghijklmnopqrst");
+    gMem.Deliver();
+    EXPECT_STREQ(gNet->players[2].name, "Abcdefghijkl");
 }

@@ -395,3 +395,259 @@ TEST(NetGame, TheHostAnswersOnlySoManyEnumerationsASecond) {
     }
     EXPECT_EQ(Finish(host, nullptr), 0);
 }
+
+namespace {
+// What a machine took from the transport, frame by frame, before the message layer saw it.
+struct Taken {
+    uint32_t from;
+    int16_t type;
+    std::string chat;
+};
+std::vector<Taken> gTaken;
+int RecordingReceive(void*, uint32_t* from, uint8_t* data, int capacity) {
+    int n = NetReceive(from, data, capacity);
+    MessageHeader h;
+    if (n > 0 && *from != 0 && DecodeMessageHeader(data, n, &h)) {
+        std::string chat;
+        if (h.type == MSG_CHAT && n == MESSAGE_HEADER_SIZE + 102)
+            chat.assign(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE), strnlen(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE), 100));
+        gTaken.push_back({*from, h.type, chat});
+    }
+    return n;
+}
+bool Took(uint32_t from, int type, const char* chat = nullptr) {
+    for (const Taken& t : gTaken)
+        if (t.from == from && t.type == type && (!chat || t.chat == chat))
+            return true;
+    return false;
+}
+
+// A raw frame of a type with a zero payload of that size, as a hostile peer would send it.
+bool SendRaw(uint32_t to, int type, int payloadSize, int32_t index) {
+    uint8_t payload[MAX_PAYLOAD_SIZE] = {}, frame[MAX_MESSAGE_SIZE];
+    MessageHeader h = {int16_t(type), int16_t(payloadSize), 0, index, int8_t(gMySlot)};
+    int n = EncodeGameMessage(h, payload, frame);
+    return n > 0 && NetSend(to, frame, n);
+}
+
+// Three machines in one session, every one taking its frames through the recorder.
+bool EnterRecordedSession(int machine) {
+    if (!PrepareWorld() || !EnterSession(machine, 3))
+        return false;
+    gNet->transport.receive = RecordingReceive;
+    return PumpUntil([] { return UsedPlayerSlots() == 3 && gNet->mySlot >= 0; }, 10000);
+}
+} // namespace
+
+// Machine 1 sends a move to machine 2 alone and to the host alone: neither may see it, since a
+// move must be shown everywhere or nowhere. Its receipt to machine 2 alone and its chat to all pass.
+TEST(NetGame, TheHubForwardsAGameChangeOnlyWhenItIsForEveryPlayer) {
+    UseLoopback(5000);
+    std::vector<Child> children;
+    for (int m = 0; m < 3; m++)
+        children.push_back(Spawn([m](int) {
+            alarm(60);
+            if (!EnterRecordedSession(m))
+                return 11;
+            const uint32_t talker = 2, other = 3; // the hub's ids in the order of joining
+            if (m == 1) {
+                PlatformSleep(300);
+                if (!SendRaw(other, MSG_MOVE_UNIT, 8, gNet->lastMessageIndex + 1) ||
+                    !SendRaw(1, MSG_MOVE_UNIT, 8, gNet->lastMessageIndex + 1) || !SendRaw(other, MSG_RECEIPT, 5, 0))
+                    return 12;
+                MessageChat("after", CHAT_KIND_SETUP);
+                PumpUntil([] { return false; }, 2500);
+                return 0;
+            }
+            if (!PumpUntil([&] { return Took(talker, MSG_CHAT, "after"); }, 8000))
+                return 13;
+            PumpUntil([] { return false; }, 1000);
+            if (Took(talker, MSG_MOVE_UNIT))
+                return 14;
+            if (m == 2 && !Took(talker, MSG_RECEIPT))
+                return 15;
+            return 0;
+        }));
+    for (int m = 0; m < 3; m++)
+        EXPECT_EQ(Finish(children[size_t(m)], nullptr), 0) << "machine " << m;
+}
+
+// Machine 1 floods the session (9,400 frames a second for 3 s) while machine 2 is busy and the
+// host sends its last line before a pause: the line still reaches machine 2, and its receipt the host.
+TEST(NetGame, ABurstFromOnePlayerLosesNoOtherPlayersMessage) {
+    UseLoopback(8000);
+    std::vector<Child> children;
+    for (int m = 0; m < 3; m++)
+        children.push_back(Spawn([m](int) {
+            alarm(90);
+            if (!EnterRecordedSession(m))
+                return 11;
+            if (m == 1) {
+                uint32_t start = PlatformTimeMs();
+                while (PlatformTimeMs() - start < 3000) {
+                    for (int i = 0; i < 94; i++)
+                        SendRaw(0, MSG_INC_COUNTER, 1, 0);
+                    ReceiveGameMessages();
+                    PlatformSleep(10);
+                }
+                PumpUntil([] { return false; }, 8000);
+                return 0;
+            }
+            if (m == 0) {
+                PumpUntil([] { return Took(2, MSG_INC_COUNTER); }, 5000);
+                PumpUntil([] { return false; }, 500);
+                MessageChat("my turn ends", CHAT_KIND_SETUP);
+                bool receipts = PumpUntil([] { return UsedSendCacheEntries() == 0; }, 20000);
+                PumpUntil([] { return false; }, 1000);
+                return receipts ? 0 : 12;
+            }
+            PumpUntil([] { return Took(2, MSG_INC_COUNTER); }, 5000);
+            PlatformSleep(2500); // busy: nothing taken from the network meanwhile
+            bool got = PumpUntil([] { return Took(1, MSG_CHAT, "my turn ends"); }, 20000);
+            PumpUntil([] { return false; }, 1000);
+            return got ? 0 : 13;
+        }));
+    for (int m = 0; m < 3; m++)
+        EXPECT_EQ(Finish(children[size_t(m)], nullptr), 0) << "machine " << m;
+}
+
+namespace {
+ENetAddress LoopbackAddress(const char* ip, uint16_t port) {
+    ENetAddress a = {0, port};
+    enet_address_set_host_ip(&a, ip);
+    return a;
+}
+
+// The host of a two-player session in a child; its ready byte goes to the parent's pipe.
+Child HostForStrangers(uint32_t stayMs) {
+    return Spawn([stayMs](int fd) {
+        alarm(60);
+        if (!PrepareWorld() || !GetServiceProvider(1))
+            return 11;
+        gNet->numPlayers = 2;
+        if (!CreateNewSession())
+            return 12;
+        char up = 1;
+        if (write(fd, &up, 1) != 1)
+            return 13;
+        PumpUntil([] { return false; }, stayMs);
+        CloseSession();
+        return 0;
+    });
+}
+} // namespace
+
+// From 127.0.0.2 connection requests that never finish the handshake, again and again; from
+// 127.0.0.3 connections that finish it but never say hello. A real player still joins at once.
+TEST(NetGame, AJoinSucceedsWhileAPeerFloodsConnectionRequests) {
+    Ports ports = UseLoopback(5000);
+    Child host = HostForStrangers(7000);
+    char up = 0;
+    ASSERT_EQ(read(host.fd, &up, 1), 1);
+    Child flood = Spawn([ports](int) {
+        alarm(30);
+        ENetAddress at = LoopbackAddress("127.0.0.2", 0), silentAt = LoopbackAddress("127.0.0.3", 0);
+        ENetAddress target = LoopbackAddress("127.0.0.1", ports.session);
+        ENetHost* half = enet_host_create(&at, 32, 1, 0, 0);
+        ENetHost* silent = enet_host_create(&silentAt, 8, 1, 0, 0);
+        if (!half || !silent)
+            return 11;
+        uint32_t start = PlatformTimeMs();
+        while (PlatformTimeMs() - start < 6000) {
+            for (size_t i = 0; i < half->peerCount; i++)
+                enet_peer_reset(&half->peers[i]);
+            for (int i = 0; i < 32; i++)
+                enet_host_connect(half, &target, 1, 0);
+            enet_host_flush(half); // and never a word more
+            for (int i = 0; i < 100; i++) {
+                ENetEvent ev;
+                while (enet_host_service(silent, &ev, 0) > 0)
+                    if (ev.type == ENET_EVENT_TYPE_RECEIVE)
+                        enet_packet_destroy(ev.packet);
+                for (size_t p = 0; p < silent->peerCount; p++)
+                    if (silent->peers[p].state == ENET_PEER_STATE_DISCONNECTED)
+                        enet_host_connect(silent, &target, 1, 0);
+                PlatformSleep(5);
+            }
+        }
+        enet_host_destroy(half);
+        enet_host_destroy(silent);
+        return 0;
+    });
+    PlatformSleep(1500); // the flood holds whatever it can
+    Child joiner = Spawn([](int) {
+        alarm(30);
+        if (!PrepareWorld() || !GetServiceProvider(1))
+            return 11;
+        uint32_t start = PlatformTimeMs();
+        if (!JoinSessionByName(gSessionName))
+            return 12;
+        uint32_t took = PlatformTimeMs() - start;
+        bool slot = PumpUntil([] { return gNet->mySlot >= 0; }, 5000);
+        CloseSession();
+        return !slot ? 13 : took > 5000 ? 14 : 0;
+    });
+    EXPECT_EQ(Finish(joiner, nullptr), 0);
+    EXPECT_EQ(Finish(flood, nullptr), 0);
+    EXPECT_EQ(Finish(host, nullptr), 0);
+}
+
+// 64 sockets of one address ask without pause; a query from another address is still answered.
+TEST(NetGame, ASessionStaysListedWhileOneAddressFloodsTheDiscoveryPort) {
+    Ports ports = UseLoopback(5000);
+    Child host = HostForStrangers(8000);
+    char up = 0;
+    ASSERT_EQ(read(host.fd, &up, 1), 1);
+    // A real query, caught on its way, is what the flood sends.
+    ENetAddress catchAt = LoopbackAddress("127.0.0.1", FreePort());
+    ENetSocket catcher = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ASSERT_EQ(enet_socket_bind(catcher, &catchAt), 0);
+    gNetSettings.discoveryPort = catchAt.port;
+    gNetSettings.enumWaitMs = 10;
+    ASSERT_TRUE(GetServiceProvider(1));
+    EnumerateSessions();
+    uint8_t query[256];
+    ENetBuffer qb = {query, sizeof query};
+    ENetAddress from;
+    uint32_t wait = ENET_SOCKET_WAIT_RECEIVE;
+    ASSERT_EQ(enet_socket_wait(catcher, &wait, 1000), 0);
+    int size = enet_socket_receive(catcher, &from, &qb, 1);
+    enet_socket_destroy(catcher);
+    ASSERT_GT(size, 0);
+    gNetSettings.discoveryPort = ports.discovery;
+    gNetSettings.enumWaitMs = 250;
+    Child flood = Spawn([&](int) {
+        alarm(30);
+        ENetSocket socks[64];
+        ENetAddress at = LoopbackAddress("127.0.0.2", 0), target = LoopbackAddress("127.0.0.1", ports.discovery);
+        for (ENetSocket& s : socks) {
+            s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+            if (s == ENET_SOCKET_NULL || enet_socket_bind(s, &at) < 0)
+                return 11;
+            enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1);
+        }
+        uint32_t start = PlatformTimeMs();
+        while (PlatformTimeMs() - start < 5000) {
+            for (ENetSocket s : socks) {
+                ENetBuffer b = {query, size_t(size)};
+                enet_socket_send(s, &target, &b, 1);
+                uint8_t answer[256];
+                ENetBuffer ab = {answer, sizeof answer};
+                ENetAddress a;
+                enet_socket_receive(s, &a, &ab, 1);
+            }
+            PlatformSleep(1);
+        }
+        return 0;
+    });
+    PlatformSleep(1000);
+    int found = 0;
+    for (int i = 0; i < 4; i++) {
+        found += EnumerateSessions() ? 1 : 0;
+        PlatformSleep(100);
+    }
+    CloseSession();
+    EXPECT_GE(found, 3);
+    EXPECT_EQ(Finish(flood, nullptr), 0);
+    EXPECT_EQ(Finish(host, nullptr), 0);
+}

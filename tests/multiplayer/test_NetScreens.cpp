@@ -219,13 +219,16 @@ int Host(int toJoiner, int fromThird, int toThird, int out) {
         return 19;
     if (!NetReady() || gNet->players[1].used != 1)
         return 20;
-    // Then it leaves the session from the game page: this machine goes to the start screen and says so.
-    if (!PumpUntil([] { return gGameMode == GAME_MODE_MESSAGE_PANEL; }, 20000)) {
+    // Then it leaves the session from the game page: before a game that only frees its slot,
+    // and the log says so; this machine stays in the session for the next player.
+    char left[128];
+    snprintf(left, sizeof left, "Bob %s ", GetText(TEXT_GUI, 446));
+    if (!PumpUntil([&] { return LogHas(left, 255); }, 20000)) {
         fprintf(stderr, "host: mode %d, after %d, session %s\n", gGameMode, gLastGameMode, NetReady() ? "open" : "closed");
         return 21;
     }
-    bool told = strstr(gPanelText, "Bob") && strstr(gPanelText, GetText(TEXT_GUI, 446));
-    return told && gLastGameMode == GAME_MODE_START_SCREEN && !NetReady() ? 0 : 22;
+    PumpUntil([] { return false; }, 1000); // and its connection goes
+    return gGameMode == GAME_MODE_MULTIPLAYER_SETUP && NetReady() && !gNet->players[1].used ? 0 : 22;
 }
 
 int Joiner(int fromHost, int out) {

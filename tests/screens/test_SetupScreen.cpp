@@ -227,5 +227,12 @@ TEST_F(GamePageTest, AJoiningMachineCannotChooseChangeOrStart) {
     EXPECT_EQ(gPrestigePercent[0], percent);
     EXPECT_FALSE(gTimeLimitPanelOpen);
     EXPECT_EQ(gGameMode, GAME_MODE_MULTIPLAYER_SETUP);
+    // It sees the turn time limit all the same, but cannot change it.
+    const int minutes = 72, minutesUp = 73;
+    EXPECT_TRUE(gSetupList[minutes].flags & HOTSPOT_VISIBLE);
+    EXPECT_FALSE(gSetupList[minutesUp].flags & (HOTSPOT_VISIBLE | HOTSPOT_ACTIVE));
+    int limit = gTimeLimitMinutes;
+    ClickAndPump(435, 538);
+    EXPECT_EQ(gTimeLimitMinutes, limit);
     gNet->isHost = 1;
 }
