@@ -75,7 +75,7 @@ static void CloseLibraries() {
 
 // Under the address sanitizer the libraries stay in memory once opened: what their codec
 // libraries allocate when they load would be reported as leaked once they are gone.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef VORDANE_ADDRESS_SANITIZER
 constexpr int LIBRARY_OPEN_FLAGS = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
 #else
 constexpr int LIBRARY_OPEN_FLAGS = RTLD_NOW | RTLD_LOCAL;

@@ -50,7 +50,7 @@ TEST(MovieWindow, ReleaseOrEscapeEndsAPressAloneDoesNot) {
 }
 
 // Whether the decoding libraries are in the process (under the address sanitizer they stay once opened).
-#ifdef __SANITIZE_ADDRESS__
+#ifdef VORDANE_ADDRESS_SANITIZER
 constexpr bool DECODER_UNLOADS = false;
 #else
 constexpr bool DECODER_UNLOADS = true;
