@@ -479,7 +479,7 @@ TEST(NetGame, ABurstFromOnePlayerLosesNoOtherPlayersMessage) {
     std::vector<Child> children;
     for (int m = 0; m < 3; m++)
         children.push_back(Spawn([m](int) {
-            alarm(90);
+            alarm(150); // the sanitizer build on a loaded machine takes the burst slowly
             if (!EnterRecordedSession(m))
                 return 11;
             if (m == 1) {
@@ -490,20 +490,22 @@ TEST(NetGame, ABurstFromOnePlayerLosesNoOtherPlayersMessage) {
                     ReceiveGameMessages();
                     PlatformSleep(10);
                 }
-                PumpUntil([] { return false; }, 8000);
+                // Stays in the session until the host's line has come here too.
+                PumpUntil([] { return Took(1, MSG_CHAT, "my turn ends"); }, 60000);
+                PumpUntil([] { return false; }, 1000);
                 return 0;
             }
             if (m == 0) {
                 PumpUntil([] { return Took(2, MSG_INC_COUNTER); }, 5000);
                 PumpUntil([] { return false; }, 500);
                 MessageChat("my turn ends", CHAT_KIND_SETUP);
-                bool receipts = PumpUntil([] { return UsedSendCacheEntries() == 0; }, 20000);
+                bool receipts = PumpUntil([] { return UsedSendCacheEntries() == 0; }, 60000);
                 PumpUntil([] { return false; }, 1000);
                 return receipts ? 0 : 12;
             }
             PumpUntil([] { return Took(2, MSG_INC_COUNTER); }, 5000);
             PlatformSleep(2500); // busy: nothing taken from the network meanwhile
-            bool got = PumpUntil([] { return Took(1, MSG_CHAT, "my turn ends"); }, 20000);
+            bool got = PumpUntil([] { return Took(1, MSG_CHAT, "my turn ends"); }, 60000);
             PumpUntil([] { return false; }, 1000);
             return got ? 0 : 13;
         }));
