@@ -125,6 +125,7 @@ static bool SaveStillHolds(int i, int x, int y) {
 }
 
 void SaveObjectBackgrounds() {
+    gSavesHoldBareMap = false; // taken on their own they may hold sprites; a redraw says when not
     bool mapAsRestored =
         gMapSurface && !gMapSurface->lost && gRestoredStamp != 0 && gMapSurface->stamp == gRestoredStamp;
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
