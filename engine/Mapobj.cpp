@@ -17,6 +17,7 @@
 #include "world/Unit.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
+#include <algorithm>
 #include <cstring>
 
 MapObject gMapObjects[MAP_OBJECT_COUNT];
@@ -124,6 +125,7 @@ static bool SaveStillHolds(int i, int x, int y) {
 }
 
 void SaveObjectBackgrounds() {
+    gSavesHoldBareMap = false; // taken on their own they may hold sprites; a redraw says when not
     bool mapAsRestored =
         gMapSurface && !gMapSurface->lost && gRestoredStamp != 0 && gMapSurface->stamp == gRestoredStamp;
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
@@ -152,18 +154,88 @@ void RestoreObjectBackground(int object) {
         RestoreFromSave(o);
 }
 
+static bool HasSaveToPutBack(const MapObject& o) {
+    return (o.flags & OBJ_ALLOCATED) && (o.flags & OBJ_BACK_SAVED) && o.save;
+}
+
+// Copies what the object's save holds of map columns l .. r - 1, rows t .. b - 1.
+static void PutBackSavePart(const MapObject& o, int l, int t, int r, int b) {
+    SurfaceRect from = {l - o.saved[0], t - o.saved[1], r - o.saved[0], b - o.saved[1]};
+    BltFastSurface(gMapSurface, l, t, o.save, &from, false);
+}
+
+// Puts back, within the piece d, what the saves hold, each pixel once: the same as putting back
+// every save while they agree where they overlap, as saves taken from the bare map do. The piece
+// is cut into bands of rows between the saves' top and bottom edges; along a band the saves that
+// cross it, in the order of their left edges, each give the columns no save before it gave.
+static void BareMapUnder(const int32_t* d) {
+    static int32_t box[MAP_OBJECT_COUNT][4];
+    static int16_t byTop[MAP_OBJECT_COUNT], crossing[MAP_OBJECT_COUNT];
+    int n = 0;
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        const MapObject& o = gMapObjects[i];
+        int32_t* c = box[i];
+        c[0] = o.saved[0] > d[0] ? o.saved[0] : d[0];
+        c[1] = o.saved[1] > d[1] ? o.saved[1] : d[1];
+        c[2] = o.saved[2] < d[2] ? o.saved[2] : d[2];
+        c[3] = o.saved[3] < d[3] ? o.saved[3] : d[3];
+        if (HasSaveToPutBack(o) && c[0] < c[2] && c[1] < c[3])
+            byTop[n++] = int16_t(i);
+    }
+    std::sort(byTop, byTop + n, [](int a, int b) { return box[a][1] < box[b][1]; });
+    int next = 0, count = 0, top = 0;
+    while (next < n || count > 0) {
+        if (count == 0)
+            top = box[byTop[next]][1];
+        // The saves whose top is the band's join it, kept in the order of their left edges.
+        for (; next < n && box[byTop[next]][1] == top; next++) {
+            int k = count++;
+            for (; k > 0 && box[crossing[k - 1]][0] > box[byTop[next]][0]; k--)
+                crossing[k] = crossing[k - 1];
+            crossing[k] = byTop[next];
+        }
+        int bottom = next < n ? box[byTop[next]][1] : d[3];
+        for (int k = 0; k < count; k++)
+            bottom = box[crossing[k]][3] < bottom ? box[crossing[k]][3] : bottom;
+        int given = d[0];
+        for (int k = 0; k < count; k++) {
+            const int32_t* c = box[crossing[k]];
+            if (c[2] > given) {
+                PutBackSavePart(gMapObjects[crossing[k]], c[0] > given ? c[0] : given, top, c[2], bottom);
+                given = c[2];
+            }
+        }
+        int kept = 0;
+        for (int k = 0; k < count; k++)
+            if (box[crossing[k]][3] > bottom)
+                crossing[kept++] = crossing[k];
+        count = kept;
+        top = bottom;
+    }
+}
+
+// Every save to put back is as it was taken.
+static bool SavesAsTaken() {
+    for (const MapObject& o : gMapObjects)
+        if (HasSaveToPutBack(o) && (o.savedFrom == 0 || o.save->lost || o.save->stamp != o.saveStamp))
+            return false;
+    return true;
+}
+
 void RestoreObjectBackgrounds() {
+    static const int32_t WHOLE_MAP[4] = {0, 0, MAP_PICTURE_SIZE, MAP_PICTURE_SIZE};
+    bool once = gSavesHoldBareMap && gMapSurface && !gMapSurface->lost && SavesAsTaken();
+    if (once)
+        BareMapUnder(WHOLE_MAP);
     uint64_t from = 0;
     bool oneState = gMapSurface != nullptr;
-    // Last saved first, so overlapping save-unders unwind in the reverse order of saving.
+    // Else last saved first, so overlapping save-unders unwind in the reverse order of saving.
     for (int i = MAP_OBJECT_COUNT - 1; i >= 0; i--) {
         MapObject& o = gMapObjects[i];
         gRestored[i] = false;
-        if (!(o.flags & OBJ_BACK_SAVED) || !o.save)
+        if (!HasSaveToPutBack(o) || !gMapSurface)
             continue;
-        if (!GetMapObject(i) || !gMapSurface)
-            continue;
-        gRestored[i] = RestoreFromSave(&o) && o.savedFrom != 0 && o.save->stamp == o.saveStamp;
+        gRestored[i] = (once || RestoreFromSave(&o)) && o.savedFrom != 0 && o.save->stamp == o.saveStamp;
         if (from == 0)
             from = o.savedFrom;
         oneState = oneState && gRestored[i] && o.savedFrom == from;
@@ -499,21 +571,6 @@ static void AddDamage(const int32_t* area) {
         }
     }
     memcpy(gDamage[gDamageCount++], box, sizeof box);
-}
-
-// Puts back, within the piece, what the saves hold: the map without sprites.
-static void BareMapUnder(const int32_t* d) {
-    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
-        const MapObject& o = gMapObjects[i];
-        if (!(o.flags & OBJ_ALLOCATED) || !(o.flags & OBJ_BACK_SAVED) || !o.save)
-            continue;
-        int l = o.saved[0] > d[0] ? o.saved[0] : d[0], t = o.saved[1] > d[1] ? o.saved[1] : d[1];
-        int r = o.saved[2] < d[2] ? o.saved[2] : d[2], b = o.saved[3] < d[3] ? o.saved[3] : d[3];
-        if (l >= r || t >= b)
-            continue;
-        SurfaceRect from = {l - o.saved[0], t - o.saved[1], r - o.saved[0], b - o.saved[1]};
-        BltFastSurface(gMapSurface, l, t, o.save, &from, false);
-    }
 }
 
 // Redraws the objects that changed. What they covered and will cover is rebuilt: the bare map is

@@ -204,22 +204,30 @@ int FillSurface(Surface* s, const SurfaceRect* rect, uint16_t color) {
     return SURFACE_OK;
 }
 
-// A sprite-sized row is copied inline, sixteen bytes at a time: a call per row of a save-under
-// cost more than the copy. Rows of one surface may overlap.
+// Copies w pixels, n <= w <= 2 * n, as the first n and the last n: fixed-size copies the compiler
+// unrolls, where a loop of small copies costs more in its counting than in the copying.
+template <int n>
+static inline void CopyEnds(const uint16_t* s, uint16_t* t, int w) {
+    memcpy(t, s, n * 2);
+    memcpy(t + w - n, s + w - n, n * 2);
+}
+
+// A sprite-sized row is copied inline: a call per row of a save-under cost more than the copy.
+// Rows of one surface may overlap.
 static void CopyRow(const uint16_t* s, uint16_t* t, int w, bool sameSurface) {
-    if (sameSurface || w > 128) {
+    if (sameSurface || w > 128)
         memmove(t, s, size_t(w) * 2);
-        return;
-    }
-    int i = 0;
-    for (; i + 8 <= w; i += 8)
-        memcpy(t + i, s + i, 16);
-    if (i < w && w >= 8) {
-        memcpy(t + w - 8, s + w - 8, 16); // the last eight again: the rows do not overlap
-        return;
-    }
-    for (; i < w; i++)
-        t[i] = s[i];
+    else if (w >= 64)
+        CopyEnds<64>(s, t, w);
+    else if (w >= 32)
+        CopyEnds<32>(s, t, w);
+    else if (w >= 16)
+        CopyEnds<16>(s, t, w);
+    else if (w >= 8)
+        CopyEnds<8>(s, t, w);
+    else
+        for (int i = 0; i < w; i++)
+            t[i] = s[i];
 }
 
 // Copies the runs of source row y that fall in columns sx .. sx + w - 1; t is column sx's place.
@@ -275,12 +283,13 @@ int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* src
     bool keyed = useKey && src->hasColorKey;
     Touch(dst); // first: a blit onto its own surface drops the runs it would read
     const SurfaceRuns* runs = keyed ? src->runs : nullptr;
-    for (int row = 0; row < clipped.bottom - clipped.top; row++) {
-        const uint16_t* s = Row(src, sy + row);
-        uint16_t* t = Row(dst, clipped.top + row) + clipped.left;
+    const uint16_t* s = Row(src, sy);
+    uint16_t* t = Row(dst, clipped.top) + clipped.left;
+    size_t srcStep = size_t(src->pitch / 2), dstStep = size_t(dst->pitch / 2);
+    for (int y = sy; y < sy + (clipped.bottom - clipped.top); y++, s += srcStep, t += dstStep) {
         // Many short runs copy slower than a masked pass over the row.
-        if (runs && (runs->first[sy + row + 1] - runs->first[sy + row]) * 16 <= uint32_t(w))
-            RunsRow(runs, sy + row, s, t, sx, w);
+        if (runs && (runs->first[y + 1] - runs->first[y]) * 16 <= uint32_t(w))
+            RunsRow(runs, y, s, t, sx, w);
         else if (keyed)
             KeyedRow(s + sx, t, w, src->colorKey);
         else

@@ -277,6 +277,66 @@ TEST_F(MapDrawTest, RedrawingOnlyChangedEffectsGivesTheMapOfWholeRedraws) {
     FreeShapeSet(&set);
 }
 
+// Forty keyed effects with holes, packed so that most pixels lie under several save-unders, some
+// with the same top edge, one far from the rest and one blended, redrawn whole as they move: each
+// restore gives back the bare map exactly, and each redraw the picture of that map with every
+// object drawn on it one at a time, in the order of a whole redraw.
+TEST_F(MapDrawTest, AWholeRedrawOfCrowdedObjectsGivesThePictureOfDrawingThemOneByOne) {
+    std::vector<uint16_t> pixels(30 * 20);
+    for (int i = 0; i < 30 * 20; i++)
+        pixels[i] = (i % 30 + i / 30) % 5 == 2 ? SHAPE_FILE_KEY : uint16_t(0x3000 + 11 * i);
+    ShapeImage image = {30, 20, 0, 0, 30, 20, pixels.data(), false};
+    size_t size = 0;
+    uint8_t* file = EncodeShapeSet(&image, 1, &size);
+    ShapeSet set = {0, nullptr};
+    ASSERT_TRUE(file && LoadShapeSet(file, size, &set));
+    TrackedFree(file);
+    ShadingHook hook = gShadingHook;
+    gShadingHook = nullptr;
+    gRedrawOnlyChanged = false;
+    auto bare = [](int x, int y) { return uint16_t(x * 3 + y * 5); };
+    auto paintBare = [&] {
+        for (int y = 0; y < 1920; y++)
+            for (int x = 0; x < 1920; x++)
+                At(gMapSurface, x, y) = bare(x, y);
+    };
+    paintBare();
+    int ob[40];
+    for (int k = 0; k < 40; k++) {
+        ob[k] = CreateMapObject(31, 21);
+        ASSERT_GE(ob[k], 0);
+        MapObject& o = gMapObjects[ob[k]];
+        o.kind = OBJECT_EFFECT;
+        o.effectSet = &set;
+        o.picture = 0; // drawn from the anchor, as the save-under is taken
+        o.x = int16_t(100 + 9 * (k % 8) + (k / 8) % 2 * 4), o.y = int16_t(100 + 7 * (k / 8));
+    }
+    gMapObjects[ob[39]].x = 1880, gMapObjects[ob[39]].y = 1890; // alone, far off
+    gMapObjects[ob[20]].flags |= OBJ_BLENDED;
+    std::vector<uint16_t> redrawn(size_t(1920) * 1920);
+    for (int step = 0; step < 5; step++) {
+        gMapObjects[ob[step * 7 % 40]].x += int16_t(step % 2 ? -5 : 6);
+        gMapObjects[ob[(step * 13 + 3) % 40]].y += 3;
+        RedrawMapObjects(false, false);
+        memcpy(redrawn.data(), gMapSurface->pixels, redrawn.size() * 2);
+        paintBare();
+        for (int pass = 0; pass < 2; pass++)
+            for (int k = 0; k < 40; k++)
+                if (pass == 1 || (gMapObjects[ob[k]].flags & OBJ_BLENDED)) // blends on both passes
+                    DrawEffectObject(ob[k]);
+        ASSERT_EQ(memcmp(redrawn.data(), gMapSurface->pixels, redrawn.size() * 2), 0) << "after step " << step;
+        ASSERT_NE(At(gMapSurface, 1881, 1892), bare(1881, 1892)) << "drawn";
+        RestoreObjectBackgrounds();
+        for (int y = 0; y < 1920; y++)
+            for (int x = 0; x < 1920; x++)
+                ASSERT_EQ(At(gMapSurface, x, y), bare(x, y)) << "restore after step " << step << " at " << x << "," << y;
+    }
+    gRedrawOnlyChanged = true;
+    gShadingHook = hook;
+    ClearMapObjects();
+    FreeShapeSet(&set);
+}
+
 TEST_F(MapDrawTest, ObjectsRunOutCleanly) {
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         ASSERT_GE(CreateMapObject(4, 4), 0);

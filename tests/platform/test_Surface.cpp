@@ -179,6 +179,25 @@ TEST(Surface, KeyedBlitsFromRunsDrawWhatPixelByPixelDrew) {
     }
 }
 
+// Rows are copied in pieces by their width: every width up to past the widest piece, at an odd
+// corner, must copy exactly its pixels and leave both neighbours of the row.
+TEST(Surface, PlainBlitsOfEveryRowWidthCopyJustThatRow) {
+    Surface* src = Picture(300, 3, [](int x, int y) -> uint16_t { return uint16_t(x * 7 + y * 1000 + 1); });
+    Surface* dst = CreateSurface(320, 5);
+    for (int w = 1; w <= 300; w++) {
+        FillSurface(dst, nullptr, 0);
+        SurfaceRect r = {0, 1, w, 3};
+        ASSERT_EQ(BlitSurface(dst, 9, 2, src, &r, false), SURFACE_OK);
+        for (int y = 0; y < 5; y++)
+            for (int x = 0; x < 320; x++) {
+                bool inside = x >= 9 && x < 9 + w && y >= 2 && y < 4;
+                ASSERT_EQ(At(dst, x, y), inside ? At(src, x - 9, y - 1) : 0) << "width " << w << " at " << x << "," << y;
+            }
+    }
+    FreeSurface(src);
+    FreeSurface(dst);
+}
+
 TEST(Surface, WritesRenewTheStampAndDropTheRuns) {
     Surface* pic = Picture(4, 1, [](int x, int) -> uint16_t { return x == 1 ? 0xF81F : uint16_t(x + 1); });
     Surface* dst = CreateSurface(4, 1);
