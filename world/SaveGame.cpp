@@ -410,9 +410,7 @@ static bool DecodeSaveImage(const uint8_t* data, size_t size, bool email, bool w
     }
     if (!ReadTextBlocks(r, s) || !ReadUnits(r, s, width, height))
         return false;
-    for (auto& row : s.spotMap)
-        for (SpotCell& c : row)
-            ReadSpotCell(r, c);
+    ReadSpotMap(r, s.spotMap);
     if (r.failed)
         return Refuse(5, "the file ends inside the spot map");
     if (!ReadTail(r, s, email))
