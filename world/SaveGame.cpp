@@ -474,19 +474,20 @@ static void CommitSaveImage(bool email) {
     gCampaignPurchasePhase = s.purchasePhase;
 
     for (int k = 0; k < s.unitCount; k++) {
-        Unit rec = s.units[k];
+        const Unit& rec = s.units[k];
         int player = rec.player;
         int slot = ChooseUnitSlot(player, rec.unitIx);
         if (slot < 0)
             continue; // cannot happen: the count per player was checked
-        rec.mapObject = -1;
-        gUnitTable[player][slot] = rec;
+        Unit& u = gUnitTable[player][slot];
+        u = rec;
+        u.mapObject = -1;
         if (!InitUnit(player, slot, true)) {
             DebugPrint("ERROR : In LoadGame at 4 (unit %d of player %d lost)\n", slot, player);
             continue;
         }
         // The saved spotted byte stands, whatever showing the object set.
-        gUnitTable[player][slot].spotted = rec.spotted;
+        u.spotted = rec.spotted;
     }
     memcpy(gSpotMap, s.spotMap, sizeof gSpotMap);
     if (s.campaignRunning) {
