@@ -447,12 +447,11 @@ static void CommitSaveImage(bool email) {
     ClearMoveMap();
     for (int b = 0; b < 3; b++) {
         char** table = gTextTables[SAVED_TEXT_TABLES[b]];
-        for (int i = 0; i < TEXT_TABLE_SIZE; i++) {
+        for (int i = 0; i < TEXT_TABLE_SIZE; i++)
             if (table[i])
                 TrackedFree(table[i]);
-            table[i] = s.texts[b][i];
-            s.texts[b][i] = nullptr;
-        }
+        memcpy(table, s.texts[b], sizeof s.texts[b]);
+        memset(s.texts[b], 0, sizeof s.texts[b]);
     }
     memcpy(gSaveDescription, s.description, sizeof gSaveDescription);
     gCurrentPlayer = s.currentPlayer;
