@@ -24,7 +24,8 @@ constexpr size_t SPOT_MAP_IMAGE_SIZE = SPOT_CELL_SIZE * MAP_COLUMNS * MAP_ROWS;
 static_assert(SPOT_MAP_IMAGE_SIZE == 10800);
 // A cell is bytes only, laid out in memory as in the image: the table reads as one block.
 static_assert(sizeof(SpotCell) == SPOT_CELL_SIZE && offsetof(SpotCell, recon) == SPOT_OFF_RECON &&
-              offsetof(SpotCell, reconIx) == SPOT_OFF_RECON_IX && offsetof(SpotCell, reconPlayer) == SPOT_OFF_RECON_PLAYER);
+              offsetof(SpotCell, reconIx) == SPOT_OFF_RECON_IX &&
+              offsetof(SpotCell, reconPlayer) == SPOT_OFF_RECON_PLAYER);
 
 constexpr uint8_t SPOT_SURE = 99;   // the value of a hex a unit stands on or next to
 constexpr uint8_t SPOT_VISIBLE = 2; // spotted levels from here on show the unit
