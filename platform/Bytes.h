@@ -48,11 +48,18 @@ inline int8_t ReadI8(ByteReader& r) { return int8_t(ReadU8(r)); }
 inline int16_t ReadI16(ByteReader& r) { return int16_t(ReadU16(r)); }
 inline int32_t ReadI32(ByteReader& r) { return int32_t(ReadU32(r)); }
 inline void ReadBytes(ByteReader& r, void* out, size_t n) { TakeBytes(r, out, n); }
-// A reader over a copy of r's next n bytes (zeros, and r failed, when fewer are left): one bounds check
-// for a whole record, after which the compiler drops the checks of its fixed-size fields.
+// A reader over r's next n bytes in place (over image, cleared, and r failed, when fewer are left):
+// one bounds check for a whole record, after which the compiler drops the checks of its fixed-size
+// fields. The bytes are not copied: a copy of an odd-sized record stalls the loads of its fields.
 inline ByteReader TakeRecord(ByteReader& r, uint8_t* image, size_t n) {
-    TakeBytes(r, image, n);
-    return MakeReader(image, n);
+    if (r.failed || n > r.size - r.pos) {
+        r.failed = true;
+        memset(image, 0, n);
+        return MakeReader(image, n);
+    }
+    ByteReader record = MakeReader(r.data + r.pos, n);
+    r.pos += n;
+    return record;
 }
 inline void SkipBytes(ByteReader& r, size_t n) {
     if (r.failed || n > r.size - r.pos) { r.failed = true; return; }

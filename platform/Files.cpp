@@ -252,18 +252,42 @@ bool ResolveDataPath(const char* path, char* out, size_t outSize) {
     return true;
 }
 
-// Opens a regular file; -1 for anything else. The open never waits: a named pipe or a device
-// put among the data files would otherwise hold the game until something writes to it.
-static int OpenRegularFile(const char* path, int flags, struct stat* st) {
-    int fd = open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+// The open never waits: a named pipe or a device put among the data files would otherwise hold
+// the game until something writes to it.
+static int OpenWithoutWaiting(const char* path, int flags) {
+    return open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+// fd when it is a regular file, which then waits on reads and writes again; else closed, -1.
+static int KeepRegularFile(int fd, const char* path, int flags, struct stat* st) {
+    // F_SETFL takes the status flags only: the access mode in flags is ignored, O_NONBLOCK is cleared.
+    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || fcntl(fd, F_SETFL, flags) != 0) {
         DebugPrint("ERROR : %s is not a regular file \n", path);
         close(fd);
         return -1;
     }
     return fd;
+}
+
+// Opens a regular file; -1 for anything else.
+static int OpenRegularFile(const char* path, int flags, struct stat* st) {
+    int fd = OpenWithoutWaiting(path, flags);
+    return fd < 0 ? -1 : KeepRegularFile(fd, path, flags, st);
+}
+
+// Opens path, or else its match ignoring case (ResolveDataPath), as a regular file; -1 for anything
+// else. found (room PATH_SIZE) gets the path opened. The name as given is tried first: only a name
+// that is not there as written costs the look-up.
+static int OpenDataFile(const char* path, int flags, struct stat* st, char* found) {
+    if (!path || strlen(path) >= PATH_SIZE)
+        return -1;
+    int fd = OpenWithoutWaiting(path, flags);
+    if (fd >= 0)
+        snprintf(found, PATH_SIZE, "%s", path);
+    else if (!ResolveDataPath(path, found, PATH_SIZE) || strcmp(found, path) == 0 ||
+             (fd = OpenWithoutWaiting(found, flags)) < 0)
+        return -1;
+    return KeepRegularFile(fd, found, flags, st);
 }
 
 bool IsRegularDataFile(const char* path) {
@@ -281,10 +305,8 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
     if (!name)
         return nullptr;
     char path[PATH_SIZE], found[PATH_SIZE];
-    if (!MakeFolderPath(kind, name, path) || !ResolveDataPath(path, found, sizeof found))
-        return nullptr;
     struct stat st;
-    int fd = OpenRegularFile(found, O_RDONLY, &st);
+    int fd = MakeFolderPath(kind, name, path) ? OpenDataFile(path, O_RDONLY, &st, found) : -1;
     if (fd < 0)
         return nullptr;
     if (st.st_size == 0) {
@@ -442,10 +464,8 @@ struct GameFile {
 
 static GameFile* OpenFound(const char* path, bool atEnd, bool readOnly) {
     char found[PATH_SIZE];
-    if (!path || !ResolveDataPath(path, found, sizeof found))
-        return nullptr;
     struct stat st;
-    int fd = OpenRegularFile(found, readOnly ? O_RDONLY : O_RDWR, &st);
+    int fd = OpenDataFile(path, readOnly ? O_RDONLY : O_RDWR, &st, found);
     if (fd < 0)
         return nullptr;
     if (atEnd && lseek(fd, 0, SEEK_END) < 0) {

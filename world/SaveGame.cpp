@@ -410,9 +410,7 @@ static bool DecodeSaveImage(const uint8_t* data, size_t size, bool email, bool w
     }
     if (!ReadTextBlocks(r, s) || !ReadUnits(r, s, width, height))
         return false;
-    for (auto& row : s.spotMap)
-        for (SpotCell& c : row)
-            ReadSpotCell(r, c);
+    ReadSpotMap(r, s.spotMap);
     if (r.failed)
         return Refuse(5, "the file ends inside the spot map");
     if (!ReadTail(r, s, email))
@@ -449,12 +447,11 @@ static void CommitSaveImage(bool email) {
     ClearMoveMap();
     for (int b = 0; b < 3; b++) {
         char** table = gTextTables[SAVED_TEXT_TABLES[b]];
-        for (int i = 0; i < TEXT_TABLE_SIZE; i++) {
+        for (int i = 0; i < TEXT_TABLE_SIZE; i++)
             if (table[i])
                 TrackedFree(table[i]);
-            table[i] = s.texts[b][i];
-            s.texts[b][i] = nullptr;
-        }
+        memcpy(table, s.texts[b], sizeof s.texts[b]);
+        memset(s.texts[b], 0, sizeof s.texts[b]);
     }
     memcpy(gSaveDescription, s.description, sizeof gSaveDescription);
     gCurrentPlayer = s.currentPlayer;
@@ -476,19 +473,20 @@ static void CommitSaveImage(bool email) {
     gCampaignPurchasePhase = s.purchasePhase;
 
     for (int k = 0; k < s.unitCount; k++) {
-        Unit rec = s.units[k];
+        const Unit& rec = s.units[k];
         int player = rec.player;
         int slot = ChooseUnitSlot(player, rec.unitIx);
         if (slot < 0)
             continue; // cannot happen: the count per player was checked
-        rec.mapObject = -1;
-        gUnitTable[player][slot] = rec;
+        Unit& u = gUnitTable[player][slot];
+        u = rec;
+        u.mapObject = -1;
         if (!InitUnit(player, slot, true)) {
             DebugPrint("ERROR : In LoadGame at 4 (unit %d of player %d lost)\n", slot, player);
             continue;
         }
         // The saved spotted byte stands, whatever showing the object set.
-        gUnitTable[player][slot].spotted = rec.spotted;
+        u.spotted = rec.spotted;
     }
     memcpy(gSpotMap, s.spotMap, sizeof gSpotMap);
     if (s.campaignRunning) {

@@ -71,7 +71,9 @@ void WritePlayerSetup(ByteWriter& w, const PlayerSetup& s) {
     WriteBytes(w, s.reserved, sizeof s.reserved);
 }
 
-void ReadHexCell(ByteReader& r, HexCell& c) {
+void ReadHexCell(ByteReader& from, HexCell& c) {
+    uint8_t image[HEX_CELL_SIZE];
+    ByteReader r = TakeRecord(from, image, sizeof image);
     c.flags = ReadU32(r);
     c.name = ReadU16(r);
 }

@@ -38,11 +38,15 @@ static void SetSideBit(HexCell& cell, uint32_t bit, int side) {
 
 static int CurrentSide(const HexCell& cell) { return (cell.flags & HEX_CURRENT_SIDE) ? 1 : 0; }
 
+static int VictorySide(const HexCell& cell) {
+    if (!(cell.flags & HEX_VICTORY))
+        return 2;
+    return (cell.flags & HEX_ORIGINAL_SIDE) ? 0 : 1;
+}
+
 int GetVictoryHexSide(int col, int row) {
     const HexCell* cell = GetHexCellPtr(col, row);
-    if (!cell || !(cell->flags & HEX_VICTORY))
-        return 2;
-    return (cell->flags & HEX_ORIGINAL_SIDE) ? 0 : 1;
+    return cell ? VictorySide(*cell) : 2;
 }
 
 void BuildVictoryHexLists() {
@@ -50,17 +54,19 @@ void BuildVictoryHexLists() {
     memset(gNumVictoryHexes, 0, sizeof gNumVictoryHexes);
     gGameResult = RESULT_UNDECIDED;
     gWinningSide = 2; // no side is told a result before there is one
-    for (int side = 0; side < 2; side++)
-        for (int row = 0; row < Height(); row++)
-            for (int col = 0; col < Width(); col++) {
-                if (GetVictoryHexSide(col, row) != side || gNumVictoryHexes[side] >= MAX_VICTORY_HEXES)
-                    continue;
-                gVictoryHexes[side][gNumVictoryHexes[side]++] = VictoryHex{int16_t(col), int16_t(row), 1};
-                HexCell* cell = GetHexCellPtr(col, row);
-                int owner = OwnerSide(*cell);
-                if (owner < 2)
-                    SetSideBit(*cell, HEX_CURRENT_SIDE, owner);
-            }
+    // One pass fills both lists: each still runs in map order, and a hex is on one list at most.
+    int width = Width(), height = Height();
+    for (int row = 0; row < height; row++)
+        for (int col = 0; col < width; col++) {
+            HexCell& cell = gScenarioHeader.hexes[row][col];
+            int side = VictorySide(cell);
+            if (side > 1 || gNumVictoryHexes[side] >= MAX_VICTORY_HEXES)
+                continue;
+            gVictoryHexes[side][gNumVictoryHexes[side]++] = VictoryHex{int16_t(col), int16_t(row), 1};
+            int owner = OwnerSide(cell);
+            if (owner < 2)
+                SetSideBit(cell, HEX_CURRENT_SIDE, owner);
+        }
 }
 
 static bool IsOwnedAirfield(int col, int row) {
@@ -71,9 +77,10 @@ static bool IsOwnedAirfield(int col, int row) {
 void BuildAirfieldList() {
     static const int DIRS[6] = {DIR_N, DIR_NE, DIR_SE, DIR_S, DIR_SW, DIR_NW};
     gNumAirfields = 0;
-    for (int row = 0; row < Height(); row++)
-        for (int col = 0; col < Width(); col++) {
-            if (GetTerrainType(col, row) != TERRAIN_AIRFIELD || gNumAirfields >= MAX_AIRFIELDS)
+    int width = Width(), height = Height();
+    for (int row = 0; row < height; row++)
+        for (int col = 0; col < width; col++) {
+            if (gMap.cells[row][col].terrain != TERRAIN_AIRFIELD || gNumAirfields >= MAX_AIRFIELDS)
                 continue;
             AirfieldEntry e{int16_t(col), int16_t(row), int16_t(col), int16_t(row)};
             if (!IsOwnedAirfield(col, row))

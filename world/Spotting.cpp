@@ -14,13 +14,9 @@ const uint8_t gTerrainCover[TERRAIN_COUNT] = {0, 3, 0, 2, 2, 1, 2, 0, 0, 0, 0, 4
 const uint8_t gConcealment[TERRAIN_COUNT] = {0, 3, 0, 2, 3, 1, 2, 0, 0, 0, 0, 4, 1, 0, 0, 0, 1, 0, 0, 0};
 const uint8_t gEntrenchRate[CLASS_COUNT] = {0, 3, 1, 2, 2, 1, 1, 1, 2, 2};
 
-void ReadSpotCell(ByteReader& from, SpotCell& c) {
-    uint8_t image[SPOT_CELL_SIZE];
-    ByteReader r = TakeRecord(from, image, sizeof image);
-    ReadBytes(r, c.spot, 2);
-    ReadBytes(r, c.recon, 2);
-    c.reconIx = ReadU8(r);
-    c.reconPlayer = ReadU8(r);
+void ReadSpotMap(ByteReader& r, SpotCell (&map)[MAP_ROWS][MAP_COLUMNS]) {
+    static_assert(sizeof map == SPOT_MAP_IMAGE_SIZE);
+    ReadBytes(r, map, sizeof map);
 }
 
 void WriteSpotCell(ByteWriter& w, const SpotCell& c) {

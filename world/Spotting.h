@@ -22,6 +22,10 @@ constexpr size_t SPOT_CELL_SIZE = SPOT_OFF_RECON_PLAYER + 1;
 static_assert(SPOT_CELL_SIZE == 6);
 constexpr size_t SPOT_MAP_IMAGE_SIZE = SPOT_CELL_SIZE * MAP_COLUMNS * MAP_ROWS;
 static_assert(SPOT_MAP_IMAGE_SIZE == 10800);
+// A cell is bytes only, laid out in memory as in the image: the table reads as one block.
+static_assert(sizeof(SpotCell) == SPOT_CELL_SIZE && offsetof(SpotCell, recon) == SPOT_OFF_RECON &&
+              offsetof(SpotCell, reconIx) == SPOT_OFF_RECON_IX &&
+              offsetof(SpotCell, reconPlayer) == SPOT_OFF_RECON_PLAYER);
 
 constexpr uint8_t SPOT_SURE = 99;   // the value of a hex a unit stands on or next to
 constexpr uint8_t SPOT_VISIBLE = 2; // spotted levels from here on show the unit
@@ -32,8 +36,9 @@ extern const uint8_t gConcealment[TERRAIN_COUNT];
 extern const uint8_t gEntrenchRate[CLASS_COUNT];
 extern uint8_t gReconMissionSpotting; // a reconnaissance air mission is spotting: no recon screening
 
-void ReadSpotCell(ByteReader& r, SpotCell& c);
 void WriteSpotCell(ByteWriter& w, const SpotCell& c);
+// The whole table as the save holds it, row by row (all zeros, and r failed, when the image is short).
+void ReadSpotMap(ByteReader& r, SpotCell (&map)[MAP_ROWS][MAP_COLUMNS]);
 
 // The cell of the hex; cell (0, 0) outside the 45 x 40 grid (negative values included).
 SpotCell* GetSpotCell(int col, int row);

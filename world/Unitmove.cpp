@@ -101,11 +101,7 @@ static void RecordOccupant(const Unit& u) {
     }
 }
 
-// The occupants of every on-map unit of the playing slots, the cells' move flags kept.
-static void RecordAllOccupants() {
-    for (auto& row : gMoveMap)
-        for (MoveCell& c : row)
-            c.groundPlayer = c.groundUnit = c.airPlayer = c.airUnit = NO_OCCUPANT;
+static void RecordPlayingOccupants() {
     for (int p = 0; p < MAX_PLAYERS; p++) {
         if (!gPlayerTable[p].playing)
             continue;
@@ -115,9 +111,17 @@ static void RecordAllOccupants() {
     }
 }
 
+// The occupants of every on-map unit of the playing slots, the cells' move flags kept.
+static void RecordAllOccupants() {
+    for (auto& row : gMoveMap)
+        for (MoveCell& c : row)
+            c.groundPlayer = c.groundUnit = c.airPlayer = c.airUnit = NO_OCCUPANT;
+    RecordPlayingOccupants();
+}
+
 void RebuildUnitGrid() {
-    ClearMoveMap();
-    RecordAllOccupants();
+    ClearMoveMap(); // every cell empty already: only the occupants are written
+    RecordPlayingOccupants();
 }
 
 int GetUnmovedMP(const Unit* unit) {

@@ -622,6 +622,28 @@ TEST_F(VictoryWorld, ListsStopAtTheirLimitsAndUnusedOwnersWriteNoSide) {
     EXPECT_EQ(GetPlayerSide(-1), 2);
 }
 
+TEST_F(VictoryWorld, BothListsRunInMapOrderAndAFullListStopsOnlyItself) {
+    gMap.width = 45;
+    gMap.height = 40;
+    // Each row: every fourth hex is player 0's (side 1 must take it), the others player 1's.
+    for (int row = 0; row < 3; row++)
+        for (int col = 0; col < 40; col++)
+            Own(col, row, col % 4 == 0 ? 0 : 1, HEX_VICTORY);
+    Cell(26, 1).flags &= ~HEX_CURRENT_SIDE; // the last hex side 0's list takes
+    Cell(27, 1).flags &= ~HEX_CURRENT_SIDE; // the first it has no room for
+    BuildVictoryHexLists();
+    ASSERT_EQ(gNumVictoryHexes[0], MAX_VICTORY_HEXES);
+    ASSERT_EQ(gNumVictoryHexes[1], 30) << "the other list goes on after the first is full";
+    EXPECT_EQ(gVictoryHexes[0][49].col, 26);
+    EXPECT_EQ(gVictoryHexes[0][49].row, 1);
+    EXPECT_EQ(gVictoryHexes[1][10].col, 0);
+    EXPECT_EQ(gVictoryHexes[1][10].row, 1);
+    EXPECT_EQ(gVictoryHexes[1][29].col, 36);
+    EXPECT_EQ(gVictoryHexes[1][29].row, 2);
+    EXPECT_TRUE(Cell(26, 1).flags & HEX_CURRENT_SIDE) << "a listed hex takes its owner's side";
+    EXPECT_FALSE(Cell(27, 1).flags & HEX_CURRENT_SIDE) << "a hex left off the list is left as it was";
+}
+
 TEST_F(VictoryWorld, AirfieldsReferToTheirOwningHex) {
     uint16_t* t = GetTerrainPtr(2, 2);
     *t = TERRAIN_AIRFIELD;
