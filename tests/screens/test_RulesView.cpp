@@ -620,9 +620,7 @@ TEST_F(RulesViewTest, EveryModalBoxOverTheMapKeepsTheScreenUnderItWholeAndLeaves
                 column += gBox.shown[1][size_t(y) * pitch + x] !=
                           PixelAt(gMapSurface, x - gMapWindowLeft + gMapScrollX, y - gMapWindowTop + gMapScrollY);
         EXPECT_GT(counters, 500) << "the counters round the box show";
-        if (box.under == GAME_MODE_MAP) {
-            EXPECT_GT(column, 26 * 26 * 5) << "the button column shows while the box does";
-        }
+        EXPECT_GT(column, 26 * 26 * 5) << "the button column shows while the box does";
         if (gGameMode == GAME_MODE_GAME_MENU) {
             Key(VK_ESCAPE);
             Pump();
