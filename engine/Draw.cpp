@@ -2,6 +2,7 @@
 #include "engine/Draw.h"
 #include "engine/Dialog.h"
 #include "engine/MainLoop.h"
+#include "engine/Modes.h"
 #include "world/State.h"
 #include "engine/Shape.h"
 #include "platform/Diag.h"
@@ -321,7 +322,7 @@ static bool IsOverlayMode(int mode) {
     return mode == 12 || mode == 27 || mode == 28 || mode == 29 || mode == 33;
 }
 
-static DrawRoutine ModeDraw(int mode) {
+DrawRoutine ModeDrawRoutine(int mode) {
     // Modes outside the table draw like the main map screen.
     if (mode < 1 || mode > GAME_MODE_COUNT)
         mode = 5;
@@ -331,8 +332,9 @@ static DrawRoutine ModeDraw(int mode) {
 bool DrawFrame() {
     if (!gAppActive)
         return false;
-    int mode = IsOverlayMode(gGameMode) ? gLastGameMode : gGameMode;
-    if (DrawRoutine draw = ModeDraw(mode))
+    if (IsOverlayMode(gGameMode))
+        DrawScreenUnder(gLastGameMode);
+    else if (DrawRoutine draw = ModeDrawRoutine(gGameMode))
         draw();
     if ((gGameMode == 12 || gGameMode == 28 || gGameMode == 33) && gModeOverlayRoutines[gGameMode])
         gModeOverlayRoutines[gGameMode]();

@@ -49,6 +49,8 @@ extern DrawRoutine gModeDrawRoutines[GAME_MODE_COUNT + 1];    // by game mode
 extern DrawRoutine gModeOverlayRoutines[GAME_MODE_COUNT + 1]; // menu 12, yes/no 28, message panel 33
 extern DrawRoutine gDrawCursorHook;
 extern DrawRoutine gEraseCursorHook;
+// The mode's draw routine; a mode outside the table draws as the main map screen.
+DrawRoutine ModeDrawRoutine(int mode);
 // Runs after the surfaces were restored: reload the map picture, rebuild objects, re-enter the mode.
 extern DrawRoutine gAfterSurfacesRestored;
 

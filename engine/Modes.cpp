@@ -189,7 +189,33 @@ void RegisterGameMode(int mode, ModeRoutine entry, ModeRoutine draw, ModeRoutine
     m.proc = proc;
 }
 
+// The hotspot list each mode had when another mode was entered over it: a modal box or panel draws
+// the screen under it with that list, so the screen's buttons show through it as they were.
+struct LeftList {
+    Hotspot* list;
+    int16_t count;
+};
+static LeftList sListLeft[GAME_MODE_COUNT + 1];
+
+void DrawScreenUnder(int mode) {
+    DrawRoutine draw = ModeDrawRoutine(mode);
+    if (!draw)
+        return;
+    Hotspot* list = gHotspotList;
+    int16_t count = gHotspotCount;
+    // Set directly, not by SetHotspotList: the box's pressed button must stay pressed.
+    if (mode >= 1 && mode <= GAME_MODE_COUNT && sListLeft[mode].list) {
+        gHotspotList = sListLeft[mode].list;
+        gHotspotCount = sListLeft[mode].count;
+    }
+    draw();
+    gHotspotList = list;
+    gHotspotCount = count;
+}
+
 static void EnterGameMode(int mode, bool redraw) {
+    if (gGameMode >= 1 && gGameMode <= GAME_MODE_COUNT)
+        sListLeft[gGameMode] = {gHotspotList, gHotspotCount};
     gDirtyOverflow = 1;
     CallSeam(gSeams.setCursorShape, 0);
     CallSeam(gSeams.hidePopupText);

@@ -77,6 +77,9 @@ void SetGameMode(int mode, bool redraw);
 // The current screen set up afresh, as when it is entered from another (its state changed under it).
 void ReenterGameMode();
 void RestoreGameMode();
+// Draws mode's screen (an unknown mode: the map screen) with the hotspot list it showed when the
+// current mode was entered over it: the screen under a modal box or panel.
+void DrawScreenUnder(int mode);
 void HandleCommand(int command);
 
 

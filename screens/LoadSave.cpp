@@ -724,8 +724,9 @@ static void PrintMenuItem(int index) {
 static void InitGameMenu() {
     SetHotspotList(gGameMenuList);
     sLastHover = -1;
-    DrawMapView(gMapScrollX, gMapScrollY, false);
-    DrawMovingObjects();
+    // The screen that opened the menu, whole (the map screen with its button column), under the panel.
+    RequestRedraw(false);
+    DrawScreenUnder(gMenuReturnMode);
     DrawShape(&gScreenTarget, &gGameFunctionShapes, MENU_PANEL_FRAME, 194, 184);
     gDirtyOverflow = 1;
     SaveScreen();

@@ -483,6 +483,152 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
     ExpectSamePanel(MessagePanelPieces(), shown[0], shown[1], "a campaign text over the counters and elsewhere");
 }
 
+// What a modal box over the map shows while its loop runs: the frame it opened with, then a frame drawn whole
+// inside the loop; then the box is answered.
+struct BoxFrames {
+    int mode = 0;
+    int answerX = 0, answerY = 0;
+    std::vector<uint16_t> shown[2];
+    int taken = 0;
+};
+BoxFrames gBox;
+
+void WatchTheBox() {
+    WatchModalLoopTicking();
+    if (gGameMode != gBox.mode || gBox.taken >= 2)
+        return;
+    EraseCursor();
+    gBox.shown[gBox.taken] = std::vector<uint16_t>(gBackBuffer->pixels,
+                                                   gBackBuffer->pixels + size_t(gBackBuffer->pitch / 2) * 600);
+    if (++gBox.taken == 1) {
+        gRedrawNeeded = 1;
+        gFullRedraw = 1;
+    } else {
+        Click(gBox.answerX, gBox.answerY);
+    }
+}
+
+// The box's rectangle, inclusive: the yes/no picture or the message panel.
+void BoxRect(int mode, int* l, int* t, int* r, int* b) {
+    if (mode == GAME_MODE_MESSAGE_PANEL) {
+        *l = gPanelRect.left, *t = gPanelRect.top, *r = gPanelRect.right, *b = gPanelRect.bottom;
+        return;
+    }
+    int w = 0, h = 0;
+    EXPECT_TRUE(GetShapeSize(&gGameFunctionShapes, 0, &w, &h));
+    *l = 194, *t = 184, *r = 194 + w - 1, *b = 184 + h - 1;
+}
+
+// Each box that opens over the map screen, or over the in-game menu on it: while it shows, the screen round it is
+// the screen under it drawn whole (the map with its counters, the button column), and once it is answered the
+// screen is that screen again, with nothing of the box left.
+TEST_F(RulesViewTest, EveryModalBoxOverTheMapKeepsTheScreenUnderItWholeAndLeavesNothingBehind) {
+    StartDemoOnTheMap();
+    Unit* tank = &gUnitTable[0][1];
+    struct Box {
+        const char* name;
+        int mode;
+        std::function<void()> open; // returns with the box answered
+        int answerX, answerY;
+        int under; // the screen under the box, and after it
+    };
+    auto menuItem = [](int x, int y) {
+        Key(VK_ESCAPE);
+        Pump();
+        ASSERT_EQ(gGameMode, GAME_MODE_GAME_MENU);
+        ClickAndPump(x, y);
+        ClickAndPump(513, 300); // OK
+    };
+    const Box boxes[] = {
+        {"the arrival notice",
+         GAME_MODE_YES_NO,
+         [tank] {
+             gArrivals[gCurrentPlayer] = {1, {tank->unitIx, -1, -1, -1, -1, -1, -1, -1, -1, -1}};
+             Key('1'); // the turn information, closed onto the map screen
+             Pump();
+             ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+             ClickAndPump(100, 100);
+         },
+         400, 300, GAME_MODE_MAP},
+        {"the quit question",
+         GAME_MODE_YES_NO,
+         [tank] {
+             int col, row;
+             ASSERT_TRUE(EmptyNeighbour(tank, &col, &row));
+             ClickHex(col, row); // the game has changed: leaving it asks first
+             ASSERT_TRUE(tank->col == col && tank->row == row);
+             Command(CMD_QUIT);
+             Pump();
+         },
+         552, 300, GAME_MODE_MAP},
+        {"a message of the rules", GAME_MODE_MESSAGE_PANEL,
+         [] { HookShowTimedMessage("The reserve arrives from the south.", 3); }, 400, 300, GAME_MODE_MAP},
+        {"New game from the in-game menu", GAME_MODE_YES_NO, [&] { menuItem(446, 217); }, 552, 300,
+         GAME_MODE_GAME_MENU},
+        {"Leave the game from the in-game menu", GAME_MODE_YES_NO, [&] { menuItem(446, 252); }, 552, 300,
+         GAME_MODE_GAME_MENU},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.name);
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+        CentreViewOnHex(tank->col + 4, tank->row); // the counters round the tank stand beside the box
+        ShowFrame();
+        gBox = BoxFrames();
+        gBox.mode = box.mode;
+        gBox.answerX = box.answerX;
+        gBox.answerY = box.answerY;
+        gSeams.serveClockRequests = WatchTheBox;
+        box.open();
+        gSeams.serveClockRequests = WatchModalLoopTicking;
+        ASSERT_EQ(gBox.taken, 2) << "the box showed";
+        Pump();
+        ASSERT_EQ(gGameMode, box.under) << "answered, the box went";
+        std::vector<uint16_t> after = Shown(), whole = ShowFrame();
+        int l, t, r, b;
+        BoxRect(box.mode, &l, &t, &r, &b);
+        const size_t pitch = size_t(gBackBuffer->pitch / 2);
+        int counters = 0, column = 0;
+        for (int y = gMapWindowTop; y <= gMapWindowBottom; y++)
+            for (int x = gMapWindowLeft; x <= gMapWindowRight; x++) {
+                size_t i = size_t(y) * pitch + x;
+                if (x < l || x > r || y < t || y > b) {
+                    for (int n = 0; n < 2; n++)
+                        if (gBox.shown[n][i] != whole[i]) {
+                            ADD_FAILURE() << (n ? "a frame drawn while the box shows" : "the box as it opened")
+                                          << " differs from the screen under it at (" << x << "," << y << ")";
+                            n = 2, x = gMapWindowRight, y = gMapWindowBottom;
+                        }
+                }
+                if (after[i] != whole[i]) {
+                    ADD_FAILURE() << "left behind at (" << x << "," << y << ")";
+                    x = gMapWindowRight, y = gMapWindowBottom;
+                }
+            }
+        // Round the box: the counters as the work map holds them, and the button column standing over the map.
+        for (const MapObject& o : gMapObjects)
+            if ((o.flags & OBJ_ALLOCATED) && (o.flags & OBJ_DRAWN) && o.kind == OBJECT_UNIT)
+                for (int y = o.y - o.halfHeight; y < o.y + o.halfHeight; y++)
+                    for (int x = o.x - o.halfWidth; x < o.x + o.halfWidth; x++) {
+                        int sx = x - gMapScrollX + gMapWindowLeft, sy = y - gMapScrollY + gMapWindowTop;
+                        if (x >= 0 && y >= 0 && sx >= gMapWindowLeft && sx <= gMapWindowRight && sy >= gMapWindowTop &&
+                            sy <= gMapWindowBottom && (sx < l || sx > r || sy < t || sy > b) &&
+                            PixelAt(gMapSurface, x, y) != PixelAt(gCleanMapSurface, x, y))
+                            counters += gBox.shown[1][size_t(sy) * pitch + sx] == PixelAt(gMapSurface, x, y);
+                    }
+        for (int y = 41; y < 553; y++)
+            for (int x = 762; x <= 787; x++)
+                column += gBox.shown[1][size_t(y) * pitch + x] !=
+                          PixelAt(gMapSurface, x - gMapWindowLeft + gMapScrollX, y - gMapWindowTop + gMapScrollY);
+        EXPECT_GT(counters, 500) << "the counters round the box show";
+        EXPECT_GT(column, 26 * 26 * 5) << "the button column shows while the box does";
+        if (gGameMode == GAME_MODE_GAME_MENU) {
+            Key(VK_ESCAPE);
+            Pump();
+        }
+        ExpectMapShowsWorld(box.name);
+    }
+}
+
 // Wherever the enemy stands round the attacker, and with the attacker by the button column, the preview
 // keeps clear of the attacker's counter and the column.
 TEST_F(RulesViewTest, TheAttackPreviewCoversNeitherTheAttackerNorTheButtonColumn) {
