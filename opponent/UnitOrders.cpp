@@ -39,24 +39,29 @@ const uint8_t gAiClassPasses[CLASS_COUNT] = {
 
 bool gAiReuseMoveMaps = true;
 
-// Units on the map by hex and layer, rebuilt from the unit table before a scan.
+// Units on the map by hex and layer, rebuilt from the unit table before a scan. Only the cells
+// filled by the last rebuild are cleared: the scans run hundreds of times a turn.
 static Unit* sOccupant[2][MAP_ROWS][MAP_COLUMNS];
+static Unit** sFilledCells[MAX_PLAYERS * UNITS_PER_PLAYER];
+static int sFilledCount = 0;
 static bool sKeepOccupants; // MoveToAttack: the unit stands elsewhere for a moment
 
 static void RefreshOccupants() {
     if (sKeepOccupants)
         return;
-    for (auto& layer : sOccupant)
-        for (auto& row : layer)
-            for (Unit*& u : row)
-                u = nullptr;
+    for (int i = 0; i < sFilledCount; i++)
+        *sFilledCells[i] = nullptr;
+    sFilledCount = 0;
     for (int p = 0; p < MAX_PLAYERS; p++) {
         if (!gPlayerTable[p].playing)
             continue;
         for (Unit& u : gUnitTable[p])
             if (u.status == UNIT_ON_MAP && u.equipment && u.col >= 0 && u.col < MAP_COLUMNS && u.row >= 0 &&
-                u.row < MAP_ROWS)
-                sOccupant[u.equipment->medium == MEDIUM_AIR ? 1 : 0][u.row][u.col] = &u;
+                u.row < MAP_ROWS) {
+                Unit*& cell = sOccupant[u.equipment->medium == MEDIUM_AIR ? 1 : 0][u.row][u.col];
+                cell = &u;
+                sFilledCells[sFilledCount++] = &cell;
+            }
     }
 }
 
