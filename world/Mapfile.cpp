@@ -189,10 +189,6 @@ bool SaveMapFile(const char* path) {
     return true;
 }
 
-bool IsHexOnMap(int col, int row) {
-    return col >= 0 && row >= 0 && col < gMap.width && row < gMap.height && col < MAP_COLUMNS && row < MAP_ROWS;
-}
-
 int GetTerrainType(int col, int row) { return IsHexOnMap(col, row) ? int(gMap.cells[row][col].terrain) : int(TERRAIN_CLEAR); }
 
 bool HasRoad(int col, int row) { return IsHexOnMap(col, row) && gMap.cells[row][col].roads != 0; }

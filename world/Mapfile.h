@@ -98,7 +98,10 @@ bool ReadMapFile(const char* name, bool fromScenarioFolder, uint8_t* buffer, siz
 bool SaveMapFile(const char* path);
 
 // Inside gMap's width and height (and the 45 x 40 cells).
-bool IsHexOnMap(int col, int row);
+// Inline: the rules and the computer ask it for nearly every hex they look at.
+inline bool IsHexOnMap(int col, int row) {
+    return col >= 0 && row >= 0 && col < gMap.width && row < gMap.height && col < MAP_COLUMNS && row < MAP_ROWS;
+}
 int GetTerrainType(int col, int row);  // 0 outside the map
 bool HasRoad(int col, int row);        // false outside the map
 // A demolished bridge: the hex's roads and the neighbours' roads into it are cut.
