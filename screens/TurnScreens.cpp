@@ -33,7 +33,8 @@ unsigned char gTurnStartInfo = 0;
 static int16_t gTipIndex = -1;
 static int16_t gBackgroundScrollX = -1, gBackgroundScrollY = -1;
 
-enum { GUI_SIDE_NAMES = 32, RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000, GUI_LEVEL_REACHED = 79, GUI_HEXES_FOR_LEVEL = 82 };
+enum { GUI_SIDE_NAMES = 32, RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000, GUI_LEVEL_REACHED = 79, GUI_HEXES_FOR_LEVEL = 82,
+       GUI_ONE_HEX_FOR_LEVEL = 173 };
 
 // ---- Texts -------------------------------------------------------------------------------------
 
@@ -171,7 +172,7 @@ static void PrintCampaignLevels() {
                 return;
             }
             int missing = n - held;
-            PrintBox(176 + g, GUI_HEXES_FOR_LEVEL + g, nullptr, 0, &missing, 1);
+            PrintBox(176 + g, (missing == 1 ? GUI_ONE_HEX_FOR_LEVEL : GUI_HEXES_FOR_LEVEL) + g, nullptr, 0, &missing, 1);
         }
         return;
     }

@@ -2,6 +2,7 @@
 // deployment, the status lines, the next-unit key, the option toggles and the turn panel's keys
 #include "ScreenFixture.h"
 #include "engine/Mapobj.h"
+#include "engine/Text.h"
 #include "screens/Deploy.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
@@ -178,6 +179,32 @@ TEST_F(FirstPlayTest, InformationFromTheOptionsPanelLeadsBackToTheMap) {
     ClickAndPump(400, 300);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     ClickAndPump(774, 540); // close the panel
+}
+
+// A campaign's turn information counts what each victory level still needs, one hex in the singular.
+TEST_F(FirstPlayTest, TheVictoryLinesReadAsEnglish) {
+    StartDemoOnTheMap();
+    gCampaignRunning = 1;
+    int held = CountHeldVictoryHexes(gPlayerTable[0].side);
+    ASSERT_GE(held, 0);
+    struct Case {
+        int decisive, victory, marginal;
+        const char* last; // the line printed last
+    } cases[] = {
+        {held + 3, held + 2, held + 1, "1 more hex for a marginal victory"},
+        {held + 4, held + 3, held + 2, "2 more hexes for a marginal victory"},
+        {held + 2, held, held, "Victory reached"},
+    };
+    for (const Case& c : cases) {
+        gScenarioHeader.victoryHexes[0] = uint8_t(c.decisive);
+        gScenarioHeader.victoryHexes[1] = uint8_t(c.victory);
+        gScenarioHeader.victoryHexes[2] = uint8_t(c.marginal);
+        ShowScenarioInfo();
+        ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
+        EXPECT_STREQ(gTextBuffer, c.last);
+        ClickAndPump(400, 300);
+    }
+    gCampaignRunning = 0;
 }
 
 TEST_F(FirstPlayTest, ReturnAndSpaceCloseTheTurnPanelsAsEscapeDoes) {
