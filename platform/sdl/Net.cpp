@@ -33,6 +33,12 @@ constexpr size_t MAX_ENET_PACKET = 2048;
 // Frames waiting for the main thread: more stay with ENet, unacknowledged beyond its waiting
 // limit, so their senders send them again; a held joiner with this many is cut off.
 constexpr size_t MAX_QUEUED = 256;
+// ENet's waiting limit for one peer. Frames that came after a missing one wait for it and count
+// too, and after a busy spell the resends come back in any order: were the limit less than the
+// reliable windows ENet takes ahead of the missing frame, full of the largest packets, they could
+// fill it, and the missing frame would be refused for good while everything behind it waits.
+constexpr size_t MAX_WAITING_DATA =
+    size_t(ENET_PEER_FREE_RELIABLE_WINDOWS) * ENET_PEER_RELIABLE_WINDOW_SIZE * MAX_ENET_PACKET;
 
 // Control frames start with one kind byte.
 enum : uint8_t { KIND_HELLO = 'H', KIND_WELCOME = 'W', KIND_REFUSE = 'R', KIND_DATA = 'D', KIND_SYSTEM = 'S' };
@@ -462,7 +468,7 @@ void NetThread() {
     while (!gNetState.stop) {
         SendQueued();
         // While the main thread has a full queue no event is taken: ENet still sends and
-        // acknowledges, but keeps further frames unacknowledged, so nothing is lost.
+        // acknowledges, and keeps further frames up to its waiting limit, so nothing is lost.
         if (InQueueFull()) {
             enet_host_service(gNetState.enet, nullptr, 5);
         } else {
@@ -489,7 +495,7 @@ ENetHost* MakeHost(const ENetAddress* address, int peers) {
     ENetHost* h = enet_host_create(address, size_t(peers), 1, 0, 0);
     if (h) {
         h->maximumPacketSize = MAX_ENET_PACKET;
-        h->maximumWaitingData = 64 * 1024;
+        h->maximumWaitingData = MAX_WAITING_DATA;
         h->duplicatePeers = PEERS_PER_ADDRESS;
     }
     return h;
