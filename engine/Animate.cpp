@@ -179,8 +179,7 @@ static void SetFacingLook(MapObject* o, int facing) {
             o->halfHeight = int16_t(h / 2);
         }
     }
-    if (Unit* u = ObjectUnit(o))
-        u->facing = int16_t(facing);
+    // The unit's own facing is the rules' (the attack and the move set it): only the sprite turns here.
 }
 
 static int TurnStep(int f, int t) {
@@ -294,14 +293,6 @@ void StopMovingObject(int object) {
             m = -1;
     o->flags &= ~(OBJ_MOVING | OBJ_BACK_SAVED);
     RedrawMapObjects(false, false);
-}
-
-static int FacingTowardHex(int col, int row, int targetCol, int targetRow) {
-    int x1, y1, x2, y2;
-    HexToMapPixel(col, row, &x1, &y1);
-    HexToMapPixel(targetCol, targetRow, &x2, &y2);
-    int angle = FacingFromVector(x1, y1, x2, y2);
-    return angle >= FACING_COUNT ? 0 : DirectionToFacing(angle);
 }
 
 int RotToTarget(const Unit* unit, const Unit* target) {
@@ -420,6 +411,7 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
         return;
     bool joined = JoinMoving(unit->mapObject);
     MoveUnit(unit->player, unit->unitIx, col, row, true, true, false);
+    uint8_t spotted = unit->spotted;
     gAnimating = 1;
     if (MapObject* o = GetMapObject(unit->mapObject))
         o->flags &= ~OBJ_BACK_SAVED;
@@ -429,6 +421,8 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
         ClearTrack(FindTrackOfObject(unit->mapObject));
         PutObjectOnHex(unit);
     }
+    unit->spotted = spotted;
+    SetObjectFacing(unit->mapObject, unit->facing);
     gAnimating = 0;
     unit->entrenchment = 0;
     unit->entrenchPoints = 0;
@@ -449,6 +443,8 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
         return true;
     if (!BeginUnitMove(unit, col, row, fromMessage))
         return false;
+    // The animation shows the unit as this machine's side sees it; the rules' spotted level stays.
+    uint8_t spotted = unit->spotted;
     int object = unit->mapObject;
     bool joined = JoinMoving(object);
     gAnimating = 1;
@@ -491,6 +487,8 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     }
     if (playing)
         StopSoundEffect(voice);
+    unit->spotted = spotted;
+    SetObjectFacing(object, unit->facing);
     if (o)
         o->flags &= ~OBJ_MOVE_LOOK;
     gAnimating = 0;

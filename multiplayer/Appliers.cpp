@@ -171,6 +171,7 @@ bool PlayStart(ByteReader& r, int size) {
     }
     PlayScenarioMusic();
     memcpy(gPlayerTable, slots, sizeof gPlayerTable);
+    ResetStateHashes();
     gFogOfWar = 1; // as at a local start: the viewed side decides what is seen
     StartFirstRound(true, true);
     return true;
@@ -189,7 +190,7 @@ bool PlayEndOfTurn(ByteReader& r) {
     }
     EndTurn(true);
     gDicePlayback = 0;
-    NoteTurnStateHash();
+    SendStateHash();
     return true;
 }
 

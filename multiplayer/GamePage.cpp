@@ -18,6 +18,7 @@
 #include "multiplayer/Senders.h"
 #include "multiplayer/Session.h"
 #include "multiplayer/SetupScreen.h"
+#include "multiplayer/StateHash.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "screens/MapScreen.h"
@@ -386,10 +387,7 @@ bool StartMultiPlayerGame() {
     snprintf(name, sizeof name, "%s", bare);
     FreeScenarioCatalog();
     gNumCatalogScenarios = 0;
-    int32_t seed = GetTimeSeed();
-    SetRandomSeed(seed, __LINE__, __FILE__);
-    ClearPlayerTable();
-    if (!LoadScenarioFile(path, false, true)) {
+    if (!StartNetworkScenario(path, name, GetTimeSeed())) {
         DebugPrint("ERROR : the scenario %s could not be loaded \n", path);
         BuildScenarioCatalog(Players());
         gCatalogSelection = gNumCatalogScenarios > 0 ? 0 : -1;
@@ -397,6 +395,14 @@ bool StartMultiPlayerGame() {
         RequestRedraw(false);
         return false;
     }
+    return true;
+}
+
+bool StartNetworkScenario(const char* path, const char* name, int32_t seed) {
+    SetRandomSeed(seed, __LINE__, __FILE__);
+    ClearPlayerTable();
+    if (!LoadScenarioFile(path, false, true))
+        return false;
     for (int i = 0; i < MAX_PLAYERS; i++) {
         const PlayerSetup& r = gScenarioHeader.players[i];
         gPlayerTable[i].computer = 0;
@@ -410,6 +416,7 @@ bool StartMultiPlayerGame() {
     PlayScenarioMusic();
     gFogOfWar = 1; // as at a local start: the viewed side decides what is seen
     gRedrawNeeded = 1;
+    ResetStateHashes();
     StartFirstRound(true, true);
     return true;
 }

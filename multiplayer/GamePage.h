@@ -26,6 +26,9 @@ void DrawGamePageTexts();
 // The host's start: the scenario loaded, the dice seeded, SET_SEED and START sent. false when
 // nothing started.
 bool StartMultiPlayerGame();
+// The host's start of the scenario file at path (name: what START carries) with the dice seeded; false
+// when it does not load.
+bool StartNetworkScenario(const char* path, const char* name, int32_t seed);
 // The others told this machine left (a lost connection), the session closed, the start screen.
 void LeaveSession();
 // Escape in mode 19: the start, when the start button is active.

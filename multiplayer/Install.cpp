@@ -16,12 +16,13 @@
 // Right behind the turn end, the others learn our state after it and compare theirs.
 static void SendEndOfTurnAndHash() {
     MessageEndTurn();
-    if (!gMultiPlayerActive)
-        return;
-    NoteTurnStateHash();
-    char text[CHAT_MESSAGE_TEXT_SIZE];
-    FormatStateHash(text, sizeof text);
-    MessageChat(text, CHAT_KIND_STATE_HASH);
+    if (gMultiPlayerActive)
+        SendStateHash();
+}
+
+static void NoteTurnPassed() {
+    if (gMultiPlayerActive)
+        NoteTurnStateHash();
 }
 
 static void SendPlaceUnit(int col, int row, int player, int unitIx, bool force) {
@@ -39,6 +40,7 @@ static void RefreshDuringWait() { PumpMessagesAndRefresh(); }
 void InstallNetworkPlay() {
     gHooks.sendDestroyUnit = MessageDestroyUnit;
     gHooks.sendEndOfTurn = SendEndOfTurnAndHash;
+    gHooks.turnPassed = NoteTurnPassed;
     gHooks.sendSetActiveUnit = MessageSetUnitActive;
     gHooks.sendPlaceUnit = SendPlaceUnit;
     gHooks.sendPickUpUnit = MessagePickUpUnit;

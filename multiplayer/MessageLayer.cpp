@@ -23,6 +23,7 @@ static_assert(MSG_SET_ALL_PLAYERS == NET_PLAYER_TABLE_FRAME && NET_PLAYER_TABLE_
 void (*gReceivePump)() = nullptr;
 void (*gWaitRefresh)() = nullptr;
 void (*gNetExitError)(const char* text) = ExitError;
+void (*gMessageApplied)(int type, int senderSlot, int32_t index) = nullptr;
 
 void SelectNetMachine(NetMachine* m) {
     gNet->mySlot = int8_t(gMySlot);
@@ -333,6 +334,8 @@ void EvaluateGameMessage(const uint8_t* msg, int size, uint32_t fromId, uint32_t
     if (h.type != MSG_SET_ALL_PLAYERS)
         MessageReceipt(h.index, fromId);
     Apply(h, payload, s, fromId);
+    if (gMessageApplied && s >= 0)
+        gMessageApplied(h.type, s, h.index);
     if (h.type == MSG_SET_ALL_PLAYERS)
         MessageReceipt(h.index, fromId);
     s = SlotOfPlayer(fromId);

@@ -138,7 +138,8 @@ static bool BuyForObjective(int player, int objective, bool firstPass, int stanc
     int col, row;
     if (!FindBuyHex(gEquipTable[eq], o.col, o.row, &col, &row))
         return false;
-    BuyUnitRecord record{uint16_t(eq), 0, 0, uint16_t(player), 1, 0, 0};
+    // PURCHASE carries no auxiliary mark: in a network game the others buy a core unit, so this machine does too.
+    BuyUnitRecord record{uint16_t(eq), 0, 0, uint16_t(player), uint8_t(gMultiPlayerActive ? 0 : 1), 0, 0};
     int index = BuyUnit(record);
     if (index < 0)
         return false;

@@ -40,6 +40,7 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(playSoundEffect),
     HOOK(playScenarioMusic),
     HOOK(sendEndOfTurn),
+    HOOK(turnPassed),
     HOOK(sendSetActiveUnit),
     HOOK(centreViewOnObject),
     HOOK(busyCursor),
@@ -239,6 +240,11 @@ void HookPlayScenarioMusic() {
 void HookSendEndOfTurn() {
     if (gHooks.sendEndOfTurn)
         gHooks.sendEndOfTurn();
+}
+
+void HookTurnPassed() {
+    if (gHooks.turnPassed)
+        gHooks.turnPassed();
 }
 
 void HookSendSetActiveUnit(int player, int unitIx) {

@@ -36,6 +36,7 @@ struct WorldHooks {
     void (*playSoundEffect)(int id);
     void (*playScenarioMusic)();                            // the game track of the first player's side
     void (*sendEndOfTurn)();                                // END_OF_TURN with gDiceRecord
+    void (*turnPassed)();                                   // the rules of a turn end are done, before any screen
     void (*sendSetActiveUnit)(int player, int unitIx);
     void (*centreViewOnObject)(int object);
 
@@ -162,6 +163,7 @@ void HookArmTurnClock();
 void HookPlaySoundEffect(int id);
 void HookPlayScenarioMusic();
 void HookSendEndOfTurn();
+void HookTurnPassed();
 void HookSendSetActiveUnit(int player, int unitIx);
 void HookCentreViewOnObject(int object);
 

@@ -106,7 +106,9 @@ bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool sp
     unit->status = UNIT_ON_MAP;
     unit->col = int16_t(col);
     unit->row = int16_t(row);
-    uint8_t level = unit->side == gViewSide || gEditorActive ? 4 : 0;
+    // The viewed side knows the units it places; in a network game each machine views another side, and
+    // the level stays the other side's spotting, alike on every machine.
+    uint8_t level = (unit->side == gViewSide && !gMultiPlayerActive) || gEditorActive ? 4 : 0;
     unit->spotted = uint8_t((unit->spotted & 0xF0) | level);
     MoveCell& cell = gMoveMap[row][col];
     if (unit->equipment->medium == MEDIUM_AIR) {
