@@ -95,7 +95,8 @@ void Compare(int slot, int turns, const StateDigest& theirs, const StateDigest& 
 } // namespace
 
 uint32_t HashUnitState(const Unit& unit) {
-    Unit u = unit;
+    // A free slot holds nothing: what a unit left there is not the world's.
+    Unit u = unit.status == UNIT_FREE ? Unit{} : unit;
     u.mapObject = -1;
     u.spotted &= 0x0F; // the high half is the level this machine's sprite last showed
     u.flags &= ~uint32_t(UNIT_DEPLOY_MARK);

@@ -25,7 +25,8 @@ struct StateDigest {
 };
 
 // Every field of the unit but those each machine keeps for itself: its screen object, the deployment
-// mark and the computer's plan for it. The spotted level is the other side's, the same everywhere.
+// mark and the computer's plan for it; a free slot counts as empty. The spotted level is the other
+// side's, the same everywhere.
 uint32_t HashUnitState(const Unit& u);
 void ComputeStateDigest(StateDigest* out);
 // The digest in one value.
