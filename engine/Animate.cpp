@@ -54,7 +54,7 @@ void AddTrackSegment(int track, int x1, int y1, int x2, int y2) {
         if (perHex && MapPixelToHex(x, y, &c, &r) && (c != hexCol || r != hexRow)) {
             hexCol = c;
             hexRow = r;
-            vis = GetSpottedLevel(unit, c, r, true, false);
+            vis = SpottedLevelAt(unit, c, r, true, false);
         }
         return uint8_t(vis);
     };

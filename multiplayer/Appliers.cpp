@@ -403,6 +403,8 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         if (!u || !OnGrid(col, row))
             return false;
         CloseUnitView();
+        // The path follows this unit's own move map, whichever unit was selected here before.
+        FillMoveMaps(u, 255, 255);
         return MoveUnitComplete(u, col, row, false, true);
     }
     case MSG_END_OF_TURN:

@@ -100,7 +100,7 @@ inline void WriteNote(int kind, int sender, int index, int type) {
 inline void NoteMessage(int type, int senderSlot, int32_t index) {
     if (getenv("NETSELFPLAY_UNIT")) {
         int p = atoi(getenv("NETSELFPLAY_UNIT")) / 100, i = atoi(getenv("NETSELFPLAY_UNIT")) % 100;
-        fprintf(stderr, "machine %d msg %d type %d: spotted %x facing %d\n", gMachine, index, type, gUnitTable[p][i].spotted, gUnitTable[p][i].facing);
+        fprintf(stderr, "machine %d msg %d type %d: spotted %x facing %d at %d,%d view %d fog %d\n", gMachine, index, type, gUnitTable[p][i].spotted, gUnitTable[p][i].facing, gUnitTable[p][i].col, gUnitTable[p][i].row, gViewSide, gFogOfWar);
     }
     if (ChangesWorld(type))
         WriteNote(NOTE_MESSAGE, senderSlot, index, type);
