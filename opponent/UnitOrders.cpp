@@ -542,8 +542,12 @@ static void MoveThenAttack(Unit* unit, int mode) {
 }
 
 // A unit that overran may act again in the later phases: the follow-up of its attack
-// (EndUnitAction) has already freed it, unless it has moved since; the mark goes.
-static void RearmAfterOverrun(Unit* unit) { unit->flags &= ~UNIT_OVERRUN; }
+// (EndUnitAction) has already freed it, unless it has moved since; the mark goes. No message says so,
+// so in a network game the mark stays, as it does for a person's unit.
+static void RearmAfterOverrun(Unit* unit) {
+    if (!gMultiPlayerActive)
+        unit->flags &= ~UNIT_OVERRUN;
+}
 
 void ComputerStrongAttackPhase(int player) {
     if (player < 0 || player >= MAX_PLAYERS)

@@ -480,6 +480,7 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
     Facings faces = FacingsOfAttack(attacker, defender);
     bool ground = IsGroundEngagement(attacker, defender, ambush, false);
     bool closeCombat = IsCloseCombat(attacker, defender, range, ambush);
+    uint32_t overranBefore = attacker->flags & UNIT_OVERRUN;
     if (!preview)
         attacker->flags &= ~UNIT_OVERRUN;
     int hexCol = defender->col, hexRow = defender->row;
@@ -499,9 +500,11 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
         gPreviewDefenderEntrenched = 0;
         if (range > GetFireRange(attacker) || !FillCombatSlot(SLOT_ATTACKER, attacker) ||
             !FillCombatSlot(SLOT_DEFENDER, defender)) {
+            // An attack that never started is sent nowhere: it changes nothing here either.
             if (!preview) {
                 gDiceRecording = before.recording;
                 gDicePlayback = before.playback;
+                attacker->flags |= overranBefore;
             }
             if (ownsGuard)
                 gAttackInProgress = 0;

@@ -98,10 +98,6 @@ inline void WriteNote(int kind, int sender, int index, int type) {
 }
 
 inline void NoteMessage(int type, int senderSlot, int32_t index) {
-    if (getenv("NETSELFPLAY_UNIT")) {
-        int p = atoi(getenv("NETSELFPLAY_UNIT")) / 100, i = atoi(getenv("NETSELFPLAY_UNIT")) % 100;
-        fprintf(stderr, "machine %d msg %d type %d: spotted %x facing %d at %d,%d view %d fog %d\n", gMachine, index, type, gUnitTable[p][i].spotted, gUnitTable[p][i].facing, gUnitTable[p][i].col, gUnitTable[p][i].row, gViewSide, gFogOfWar);
-    }
     if (ChangesWorld(type))
         WriteNote(NOTE_MESSAGE, senderSlot, index, type);
 }
@@ -111,14 +107,6 @@ inline std::function<void(int, int)> gAfterTurnEnd;
 inline void NoteTurnEnd() {
     gGameTurnPassed();
     WriteNote(NOTE_TURN_END, -1, gStateHashTurns, MSG_END_OF_TURN);
-    if (getenv("NETSELFPLAY_UNIT")) {
-        int p = atoi(getenv("NETSELFPLAY_UNIT")) / 100, i = atoi(getenv("NETSELFPLAY_UNIT")) % 100;
-        const Unit& u = gUnitTable[p][i];
-        fprintf(stderr, "machine %d te %d unit %d/%d flags %x col %d row %d path %d exp %d cur %d lvl %d st %d str %d mp %d ammo %d ent %d %d ta %d facing %d supp %d air %d kills %d %d spotted %x\n", gMachine, gStateHashTurns, p, i, u.flags, u.col, u.row, u.pathSlot, u.experience, u.currentEquip, u.level, u.status, u.strength, u.movePoints, u.ammo, u.entrenchment, u.entrenchPoints, u.timesAttacked, u.facing, u.suppression, u.airMission, u.kills[0], u.kills[1], u.spotted);
-    }
-    if (getenv("NETSELFPLAY_TRACE"))
-        fprintf(stderr, "machine %d turn end %d at %lld ms (virtual %u)\n", gMachine, gStateHashTurns,
-                (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count() % 1000000, PlatformTimeMs());
     if (gAfterTurnEnd)
         gAfterTurnEnd(gMachine, gStateHashTurns);
 }
@@ -139,9 +127,6 @@ template <typename F> bool Play(F done, uint32_t ms) {
         PlatformAdvanceClock(20);
         if (!MainLoopPass(&code))
             return false;
-        static int passes = 0;
-        if (getenv("NETSELFPLAY_TRACE") && ++passes % 20000 == 0)
-            fprintf(stderr, "machine %d mode %d last %d current %d slot %d result %d\n", gMachine, gGameMode, gLastGameMode, gCurrentPlayer, gMySlot, gGameResult);
         bool box = gGameMode == GAME_MODE_MESSAGE_PANEL || gGameMode == GAME_MODE_YES_NO;
         if (box && !gEnding.panel[0] && strstr(gPanelText, "out of step"))
             snprintf(gEnding.panel, sizeof gEnding.panel, "%s", gPanelText);
@@ -192,6 +177,7 @@ inline int PlayMachineBody(const Game& g, int machine) {
     gAppActive = 1;
     gComputerPlaysOwnSlot = 1;
     gMachine = machine;
+    // NETSELFPLAY_LOG=path: each machine's debug log into path0, path1, ...
     if (getenv("NETSELFPLAY_LOG")) {
         static FILE* log = fopen((std::string(getenv("NETSELFPLAY_LOG")) + std::to_string(machine)).c_str(), "w");
         gDebugSink = [](const char* line) { fputs(line, log); };

@@ -17,7 +17,9 @@ void ExpectWholeGameInStep(const Outcome& o, int machines) {
         EXPECT_EQ(e.turnEnds, o.endings[0].turnEnds) << "machine " << m;
     }
     EXPECT_FALSE(o.outOfStep) << o.firstDifference;
-    EXPECT_GT(o.messages, 0);
+    // Two machines share only the turn ends: each message is applied on the other one alone.
+    if (machines > 2)
+        EXPECT_GT(o.messages, 0);
     EXPECT_GT(o.turnEnds, 0);
 }
 
