@@ -35,6 +35,11 @@ static void SendTrigger(int col, int row, int player, int unitIx, bool startedRe
 
 static void SendChatLine(const char* text) { MessageChat(text, CHAT_KIND_MAP); }
 
+static void ReceiveAndReport() {
+    ReceiveGameMessages();
+    ShowStateReport();
+}
+
 static void RefreshDuringWait() { PumpMessagesAndRefresh(); }
 
 void InstallNetworkPlay() {
@@ -56,7 +61,7 @@ void InstallNetworkPlay() {
     gHooks.sendFireHiddenAda = MessageFireHiddenADA;
     gHooks.sendAirMission = MessageAirMission;
     gSendMoveUnit = MessageMoveUnit;
-    gSeams.receiveGameMessages = ReceiveGameMessages;
+    gSeams.receiveGameMessages = ReceiveAndReport;
     gSeams.closeSession = CloseSession;
     gSeams.sendSupply = MessageSupply;
     gSeams.sendChat = SendChatLine;

@@ -1,5 +1,6 @@
 // StateHash.cpp -- a hash of the shared game state, so machines can prove they stayed in step
 #include "multiplayer/StateHash.h"
+#include "engine/MainLoop.h"
 #include "engine/Toolkit.h"
 #include "multiplayer/MessageLayer.h"
 #include "multiplayer/Senders.h"
@@ -8,6 +9,7 @@
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/Spotting.h"
+#include "world/State.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
 #include "world/Values.h"
@@ -37,6 +39,7 @@ struct PeerClaim {
 PeerClaim gClaims[NET_SLOTS];
 int gLastChecked[NET_SLOTS]; // the last turn end compared per sender
 bool gReported = false;
+char gReport[200]; // the difference still to be shown
 
 void Mix(uint64_t& h, const uint8_t* data, size_t n) {
     for (size_t i = 0; i < n; i++) {
@@ -75,7 +78,7 @@ void Compare(int slot, int turns, const StateDigest& theirs, const StateDigest& 
     if (part < 0)
         return;
     gStateHashMismatches++;
-    char where[40], text[200];
+    char where[40];
     StatePartName(part, where, sizeof where);
     const char* name = gNet->players[slot].name;
     DebugPrint("network: OUT OF STEP: after turn end %d the machine of slot %d (%s) differs from this one, first in %s: "
@@ -88,10 +91,11 @@ void Compare(int slot, int turns, const StateDigest& theirs, const StateDigest& 
     if (gReported)
         return;
     gReported = true;
-    snprintf(text, sizeof text, "The game is out of step with %s (slot %d) since turn end %d: %s differ.", name,
-             slot + 1, turns, where);
-    ShowMessage(text);
+    snprintf(gReport, sizeof gReport, "The game is out of step with %s (slot %d) since turn end %d: %s differ.",
+             name, slot + 1, turns, where);
 }
+
+
 } // namespace
 
 uint32_t HashUnitState(const Unit& unit) {
@@ -193,6 +197,7 @@ void ResetStateHashes() {
     gStateHashCount = 0;
     gStateHashTurns = 0;
     gReported = false;
+    gReport[0] = 0;
     for (int s = 0; s < NET_SLOTS; s++) {
         gClaims[s] = {};
         gLastChecked[s] = 0;
@@ -232,6 +237,14 @@ void SendStateHash() {
     char text[CHAT_MESSAGE_TEXT_SIZE];
     FormatStateHash(text, sizeof text);
     MessageChat(text, CHAT_KIND_STATE_HASH);
+}
+
+void ShowStateReport() {
+    // On the map screen between actions, so no turn screen or move takes the panel's place at once.
+    if (!gReport[0] || gGameMode != GAME_MODE_MAP || gAnimating || ComputerPlaysSlot(gCurrentPlayer))
+        return;
+    ShowMessage(gReport);
+    gReport[0] = 0;
 }
 
 void CheckPeerStateHash(const char* text, int senderSlot) {

@@ -59,6 +59,7 @@ struct Ending {
     int32_t turnEnds;
     int32_t mismatches;      // the game's own out-of-step check
     int32_t refused;
+    int32_t panelsShown;     // times the screen showed an out-of-step text
     char panel[PANEL_TEXT_SIZE]; // the first out-of-step text the screen showed, empty none
 };
 
@@ -120,7 +121,7 @@ inline bool QueueEmpty() {
 // must click through between turns is clicked.
 template <typename F> bool Play(F done, uint32_t ms) {
     auto start = std::chrono::steady_clock::now();
-    int code;
+    int code, gameModeBefore = -1;
     while (!done()) {
         if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms))
             return false;
@@ -128,11 +129,17 @@ template <typename F> bool Play(F done, uint32_t ms) {
         if (!MainLoopPass(&code))
             return false;
         bool box = gGameMode == GAME_MODE_MESSAGE_PANEL || gGameMode == GAME_MODE_YES_NO;
-        if (box && !gEnding.panel[0] && strstr(gPanelText, "out of step"))
+        bool shows = gGameMode == GAME_MODE_MESSAGE_PANEL && strstr(gPanelText, "out of step");
+        if (shows && gameModeBefore != GAME_MODE_MESSAGE_PANEL && gEnding.panelsShown++ == 0)
             snprintf(gEnding.panel, sizeof gEnding.panel, "%s", gPanelText);
-        if (gGameMode == GAME_MODE_YES_NO && QueueEmpty())
+        // A box is answered once it has stood for a pass, so a click never closes it unseen.
+        bool stood = gGameMode == gameModeBefore;
+        gameModeBefore = gGameMode;
+        if (!stood || !QueueEmpty())
+            continue;
+        if (gGameMode == GAME_MODE_YES_NO)
             Key(VK_ESCAPE);
-        else if ((box || gGameMode == GAME_MODE_SCENARIO_INFO) && QueueEmpty())
+        else if (box || gGameMode == GAME_MODE_SCENARIO_INFO)
             Click(400, 300);
     }
     return true;
