@@ -252,9 +252,7 @@ bool PlayPlaceUnit(ByteReader& r, int slot) {
     if (Watchable(u))
         HookCentreViewOnPair(col, row, col, row);
     HookRequestRedraw(false);
-    u->flags &= ~uint32_t(UNIT_ACTED | UNIT_MOVED | UNIT_FIRED | UNIT_MOVED_THIS_TURN | UNIT_FIRED_THIS_TURN);
-    u->flags |= UNIT_MAY_MOVE | UNIT_MAY_ATTACK;
-    ResetMovePoints(u);
+    ReadyForPlacement(u);
     if (!PlaceUnit(col, row, u, true, false, true))
         return false;
     RebuildUnitGrid();

@@ -144,6 +144,9 @@ static bool BuyForObjective(int player, int objective, bool firstPass, int stanc
     if (index < 0)
         return false;
     Unit* unit = &gUnitTable[player][index];
+    // The others ready it as PLACE_UNIT says; in a network game this machine does the same.
+    if (gMultiPlayerActive && CanPlaceUnit(col, row, unit))
+        ReadyForPlacement(unit);
     // Refused, the unit waits off the map and deploys at the start of a later turn.
     if (!PlaceUnit(col, row, unit, false, true, true))
         return false;
@@ -176,8 +179,11 @@ bool DeployComputerUnit(Unit* unit) {
     RebuildUnitGrid();
     for (int c = 0; c < MapCols(); c++)
         for (int r = 0; r < MapRows(); r++)
-            if (CanPlaceUnit(c, r, unit))
+            if (CanPlaceUnit(c, r, unit)) {
+                if (gMultiPlayerActive)
+                    ReadyForPlacement(unit);
                 return PlaceUnit(c, r, unit, false, true, true);
+            }
     return false;
 }
 

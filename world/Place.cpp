@@ -86,6 +86,12 @@ bool CanPlaceUnit(int col, int row, const Unit* unit) {
     return false;
 }
 
+void ReadyForPlacement(Unit* unit) {
+    unit->flags &= ~uint32_t(UNIT_ACTED | UNIT_MOVED | UNIT_FIRED | UNIT_MOVED_THIS_TURN | UNIT_FIRED_THIS_TURN);
+    unit->flags |= UNIT_MAY_MOVE | UNIT_MAY_ATTACK;
+    ResetMovePoints(unit);
+}
+
 bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool spot) {
     // A forced placement (a unit loaded from a file) may come before its map is loaded,
     // so it is held only to the fixed table bounds.

@@ -1,5 +1,6 @@
-// netselfplay [GAMES]: whole network games between computer players on 127.0.0.1 (the demo scenarios in
-// turn, two to four machines, a new seed each game); prints what each game compared and the totals.
+// netselfplay [GAMES [SCENARIO SEED MACHINES]]: whole network games between computer players on 127.0.0.1
+// (the demo scenarios in turn, two to four machines, a new seed each game, or the one game named); prints
+// what each game compared and the totals.
 #include "tests/multiplayer/NetSelfPlay.h"
 #include <cstdlib>
 
@@ -9,12 +10,18 @@ int main(int argc, char** argv) {
         const char* scenario;
         int machines;
     };
-    const Kind KINDS[] = {{"demo.scn", 2}, {"demo.scn", 3}, {"demo3p.scn", 3}, {"demo4p.scn", 4}};
-    const int kinds = int(sizeof KINDS / sizeof KINDS[0]);
+    Kind KINDS[] = {{"demo.scn", 2}, {"demo.scn", 3}, {"demo3p.scn", 3}, {"demo4p.scn", 4}};
+    int kinds = int(sizeof KINDS / sizeof KINDS[0]);
+    int32_t firstSeed = 1;
+    if (argc > 4) {
+        KINDS[0] = {argv[2], atoi(argv[4])};
+        kinds = 1;
+        firstSeed = atoi(argv[3]);
+    }
     int messages = 0, turnEnds = 0, outOfStep = 0, unfinished = 0;
     for (int g = 0; g < games; g++) {
         const Kind& k = KINDS[g % kinds];
-        int32_t seed = 1 + g / kinds;
+        int32_t seed = firstSeed + g / kinds;
         netselfplay::Outcome o = netselfplay::Run({k.scenario, seed, k.machines, nullptr});
         bool finished = true, reported = false;
         for (const netselfplay::Ending& e : o.endings) {
