@@ -90,8 +90,8 @@ bool ComputerPlaysSlot(int player) {
 }
 
 static void ComputerTurn() {
-    if (!gSeams.playComputerTurn || gGameMode != GAME_MODE_MAP || gGameResult != 255 ||
-        !ComputerPlaysSlot(gCurrentPlayer))
+    if (!gSeams.playComputerTurn || gGameMode != GAME_MODE_MAP || !ComputerPlaysSlot(gCurrentPlayer) ||
+        (gMultiPlayerActive && gGameResult != 255))
         return;
     gSeams.playComputerTurn(gCurrentPlayer);
     if (gGameResult != 255)

@@ -37,6 +37,7 @@ static void SendChatLine(const char* text) { MessageChat(text, CHAT_KIND_MAP); }
 
 static void ReceiveAndReport() {
     ReceiveGameMessages();
+    StartNetSelfPlayWhenReady();
     ShowStateReport();
 }
 

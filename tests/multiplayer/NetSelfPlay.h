@@ -75,6 +75,14 @@ inline int gMachine = -1;
 inline FILE* gNotes = nullptr;
 inline Ending gEnding = {};
 inline void (*gGameTurnPassed)() = nullptr;
+inline void (*gGameWaitRefresh)() = nullptr;
+
+// A full send cache waits on the virtual clock: each of its passes takes real time too, so a machine
+// slowed down by a busy computer still answers before the waits run out.
+inline void WaitRefreshInRealTime() {
+    gGameWaitRefresh();
+    usleep(1000);
+}
 
 // The messages whose appliers change the shared world.
 inline bool ChangesWorld(int type) {
@@ -193,6 +201,8 @@ inline int PlayMachineBody(const Game& g, int machine) {
     gGameTurnPassed = gHooks.turnPassed;
     gHooks.turnPassed = NoteTurnEnd;
     gMessageApplied = NoteMessage;
+    gGameWaitRefresh = gWaitRefresh;
+    gWaitRefresh = WaitRefreshInRealTime;
     gGameMode = GAME_MODE_MAP_BACKDROP;
     SetGameMode(GAME_MODE_START_SCREEN, true);
     gMultiPlayerActive = true;
