@@ -240,8 +240,10 @@ void SendStateHash() {
 }
 
 void ShowStateReport() {
-    // On the map screen between actions, so no turn screen or move takes the panel's place at once.
-    if (!gReport[0] || gGameMode != GAME_MODE_MAP || gAnimating || ComputerPlaysSlot(gCurrentPlayer))
+    // On the map at the start of this machine's own turn (a watcher's: between actions), where no other
+    // machine's turn screens or moves take the panel's place; a computer's turn waits for the click.
+    bool mine = gMySlot < 0 || gMySlot >= MAX_PLAYERS || !gPlayerTable[gMySlot].playing || gCurrentPlayer == gMySlot;
+    if (!gReport[0] || !mine || gGameMode != GAME_MODE_MAP || gAnimating)
         return;
     ShowMessage(gReport);
     gReport[0] = 0;

@@ -54,5 +54,5 @@ void SendStateHash();
 // Another machine's text, counted only for the slot whose machine sent it (the transport's
 // sender), once per turn end; compared at once or when this machine notes that turn end.
 void CheckPeerStateHash(const char* text, int senderSlot);
-// The first difference found, shown once on the map screen when no move or computer turn runs here.
+// The first difference found, shown once on the map at the start of this machine's own turn.
 void ShowStateReport();
