@@ -47,6 +47,7 @@ void InstallNetworkPlay() {
     gHooks.sendDestroyUnit = MessageDestroyUnit;
     gHooks.sendEndOfTurn = SendEndOfTurnAndHash;
     gHooks.turnPassed = NoteTurnPassed;
+    gHooks.sendSupply = MessageSupply;
     gHooks.sendSetActiveUnit = MessageSetUnitActive;
     gHooks.sendPlaceUnit = SendPlaceUnit;
     gHooks.sendPickUpUnit = MessagePickUpUnit;

@@ -503,7 +503,13 @@ void ComputerReplacementPhase(int player) {
     ResupplyPhase(player, CheckReplacements, TakeReplacements, AI_TASK_REPLACE);
 }
 
-void ComputerSupplyPhase(int player) { ResupplyPhase(player, CheckSupply, SupplyUnit, AI_TASK_RESUPPLY); }
+// A supply order, as the unit panel gives it: the others supply the unit too.
+static void OrderSupply(Unit* unit, bool) {
+    SupplyUnit(unit, false);
+    HookSendSupply(unit->player, unit->unitIx);
+}
+
+void ComputerSupplyPhase(int player) { ResupplyPhase(player, CheckSupply, OrderSupply, AI_TASK_RESUPPLY); }
 
 bool AttackFromPlace(Unit* unit) {
     int ag, dg;

@@ -41,6 +41,7 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(playScenarioMusic),
     HOOK(sendEndOfTurn),
     HOOK(turnPassed),
+    HOOK(sendSupply),
     HOOK(sendSetActiveUnit),
     HOOK(centreViewOnObject),
     HOOK(busyCursor),
@@ -245,6 +246,11 @@ void HookSendEndOfTurn() {
 void HookTurnPassed() {
     if (gHooks.turnPassed)
         gHooks.turnPassed();
+}
+
+void HookSendSupply(int player, int unitIx) {
+    if (gHooks.sendSupply)
+        gHooks.sendSupply(player, unitIx);
 }
 
 void HookSendSetActiveUnit(int player, int unitIx) {
