@@ -196,6 +196,7 @@ const char* StatePartName(int part, char* buf, int size) {
 void ResetStateHashes() {
     gStateHashCount = 0;
     gStateHashTurns = 0;
+    gStateHashMismatches = 0;
     gReported = false;
     gReport[0] = 0;
     for (int s = 0; s < NET_SLOTS; s++) {

@@ -43,7 +43,7 @@ const char* StatePartName(int part, char* buf, int size);
 extern uint64_t gStateHashes[STATE_HASH_HISTORY]; // the latest noted states, oldest first
 extern int gStateHashCount;
 extern int gStateHashTurns;      // turn ends noted in this game
-extern int gStateHashMismatches; // another machine's state of the same turn end differed from ours
+extern int gStateHashMismatches; // in this game, another machine's state of a turn end differed from ours
 // A new game: nothing noted, nothing reported yet.
 void ResetStateHashes();
 void NoteTurnStateHash();
