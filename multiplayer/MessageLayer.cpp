@@ -24,6 +24,7 @@ static_assert(MSG_RECEIPT == NET_RECEIPT_FRAME && MSG_RESEND_MESSAGE == NET_RESE
 void (*gReceivePump)() = nullptr;
 void (*gWaitRefresh)() = nullptr;
 void (*gNetExitError)(const char* text) = ExitError;
+void (*gMessageApplied)(int type, int senderSlot, int32_t index) = nullptr;
 
 void SelectNetMachine(NetMachine* m) {
     gNet->mySlot = int8_t(gMySlot);
@@ -348,8 +349,11 @@ void EvaluateGameMessage(const uint8_t* msg, int size, uint32_t fromId, uint32_t
         }
     } else {
         int64_t last = gNet->lastReceived[s], n = h.index;
-        if (n <= last)
-            return; // a duplicate
+        if (n <= last) {
+            // A copy of what was already applied: its receipt may have been lost, so it goes again.
+            MessageReceipt(h.index, fromId);
+            return;
+        }
         if (n > last + 1) {
             if (n - last > MAX_INDEX_GAP) {
                 Refuse("index far beyond the last one", h, fromId);
@@ -368,6 +372,8 @@ void EvaluateGameMessage(const uint8_t* msg, int size, uint32_t fromId, uint32_t
     if (h.type != MSG_SET_ALL_PLAYERS)
         MessageReceipt(h.index, fromId);
     Apply(h, payload, s, fromId);
+    if (gMessageApplied && s >= 0)
+        gMessageApplied(h.type, s, h.index);
     if (h.type == MSG_SET_ALL_PLAYERS)
         MessageReceipt(h.index, fromId);
     s = SlotOfPlayer(fromId);
