@@ -170,6 +170,9 @@ static bool StoreInSendCache(uint32_t to, int type, int size, int32_t index, con
     }
 }
 
+// Receipts come in the network's time, which need not be the game's (a test's virtual clock).
+static uint32_t TransportTimeMs() { return gNet->transport.now(gNet->transport.context); }
+
 static void GetReceiptIndex(uint32_t to, int32_t index) {
     for (const ReceiptEntry& e : gNet->receipts)
         if (e.used && e.index == index)
@@ -186,7 +189,7 @@ static void GetReceiptIndex(uint32_t to, int32_t index) {
     }
     e->used = 1;
     e->index = index;
-    e->sentAt = PlatformTimeMs();
+    e->sentAt = TransportTimeMs();
     bool anyone = false;
     for (int j = 0; j < NET_SLOTS; j++) {
         const MultiPlayerEntry& p = gNet->players[j];
@@ -268,7 +271,7 @@ void ResendFromCache(int32_t index, int slot) {
 // A frame can be lost with no later one to show the gap (a sender's last message before a
 // pause), so a receipt that does not come is answered by sending again.
 void ResendOverdueMessages() {
-    uint32_t now = PlatformTimeMs();
+    uint32_t now = TransportTimeMs();
     for (ReceiptEntry& r : gNet->receipts) {
         if (!r.used || now - r.sentAt < RESEND_AFTER_MS)
             continue;

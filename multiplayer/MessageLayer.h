@@ -65,6 +65,7 @@ struct NetTransport {
     void* context;
     bool (*send)(void* context, uint32_t to, const uint8_t* data, int size);
     int (*receive)(void* context, uint32_t* from, uint8_t* data, int capacity); // size, 0 none, -1 error
+    uint32_t (*now)(void* context); // ms on the clock the network's answers come by
 };
 
 struct MultiPlayerEntry {
@@ -87,7 +88,7 @@ struct ReceiptEntry {
     uint32_t used;
     uint32_t got[NET_SLOTS];
     int32_t index;
-    uint32_t sentAt; // platform time of the last sending
+    uint32_t sentAt; // transport time of the last sending
 };
 
 // Everything one machine of a network game keeps; tests run several in one process.

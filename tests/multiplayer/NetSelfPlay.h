@@ -84,22 +84,6 @@ inline void WaitRefreshInRealTime() {
     usleep(1000);
 }
 
-// The virtual clock runs ahead only while this machine waits for no receipt: with a message in
-// flight it keeps to real time, as the machines it stands for would, so a message is not sent
-// again before the others could have answered it.
-inline void AdvanceClock(uint32_t ms) {
-    static auto kept = std::chrono::steady_clock::now();
-    auto now = std::chrono::steady_clock::now();
-    if (!UsedSendCacheEntries()) {
-        kept = now;
-        PlatformAdvanceClock(ms);
-        return;
-    }
-    auto real = std::chrono::duration_cast<std::chrono::milliseconds>(now - kept);
-    kept += real;
-    PlatformAdvanceClock(uint32_t(real.count()));
-}
-
 // The messages whose appliers change the shared world.
 inline bool ChangesWorld(int type) {
     switch (type) {
@@ -149,7 +133,7 @@ template <typename F> bool Play(F done, uint32_t ms) {
     while (!done()) {
         if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms))
             return false;
-        AdvanceClock(20);
+        PlatformAdvanceClock(20);
         if (!MainLoopPass(&code))
             return false;
         bool box = gGameMode == GAME_MODE_MESSAGE_PANEL || gGameMode == GAME_MODE_YES_NO;
@@ -203,7 +187,7 @@ inline int PlayMachineBody(const Game& g, int machine) {
     PlatformResetMessages();
     signal(SIGALRM, WallClockAlarm);
     alarm(g.wallMs / 1000 + 30);
-    gSeams.serveClockRequests = [] { AdvanceClock(5); };
+    gSeams.serveClockRequests = [] { PlatformAdvanceClock(5); };
     gSeams.playMovie = nullptr;
     gAppActive = 1;
     gComputerPlaysOwnSlot = 1;
