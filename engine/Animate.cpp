@@ -54,7 +54,7 @@ void AddTrackSegment(int track, int x1, int y1, int x2, int y2) {
         if (perHex && MapPixelToHex(x, y, &c, &r) && (c != hexCol || r != hexRow)) {
             hexCol = c;
             hexRow = r;
-            vis = GetSpottedLevel(unit, c, r, true, false);
+            vis = SpottedLevelAt(unit, c, r, true, false);
         }
         return uint8_t(vis);
     };
@@ -179,8 +179,7 @@ static void SetFacingLook(MapObject* o, int facing) {
             o->halfHeight = int16_t(h / 2);
         }
     }
-    if (Unit* u = ObjectUnit(o))
-        u->facing = int16_t(facing);
+    // The unit's own facing is the rules' (the attack and the move set it): only the sprite turns here.
 }
 
 static int TurnStep(int f, int t) {
@@ -294,14 +293,6 @@ void StopMovingObject(int object) {
             m = -1;
     o->flags &= ~(OBJ_MOVING | OBJ_BACK_SAVED);
     RedrawMapObjects(false, false);
-}
-
-static int FacingTowardHex(int col, int row, int targetCol, int targetRow) {
-    int x1, y1, x2, y2;
-    HexToMapPixel(col, row, &x1, &y1);
-    HexToMapPixel(targetCol, targetRow, &x2, &y2);
-    int angle = FacingFromVector(x1, y1, x2, y2);
-    return angle >= FACING_COUNT ? 0 : DirectionToFacing(angle);
 }
 
 int RotToTarget(const Unit* unit, const Unit* target) {
@@ -425,6 +416,7 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
     MoveUnit(unit->player, unit->unitIx, col, row, true, true, false);
     gAmbush = ambush;
     gAirMoveStopped = airStopped;
+    uint8_t spotted = unit->spotted;
     gAnimating = 1;
     if (MapObject* o = GetMapObject(unit->mapObject))
         o->flags &= ~OBJ_BACK_SAVED;
@@ -434,6 +426,8 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
         ClearTrack(FindTrackOfObject(unit->mapObject));
         PutObjectOnHex(unit);
     }
+    unit->spotted = spotted;
+    SetObjectFacing(unit->mapObject, unit->facing);
     gAnimating = 0;
     unit->entrenchment = 0;
     unit->entrenchPoints = 0;
@@ -454,6 +448,8 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
         return true;
     if (!BeginUnitMove(unit, col, row, fromMessage))
         return false;
+    // The animation shows the unit as this machine's side sees it; the rules' spotted level stays.
+    uint8_t spotted = unit->spotted;
     int object = unit->mapObject;
     bool joined = JoinMoving(object);
     gAnimating = 1;
@@ -496,6 +492,8 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     }
     if (playing)
         StopSoundEffect(voice);
+    unit->spotted = spotted;
+    SetObjectFacing(object, unit->facing);
     if (o)
         o->flags &= ~OBJ_MOVE_LOOK;
     gAnimating = 0;

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 
+uint8_t gComputerPlaysOwnSlot = 0;
 uint8_t gAppActive = 1;
 int16_t gMouseX = 0, gMouseY = 0;
 int32_t gLeftButtonDown = 0;
@@ -80,13 +81,27 @@ int GameMain(int argc, char** argv) {
     return code;
 }
 
+bool ComputerPlaysSlot(int player) {
+    if (player < 0 || player >= MAX_PLAYERS)
+        return false;
+    if (gMultiPlayerActive)
+        return gComputerPlaysOwnSlot && player == gMySlot;
+    return gPlayerTable[player].computer;
+}
+
 static void ComputerTurn() {
-    if (!gSeams.playComputerTurn || gCurrentPlayer < 0 || gCurrentPlayer >= MAX_PLAYERS ||
-        !gPlayerTable[gCurrentPlayer].computer || gGameMode != GAME_MODE_MAP)
+    if (!gSeams.playComputerTurn || gGameMode != GAME_MODE_MAP || !ComputerPlaysSlot(gCurrentPlayer) ||
+        (gMultiPlayerActive && gGameResult != 255))
         return;
     gSeams.playComputerTurn(gCurrentPlayer);
     if (gGameResult != 255)
         return;
+    if (gMultiPlayerActive) {
+        // The others learn of the turn's end as of a person's: through the end-turn button.
+        gActiveButton = 11;
+        CallSeam(gSeams.pressMainButton);
+        return;
+    }
     if (AskSeam(gSeams.startNextPlayerTurn, -1, false) == -1)
         CallSeam(gSeams.startNewRound, true, false);
 }

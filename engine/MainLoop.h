@@ -18,6 +18,7 @@ extern uint8_t gAnimating;         // 2: a sprite moved, so the next pass redraw
 extern uint16_t gMainPanelFlags;   // bit 1: the sound panel is open
 extern uint8_t gStrategicMap;
 extern uint8_t gDisplayOpen;       // the display and its surfaces exist (endgame's guard)
+extern uint8_t gComputerPlaysOwnSlot; // in a network game the computer plays this machine's slot
 
 constexpr uint16_t MAIN_PANEL_SOUND = 0x0002;
 // The longest sleep of an idle loop pass.
@@ -25,6 +26,10 @@ constexpr uint32_t IDLE_WAIT_MS = 100;
 // Edge scrolling takes gScrollStep pixels per display frame (DISPLAY_HZ), and makes up at most
 // this many frames at once after a slow pass.
 constexpr uint32_t EDGE_CATCH_UP = 4;
+
+// The computer plays the slot: outside a network game when the slot says so; in one, this machine's
+// own slot when gComputerPlaysOwnSlot is set (the networked self-play).
+bool ComputerPlaysSlot(int player);
 
 // The program: single-instance check, start-up, main loop. Returns the exit code.
 int GameMain(int argc, char** argv);

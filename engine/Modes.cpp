@@ -373,6 +373,7 @@ static void TurnLastPlacedUnit(int step) {
     if (!u)
         return;
     gPlaceFacing = uint8_t((gPlaceFacing + step + FACING_COUNT) % FACING_COUNT);
+    u->facing = gPlaceFacing;
     CallSeam(gSeams.setObjectFacing, int(u->mapObject), gPlaceFacing);
     HookRedrawMapObjects(false, true);
 }

@@ -177,6 +177,7 @@ bool PlayStart(ByteReader& r, int size) {
     }
     PlayScenarioMusic();
     memcpy(gPlayerTable, slots, sizeof gPlayerTable);
+    ResetStateHashes();
     gFogOfWar = 1; // as at a local start: the viewed side decides what is seen
     StartFirstRound(true, true);
     return true;
@@ -195,7 +196,7 @@ bool PlayEndOfTurn(ByteReader& r) {
     }
     EndTurn(true);
     gDicePlayback = 0;
-    NoteTurnStateHash();
+    SendStateHash();
     return true;
 }
 
@@ -257,9 +258,7 @@ bool PlayPlaceUnit(ByteReader& r, int slot) {
     if (Watchable(u))
         HookCentreViewOnPair(col, row, col, row);
     HookRequestRedraw(false);
-    u->flags &= ~uint32_t(UNIT_ACTED | UNIT_MOVED | UNIT_FIRED | UNIT_MOVED_THIS_TURN | UNIT_FIRED_THIS_TURN);
-    u->flags |= UNIT_MAY_MOVE | UNIT_MAY_ATTACK;
-    ResetMovePoints(u);
+    ReadyForPlacement(u);
     if (!PlaceUnit(col, row, u, true, false, true))
         return false;
     RebuildUnitGrid();
@@ -413,6 +412,8 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         if (!u || !OnGrid(col, row))
             return false;
         CloseUnitView();
+        // The path follows this unit's own move map, whichever unit was selected here before.
+        FillMoveMaps(u, 255, 255);
         return MoveUnitComplete(u, col, row, false, true);
     }
     case MSG_END_OF_TURN:

@@ -18,6 +18,7 @@
 #include "multiplayer/Senders.h"
 #include "multiplayer/Session.h"
 #include "multiplayer/SetupScreen.h"
+#include "multiplayer/StateHash.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "screens/MapScreen.h"
@@ -32,6 +33,8 @@
 #include <cstring>
 
 uint8_t gTimeLimitPanelOpen = 0;
+static char gSelfPlayScenario[START_FILE_NAME_MAX + 1];
+static int32_t gSelfPlaySeed = 0;
 int8_t gMarkedSlot = -1;
 
 namespace {
@@ -390,10 +393,7 @@ bool StartMultiPlayerGame() {
     snprintf(name, sizeof name, "%s", bare);
     FreeScenarioCatalog();
     gNumCatalogScenarios = 0;
-    int32_t seed = GetTimeSeed();
-    SetRandomSeed(seed, __LINE__, __FILE__);
-    ClearPlayerTable();
-    if (!LoadScenarioFile(path, false, true)) {
+    if (!StartNetworkScenario(path, name, GetTimeSeed())) {
         DebugPrint("ERROR : the scenario %s could not be loaded \n", path);
         BuildScenarioCatalog(Players());
         gCatalogSelection = gNumCatalogScenarios > 0 ? 0 : -1;
@@ -401,6 +401,14 @@ bool StartMultiPlayerGame() {
         RequestRedraw(false);
         return false;
     }
+    return true;
+}
+
+bool StartNetworkScenario(const char* path, const char* name, int32_t seed) {
+    SetRandomSeed(seed, __LINE__, __FILE__);
+    ClearPlayerTable();
+    if (!LoadScenarioFile(path, false, true))
+        return false;
     for (int i = 0; i < MAX_PLAYERS; i++) {
         const PlayerSetup& r = gScenarioHeader.players[i];
         gPlayerTable[i].computer = 0;
@@ -414,8 +422,32 @@ bool StartMultiPlayerGame() {
     PlayScenarioMusic();
     gFogOfWar = 1; // as at a local start: the viewed side decides what is seen
     gRedrawNeeded = 1;
+    ResetStateHashes();
     StartFirstRound(true, true);
     return true;
+}
+
+bool SetNetSelfPlay(const char* scenario, int32_t seed) {
+    if (!scenario || strlen(scenario) > START_FILE_NAME_MAX)
+        return false;
+    snprintf(gSelfPlayScenario, sizeof gSelfPlayScenario, "%s", scenario);
+    gSelfPlaySeed = seed;
+    return true;
+}
+
+void StartNetSelfPlayWhenReady() {
+    if (!gSelfPlayScenario[0] || !IsHost() || gGameMode != GAME_MODE_MULTIPLAYER_SETUP || !AllPlayerSlotsFilled() ||
+        UsedSendCacheEntries() != 0)
+        return;
+    char path[PATH_SIZE], name[START_FILE_NAME_MAX + 1];
+    snprintf(name, sizeof name, "%s", gSelfPlayScenario);
+    gSelfPlayScenario[0] = 0;
+    FreeScenarioCatalog();
+    gNumCatalogScenarios = 0;
+    if (!MakeScenarioPath(name, path) || !StartNetworkScenario(path, name, gSelfPlaySeed)) {
+        DebugPrint("ERROR : the scenario %s could not be loaded \n", name);
+        ShowMessage(GetText(TEXT_GUI, TEXT_NOT_STARTED));
+    }
 }
 
 void MultiPlayerStartButton() {

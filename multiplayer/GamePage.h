@@ -26,6 +26,13 @@ void DrawGamePageTexts();
 // The host's start: the scenario loaded, the dice seeded, SET_SEED and START sent. false when
 // nothing started.
 bool StartMultiPlayerGame();
+// The host's start of the scenario file at path (name: what START carries) with the dice seeded; false
+// when it does not load.
+bool StartNetworkScenario(const char* path, const char* name, int32_t seed);
+// The networked self-play: the host starts the named scenario with the seed once every slot is filled.
+bool SetNetSelfPlay(const char* scenario, int32_t seed);
+// Called from the receive pump: the host's start when the set-up is done.
+void StartNetSelfPlayWhenReady();
 // The others told this machine left (a lost connection), the session closed, the start screen.
 void LeaveSession();
 // The set-up screen is up, alone or under the text entry: no network game runs yet.

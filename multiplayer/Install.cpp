@@ -16,12 +16,13 @@
 // Right behind the turn end, the others learn our state after it and compare theirs.
 static void SendEndOfTurnAndHash() {
     MessageEndTurn();
-    if (!gMultiPlayerActive)
-        return;
-    NoteTurnStateHash();
-    char text[CHAT_MESSAGE_TEXT_SIZE];
-    FormatStateHash(text, sizeof text);
-    MessageChat(text, CHAT_KIND_STATE_HASH);
+    if (gMultiPlayerActive)
+        SendStateHash();
+}
+
+static void NoteTurnPassed() {
+    if (gMultiPlayerActive)
+        NoteTurnStateHash();
 }
 
 static void SendPlaceUnit(int col, int row, int player, int unitIx, bool force) {
@@ -34,11 +35,19 @@ static void SendTrigger(int col, int row, int player, int unitIx, bool startedRe
 
 static void SendChatLine(const char* text) { MessageChat(text, CHAT_KIND_MAP); }
 
+static void ReceiveAndReport() {
+    ReceiveGameMessages();
+    StartNetSelfPlayWhenReady();
+    ShowStateReport();
+}
+
 static void RefreshDuringWait() { PumpMessagesAndRefresh(); }
 
 void InstallNetworkPlay() {
     gHooks.sendDestroyUnit = MessageDestroyUnit;
     gHooks.sendEndOfTurn = SendEndOfTurnAndHash;
+    gHooks.turnPassed = NoteTurnPassed;
+    gHooks.sendSupply = MessageSupply;
     gHooks.sendSetActiveUnit = MessageSetUnitActive;
     gHooks.sendPlaceUnit = SendPlaceUnit;
     gHooks.sendPickUpUnit = MessagePickUpUnit;
@@ -54,7 +63,7 @@ void InstallNetworkPlay() {
     gHooks.sendFireHiddenAda = MessageFireHiddenADA;
     gHooks.sendAirMission = MessageAirMission;
     gSendMoveUnit = MessageMoveUnit;
-    gSeams.receiveGameMessages = ReceiveGameMessages;
+    gSeams.receiveGameMessages = ReceiveAndReport;
     gSeams.closeSession = CloseSession;
     gSeams.sendSupply = MessageSupply;
     gSeams.sendChat = SendChatLine;

@@ -24,6 +24,7 @@ static_assert(MSG_RECEIPT == NET_RECEIPT_FRAME && MSG_RESEND_MESSAGE == NET_RESE
 void (*gReceivePump)() = nullptr;
 void (*gWaitRefresh)() = nullptr;
 void (*gNetExitError)(const char* text) = ExitError;
+void (*gMessageApplied)(int type, int senderSlot, int32_t index) = nullptr;
 
 void SelectNetMachine(NetMachine* m) {
     gNet->mySlot = int8_t(gMySlot);
@@ -169,6 +170,9 @@ static bool StoreInSendCache(uint32_t to, int type, int size, int32_t index, con
     }
 }
 
+// Receipts come in the network's time, which need not be the game's (a test's virtual clock).
+static uint32_t TransportTimeMs() { return gNet->transport.now(gNet->transport.context); }
+
 static void GetReceiptIndex(uint32_t to, int32_t index) {
     for (const ReceiptEntry& e : gNet->receipts)
         if (e.used && e.index == index)
@@ -185,7 +189,7 @@ static void GetReceiptIndex(uint32_t to, int32_t index) {
     }
     e->used = 1;
     e->index = index;
-    e->sentAt = PlatformTimeMs();
+    e->sentAt = TransportTimeMs();
     bool anyone = false;
     for (int j = 0; j < NET_SLOTS; j++) {
         const MultiPlayerEntry& p = gNet->players[j];
@@ -267,7 +271,7 @@ void ResendFromCache(int32_t index, int slot) {
 // A frame can be lost with no later one to show the gap (a sender's last message before a
 // pause), so a receipt that does not come is answered by sending again.
 void ResendOverdueMessages() {
-    uint32_t now = PlatformTimeMs();
+    uint32_t now = TransportTimeMs();
     for (ReceiptEntry& r : gNet->receipts) {
         if (!r.used || now - r.sentAt < RESEND_AFTER_MS)
             continue;
@@ -348,8 +352,11 @@ void EvaluateGameMessage(const uint8_t* msg, int size, uint32_t fromId, uint32_t
         }
     } else {
         int64_t last = gNet->lastReceived[s], n = h.index;
-        if (n <= last)
-            return; // a duplicate
+        if (n <= last) {
+            // A copy of what was already applied: its receipt may have been lost, so it goes again.
+            MessageReceipt(h.index, fromId);
+            return;
+        }
         if (n > last + 1) {
             if (n - last > MAX_INDEX_GAP) {
                 Refuse("index far beyond the last one", h, fromId);
@@ -368,6 +375,8 @@ void EvaluateGameMessage(const uint8_t* msg, int size, uint32_t fromId, uint32_t
     if (h.type != MSG_SET_ALL_PLAYERS)
         MessageReceipt(h.index, fromId);
     Apply(h, payload, s, fromId);
+    if (gMessageApplied && s >= 0)
+        gMessageApplied(h.type, s, h.index);
     if (h.type == MSG_SET_ALL_PLAYERS)
         MessageReceipt(h.index, fromId);
     s = SlotOfPlayer(fromId);

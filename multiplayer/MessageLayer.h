@@ -65,6 +65,7 @@ struct NetTransport {
     void* context;
     bool (*send)(void* context, uint32_t to, const uint8_t* data, int size);
     int (*receive)(void* context, uint32_t* from, uint8_t* data, int capacity); // size, 0 none, -1 error
+    uint32_t (*now)(void* context); // ms on the clock the network's answers come by
 };
 
 struct MultiPlayerEntry {
@@ -87,7 +88,7 @@ struct ReceiptEntry {
     uint32_t used;
     uint32_t got[NET_SLOTS];
     int32_t index;
-    uint32_t sentAt; // platform time of the last sending
+    uint32_t sentAt; // transport time of the last sending
 };
 
 // Everything one machine of a network game keeps; tests run several in one process.
@@ -126,6 +127,9 @@ extern void (*gWaitRefresh)();
 // After SEND_CACHE_WAITS unanswered waits the session is closed, the reason logged and this
 // called; ExitError by default, which ends the program.
 extern void (*gNetExitError)(const char* text);
+// Told of every numbered message of a player in a slot once its applier ran (or refused it); empty in
+// the game, filled by the networked self-play that compares the machines after every message.
+extern void (*gMessageApplied)(int type, int senderSlot, int32_t index);
 
 int32_t MessageChecksum(int size, const uint8_t* payload);
 // 13 + payload bytes into out (at least MAX_MESSAGE_SIZE); the size, or -1 for a bad size.

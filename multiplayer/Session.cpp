@@ -37,6 +37,7 @@ static bool NetTransportSend(void*, uint32_t to, const uint8_t* data, int size) 
 static int NetTransportReceive(void*, uint32_t* from, uint8_t* data, int capacity) {
     return NetReceive(from, data, capacity);
 }
+static uint32_t NetTransportNow(void*) { return NetTimeMs(); }
 
 bool GetServiceProvider(int wordIndex) {
     if (wordIndex < 0 || wordIndex > 3)
@@ -69,7 +70,7 @@ int SessionCount() { return gEnumCount; }
 const char* SessionNameAt(int index) { return index >= 0 && index < gEnumCount ? gEnumTable[index].name : nullptr; }
 
 static void InstallTransport() {
-    gNet->transport = {nullptr, NetTransportSend, NetTransportReceive};
+    gNet->transport = {nullptr, NetTransportSend, NetTransportReceive, NetTransportNow};
     gNet->sessionClosed = 0;
 }
 

@@ -6,6 +6,7 @@
 #include "world/Combat.h"
 #include "world/CombatAttack.h"
 #include "world/Equipment.h"
+#include "world/Hooks.h"
 #include "world/Hex.h"
 #include "world/Random.h"
 #include "world/ScenarioVictory.h"
@@ -58,6 +59,8 @@ static bool FlyMission(int player, int type, int col, int row) {
     else if (flown)
         FlyStrikeMission(col, row, false);
     gDiceHeld = 0;
+    // The others fly it again from the message, with this record, as a person's mission.
+    HookSendAirMission(player, type, -1, col, row, gAirLayer);
     StopDiceModes();
     gAiCounters.airMissions += flown;
     return flown;

@@ -138,11 +138,15 @@ static bool BuyForObjective(int player, int objective, bool firstPass, int stanc
     int col, row;
     if (!FindBuyHex(gEquipTable[eq], o.col, o.row, &col, &row))
         return false;
-    BuyUnitRecord record{uint16_t(eq), 0, 0, uint16_t(player), 1, 0, 0};
+    // PURCHASE carries no auxiliary mark: in a network game the others buy a core unit, so this machine does too.
+    BuyUnitRecord record{uint16_t(eq), 0, 0, uint16_t(player), uint8_t(gMultiPlayerActive ? 0 : 1), 0, 0};
     int index = BuyUnit(record);
     if (index < 0)
         return false;
     Unit* unit = &gUnitTable[player][index];
+    // The others ready it as PLACE_UNIT says; in a network game this machine does the same.
+    if (gMultiPlayerActive && CanPlaceUnit(col, row, unit))
+        ReadyForPlacement(unit);
     // Refused, the unit waits off the map and deploys at the start of a later turn.
     if (!PlaceUnit(col, row, unit, false, true, true))
         return false;
@@ -175,8 +179,11 @@ bool DeployComputerUnit(Unit* unit) {
     RebuildUnitGrid();
     for (int c = 0; c < MapCols(); c++)
         for (int r = 0; r < MapRows(); r++)
-            if (CanPlaceUnit(c, r, unit))
+            if (CanPlaceUnit(c, r, unit)) {
+                if (gMultiPlayerActive)
+                    ReadyForPlacement(unit);
                 return PlaceUnit(c, r, unit, false, true, true);
+            }
     return false;
 }
 

@@ -508,7 +508,13 @@ void ComputerReplacementPhase(int player) {
     ResupplyPhase(player, CheckReplacements, TakeReplacements, AI_TASK_REPLACE);
 }
 
-void ComputerSupplyPhase(int player) { ResupplyPhase(player, CheckSupply, SupplyUnit, AI_TASK_RESUPPLY); }
+// A supply order, as the unit panel gives it: the others supply the unit too.
+static void OrderSupply(Unit* unit, bool) {
+    SupplyUnit(unit, false);
+    HookSendSupply(unit->player, unit->unitIx);
+}
+
+void ComputerSupplyPhase(int player) { ResupplyPhase(player, CheckSupply, OrderSupply, AI_TASK_RESUPPLY); }
 
 bool AttackFromPlace(Unit* unit) {
     int ag, dg;
@@ -547,8 +553,12 @@ static void MoveThenAttack(Unit* unit, int mode) {
 }
 
 // A unit that overran may act again in the later phases: the follow-up of its attack
-// (EndUnitAction) has already freed it, unless it has moved since; the mark goes.
-static void RearmAfterOverrun(Unit* unit) { unit->flags &= ~UNIT_OVERRUN; }
+// (EndUnitAction) has already freed it, unless it has moved since; the mark goes. No message says so,
+// so in a network game the mark stays, as it does for a person's unit.
+static void RearmAfterOverrun(Unit* unit) {
+    if (!gMultiPlayerActive)
+        unit->flags &= ~UNIT_OVERRUN;
+}
 
 void ComputerStrongAttackPhase(int player) {
     if (player < 0 || player >= MAX_PLAYERS)

@@ -379,9 +379,7 @@ void HandleDeployMapClick() {
     picked->facing = gPlaceFacing;
     if (GetUnitBaseClass(picked) < CLASS_FIGHTER && GetTerrainType(col, row) == TERRAIN_OCEAN)
         return;
-    picked->flags &= ~(UNIT_ACTED | UNIT_MOVED | UNIT_FIRED | UNIT_MOVED_THIS_TURN | UNIT_FIRED_THIS_TURN);
-    picked->flags |= UNIT_MAY_MOVE | UNIT_MAY_ATTACK;
-    ResetMovePoints(picked);
+    ReadyForPlacement(picked);
     if (!PlaceUnit(col, row, picked, false, true, false))
         return;
     gLastPlacedUnit = picked->unitIx;

@@ -800,7 +800,7 @@ bool StrategicPointToHex(int x, int y, int* col, int* row) {
 
 static void ShowArrivalNotice() {
     int p = gCurrentPlayer;
-    if (p < 0 || p >= MAX_PLAYERS || gPlayerTable[p].computer)
+    if (p < 0 || p >= MAX_PLAYERS || gPlayerTable[p].computer || ComputerPlaysSlot(p))
         return;
     if (IsNetworkGame() && gMySlot != p && gMySlot != -1)
         return;

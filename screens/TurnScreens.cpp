@@ -246,7 +246,8 @@ void DoDelayedPress() {
 void FullScreenButton() {
     if (gGameMode == GAME_MODE_SCENARIO_INFO) {
         int p = gCurrentPlayer;
-        bool local = p >= 0 && p < MAX_PLAYERS && !gPlayerTable[p].computer && (gMySlot == p || gMySlot == -1);
+        bool local = p >= 0 && p < MAX_PLAYERS && !ComputerPlaysSlot(p) && !gPlayerTable[p].computer &&
+                     (gMySlot == p || gMySlot == -1);
         if (local && gTurnStartInfo) {
             BuildPlaceTable(p);
             if (gPlaceCount != 0) {

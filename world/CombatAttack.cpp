@@ -435,6 +435,32 @@ static void AfterValues(bool preview, bool closeCombat) {
         d.effectiveStrength = uint8_t(d.effectiveStrength > 2 ? d.effectiveStrength - 2 : 1);
 }
 
+// The attacker turns toward the defender and the defender toward the attacker, unless artillery or air
+// defence fired at it from afar. The rules set these facings on every machine alike; the sprites only show them.
+struct Facings {
+    int16_t attacker, defender;
+    bool attackerTurns, defenderTurns;
+};
+
+static Facings FacingsOfAttack(const Unit* a, const Unit* d) {
+    bool apart = a->col != d->col || a->row != d->row;
+    int c = ClassOf(a);
+    return {int16_t(FacingTowardHex(a->col, a->row, d->col, d->row)),
+            int16_t(FacingTowardHex(d->col, d->row, a->col, a->row)), apart,
+            apart && c != CLASS_ARTILLERY && c != CLASS_AIR_DEFENSE};
+}
+
+static void TurnToFaces(Unit* a, Unit* d, const Facings& f) {
+    if (f.attackerTurns && a->status == UNIT_ON_MAP) {
+        a->facing = f.attacker;
+        HookSetObjectFacing(a->mapObject, a->facing);
+    }
+    if (f.defenderTurns && d->status == UNIT_ON_MAP) {
+        d->facing = f.defender;
+        HookSetObjectFacing(d->mapObject, d->facing);
+    }
+}
+
 bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool preview, bool showMessages,
                    bool recordDice, bool fromMessage) {
     if (!attacker || !defender || !attacker->equipment || !defender->equipment || range < 0)
@@ -453,8 +479,10 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
             StartDicePlayback();
     }
     gAttackerClampsDice = HasLeaderPower(attacker, 39);
+    Facings faces = FacingsOfAttack(attacker, defender);
     bool ground = IsGroundEngagement(attacker, defender, ambush, false);
     bool closeCombat = IsCloseCombat(attacker, defender, range, ambush);
+    uint32_t overranBefore = attacker->flags & UNIT_OVERRUN;
     if (!preview)
         attacker->flags &= ~UNIT_OVERRUN;
     int hexCol = defender->col, hexRow = defender->row;
@@ -474,9 +502,11 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
         gPreviewDefenderEntrenched = 0;
         if (range > GetFireRange(attacker) || !FillCombatSlot(SLOT_ATTACKER, attacker) ||
             !FillCombatSlot(SLOT_DEFENDER, defender)) {
+            // An attack that never started is sent nowhere: it changes nothing here either.
             if (!preview) {
                 gDiceRecording = before.recording;
                 gDicePlayback = before.playback;
+                attacker->flags |= overranBefore;
             }
             if (ownsGuard)
                 gAttackInProgress = 0;
@@ -524,6 +554,7 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
     // Every change of the sequence (losses, retreat, capture, rewards, ammunition) is in the copies.
     WriteBack(Slot(SLOT_ATTACKER).unit, attacker);
     WriteBack(Slot(SLOT_DEFENDER).unit, defender);
+    TurnToFaces(attacker, defender, faces);
     ClearBoxes();
     RefillMoveMapsAfterAction(GetUnitPtr(gCurrentPlayer, gSelectedUnit));
     HookRequestRedraw(true);

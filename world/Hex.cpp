@@ -359,3 +359,10 @@ int FacingFromVector(int x1, int y1, int x2, int y2) {
         v = FACING_COUNT - v;
     return v >= FACING_COUNT ? 0 : v;
 }
+
+int FacingTowardHex(int col, int row, int targetCol, int targetRow) {
+    int x1, y1, x2, y2;
+    HexToMapPixel(col, row, &x1, &y1);
+    HexToMapPixel(targetCol, targetRow, &x2, &y2);
+    return (FacingFromVector(x1, y1, x2, y2) + 4) % FACING_COUNT;
+}

@@ -105,3 +105,5 @@ constexpr int FACING_COUNT = 16;
 // Direction 0..15 of the vector from (x1, y1) to (x2, y2) with y growing downwards: right 0,
 // up 4, left 8, down 12. A zero vector gives 0.
 int FacingFromVector(int x1, int y1, int x2, int y2);
+// The sprite facing (direction + 4) from one hex centre toward another; 4 for the same hex.
+int FacingTowardHex(int col, int row, int targetCol, int targetRow);

@@ -40,6 +40,8 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(playSoundEffect),
     HOOK(playScenarioMusic),
     HOOK(sendEndOfTurn),
+    HOOK(turnPassed),
+    HOOK(sendSupply),
     HOOK(sendSetActiveUnit),
     HOOK(centreViewOnObject),
     HOOK(busyCursor),
@@ -240,6 +242,16 @@ void HookPlayScenarioMusic() {
 void HookSendEndOfTurn() {
     if (gHooks.sendEndOfTurn)
         gHooks.sendEndOfTurn();
+}
+
+void HookTurnPassed() {
+    if (gHooks.turnPassed)
+        gHooks.turnPassed();
+}
+
+void HookSendSupply(int player, int unitIx) {
+    if (gHooks.sendSupply)
+        gHooks.sendSupply(player, unitIx);
 }
 
 void HookSendSetActiveUnit(int player, int unitIx) {

@@ -37,6 +37,8 @@ struct WorldHooks {
     void (*playSoundEffect)(int id);
     void (*playScenarioMusic)();                            // the game track of the first player's side
     void (*sendEndOfTurn)();                                // END_OF_TURN with gDiceRecord
+    void (*turnPassed)();                                   // the rules of a turn end are done, before any screen
+    void (*sendSupply)(int player, int unitIx);             // SUPPLY, for a supply order
     void (*sendSetActiveUnit)(int player, int unitIx);
     void (*centreViewOnObject)(int object);
 
@@ -165,6 +167,8 @@ void HookArmTurnClock();
 void HookPlaySoundEffect(int id);
 void HookPlayScenarioMusic();
 void HookSendEndOfTurn();
+void HookTurnPassed();
+void HookSendSupply(int player, int unitIx);
 void HookSendSetActiveUnit(int player, int unitIx);
 void HookCentreViewOnObject(int object);
 

@@ -86,6 +86,12 @@ bool CanPlaceUnit(int col, int row, const Unit* unit) {
     return false;
 }
 
+void ReadyForPlacement(Unit* unit) {
+    unit->flags &= ~uint32_t(UNIT_ACTED | UNIT_MOVED | UNIT_FIRED | UNIT_MOVED_THIS_TURN | UNIT_FIRED_THIS_TURN);
+    unit->flags |= UNIT_MAY_MOVE | UNIT_MAY_ATTACK;
+    ResetMovePoints(unit);
+}
+
 bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool spot) {
     // A forced placement (a unit loaded from a file) may come before its map is loaded,
     // so it is held only to the fixed table bounds.
@@ -106,7 +112,9 @@ bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool sp
     unit->status = UNIT_ON_MAP;
     unit->col = int16_t(col);
     unit->row = int16_t(row);
-    uint8_t level = unit->side == gViewSide || gEditorActive ? 4 : 0;
+    // The viewed side knows the units it places; in a network game each machine views another side, and
+    // the level stays the other side's spotting, alike on every machine.
+    uint8_t level = (unit->side == gViewSide && !gMultiPlayerActive) || gEditorActive ? 4 : 0;
     unit->spotted = uint8_t((unit->spotted & 0xF0) | level);
     MoveCell& cell = gMoveMap[row][col];
     if (unit->equipment->medium == MEDIUM_AIR) {

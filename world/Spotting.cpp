@@ -183,6 +183,20 @@ bool UpdateUnitSpotted(Unit* unit) {
 }
 
 int GetSpottedLevel(const Unit* unit, int col, int row, bool moved, bool fired) {
+    if (unit && IsOnPlayingMap(*unit) && unit->equipment && unit->side <= 1 &&
+        unit->equipment->equipClass != CLASS_TAC_BOMBER) {
+        const SpotCell* cell = GetSpotCell(col, row);
+        int s = unit->side;
+        if (!gReconMissionSpotting && cell->recon[s] && cell->spot[1 - s]) {
+            Unit* recon = GetUnitPtr(cell->reconPlayer, cell->reconIx);
+            if (recon && recon->status == UNIT_ON_MAP && (recon->spotted & 0x0F) < 3)
+                recon->spotted = uint8_t((recon->spotted & 0xF0) | 3);
+        }
+    }
+    return SpottedLevelAt(unit, col, row, moved, fired);
+}
+
+int SpottedLevelAt(const Unit* unit, int col, int row, bool moved, bool fired) {
     if (!unit || !IsOnPlayingMap(*unit) || !unit->equipment || unit->side > 1)
         return 0;
     if (unit->equipment->equipClass == CLASS_TAC_BOMBER)
@@ -194,11 +208,6 @@ int GetSpottedLevel(const Unit* unit, int col, int row, bool moved, bool fired) 
     const SpotCell* cell = GetSpotCell(col, row);
     int own = gReconMissionSpotting ? 0 : cell->recon[s];
     int enemy = cell->spot[1 - s];
-    if (own && enemy) {
-        Unit* recon = GetUnitPtr(cell->reconPlayer, cell->reconIx);
-        if (recon && recon->status == UNIT_ON_MAP && (recon->spotted & 0x0F) < 3)
-            recon->spotted = uint8_t((recon->spotted & 0xF0) | 3);
-    }
     int level = 0;
     if (own < enemy) {
         int d = enemy - own;

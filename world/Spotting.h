@@ -52,5 +52,8 @@ void SpotAround(int radius, int col, int row, int side, int weight, const Unit* 
 int GetSpottingRange(const Unit* unit, bool ignoreConditions);
 bool SpotEnemyUnits(int side);
 bool UpdateUnitSpotted(Unit* unit);
+// The level, and the side's recon unit that screens the hex is marked spotted.
 int GetSpottedLevel(const Unit* unit, int col, int row, bool moved, bool fired);
+// The level alone, changing nothing: what a machine shows of a unit passing by.
+int SpottedLevelAt(const Unit* unit, int col, int row, bool moved, bool fired);
 int CountAdjacentEnemies(int col, int row, const Unit* unit);

@@ -35,7 +35,9 @@ void StartUnitsTurn(int player) {
                      UNIT_EXTRA_ATTACK_USED | UNIT_OVERRUN | UNIT_SKIP_READY | UNIT_SUPPORT_FIRED);
         u.flags |= UNIT_MAY_ATTACK | UNIT_MAY_MOVE;
         ResetMovePoints(&u);
-        if (GetPlayerSide(player) == gViewSide)
+        // The viewed side knows its own units; in a network game each machine views another side, and the
+        // level stays the other side's spotting, alike on every machine.
+        if (GetPlayerSide(player) == gViewSide && !gMultiPlayerActive)
             u.spotted = uint8_t((u.spotted & 0xF0) | 4);
         if (NoAmmo(u))
             u.flags &= ~UNIT_MAY_ATTACK;

@@ -230,6 +230,7 @@ int StartNextPlayerTurn(bool fromMessage) {
         gSelectedUnit = -1;
         gSelectedUnit = int16_t(NextReadyUnit());
         SetUnitActive(i, gSelectedUnit, true, false);
+        HookTurnPassed();
         HookShowTurnInfo(fromMessage);
         HookArmTurnClock();
         HookRefreshMainButtons();
@@ -258,7 +259,12 @@ bool StartNewRound(bool checkEnd, bool fromMessage) {
         gCurrentPlayer = int16_t(i);
         SetViewSide(i);
         StartUnitsTurn(i);
-        UpdateSpotting(gViewPlayer);
+        // Each machine of a network game views another side, yet all must spot alike: every side in turn.
+        if (gMultiPlayerActive)
+            for (int p = 0; p < MAX_PLAYERS; p++)
+                UpdateSpotting(p);
+        else
+            UpdateSpotting(gViewPlayer);
         UpdateSpotting(i);
         SpotEnemyUnits(gPlayerTable[i].side);
         HookRefreshMainButtons();
@@ -270,10 +276,12 @@ bool StartNewRound(bool checkEnd, bool fromMessage) {
     if (!checkEnd)
         return true;
     if (IsScenarioOver()) {
+        HookTurnPassed();
         HookShowScenarioResult();
         return false;
     }
     UpdateDailyWeather();
+    HookTurnPassed();
     HookShowTurnInfo(fromMessage);
     return true;
 }

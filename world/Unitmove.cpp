@@ -649,6 +649,9 @@ bool MoveUnit(int player, int unitIx, int destCol, int destRow, bool direct, boo
         path[0] = {unit->col, unit->row, DIR_START};
         gPathLength[slot] = 0;
     }
+    // The unit ends facing along its last step, whatever the animation showed on this machine.
+    if (gPathLength[slot] >= 1 && (path[1].col != path[0].col || path[1].row != path[0].row))
+        unit->facing = int16_t(FacingTowardHex(path[1].col, path[1].row, path[0].col, path[0].row));
     unit->col = path[0].col;
     unit->row = path[0].row;
     return built;

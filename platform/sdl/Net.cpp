@@ -738,6 +738,11 @@ void NetClose() {
     gNetState.out.clear();
 }
 
+uint32_t NetTimeMs() {
+    auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
 // ---- fuzzing seam -------------------------------------------------------------------------------
 
 namespace {

@@ -63,6 +63,8 @@ bool NetSend(uint32_t to, const uint8_t* data, int size);
 int NetReceive(uint32_t* from, uint8_t* data, int capacity);
 // Leaves the session, sending what is queued first (bounded), and releases the connection.
 void NetClose();
+// Milliseconds on the network's own clock, which runs in real time whatever the game's clock does.
+uint32_t NetTimeMs();
 
 // Fuzzing: the framing without sockets or the network thread. NetHostWithoutThread hosts a session
 // of an all-zero instance id whose frames are read with NetReceive as usual; NetDeliverPacket

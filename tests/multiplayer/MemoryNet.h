@@ -21,6 +21,7 @@ struct MemoryNet {
     std::deque<MemoryFrame> inbox[NET_SLOTS];
     int sent[NET_SLOTS] = {};
     bool joined[NET_SLOTS] = {}; // the hub forwards only to machines in the session
+    uint32_t networkMs = 0;      // the network's clock: a test steps it apart from the game's
 
     static uint32_t IdOf(int m) { return uint32_t(101 + m); }
     int IndexOf(uint32_t id) const { return id >= 101 && id < 101 + uint32_t(count) ? int(id - 101) : -1; }
@@ -31,7 +32,7 @@ struct MemoryNet {
         for (int m = 0; m < n; m++) {
             NetMachine& x = machines[m];
             memset(&x, 0, sizeof x);
-            x.transport = {this, Send, Receive};
+            x.transport = {this, Send, Receive, Now};
             x.myPlayerId = IdOf(m);
             x.hostId = IdOf(0);
             x.isHost = m == 0;
@@ -53,6 +54,8 @@ struct MemoryNet {
 
     void Use(int m) { SelectNetMachine(&machines[m]); }
     int Current() const { return int(gNet - machines); }
+
+    static uint32_t Now(void* context) { return static_cast<MemoryNet*>(context)->networkMs; }
 
     static bool Send(void* context, uint32_t to, const uint8_t* data, int size) {
         MemoryNet* net = static_cast<MemoryNet*>(context);

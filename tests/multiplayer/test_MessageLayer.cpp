@@ -118,7 +118,12 @@ TEST_F(MessageLayerTest, EarlyMessagesWaitForTheGapAndEachIsAppliedOnceInOrder) 
     size_t frames = gMem.inbox[0].size();
     Feed(0, Frame(MSG_CHAT, 5, ChatPayload("five again", 5)));
     EXPECT_EQ(gChatIx, 3);
-    EXPECT_EQ(gMem.inbox[0].size(), frames); // a duplicate gets no receipt
+    // Not applied again, but acknowledged again: its first receipt may be what was lost.
+    ASSERT_EQ(gMem.inbox[0].size(), frames + 1);
+    const std::vector<uint8_t>& receipt = gMem.inbox[0].back().bytes;
+    ASSERT_TRUE(DecodeMessageHeader(receipt.data(), int(receipt.size()), &h));
+    EXPECT_EQ(h.type, MSG_RECEIPT);
+    EXPECT_EQ(receipt[MESSAGE_HEADER_SIZE + 1], 5);
 }
 
 // The copy goes to every machine, as the hub forwards nothing that changes the game to one
@@ -142,24 +147,28 @@ TEST_F(MessageLayerTest, AResendRequestIsAnsweredFromTheSendCacheToEveryMachineA
 }
 
 // The last message before a pause has no later one to show that it was lost: without its
-// receipts it is sent again after a while, until they come.
+// receipts it is sent again after a while of the network's time, until they come. The game's
+// clock (a test's virtual one) does not count: it may run far ahead of any answer.
 TEST_F(MessageLayerTest, AMessageWhoseReceiptDoesNotComeIsSentAgainWithoutALaterMessage) {
     gMem.Start(2);
     MessageChat("end of my turn", CHAT_KIND_MAP);
     gMem.inbox[1].clear();
     ReceiveGameMessages();
     EXPECT_TRUE(gMem.inbox[1].empty()) << "not at once";
-    PlatformAdvanceClock(RESEND_AFTER_MS);
+    PlatformAdvanceClock(100 * RESEND_AFTER_MS);
+    ReceiveGameMessages();
+    EXPECT_TRUE(gMem.inbox[1].empty()) << "not on the game's clock";
+    gMem.networkMs += RESEND_AFTER_MS;
     ReceiveGameMessages();
     ASSERT_EQ(gMem.inbox[1].size(), 1u);
     gMem.inbox[1].clear(); // lost again
-    PlatformAdvanceClock(RESEND_AFTER_MS);
+    gMem.networkMs += RESEND_AFTER_MS;
     ReceiveGameMessages();
     gMem.Deliver();
     EXPECT_EQ(gChatIx, 1);
     EXPECT_EQ(ChatLine(0), "end of my turn");
     EXPECT_EQ(UsedSendCacheEntries(), 0);
-    PlatformAdvanceClock(RESEND_AFTER_MS);
+    gMem.networkMs += RESEND_AFTER_MS;
     ReceiveGameMessages();
     EXPECT_TRUE(gMem.inbox[1].empty()) << "nothing once the receipt came";
 }

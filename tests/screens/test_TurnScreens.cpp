@@ -152,7 +152,7 @@ TEST_F(TurnScreensTest, NetworkResultGoesBackToTheSessionWhileItIsOpen) {
         SetGameMode(GAME_MODE_MAP, true);
         gMultiPlayerActive = true;
         gNet->transport = {nullptr, [](void*, uint32_t, const uint8_t*, int) { return true; },
-                           [](void*, uint32_t*, uint8_t*, int) { return 0; }};
+                           [](void*, uint32_t*, uint8_t*, int) { return 0; }, [](void*) { return 0u; }};
         gNet->numPlayers = 2;
         gNet->sessionClosed = uint8_t(closed);
         ShowScenarioResult();

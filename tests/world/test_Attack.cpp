@@ -195,6 +195,7 @@ TEST_F(AttackWorld, ATankThatWouldLoseAPointAttacksNormally) {
 TEST_F(AttackWorld, AFailedAttackLeavesTheDiceModesAndTheGuardAsTheyWere) {
     Unit* a = PutNewUnit(0, EQ_INF, 4, 4);
     Unit* d = PutNewUnit(1, EQ_INF, 4, 1); // out of range
+    a->flags |= UNIT_OVERRUN; // an attack that never started is sent nowhere: the mark stays
     StopDiceModes();
     std::vector<uint8_t> before = UnitTableImage();
     EXPECT_FALSE(PerformAttack(a, d, 3, false, false, true, true, false));
@@ -203,6 +204,25 @@ TEST_F(AttackWorld, AFailedAttackLeavesTheDiceModesAndTheGuardAsTheyWere) {
     EXPECT_EQ(gAttackInProgress, 0);
     EXPECT_EQ(UnitTableImage(), before);
     EXPECT_FALSE(PerformAttack(nullptr, d, 1, false, false, true, true, false));
+}
+
+// The rules turn the two to face each other, on every machine alike whatever its screen shows;
+// artillery fires from afar and its target keeps its facing.
+TEST_F(AttackWorld, TheAttackTurnsAttackerAndDefenderToFaceEachOther) {
+    struct Case {
+        int attackerEq, col, row, targetCol, targetRow, range;
+        bool defenderTurns;
+    } cases[] = {{EQ_INF, 4, 4, 4, 3, 1, true}, {EQ_ART, 8, 8, 8, 6, 2, false}};
+    for (const Case& c : cases) {
+        Unit* a = PutNewUnit(0, c.attackerEq, c.col, c.row);
+        Unit* d = PutNewUnit(1, EQ_INF, c.targetCol, c.targetRow);
+        a->facing = d->facing = 7;
+        ASSERT_TRUE(PerformAttack(a, d, c.range, false, false, false, true, false)) << c.attackerEq;
+        EXPECT_EQ(a->facing, FacingTowardHex(c.col, c.row, c.targetCol, c.targetRow)) << c.attackerEq;
+        ASSERT_EQ(d->status, UNIT_ON_MAP);
+        EXPECT_EQ(d->facing, c.defenderTurns ? FacingTowardHex(c.targetCol, c.targetRow, c.col, c.row) : 7)
+            << c.attackerEq;
+    }
 }
 
 // ---- retreat ----

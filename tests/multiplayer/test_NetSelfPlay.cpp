@@ -1,0 +1,76 @@
+// Networked self-play: whole games between computer players over the real network layer on 127.0.0.1,
+// every machine's state compared with the host's after every message that changes the world.
+#include "tests/multiplayer/NetSelfPlay.h"
+#include <gtest/gtest.h>
+
+using netselfplay::Game;
+using netselfplay::Outcome;
+
+namespace {
+void ExpectWholeGameInStep(const Outcome& o, int machines) {
+    ASSERT_EQ(int(o.endings.size()), machines);
+    for (int m = 0; m < machines; m++) {
+        const netselfplay::Ending& e = o.endings[size_t(m)];
+        EXPECT_EQ(e.code, 0) << "machine " << m << " after " << e.turnEnds << " turn ends";
+        EXPECT_NE(e.result, 255) << "machine " << m << " reached no result";
+        EXPECT_EQ(e.mismatches, 0) << "machine " << m << " reported: " << e.panel;
+        EXPECT_EQ(e.turnEnds, o.endings[0].turnEnds) << "machine " << m;
+    }
+    EXPECT_FALSE(o.outOfStep) << o.firstDifference;
+    // Two machines share only the turn ends: each message is applied on the other one alone.
+    if (machines > 2) {
+        EXPECT_GT(o.messages, 0);
+    }
+    EXPECT_GT(o.turnEnds, 0);
+}
+
+struct Case {
+    const char* scenario;
+    int32_t seed;
+    int machines;
+};
+
+class NetSelfPlay : public testing::TestWithParam<Case> {};
+
+// The demo scenarios on two seeds; the third machine of the two-player demo only watches.
+const Case CASES[] = {
+    {"demo.scn", 1, 2}, {"demo.scn", 2, 2}, {"demo.scn", 1, 3}, {"demo3p.scn", 1, 3}, {"demo3p.scn", 2, 3},
+};
+} // namespace
+
+TEST_P(NetSelfPlay, EveryMachineStaysInStepWithTheHost) {
+    const Case& c = GetParam();
+    ExpectWholeGameInStep(netselfplay::Run({c.scenario, c.seed, c.machines, nullptr}), c.machines);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoScenarios, NetSelfPlay, testing::ValuesIn(CASES), [](const auto& info) {
+    std::string name = info.param.scenario;
+    name = name.substr(0, name.find('.'));
+    return name + "_seed" + std::to_string(info.param.seed) + "_" + std::to_string(info.param.machines) + "machines";
+});
+
+// One machine's world is changed behind the game's back after a turn end: every machine says so on
+// screen once, naming the machine that differs, and the comparison names the unit.
+TEST(NetSelfPlayFaults, AForcedDifferenceIsShownOnceOnEveryMachine) {
+    Game g{"demo.scn", 1, 3, [](int machine, int turnEnds) {
+               if (machine != 2 || turnEnds != 3)
+                   return;
+               for (Unit& u : gUnitTable[0])
+                   if (u.status == UNIT_ON_MAP) {
+                       u.experience = uint16_t(u.experience + 50);
+                       return;
+                   }
+           }};
+    Outcome o = netselfplay::Run(g);
+    ASSERT_EQ(o.endings.size(), 3u);
+    EXPECT_TRUE(o.outOfStep);
+    EXPECT_NE(o.firstDifference.find("the units of player 1, first unit"), std::string::npos) << o.firstDifference;
+    for (int m = 0; m < 3; m++) {
+        const netselfplay::Ending& e = o.endings[size_t(m)];
+        EXPECT_GE(e.mismatches, 1) << "machine " << m;
+        EXPECT_EQ(e.panelsShown, 1) << "machine " << m;
+        const char* names = m == 2 ? "(slot 1)" : "machine 2 (slot 3)";
+        EXPECT_NE(strstr(e.panel, names), nullptr) << "machine " << m << ": " << e.panel;
+        EXPECT_NE(strstr(e.panel, "since turn end 4: the units of player 1 differ"), nullptr) << e.panel;
+    }
+}
