@@ -203,6 +203,21 @@ protected:
     }
 };
 
+// Entry by entry: another test's game may write in the folder meanwhile (its settings through a
+// temporary file), and a file renamed or removed during the copy is left out, not a failure here.
+inline void CopyGameFolder(const std::string& from, const std::string& to) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code skip;
+        fs::path target = fs::path(to) / fs::relative(it->path(), from, skip);
+        if (it->is_directory(skip))
+            fs::create_directories(target, skip);
+        else
+            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, skip);
+    }
+}
+
 // The game on a copy of its folder, so what it writes (saves, captures) stays out of the build.
 class CopiedGameTest : public ScreenTest {
 protected:
@@ -211,7 +226,7 @@ protected:
         char dir[] = "/tmp/vordane-game-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         folder = dir;
-        std::filesystem::copy(VORDANE_BUILD_DIR "/game", folder, std::filesystem::copy_options::recursive);
+        CopyGameFolder(VORDANE_BUILD_DIR "/game", folder);
         ASSERT_TRUE(SetDataFoldersAt((folder + "/").c_str()));
         ScreenTest::SetUp();
     }
