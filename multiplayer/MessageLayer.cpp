@@ -171,7 +171,10 @@ static bool StoreInSendCache(uint32_t to, int type, int size, int32_t index, con
 }
 
 // Receipts come in the network's time, which need not be the game's (a test's virtual clock).
-static uint32_t TransportTimeMs() { return gNet->transport.now(gNet->transport.context); }
+// A transport with no clock of its own counts by the platform's.
+static uint32_t TransportTimeMs() {
+    return gNet->transport.now ? gNet->transport.now(gNet->transport.context) : PlatformTimeMs();
+}
 
 static void GetReceiptIndex(uint32_t to, int32_t index) {
     for (const ReceiptEntry& e : gNet->receipts)

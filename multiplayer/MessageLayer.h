@@ -65,7 +65,7 @@ struct NetTransport {
     void* context;
     bool (*send)(void* context, uint32_t to, const uint8_t* data, int size);
     int (*receive)(void* context, uint32_t* from, uint8_t* data, int capacity); // size, 0 none, -1 error
-    uint32_t (*now)(void* context); // ms on the clock the network's answers come by
+    uint32_t (*now)(void* context); // ms on the clock the network's answers come by; null: the platform's
 };
 
 struct MultiPlayerEntry {

@@ -5,6 +5,7 @@
 #include "engine/Init.h"
 #include "engine/Text.h"
 #include "tests/HeadlessGame.h"
+#include "screens/MapScreen.h"
 #include "screens/Start.h"
 #include "world/State.h"
 #include "world/Scenario.h"
@@ -31,6 +32,22 @@ inline int EquipmentOfClass(int cls, int nation) {
             gEquipTable[i].nation == nation)
             return i;
     return -1;
+}
+
+// A click on an entry of the map screen's button column (0 the air button).
+inline void PressMainColumn(int entry) {
+    const Hotspot& b = gMainColumnList[entry];
+    ClickAndPump((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+}
+
+// The first ground unit on the map of a side other than the current player's.
+inline Unit* FirstGroundEnemy() {
+    for (int p = 0; p < MAX_PLAYERS; p++)
+        for (Unit& u : gUnitTable[p])
+            if (u.status == UNIT_ON_MAP && u.equipment && u.equipment->medium != MEDIUM_AIR &&
+                GetPlayerSide(u.player) != GetPlayerSide(gCurrentPlayer))
+                return &u;
+    return nullptr;
 }
 
 // Pixels of the back buffer in the inclusive rectangle that have text colour index colour.

@@ -17,18 +17,7 @@ int SlotY(int slot) { return 187 + 68 * slot; }
 
 class AirMenuTest : public ScreenTest {
 protected:
-    static void PressAirButton() {
-        const Hotspot& b = gMainColumnList[0];
-        ClickAndPump((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-    }
-    static Unit* FirstEnemy() {
-        for (int p = 0; p < MAX_PLAYERS; p++)
-            for (Unit& u : gUnitTable[p])
-                if (u.status == UNIT_ON_MAP && u.equipment && u.equipment->medium != MEDIUM_AIR &&
-                    GetPlayerSide(u.player) != GetPlayerSide(gCurrentPlayer))
-                    return &u;
-        return nullptr;
-    }
+    static void PressAirButton() { PressMainColumn(0); }
 };
 
 TEST_F(AirMenuTest, AReconnaissanceAndAStrikeFromTheAirButton) {
@@ -47,7 +36,7 @@ TEST_F(AirMenuTest, AReconnaissanceAndAStrikeFromTheAirButton) {
     EXPECT_EQ(gAirPointsUsed, 2);
     ClickAndPump(FLY_X, FLY_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
-    Unit* enemy = FirstEnemy();
+    Unit* enemy = FirstGroundEnemy();
     ASSERT_NE(enemy, nullptr);
     ClickHex(enemy->col, enemy->row);
     Settle();
@@ -88,7 +77,7 @@ TEST_F(AirMenuTest, AimingAStrikePreviewsItAndTheCursorTellsLegalHexes) {
     ClickAndPump(SLOT_X, SlotY(1));
     ClickAndPump(FLY_X, FLY_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
-    Unit* enemy = FirstEnemy();
+    Unit* enemy = FirstGroundEnemy();
     ASSERT_NE(enemy, nullptr);
     enemy->spotted = uint8_t((enemy->spotted & 0xF0) | 4);
     CentreViewOnHex(enemy->col, enemy->row);

@@ -44,18 +44,6 @@ protected:
         Post(WM_MOUSEMOVE, 0, MouseLParam(x, y));
         Pump(3);
     }
-    static void PressMain(int entry) {
-        const Hotspot& b = gMainColumnList[entry];
-        ClickAndPump((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-    }
-    static Unit* FirstEnemy() {
-        for (int p = 0; p < MAX_PLAYERS; p++)
-            for (Unit& u : gUnitTable[p])
-                if (u.status == UNIT_ON_MAP && u.equipment && u.equipment->medium != MEDIUM_AIR &&
-                    GetPlayerSide(u.player) != GetPlayerSide(gCurrentPlayer))
-                    return &u;
-        return nullptr;
-    }
 };
 
 TEST_F(IdleLoopTest, TheStartScreenAndTheMapRest) {
@@ -76,7 +64,7 @@ TEST_F(IdleLoopTest, AnEdgeAtTheScrollLimitRests) {
     PointerAt(0, 0);
     ExpectAtRest("pointer in the top left corner at the limit");
     PointerAt(400, 300);
-    PressMain(0);
+    PressMainColumn(0);
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
     ExpectAtRest("the air mission panel open");
     PointerAt(0, 300);
@@ -86,7 +74,7 @@ TEST_F(IdleLoopTest, AnEdgeAtTheScrollLimitRests) {
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     for (int entry : {3, 5}) {
         PointerAt(400, 300);
-        PressMain(entry);
+        PressMainColumn(entry);
         ASSERT_NE(gGameMode, GAME_MODE_MAP) << "main button " << entry;
         ExpectAtRest("a screen opened from the button column");
         Key(VK_ESCAPE);
@@ -102,12 +90,12 @@ TEST_F(IdleLoopTest, TheMapRestsAfterEachAirMission) {
     for (int slot = 0; slot < 4; slot++) {
         SCOPED_TRACE(testing::Message() << "mission slot " << slot);
         PointerAt(400, 300);
-        PressMain(0);
+        PressMainColumn(0);
         ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
         ClickAndPump(SLOT_X, SlotY(slot));
         ClickAndPump(FLY_X, FLY_Y);
         if (gGameMode == GAME_MODE_AIR_MISSION_TARGET) {
-            Unit* enemy = FirstEnemy();
+            Unit* enemy = FirstGroundEnemy();
             ASSERT_NE(enemy, nullptr);
             ClickHex(enemy->col, enemy->row);
             Settle();

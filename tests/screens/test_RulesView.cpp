@@ -33,6 +33,17 @@ namespace {
 
 class RulesViewTest : public ScreenTest {
 protected:
+    // The two-person demo on the map, its waiting unit placed on the first hex it may take.
+    static void StartTwoPersonDemoOnTheMap() {
+        StartDemoToDeployment();
+        Unit* waiting = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
+        ASSERT_NE(waiting, nullptr);
+        int col, row;
+        ASSERT_TRUE(FirstPlaceHex(waiting, &col, &row));
+        ClickHex(col, row);
+        ClickToMap(774, 539);
+        ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    }
     static bool Shaded(int x, int y) {
         int bit = y * MAP_PICTURE_SIZE + x;
         for (const auto& plane : gShadePlanes)
@@ -632,14 +643,7 @@ TEST_F(RulesViewTest, EveryModalBoxOverTheMapKeepsTheScreenUnderItWholeAndLeaves
 // Wherever the enemy stands round the attacker, and with the attacker by the button column, the preview
 // keeps clear of the attacker's counter and the column.
 TEST_F(RulesViewTest, TheAttackPreviewCoversNeitherTheAttackerNorTheButtonColumn) {
-    StartDemoToDeployment();
-    Unit* waiting = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
-    ASSERT_NE(waiting, nullptr);
-    int col, row;
-    ASSERT_TRUE(FirstPlaceHex(waiting, &col, &row));
-    ClickHex(col, row);
-    ClickToMap(774, 539);
-    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
+    ASSERT_NO_FATAL_FAILURE(StartTwoPersonDemoOnTheMap());
     Unit* tank = &gUnitTable[0][1];
     Unit* recon = &gUnitTable[1][2];
     recon->spotted = 0x44;
@@ -826,14 +830,8 @@ int IndexOf(const std::string& entry, size_t from = 0) {
 }
 
 TEST_F(RulesViewTest, AnAttackShowsItsPreviewTurnFiringTextsAndWaits) {
-    StartDemoToDeployment();
-    Unit* waiting = GetUnitPtr(gCurrentPlayer, gPickedPlaceUnit);
-    ASSERT_NE(waiting, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartTwoPersonDemoOnTheMap());
     int col, row;
-    ASSERT_TRUE(FirstPlaceHex(waiting, &col, &row));
-    ClickHex(col, row);
-    ClickToMap(774, 539);
-    ASSERT_EQ(gGameMode, GAME_MODE_MAP);
 
     Unit* tank = &gUnitTable[0][1];
     Unit* recon = &gUnitTable[1][2];
