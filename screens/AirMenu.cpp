@@ -91,8 +91,6 @@ static int SlotType(int slot) { return MENU_SLOT_MISSION[slot & 3]; }
 
 static void DrawBackdrop(int panelX, int panelY, const char* failure) {
     DrawMapView(gMapScrollX, gMapScrollY, false);
-    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
-    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
     DrawMovingObjects();
     if (!DrawShapeBlended(&gScreenTarget, &gAirSetShapes, 0, panelX, panelY))
         DebugPrint("%s\n", failure);

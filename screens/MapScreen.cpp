@@ -660,14 +660,11 @@ static void HoverMapEntry() {
 
 void DrawMainScreen() {
     bool drawn = false;
-    static int drawnScroll[2][2] = {{-1, -1}, {-1, -1}};
     int page = gFlipPage & 1;
     if (gStrategicMap) {
         DrawStrategicMap();
         drawn = true;
-    } else if (gRedrawNeeded || drawnScroll[page][0] != gMapScrollX || drawnScroll[page][1] != gMapScrollY) {
-        drawnScroll[page][0] = gMapScrollX;
-        drawnScroll[page][1] = gMapScrollY;
+    } else if (gRedrawNeeded || gDrawnScrollX[page] != gMapScrollX || gDrawnScrollY[page] != gMapScrollY) {
         DrawMapView(gMapScrollX, gMapScrollY, false);
         drawn = true;
     }

@@ -159,8 +159,6 @@ void ShowCardHelpText(const char* text, int x, int y) {
 
 void DrawMapUnderPanels() {
     DrawMapView(gMapScrollX, gMapScrollY, false);
-    gDrawnScrollX[gFlipPage] = int16_t(gMapScrollX);
-    gDrawnScrollY[gFlipPage] = int16_t(gMapScrollY);
     DrawMovingObjects();
 }
 
