@@ -71,13 +71,6 @@ void WritePlayerSetup(ByteWriter& w, const PlayerSetup& s) {
     WriteBytes(w, s.reserved, sizeof s.reserved);
 }
 
-void ReadHexCell(ByteReader& from, HexCell& c) {
-    uint8_t image[HEX_CELL_SIZE];
-    ByteReader r = TakeRecord(from, image, sizeof image);
-    c.flags = ReadU32(r);
-    c.name = ReadU16(r);
-}
-
 void WriteHexCell(ByteWriter& w, const HexCell& c) {
     WriteU32(w, c.flags);
     WriteU16(w, c.name);
@@ -278,7 +271,7 @@ static void CommitUnits(const ScenarioImage& img, bool campaignMode) {
         rec.mapObject = -1;
         rec.leaderSlot = 0;
         gUnitTable[p][slot] = rec;
-        if (!InitUnit(p, slot, false))
+        if (!InitCheckedUnit(p, slot, false))
             continue;
         Unit& u = gUnitTable[p][slot];
         if (makeCore)
@@ -455,7 +448,7 @@ bool LoadScenarioFile(const char* path, bool campaignMode, bool startGame) {
         RenameCampaignUnits();
     memset(gScenarioMarkers, 0, sizeof gScenarioMarkers);
     if (startGame) {
-        LoadMapFromMemory(mapBuffer, mapSize, mapFile);
+        InstallMap(mapCheck);
         TakeOffUnitsOutsideMap();
     }
     FinishScenarioLoad(campaignMode);
