@@ -455,9 +455,13 @@ static void CommitSaveImage(bool email) {
         for (int i = 0; i < TEXT_TABLE_SIZE; i++)
             if (table[i])
                 TrackedFree(table[i]);
-        memcpy(table, s.texts[b], sizeof s.texts[b]);
-        if (s.textCount)
+        // The staged tables are handed over whole only when a text was read into them.
+        if (s.textCount) {
+            memcpy(table, s.texts[b], sizeof s.texts[b]);
             memset(s.texts[b], 0, sizeof s.texts[b]);
+        } else {
+            memset(table, 0, sizeof s.texts[b]);
+        }
     }
     s.textCount = 0;
     memcpy(gSaveDescription, s.description, sizeof gSaveDescription);

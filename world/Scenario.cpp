@@ -180,8 +180,10 @@ bool ValidateHeader(ScenarioHeader& h, const char* file) {
                 f &= ~HEX_OWNER_MASK;
             if (((f & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) > uint32_t(MAX_PLAYERS))
                 f &= ~HEX_DEPLOY_MASK;
-            repairs += f != c.flags;
-            c.flags = f;
+            if (f != c.flags) { // a header is written once per load at most where it was repaired
+                c.flags = f;
+                repairs++;
+            }
             Repair(c.name, 0, TEXT_TABLE_SIZE, 0, &repairs);
         }
     }
