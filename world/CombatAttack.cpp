@@ -67,7 +67,7 @@ void MarkAttackerActed(bool preview) {
     if (preview)
         return;
     Unit& u = Slot(SLOT_ATTACKER).unit;
-    if (HasLeaderPower(&u, 32) && !(u.flags & UNIT_EXTRA_ATTACK_USED)) {
+    if (HasLeaderPower(&u, LEADER_POWER_EXTRA_ATTACK) && !(u.flags & UNIT_EXTRA_ATTACK_USED)) {
         u.flags |= UNIT_EXTRA_ATTACK_USED;
         gUndoAllowed = 0;
         SaveUndoState(&u);
@@ -129,7 +129,8 @@ static int DestroyBeaten(Unit* killer, Unit* u) {
 int RetreatDefender(int attackerSlot, int defenderSlot, bool closeCombat, bool forced, bool fromMessage) {
     CombatSlot* a = GetCombatSlot(attackerSlot);
     CombatSlot* d = GetCombatSlot(defenderSlot);
-    if (!a || !d || !d->equipment || IsSlotDestroyed(defenderSlot) || HasLeaderPower(&d->unit, 35))
+    if (!a || !d || !d->equipment || IsSlotDestroyed(defenderSlot) ||
+        HasLeaderPower(&d->unit, LEADER_POWER_NEVER_RETREATS))
         return RETREAT_NONE;
     if (!forced) {
         int ac = GetUnitBaseClass(&a->unit);
@@ -198,7 +199,7 @@ bool CaptureHex(Unit* unit, bool fromMessage) {
         int pay = ((cell->flags & HEX_SUPPLY) ? 25 : 0) + ((cell->flags & HEX_VICTORY) ? 25 : 0);
         if (pay == 0)
             pay = 10;
-        if (HasLeaderPower(unit, 43))
+        if (HasLeaderPower(unit, LEADER_POWER_DOUBLE_CAPTURE_PRESTIGE))
             pay *= 2;
         pay = int(long(pay) * gPrestigePercent[unit->player] / 100);
         if (pay < 0)
@@ -346,7 +347,7 @@ static void Overrun(Unit* attacker, Unit* defender, bool showMessages, int exper
 static int FireOrder(const Unit* a, const Unit* d, bool ambush) {
     if (ambush)
         return FIRE_DEFENDER_FIRST;
-    bool a12 = HasLeaderPower(a, 12), d12 = HasLeaderPower(d, 12);
+    bool a12 = HasLeaderPower(a, LEADER_POWER_FIRES_FIRST), d12 = HasLeaderPower(d, LEADER_POWER_FIRES_FIRST);
     if (a12 && !d12)
         return FIRE_ATTACKER_FIRST;
     if (d12 && !a12)
@@ -431,7 +432,7 @@ static void AfterValues(bool preview, bool closeCombat) {
     } else {
         gPreviewDefenderEntrenched = d.unit.entrenchment > 0;
     }
-    if (HasLeaderPower(&a, 40) && d.effectiveStrength)
+    if (HasLeaderPower(&a, LEADER_POWER_WEARS_DOWN) && d.effectiveStrength)
         d.effectiveStrength = uint8_t(d.effectiveStrength > 2 ? d.effectiveStrength - 2 : 1);
 }
 
@@ -478,7 +479,7 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
         else
             StartDicePlayback();
     }
-    gAttackerClampsDice = HasLeaderPower(attacker, 39);
+    gAttackerClampsDice = HasLeaderPower(attacker, LEADER_POWER_EVEN_DICE);
     Facings faces = FacingsOfAttack(attacker, defender);
     bool ground = IsGroundEngagement(attacker, defender, ambush, false);
     bool closeCombat = IsCloseCombat(attacker, defender, range, ambush);
@@ -489,7 +490,8 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
 
     bool overrun = false;
     int overrunExperience = 0;
-    if (!ambush && !preview && range < 2 && (ClassOf(attacker) == CLASS_TANK || HasLeaderPower(attacker, 19)))
+    if (!ambush && !preview && range < 2 &&
+        (ClassOf(attacker) == CLASS_TANK || HasLeaderPower(attacker, LEADER_POWER_OVERRUN)))
         overrun = WouldOverrun(attacker, defender, range, recordDice, fromMessage, &overrunExperience);
     if (overrun) {
         Overrun(attacker, defender, showMessages, overrunExperience);
@@ -512,7 +514,8 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
                 gAttackInProgress = 0;
             return false;
         }
-        bool lasting = ClassOf(attacker) == CLASS_TAC_BOMBER || HasLeaderPower(attacker, 34);
+        bool lasting =
+            ClassOf(attacker) == CLASS_TAC_BOMBER || HasLeaderPower(attacker, LEADER_POWER_LASTING_SUPPRESSION);
         if (!preview && showMessages) {
             ShowDuel(closeCombat ? 206 : 207, attacker, defender);
             Wait();
@@ -544,7 +547,7 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
 
     const Unit& a = Slot(SLOT_ATTACKER).unit;
     const Unit& d = Slot(SLOT_DEFENDER).unit;
-    if (a.status == UNIT_ON_MAP && closeCombat && HasLeaderPower(&a, 26) &&
+    if (a.status == UNIT_ON_MAP && closeCombat && HasLeaderPower(&a, LEADER_POWER_STREET_FIGHTER) &&
         !(d.status == UNIT_ON_MAP && d.col == hexCol && d.row == hexRow))
         AdvanceAfterCombat(hexCol, hexRow, fromMessage);
     if (!fromMessage)
@@ -664,7 +667,8 @@ void FireOpportunityAttacks(Unit* unit) {
         for (Unit& e : gUnitTable[p]) {
             if (unit->status != UNIT_ON_MAP)
                 return;
-            if (e.status != UNIT_ON_MAP || (e.flags & UNIT_SUPPORT_FIRED) || !HasLeaderPower(&e, 31))
+            if (e.status != UNIT_ON_MAP || (e.flags & UNIT_SUPPORT_FIRED) ||
+                !HasLeaderPower(&e, LEADER_POWER_OPPORTUNITY_FIRE))
                 continue;
             int dist = HexDistance(e.col, e.row, unit->col, unit->row);
             if (dist > 1 || !CanFire(&e, unit, dist, true, true, false))

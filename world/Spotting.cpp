@@ -75,9 +75,9 @@ int GetSpottingRange(const Unit* unit, bool ignoreConditions) {
     if (!unit || !unit->equipment)
         return 1;
     int r = unit->equipment->spotting;
-    if (HasLeaderPower(unit, 3))
+    if (HasLeaderPower(unit, LEADER_CLASS_POWER_FAR_SIGHT))
         r += 2;
-    if (HasLeaderPower(unit, 23))
+    if (HasLeaderPower(unit, LEADER_POWER_FAR_SIGHT))
         r += 1;
     if (UnitHasAttachment(unit, ATTACH_CAV)) {
         r += 1;
@@ -213,7 +213,7 @@ int SpottedLevelAt(const Unit* unit, int col, int row, bool moved, bool fired) {
         int d = enemy - own;
         int t = GetCoverTerrain(col, row);
         int cover = gConcealment[t] + (!moved && unit->entrenchment > gTerrainCover[t] ? 1 : 0) + unit->level + 10 +
-                    (HasLeaderPower(unit, 29) ? 2 : 0);
+                    (HasLeaderPower(unit, LEADER_POWER_CONCEALED) ? 2 : 0);
         int v = cover - profile < 0 ? 0 : cover - profile;
         int x = d > v ? 0 : v - d;
         level = x <= 2 ? 4 : x <= 4 ? 3 : x <= 6 ? 2 : x <= 8 ? 1 : 0;

@@ -77,7 +77,7 @@ void GrowEntrenchment(Unit* unit) {
     if (rate == 0 || unit->entrenchment >= cap || (unit->flags & (UNIT_MOVED | UNIT_OVERRUN)))
         return;
     int cover = gTerrainCover[GetCoverTerrain(unit->col, unit->row)];
-    bool engineer = (unit->equipment->equipFlags & EQUIP_ENGINEER_8) || HasLeaderPower(unit, 21) ||
+    bool engineer = (unit->equipment->equipFlags & EQUIP_ENGINEER_8) || HasLeaderPower(unit, LEADER_POWER_ENGINEER) ||
                     UnitHasAttachment(unit, ATTACH_COMBAT_ENG);
     int points = unit->entrenchPoints + rate * (cover + (engineer ? 3 : 1)) + unit->level;
     int level = unit->entrenchment;

@@ -156,7 +156,8 @@ static Unit* FindSupportingArtillery(const Unit* A, const Unit* D, bool preview,
         for (Unit& u : gUnitTable[p]) {
             if (!IsEnemySupporter(&u, p, A, D) || ClassOf(&u) != CLASS_ARTILLERY || HiddenFromPreview(&u, preview, 2))
                 continue;
-            bool again = HasLeaderPower(&u, 6) || (counterBattery && (u.equipment->equipFlags & EQUIP_MLRS));
+            bool again = HasLeaderPower(&u, LEADER_CLASS_POWER_FIRES_AGAIN) ||
+                         (counterBattery && (u.equipment->equipFlags & EQUIP_MLRS));
             if ((u.flags & UNIT_SUPPORT_FIRED) && !again)
                 continue;
             if (!HasAmmunition(&u) || !HasEffectiveStrength(&u))
@@ -188,7 +189,8 @@ static bool GroundSupportPair(int attackerSlot, int defenderSlot, bool ambush, U
 
 bool FireArtillerySupport(int attackerSlot, int defenderSlot, bool preview, bool ambush, bool closeCombat) {
     Unit A, D;
-    if (!GroundSupportPair(attackerSlot, defenderSlot, ambush, &A, &D) || (closeCombat && HasLeaderPower(&A, 41)) ||
+    if (!GroundSupportPair(attackerSlot, defenderSlot, ambush, &A, &D) ||
+        (closeCombat && HasLeaderPower(&A, LEADER_POWER_BEATS_ARTILLERY_SUPPORT)) ||
         HexDistance(A.col, A.row, D.col, D.row) != 1)
         return false;
     int distance = 0;
@@ -213,7 +215,8 @@ bool FireLeaderSupport(int attackerSlot, int defenderSlot, bool preview, bool am
         if (!IsPlayingSlot(p))
             continue;
         for (Unit& u : gUnitTable[p])
-            if (IsEnemySupporter(&u, p, &A, &D) && HasLeaderPower(&u, 38) && !(u.flags & UNIT_SUPPORT_FIRED) &&
+            if (IsEnemySupporter(&u, p, &A, &D) && HasLeaderPower(&u, LEADER_POWER_CLOSE_AIR_SUPPORT) &&
+                !(u.flags & UNIT_SUPPORT_FIRED) &&
                 HasAmmunition(&u) && HasEffectiveStrength(&u) && HexDistance(u.col, u.row, A.col, A.row) <= 1 &&
                 HexDistance(u.col, u.row, D.col, D.row) <= 1 && !HiddenFromPreview(&u, preview, 2)) {
                 chosen = &u;
@@ -233,7 +236,8 @@ bool FireCounterBattery(int attackerSlot, int defenderSlot, bool preview, bool a
         return false;
     Unit A = GetCombatSlot(attackerSlot)->unit;
     Unit D = GetCombatSlot(defenderSlot)->unit;
-    if (ClassOf(&A) != CLASS_ARTILLERY || A.status != UNIT_ON_MAP || HasLeaderPower(&A, 42))
+    if (ClassOf(&A) != CLASS_ARTILLERY || A.status != UNIT_ON_MAP ||
+        HasLeaderPower(&A, LEADER_POWER_NO_COUNTER_BATTERY))
         return false;
     int distance = 0;
     Unit* u = FindSupportingArtillery(&A, &D, preview, true, true, &distance);

@@ -159,7 +159,8 @@ void ApplyMovePointsLeft(Unit* unit, int p) {
     bool goOn = false;
     if (p >= 1) {
         unit->movePoints = uint8_t(p - 1);
-        bool mayGoOn = (unit->equipment && unit->equipment->equipClass == CLASS_RECON) || HasLeaderPower(unit, 24);
+        bool mayGoOn = (unit->equipment && unit->equipment->equipClass == CLASS_RECON) ||
+                       HasLeaderPower(unit, LEADER_POWER_MOVES_ON);
         if (unit->movePoints >= 1 && mayGoOn) {
             goOn = true;
             if (!(unit->flags & UNIT_ACTED))

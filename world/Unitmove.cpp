@@ -134,7 +134,7 @@ int GetUnmovedMP(const Unit* unit) {
 bool LeaderIgnoresRoughTerrain(const Unit* unit, int terrain) {
     bool rough = terrain == TERRAIN_FOREST || terrain == TERRAIN_JUNGLE || terrain == TERRAIN_HILL ||
                  terrain == TERRAIN_MOUNTAIN || terrain == TERRAIN_ROUGH;
-    return rough && HasLeaderPower(unit, 17);
+    return rough && HasLeaderPower(unit, LEADER_POWER_ROUGH_AS_CLEAR);
 }
 
 static void ResetMoveQueue() {
@@ -346,7 +346,8 @@ static bool InitMoveMap(Unit* unit, int skipPlayer, int skipUnit) {
         mv.transportMission = unit->airMission == 2 || unit->airMission == 3;
         zoneFree = !mv.transportMission;
     }
-    mv.ignoresZones = HasLeaderPower(unit, 28) || (unit->equipment->equipFlags & EQUIP_LIGHT_INFANTRY);
+    mv.ignoresZones =
+        HasLeaderPower(unit, LEADER_POWER_IGNORES_ZONES) || (unit->equipment->equipFlags & EQUIP_LIGHT_INFANTRY);
     for (int p = 0; p < MAX_PLAYERS; p++) {
         if (!gPlayerTable[p].playing)
             continue;
@@ -374,7 +375,7 @@ static bool IsBridgingUnitAt(const MoveCell& n) {
 
 static void ExpandMoveMap(Unit* unit) {
     int m = UnitMode(unit);
-    bool bridges = HasLeaderPower(unit, 33) || unit->attachment1 == ATTACH_BRIDGE_ENG ||
+    bool bridges = HasLeaderPower(unit, LEADER_POWER_BRIDGING) || unit->attachment1 == ATTACH_BRIDGE_ENG ||
                    unit->attachment2 == ATTACH_BRIDGE_ENG || (unit->equipment->equipFlags & EQUIP_ENGINEER_4);
     uint8_t costs[COST_ROWS];
     for (int t = 0; t < COST_ROWS; t++) {
@@ -430,7 +431,7 @@ static void ExpandMoveMap(Unit* unit) {
 // its own equipment first, unless it rides its transport or may change mounts freely.
 static void SetUnmovedPoints(Unit* unit) {
     if (unit->currentEquip != unit->transportEquip && !(unit->flags & (UNIT_MOVED | UNIT_OVERRUN)) &&
-        !HasLeaderPower(unit, 24) && UnitClass(unit) != CLASS_RECON)
+        !HasLeaderPower(unit, LEADER_POWER_MOVES_ON) && UnitClass(unit) != CLASS_RECON)
         if (EquipRecord* base = GetEquipRecord(unit->baseEquip)) {
             unit->currentEquip = unit->baseEquip;
             unit->equipment = base;
