@@ -9,6 +9,7 @@
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "world/Hex.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/Unit.h"
 
@@ -138,7 +139,7 @@ void SetCombatCursor(const Unit* attacker, const Unit* defender, int attackerLos
         return;
     SetCursorShape(1);
     HideCombatPreview();
-    if ((defender->spotted & 0x0F) != 4 || !gCombatCursorSurface)
+    if (SpottedLevel(defender) != SPOT_IDENTIFIED || !gCombatCursorSurface)
         return;
     FillSurfaceRect(&gCursorImageTarget, gColourKey);
     int right = 0, bottom = 0;

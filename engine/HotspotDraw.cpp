@@ -12,6 +12,7 @@
 #include "world/Hex.h"
 #include "world/Purchase.h"
 #include "world/Scenario.h"
+#include "world/Spotting.h"
 #include "world/Turn.h"
 #include "world/State.h"
 #include "world/TextTables.h"
@@ -242,7 +243,7 @@ void ShowUnitStatus(const Unit* unit, bool toPanel) {
         ClearTextBox(4);
         ClearTextBox(5);
         ClearTextBox(6);
-        if (unit->side != gViewSide && (unit->spotted & 0x0F) < 4 && gFogOfWar)
+        if (unit->side != gViewSide && SpottedLevel(unit) < SPOT_IDENTIFIED && gFogOfWar)
             return;
         PrintTextBox(5, "%s", name);
         PrintTextBox(4, "%s", equipment);

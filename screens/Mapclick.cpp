@@ -21,6 +21,7 @@
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/Scenario.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Turn.h"
@@ -236,7 +237,7 @@ void HandleMapRightClick() {
         return;
     }
     if (Unit* u = UnitAt(col, row, false)) {
-        if ((u->spotted & 0x0F) < 4 && u->side != gViewSide)
+        if (SpottedLevel(u) < SPOT_IDENTIFIED && u->side != gViewSide)
             return;
         OpenUnitPanel(u);
         SetCursorShape(CURSOR_DEFAULT);

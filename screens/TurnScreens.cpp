@@ -17,6 +17,7 @@
 #include "world/Place.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Turn.h"
@@ -334,7 +335,7 @@ void ViewFinalMap() {
             continue;
         for (Unit& u : gUnitTable[p])
             if (u.status != UNIT_FREE)
-                u.spotted = uint8_t((u.spotted & 0xF0) | 4);
+                SetSpottedLevel(&u, SPOT_IDENTIFIED);
     }
     HookRedrawMapObjects(false, true);
     RequestRedraw(true);

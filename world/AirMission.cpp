@@ -142,7 +142,7 @@ bool PlaceMissionAircraft(int col, int row, Unit* aircraft, bool force, bool tel
                          UNIT_EXTRA_ATTACK_USED | UNIT_OVERRUN | UNIT_SKIP_READY | UNIT_SUPPORT_FIRED);
     aircraft->flags |= UNIT_MAY_ATTACK | UNIT_MAY_MOVE;
     aircraft->movePoints = PLACE_MOVE_POINTS;
-    aircraft->spotted = uint8_t((aircraft->spotted & 0xF0) | 4);
+    SetSpottedLevel(aircraft, SPOT_IDENTIFIED);
     aircraft->suppression = 0;
     return PlaceUnit(col, row, aircraft, force, tellPeers, spot);
 }
@@ -294,7 +294,7 @@ bool IsHexUnderAirDefence(int col, int row, int side) {
         if (!IsPlayingSlot(p) || GetPlayerSide(p) == side)
             continue;
         for (const Unit& u : gUnitTable[p])
-            if (OnMap(&u) && ClassOfUnit(&u) == CLASS_AIR_DEFENSE && ((u.spotted & 0x0F) > 2 || !gFogOfWar) &&
+            if (OnMap(&u) && ClassOfUnit(&u) == CLASS_AIR_DEFENSE && (SpottedLevel(&u) > SPOT_PRESENT || !gFogOfWar) &&
                 HexDistance(u.col, u.row, col, row) <= GetFireRange(&u))
                 return true;
     }
@@ -314,7 +314,7 @@ bool IsLegalAirMissionTarget(int col, int row, const Unit* aircraft) {
     case MISSION_AIR_DEFENCE_STRIKE:
         t = OfferedUnit(col, row);
         return IsEnemyOf(t, aircraft->player) && ClassOfUnit(t) == CLASS_AIR_DEFENSE &&
-               (!gFogOfWar || (t->spotted & 0x0F) > 2);
+               (!gFogOfWar || SpottedLevel(t) > SPOT_PRESENT);
     case MISSION_STRIKE:
         return IsEnemyOf(OfferedUnit(col, row), aircraft->player);
     case MISSION_COVER:
@@ -334,7 +334,7 @@ bool IsLegalAirTransportTarget(const Unit* cargo, int col, int row) {
         !(GetTerrainType(col, row) == TERRAIN_AIRFIELD && IsAirfieldFriendly(col, row, cargo->player)))
         return false;
     const Unit* g = Occupant(col, row, false);
-    if (g && !(IsEnemyOf(g, cargo->player) && gFogOfWar && (g->spotted & 0x0F) <= 1))
+    if (g && !(IsEnemyOf(g, cargo->player) && gFogOfWar && SpottedLevel(g) <= SPOT_SENSED))
         return false;
     if (GetMoveCost(GetTerrainType(col, row), e.moveMode, gGroundCondition) == COST_IMPASSABLE)
         return false;
@@ -430,7 +430,7 @@ bool FlyAircraftToTarget(int col, int row, bool fromMessage) {
     GetMissionEdgeHexes(col, row, &c1, &r1, &c2, &r2);
     bool fromTopLeft = ApproxHexDistance(c1, r1, col, row) >= ApproxHexDistance(c2, r2, col, row);
     int entryCol = fromTopLeft ? c1 : c2, entryRow = fromTopLeft ? r1 : r2;
-    a->spotted = uint8_t((a->spotted & 0xF0) | 4);
+    SetSpottedLevel(a, SPOT_IDENTIFIED);
     if (!PlaceMissionAircraft(entryCol, entryRow, a, true, false, false)) {
         DropAircraft(a);
         return false;

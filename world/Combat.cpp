@@ -378,10 +378,10 @@ bool ComputeCombatValues(int a, int b, int range, bool ambush, bool closeCombat,
     if (dClass == CLASS_ARTILLERY)
         aDef += 3;
     if (aArtillery && !ambush) {
-        int spotted = D->spotted & 0x0F;
-        if (spotted == 3)
+        int spotted = SpottedLevel(D);
+        if (spotted == SPOT_SEEN)
             dDef += 2;
-        else if (spotted == 2)
+        else if (spotted == SPOT_PRESENT)
             dDef += 4;
     }
     int rule = GetEntrenchmentRule(D, A, dTerrain);

@@ -10,6 +10,7 @@
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/SupportFire.h"
 #include "world/TextTables.h"
@@ -36,7 +37,7 @@ static void ClearBoxes() {
 
 // The name a side may see: the equipment's while a fogged enemy is not fully spotted.
 static const char* ShownName(const Unit* u) {
-    return gFogOfWar && (u->spotted & 0x0F) < 4 ? GetEquipmentName(u) : GetUnitName(u);
+    return gFogOfWar && SpottedLevel(u) < SPOT_IDENTIFIED ? GetEquipmentName(u) : GetUnitName(u);
 }
 
 static void ShowDuel(int guiText, const Unit* attacker, const Unit* defender) {
@@ -416,8 +417,8 @@ static void AfterValues(bool preview, bool closeCombat) {
     Unit& a = Slot(SLOT_ATTACKER).unit;
     CombatSlot& d = Slot(SLOT_DEFENDER);
     if (!preview) {
-        if ((a.spotted & 0x0F) < 3)
-            a.spotted = uint8_t((a.spotted & 0xF0) | 3);
+        if (SpottedLevel(&a) < SPOT_SEEN)
+            SetSpottedLevel(&a, SPOT_SEEN);
         if (a.equipment && (a.equipment->equipFlags & EQUIP_ENGINEER_16))
             d.unit.entrenchment = 0;
         else {
@@ -578,7 +579,7 @@ static bool HiddenAdaMayFire(const Unit& f, const Unit& target, int dist, bool f
         return false;
     if ((f.equipment->equipFlags & EQUIP_DEF_HELI) && (ClassOf(&target) == CLASS_HELICOPTER || target.airMission == 3))
         return false;
-    if (fromAirMission && gFogOfWar && dist > 1 && (f.spotted & 0x0F) <= 2)
+    if (fromAirMission && gFogOfWar && dist > 1 && SpottedLevel(&f) <= SPOT_PRESENT)
         return false;
     if (c == CLASS_FLAK)
         return dist == 1;
@@ -627,7 +628,7 @@ bool FireHiddenADA(bool fromAirMission, bool fromMessage) {
                 if (!ComputeCombatValues(SLOT_DEFENDER, SLOT_SUPPORT, dist, true, false, false, false))
                     continue;
                 Unit& s = Slot(SLOT_SUPPORT).unit;
-                s.spotted = uint8_t((s.spotted & 0xF0) | 3);
+                SetSpottedLevel(&s, SPOT_SEEN);
                 FireVolley(SLOT_SUPPORT, SLOT_DEFENDER, 1, false, false);
                 WriteBack(s, &f);
                 fired = true;

@@ -152,7 +152,7 @@ void UpdateSpotting(int player) {
             if (GetPlayerSide(p) == c)
                 SpotAround(GetSpottingRange(&u, false), u.col, u.row, c, 2, nullptr, u.level);
             else
-                u.spotted &= 0xF0;
+                SetSpottedLevel(&u, SPOT_UNSEEN);
         }
     }
     SpotEnemyUnits(0);
@@ -176,10 +176,10 @@ bool UpdateUnitSpotted(Unit* unit) {
         return false;
     int level = GetSpottedLevel(unit, unit->col, unit->row, unit->flags & UNIT_MOVED_THIS_TURN,
                                 unit->flags & UNIT_FIRED_THIS_TURN);
-    if (level <= (unit->spotted & 0x0F))
+    if (level <= SpottedLevel(unit))
         return false;
-    unit->spotted = uint8_t((unit->spotted & 0xF0) | level);
-    return level >= SPOT_VISIBLE;
+    SetSpottedLevel(unit, level);
+    return level >= SPOT_PRESENT;
 }
 
 int GetSpottedLevel(const Unit* unit, int col, int row, bool moved, bool fired) {
@@ -189,8 +189,8 @@ int GetSpottedLevel(const Unit* unit, int col, int row, bool moved, bool fired) 
         int s = unit->side;
         if (!gReconMissionSpotting && cell->recon[s] && cell->spot[1 - s]) {
             Unit* recon = GetUnitPtr(cell->reconPlayer, cell->reconIx);
-            if (recon && recon->status == UNIT_ON_MAP && (recon->spotted & 0x0F) < 3)
-                recon->spotted = uint8_t((recon->spotted & 0xF0) | 3);
+            if (recon && recon->status == UNIT_ON_MAP && SpottedLevel(recon) < SPOT_SEEN)
+                SetSpottedLevel(recon, SPOT_SEEN);
         }
     }
     return SpottedLevelAt(unit, col, row, moved, fired);

@@ -38,7 +38,7 @@ void StartUnitsTurn(int player) {
         // The viewed side knows its own units; in a network game each machine views another side, and the
         // level stays the other side's spotting, alike on every machine.
         if (GetPlayerSide(player) == gViewSide && !gMultiPlayerActive)
-            u.spotted = uint8_t((u.spotted & 0xF0) | 4);
+            SetSpottedLevel(&u, SPOT_IDENTIFIED);
         if (NoAmmo(u))
             u.flags &= ~UNIT_MAY_ATTACK;
         u.suppression = 0;

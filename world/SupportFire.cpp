@@ -1,4 +1,5 @@
 // SupportFire.cpp -- fire by units outside an exchange at its attacker: cover, flak, artillery, leaders, counter-battery
+#include "world/Spotting.h"
 #include "world/SupportFire.h"
 #include "world/Combat.h"
 #include "world/Hex.h"
@@ -23,7 +24,7 @@ static bool PairUsable(int attackerSlot, int defenderSlot) {
 
 // A preview under fog counts only firers the attacker's side has spotted above hiddenLevel.
 static bool HiddenFromPreview(const Unit* u, bool preview, int hiddenLevel) {
-    return preview && gFogOfWar && !gOverrunPreview && (u->spotted & 0x0F) <= hiddenLevel;
+    return preview && gFogOfWar && !gOverrunPreview && SpottedLevel(u) <= hiddenLevel;
 }
 
 static bool HasAmmunition(const Unit* u) { return !gAmmoRule || u->ammo != 0; }
@@ -36,7 +37,7 @@ static bool IsEnemySupporter(const Unit* u, int player, const Unit* attacker, co
            !SameUnit(u, defender);
 }
 
-static void MarkSpotted(Unit* u) { u->spotted = uint8_t((u->spotted & 0xF0) | 3); }
+static void MarkSpotted(Unit* u) { SetSpottedLevel(u, SPOT_SEEN); }
 
 // Puts the supporter into slot 2 and fires it at the attacker. No volley when the values cannot
 // be computed: the slot would still hold another firer's values.
@@ -94,7 +95,7 @@ bool FireDefensiveAirSupport(int attackerSlot, int defenderSlot, bool preview, b
         const MoveCell* cell = GetMoveCell(col, row);
         Unit* u = cell ? GetUnitPtr(cell->airPlayer, cell->airUnit) : nullptr;
         if (!u || u->status != UNIT_ON_MAP || !u->equipment || u->side == side || u->airMission != 6 ||
-            !HasEffectiveStrength(u) || !HasAmmunition(u) || HiddenFromPreview(u, preview, 1))
+            !HasEffectiveStrength(u) || !HasAmmunition(u) || HiddenFromPreview(u, preview, SPOT_SENSED))
             continue;
         if (FireSupporter(u, attackerSlot, 1, 1, false, fist, preview, false))
             fired = true;
@@ -120,7 +121,7 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
         if (!IsPlayingSlot(p))
             continue;
         for (Unit& u : gUnitTable[p]) {
-            if (!IsEnemySupporter(&u, p, &A, &D) || !HasAmmunition(&u) || HiddenFromPreview(&u, preview, 2))
+            if (!IsEnemySupporter(&u, p, &A, &D) || !HasAmmunition(&u) || HiddenFromPreview(&u, preview, SPOT_PRESENT))
                 continue;
             int c = ClassOf(&u);
             int distance = HexDistance(u.col, u.row, A.col, A.row);
@@ -154,7 +155,8 @@ static Unit* FindSupportingArtillery(const Unit* A, const Unit* D, bool preview,
         if (!IsPlayingSlot(p))
             continue;
         for (Unit& u : gUnitTable[p]) {
-            if (!IsEnemySupporter(&u, p, A, D) || ClassOf(&u) != CLASS_ARTILLERY || HiddenFromPreview(&u, preview, 2))
+            if (!IsEnemySupporter(&u, p, A, D) || ClassOf(&u) != CLASS_ARTILLERY ||
+                HiddenFromPreview(&u, preview, SPOT_PRESENT))
                 continue;
             bool again = HasLeaderPower(&u, LEADER_CLASS_POWER_FIRES_AGAIN) ||
                          (counterBattery && (u.equipment->equipFlags & EQUIP_MLRS));
@@ -218,7 +220,7 @@ bool FireLeaderSupport(int attackerSlot, int defenderSlot, bool preview, bool am
             if (IsEnemySupporter(&u, p, &A, &D) && HasLeaderPower(&u, LEADER_POWER_CLOSE_AIR_SUPPORT) &&
                 !(u.flags & UNIT_SUPPORT_FIRED) &&
                 HasAmmunition(&u) && HasEffectiveStrength(&u) && HexDistance(u.col, u.row, A.col, A.row) <= 1 &&
-                HexDistance(u.col, u.row, D.col, D.row) <= 1 && !HiddenFromPreview(&u, preview, 2)) {
+                HexDistance(u.col, u.row, D.col, D.row) <= 1 && !HiddenFromPreview(&u, preview, SPOT_PRESENT)) {
                 chosen = &u;
                 break;
             }

@@ -1,5 +1,6 @@
 // Unitmove.cpp -- move maps (costs, zones of control, occupancy), the best-first fill, paths and MoveUnit
 #include "world/Scenario.h"
+#include "world/Spotting.h"
 #include "world/Unitmove.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
@@ -286,7 +287,7 @@ static void MarkEnemy(const Mover& mv, const Unit& u) {
     bool adBlocks = adZone && (mission == 2 || mission == 3);
     if (!(v == mv.mode || (v != MODE_AIR && mv.mode != MODE_AIR) || mv.transportMission))
         return;
-    bool hidden = gFogOfWar && (u.spotted & 0x0F) < 2;
+    bool hidden = gFogOfWar && SpottedLevel(&u) < SPOT_PRESENT;
     uint16_t own, zone;
     if (hidden) {
         own = MOVE_HIDDEN_ENEMY;

@@ -118,7 +118,7 @@ bool IsAirUnit(const Unit* unit) {
 bool IsUnitVisible(const Unit* unit) {
     if (!unit)
         return false;
-    return unit->side == gViewSide || (unit->spotted & 0x0F) >= SPOT_VISIBLE || !gFogOfWar;
+    return unit->side == gViewSide || SpottedLevel(unit) >= SPOT_PRESENT || !gFogOfWar;
 }
 
 bool HasCsbNearby(const Unit* unit) {
