@@ -227,8 +227,8 @@ void ShowHotspotHelp() {
 static bool OnMap(const Unit* unit) { return unit && unit->col >= 0 && unit->col != OFF_MAP_COL && unit->row >= 0; }
 
 static const char* MissionName(const Unit* unit) {
-    if (!unit->equipment || unit->equipment->equipClass != AIRCRAFT_CLASS || unit->airMission < 1 ||
-        unit->airMission > 7)
+    if (!unit->equipment || unit->equipment->equipClass != AIRCRAFT_CLASS || unit->airMission < MISSION_RECON ||
+        unit->airMission > MISSION_STAY)
         return nullptr;
     return GetText(TEXT_GUI, MISSION_NAME_TEXT[unit->airMission]);
 }
