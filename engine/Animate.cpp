@@ -413,7 +413,7 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
     // The retreat or advance happens inside an attack, maybe an ambush of a move: that move's marks stay.
     AmbushRecord ambush = gAmbush;
     uint8_t airStopped = gAirMoveStopped;
-    MoveUnit(unit->player, unit->unitIx, col, row, true, true, false);
+    MoveUnit(unit->player, unit->unitIx, col, row, {.direct = true, .animate = true});
     gAmbush = ambush;
     gAirMoveStopped = airStopped;
     uint8_t spotted = unit->spotted;

@@ -214,7 +214,7 @@ bool PlayAttack(ByteReader& r, int slot) {
     ReadDiceRecord(dr);
     gDiceIndex = 0;
     CloseUnitView();
-    PerformAttack(a, d, range, ambush, false, show, false, true);
+    PerformAttack(a, d, range, {.ambush = ambush != 0, .showMessages = show != 0, .fromMessage = true});
     HookRequestRedraw(false);
     EndUnitAction(a, false, true);
     return true;

@@ -40,7 +40,7 @@ static bool AircraftCanFire(Unit* a, Unit* target, bool mustDestroy) {
     gAircraftIsAttacker = 1;
     bool ok = CanFire(a, target, 0, true, false, false);
     if (ok && mustDestroy)
-        ok = PerformAttack(a, target, 0, false, true, false, false, false) &&
+        ok = PerformAttack(a, target, 0, {.preview = true}) &&
              GetCombatSlot(SLOT_DEFENDER)->unit.strength == 0;
     gAircraftIsAttacker = 0;
     a->col = int16_t(col);

@@ -313,7 +313,7 @@ bool ComputerAttack(Unit* attacker, Unit* defender) {
         return false;
     }
     gSelectedUnit = attacker->unitIx;
-    if (!PerformAttack(attacker, defender, range, false, false, true, true, false))
+    if (!PerformAttack(attacker, defender, range, {.showMessages = true, .recordDice = true}))
         return false;
     gAiCounters.attacks++;
     EndUnitAction(attacker, false, false);
@@ -655,7 +655,7 @@ bool RateAttack(AttackRating& rt) {
     if (!a || !d || !CanFire(a, d, rt.distance, true, false, false))
         return false;
     gAiCounters.attackPreviews++;
-    if (!PerformAttack(a, d, rt.distance, false, true, false, true, false))
+    if (!PerformAttack(a, d, rt.distance, {.preview = true, .recordDice = true}))
         return false;
     const CombatSlot& sa = gCombatSlots[SLOT_ATTACKER];
     const CombatSlot& sd = gCombatSlots[SLOT_DEFENDER];

@@ -380,7 +380,7 @@ static bool ChooseApproachHex(Unit* a, const Unit* target, int col, int row, int
         a->col = int16_t(nc);
         a->row = int16_t(nr);
         if (CanFire(a, target, 1, true, false, false) &&
-            PerformAttack(a, const_cast<Unit*>(target), 1, false, true, false, false, false)) {
+            PerformAttack(a, const_cast<Unit*>(target), 1, {.preview = true})) {
             int left = GetCombatSlot(SLOT_ATTACKER)->unit.strength;
             if (left > best) {
                 best = left;
@@ -412,7 +412,8 @@ static Unit* ScareOffHelicopter(const Unit* a, int col, int row) {
     h->flags |= UNIT_FULL_MOVE_MAP;
     FillMoveMaps(h, 255, 255);
     int fc = col, fr = row;
-    bool fled = HookFindFleeHex(h, &fc, &fr) && MoveUnit(h->player, h->unitIx, fc, fr, true, true, false);
+    bool fled =
+        HookFindFleeHex(h, &fc, &fr) && MoveUnit(h->player, h->unitIx, fc, fr, {.direct = true, .animate = true});
     h->flags &= ~UNIT_FULL_MOVE_MAP;
     if (!fled) {
         DebugPrint("ERROR : Failed to move helicopter from %d,%d to %d,%d\n", col, row, fc, fr);
@@ -504,7 +505,7 @@ void FlyStrikeMission(int col, int row, bool fromMessage) {
     Unit* target = a->airMission == MISSION_AIR_DEFENCE_STRIKE ? Occupant(col, row, false) : OfferedUnit(col, row);
     // The attack travels inside the mission's own message.
     if (IsEnemyOf(target, a->player))
-        PerformAttack(a, target, 0, false, false, true, !fromMessage, true);
+        PerformAttack(a, target, 0, {.showMessages = true, .recordDice = !fromMessage, .fromMessage = true});
     FlyAircraftOut(fromMessage);
     RemoveMissionAircraft();
     DeselectUnit();

@@ -271,7 +271,8 @@ static void AddLeaderNeighbours(const Unit* u, uint16_t* attack, uint16_t* defen
     }
 }
 
-bool ComputeCombatValues(int a, int b, int range, bool ambush, bool closeCombat, bool fist, bool quiet) {
+bool ComputeCombatValues(int a, int b, int range, CombatValueOptions options) {
+    bool ambush = options.ambush, closeCombat = options.closeCombat, fist = options.fist, quiet = options.quiet;
     if (!ValidSlot(a) || !ValidSlot(b) || a == b || !gCombatSlots[a].equipment || !gCombatSlots[b].equipment)
         return false;
     CombatSlot& sa = gCombatSlots[a];

@@ -302,7 +302,8 @@ static bool WouldOverrun(Unit* attacker, Unit* defender, int range, bool recordD
         return false;
     int defenderStrengthBefore = Slot(SLOT_DEFENDER).effectiveStrength;
     gOverrunPreview = 1;
-    bool ok = PerformAttack(attacker, defender, range, false, true, false, recordDice, fromMessage);
+    bool ok =
+        PerformAttack(attacker, defender, range, {.preview = true, .recordDice = recordDice, .fromMessage = fromMessage});
     gOverrunPreview = 0;
     if (!ok)
         return false;
@@ -463,8 +464,9 @@ static void TurnToFaces(Unit* a, Unit* d, const Facings& f) {
     }
 }
 
-bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool preview, bool showMessages,
-                   bool recordDice, bool fromMessage) {
+bool PerformAttack(Unit* attacker, Unit* defender, int range, AttackOptions options) {
+    bool ambush = options.ambush, preview = options.preview, showMessages = options.showMessages;
+    bool recordDice = options.recordDice, fromMessage = options.fromMessage;
     if (!attacker || !defender || !attacker->equipment || !defender->equipment || range < 0)
         return false;
     if (preview && gAttackInProgress && !gOverrunPreview)
@@ -524,7 +526,8 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
         }
         if (!SupportFireCallsOff(preview, ambush, closeCombat)) {
             int order = FireOrder(&Slot(SLOT_ATTACKER).unit, &Slot(SLOT_DEFENDER).unit, ambush);
-            bool valuesOk = ComputeCombatValues(SLOT_ATTACKER, SLOT_DEFENDER, range, ambush, closeCombat, false, preview);
+            bool valuesOk = ComputeCombatValues(SLOT_ATTACKER, SLOT_DEFENDER, range,
+                                                {.ambush = ambush, .closeCombat = closeCombat, .quiet = preview});
             MarkAttackerActed(preview);
             // Without fresh values nothing fires: support fire may have left others in the slots.
             if (valuesOk) {
@@ -625,7 +628,7 @@ bool FireHiddenADA(bool fromAirMission, bool fromMessage) {
                 if (!HiddenAdaMayFire(f, t, dist, fromAirMission) || !FillCombatSlot(SLOT_SUPPORT, &f) ||
                     !Slot(SLOT_SUPPORT).effectiveStrength)
                     continue;
-                if (!ComputeCombatValues(SLOT_DEFENDER, SLOT_SUPPORT, dist, true, false, false, false))
+                if (!ComputeCombatValues(SLOT_DEFENDER, SLOT_SUPPORT, dist, {.ambush = true}))
                     continue;
                 Unit& s = Slot(SLOT_SUPPORT).unit;
                 SetSpottedLevel(&s, SPOT_SEEN);
@@ -676,7 +679,7 @@ void FireOpportunityAttacks(Unit* unit) {
                 continue;
             HookRotateUnitToward(e.mapObject, unit->col, unit->row);
             HookRotateUnitToward(unit->mapObject, e.col, e.row);
-            if (!PerformAttack(unit, &e, 0, true, false, true, true, false))
+            if (!PerformAttack(unit, &e, 0, {.ambush = true, .showMessages = true, .recordDice = true}))
                 continue;
             e.flags |= UNIT_SUPPORT_FIRED;
             HookRefreshMainButtons();

@@ -45,7 +45,8 @@ static bool FireSupporter(Unit* supporter, int attackerSlot, int valuesRange, in
                           bool fist, bool preview, bool markFired) {
     if (!FillCombatSlot(SLOT_SUPPORT, supporter) || GetCombatSlot(SLOT_SUPPORT)->effectiveStrength == 0)
         return false;
-    if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, valuesRange, false, closeCombat, fist, preview))
+    if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, valuesRange,
+                             {.closeCombat = closeCombat, .fist = fist, .quiet = preview}))
         return false;
     CombatSlot* s = GetCombatSlot(SLOT_SUPPORT);
     if (!preview) {
@@ -130,7 +131,7 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
             if (!FillCombatSlot(SLOT_SUPPORT, &u) || GetCombatSlot(SLOT_SUPPORT)->effectiveStrength == 0)
                 continue;
             // Only guns the aircraft cannot answer fire at it.
-            if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, distance, false, false, false, true) ||
+            if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, distance, {.quiet = true}) ||
                 a->attack != 0)
                 continue;
             if (FireSupporter(&u, attackerSlot, distance, 1, false, false, preview, false))

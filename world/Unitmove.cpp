@@ -593,7 +593,8 @@ int GetUnitPath(int destCol, int destRow, int startCol, int startRow, Unit* unit
     return result;
 }
 
-bool MoveUnit(int player, int unitIx, int destCol, int destRow, bool direct, bool animate, bool report) {
+bool MoveUnit(int player, int unitIx, int destCol, int destRow, MoveOptions options) {
+    bool direct = options.direct, animate = options.animate, report = options.report;
     Unit* unit = GetUnitPtr(player, unitIx);
     if (!unit) {
         if (report)
