@@ -114,14 +114,14 @@ static void DrawCaption(const Hotspot& h, const ShapeFrame* picture) {
         x = h.left + (h.right - h.left) / 2 - GetTextWidth(text) / 2;
         y = midY - 7;
         if (h.flags & (HOTSPOT_CHECKED | HOTSPOT_PRESSED))
-            SelectTextColor(7);
+            SelectTextColor(COLOUR_BLACK);
     } else if (picture) {
         x = h.left + picture->width + 5;
     } else {
         x = h.left + (h.right - h.left) / 2 - GetTextWidth(text) / 2;
     }
     PrintXY(x, y, &gScreenTarget, "%s", text);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 void DrawHotspot(Hotspot* list, int index) {
@@ -251,7 +251,7 @@ void ShowUnitStatus(const Unit* unit, bool toPanel) {
             PrintTextBox(6, "%s", mission);
         else
             PrintTextBox(6, "%s%d", entrenchLabel, unit->entrenchment);
-        SelectTextColor(0);
+        SelectTextColor(COLOUR_PALE_YELLOW);
         return;
     }
     char text[POPUP_TEXT_MAX + 1];

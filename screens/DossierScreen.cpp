@@ -96,7 +96,7 @@ static void DrawDossierScreen() {
         return;
     RestoreScreen();
     const Dossier* d = ShownDossier();
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintCentered(265, 87, 531, 102, &gScreenTarget, "%s", d->commander);
     PrintCentered(265, 167, 531, 182, &gScreenTarget, "%s", GetText(TEXT_GUI, 203));
     PrintCentered(265, 270, 531, 285, &gScreenTarget, "%s", GetText(TEXT_GUI, 204));
@@ -122,7 +122,7 @@ static void DrawDossierScreen() {
             PrintXY(357, 107 + 16 * i, &gScreenTarget, "%s", GetText(TEXT_GUI, 34 + i));
         }
     }
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gDossierList);
     gFullRedraw = 0;
     gDirtyOverflow = 1;
@@ -154,9 +154,9 @@ static void HoverDossier() {
 static void RedrawNameEntry(const char* text) {
     const Hotspot& h = gDossierList[E_NAME];
     RestoreScreen();
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintCentered(h.left, h.top, h.right, h.bottom - 1, &gScreenTarget, "%s", text);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static void RenameDossier() {

@@ -121,7 +121,7 @@ void DrawInspectUnitScreen() {
     BeginPanelRedraw();
     if (const ShapeFrame* f = BigFlag(u))
         DrawShape(&gScreenTarget, &gFlagShapes, u->nation + BIG_FLAGS, FLAG_CENTRE_X - f->width / 2, FLAG_TOP);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     int y = LINES_TOP;
     PrintXY(LINES_LEFT, y, &gScreenTarget, "%s", GetClassName(u->equipment));
     PrintXY(LINES_LEFT, y += LINE_STEP, &gScreenTarget, "%s", GetEquipmentName(u));
@@ -135,7 +135,7 @@ void DrawInspectUnitScreen() {
         DrawShape(&gScreenTarget, &gInspectUnitShapes, u->kills[i] ? i + 1 : i + 9, x, top);
         PrintCentered(x, top + 27, x + 37, top + 40, &gScreenTarget, "%d", int(u->kills[i]));
     }
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gInspectList);
 }
 

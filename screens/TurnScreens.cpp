@@ -194,7 +194,7 @@ static void PrintCampaignLevels() {
 
 static void DrawScenarioInfoScreen() {
     gFullRedraw = 0;
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     CallSeam(gSeams.clearScreenBars);
     RestoreScreen();
     PrintTextBox(172, "%s", GetText(TEXT_SCENARIO, gScenarioHeader.title));
@@ -212,15 +212,15 @@ static void DrawScenarioInfoScreen() {
     int weather = gWeather >= WEATHER_FAIR && gWeather <= WEATHER_SNOW ? gWeather : WEATHER_FAIR;
     const char* words[2] = {GetText(TEXT_GUI, 317 + weather), GetText(TEXT_GUI, 481 + (gSameDayTurn ? 1 : 0))};
     if (weather == WEATHER_RAIN || weather == WEATHER_SNOW)
-        SelectTextColor(12);
+        SelectTextColor(COLOUR_FLAME);
     PrintBox(175, 316, words, 2, nullptr, 0);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 
     int air = AirSupremacy(gPlayerTable[player].side);
     PrintBox(182, 509, nullptr, 0, &air, 1);
     if (gCampaignRunning)
         PrintCampaignLevels();
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     if (gTipsOn && gTipIndex >= 0 && *GetText(TEXT_TIPS, gTipIndex))
         DrawMessagePanelInPlace(GetText(TEXT_TIPS, gTipIndex));
 }
@@ -305,7 +305,7 @@ static void PrintCentred(int y, const char* text) {
 
 static void DrawResultScreen() {
     gFullRedraw = 0;
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     CallSeam(gSeams.clearScreenBars);
     RestoreScreen();
     int side = gWinningSide;
@@ -323,7 +323,7 @@ static void DrawResultScreen() {
             snprintf(line, sizeof line, "%s %s", SideName(side), GetText(TEXT_GUI, 34 + gGameResult));
         PrintCentred(230, line);
     }
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gResultList);
     DrawScreenFrame();
 }

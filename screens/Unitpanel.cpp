@@ -177,12 +177,12 @@ static void DrawUnitValues(Unit* u) {
     PrintValue(397, 251, 440, 263, "%d/%d", u->ammo / 2, maxAmmo);
     bool cav = UnitHasAttachment(u, 1);
     int spotting = e->spotting + (cav ? 1 : 0) + (UnitHasAttachment(u, 5) ? 1 : 0);
-    SelectTextColor(spotting != e->spotting ? 12 : 9);
+    SelectTextColor(spotting != e->spotting ? COLOUR_FLAME : COLOUR_LIGHT_GREEN);
     PrintValue(453, 251, 496, 263, "%d", spotting);
     int profile = cav ? (e->profile < 2 ? 0 : e->profile - 1) : e->profile;
-    SelectTextColor(cav ? 12 : 9);
+    SelectTextColor(cav ? COLOUR_FLAME : COLOUR_LIGHT_GREEN);
     PrintValue(285, 310, 328, 322, "%d", profile);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintValue(341, 310, 384, 322, "%d", e->move);
     PrintValue(397, 310, 440, 322, "%d", e->range);
     int v = GetUnitSoftAttack(u);
@@ -200,7 +200,7 @@ static void DrawUnitValues(Unit* u) {
     PrintStat(453, 370, 496, 384, v, ef & EQUIP_DEF_AIR);
     v = GetUnitAirDefense(u);
     PrintStat(397, 425, 440, 437, v, false);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintValue(341, 425, 384, 437, "%d", e->groundDefense);
     PrintValue(453, 425, 496, 437, "%d", e->indirectDefense);
 }
@@ -216,7 +216,7 @@ void DrawUnitPanel() {
                   FLAG_TOP);
     if (u && u->equipment)
         DrawUnitValues(u);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gUnitPanelList);
 }
 
@@ -236,7 +236,7 @@ static void ClearUnitPanelEntry(int entry) {
 static void DrawNamesArea() {
     const Unit* u = gUnitPanelPtr;
     const Hotspot& h = gUnitPanelList[ENTRY_NAMES];
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     if (!gRewardUnitShown)
         PrintXY(h.left, h.top, &gScreenTarget, "%s", GetUnitName(u));
     PrintXY(h.left, h.top + 13, &gScreenTarget, "%s", GetEquipmentName(u));
@@ -245,7 +245,7 @@ static void DrawNamesArea() {
     char text[64];
     FormatIntText(text, sizeof text, GetText(TEXT_GUI, 575), u->strength, u->strength + GetReplacementLimit(&probe));
     PrintXY(h.left, h.top + 39, &gScreenTarget, "%s", text);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static void DrawUnitPanelEntry(int entry) {
