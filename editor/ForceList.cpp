@@ -35,7 +35,7 @@ enum : int {
     // within the edit entries
     EDIT_STRENGTH_PICTURE = 2, EDIT_STARS = 5, EDIT_NAME = 6, EDIT_BACK = 7,
     BOX_BEHIND = 267,
-    GUI_POWER_NAMES = 269, GUI_RANDOM_POWER = 313, GUI_PANEL_LABEL = 565, GUI_POWER_HEADING = 568,
+    GUI_RANDOM_POWER = 313, GUI_PANEL_LABEL = 565, GUI_POWER_HEADING = 568,
     SCENARIO_HIGHLIGHT_FRAME = 1, STAR_FRAME = 0,
 };
 constexpr TextColour CHOSEN_ROW_COLOUR = COLOUR_DARK_GREEN;
@@ -249,7 +249,7 @@ static void DrawName(int entry) {
 }
 
 static const char* PowerName(int power) {
-    return GetText(TEXT_GUI, power == LEADER_POWER_RANDOM ? GUI_RANDOM_POWER : GUI_POWER_NAMES + power);
+    return GetText(TEXT_GUI, power == LEADER_POWER_RANDOM ? GUI_RANDOM_POWER : GUI_LEADER_POWER_BASE + power);
 }
 
 static void DrawPowerRow(int entry) {

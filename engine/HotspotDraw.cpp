@@ -238,7 +238,7 @@ void ShowUnitStatus(const Unit* unit, bool toPanel) {
         return;
     const char* name = GetUnitName(unit);
     const char* equipment = GetEquipmentName(unit);
-    const char* entrenchLabel = GetText(TEXT_MISC, 28);
+    const char* entrenchLabel = GetText(TEXT_MISC, MISC_ENTRENCHMENT);
     if (toPanel || !gUnitPopups) {
         ClearTextBox(4);
         ClearTextBox(5);
@@ -283,8 +283,8 @@ void ShowUnitStatus(const Unit* unit, bool toPanel) {
 
 void FormatCombatPreview(int ignored, const Unit* unit, int lossA, int lossB) {
     ShowUnitStatus(unit, false);
-    snprintf(gScratchText, sizeof gScratchText, "%s%-3d%s%-3d", GetText(TEXT_MISC, 26), lossA,
-             GetText(TEXT_MISC, 27), lossB);
+    snprintf(gScratchText, sizeof gScratchText, "%s%-3d%s%-3d", GetText(TEXT_MISC, MISC_LOSSES_ATTACKER), lossA,
+             GetText(TEXT_MISC, MISC_LOSSES_DEFENDER), lossB);
 }
 
 void DrawUnitCard(const Unit* unit, int entry) {

@@ -349,7 +349,7 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
     ReadU8(r); // the slot it names: the sender's is used
     int lost = ReadI32(r) != 0;
     char text[128];
-    snprintf(text, sizeof text, "%s %s ", gNet->players[slot].name, GetText(TEXT_GUI, 446));
+    snprintf(text, sizeof text, "%s %s ", gNet->players[slot].name, GetText(TEXT_GUI, GUI_HAS_LEFT_GAME));
     // The screen decides before the message panel takes the mode.
     bool onSetup = OnSetupScreen();
     if (onSetup && !MayHostSend(gNet->players[slot].id)) {

@@ -220,7 +220,7 @@ void CopyArmyEntries(Hotspot* list, int at, int first, int count, void (*rightCl
 
 void PrintArmyPrestige() {
     char text[64];
-    snprintf(text, sizeof text, "%s : %d", GetText(TEXT_GUI, 113), int(gPrestige[Player()]));
+    snprintf(text, sizeof text, "%s : %d", GetText(TEXT_GUI, GUI_PRESTIGE), int(gPrestige[Player()]));
     SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(BOX_PRESTIGE, "%s", text);
     SelectTextColor(COLOUR_PALE_YELLOW);
@@ -236,7 +236,8 @@ static void PrintStrengthLine(const Unit* u) {
     char text[64] = "";
     if (u) {
         Unit probe = *u; // asking the limit must not lower the unit's maximum strength
-        FormatIntText(text, sizeof text, GetText(TEXT_GUI, 575), u->strength, u->strength + GetReplacementLimit(&probe));
+        FormatIntText(text, sizeof text, GetText(TEXT_GUI, GUI_STRENGTH_OF), u->strength,
+                      u->strength + GetReplacementLimit(&probe));
     }
     SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(BOX_CARD + 3, "%s", text);
@@ -482,7 +483,7 @@ static void ClickRename() { EnterUnitName(PanelUnit(), DrawRenameField, NameUnit
 
 static void ClickDisband() {
     Unit* u = PanelUnit();
-    if (!u || !AskYesNo(GetText(TEXT_GUI, 431), true))
+    if (!u || !AskYesNo(GetText(TEXT_GUI, GUI_DISBAND_QUESTION), true))
         return;
     if (gCampaignPurchasePhase && !(u->flags & UNIT_NO_VALUE))
         ChangePrestige(GetUnitWorth(u), u->player, false);

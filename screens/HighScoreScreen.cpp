@@ -50,7 +50,10 @@ static void DrawHighScoreRow(int index) {
     SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(183 + k, "%s", e.dossier.commander);
     PrintTextBox(188 + k, "%d", int(e.score));
-    PrintTextBox(193 + k, "%s", GetText(TEXT_GUI, e.score <= 150 ? 377 : e.score <= 250 ? 378 : 379));
+    PrintTextBox(193 + k, "%s",
+                 GetText(TEXT_GUI, e.score <= 150   ? GUI_RANK_RECRUIT
+                                   : e.score <= 250 ? GUI_RANK_OFFICER
+                                                    : GUI_RANK_GENERAL));
     SelectTextColor(COLOUR_PALE_YELLOW);
 }
 

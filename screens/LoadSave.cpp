@@ -540,7 +540,9 @@ bool QuickSaveGame() {
     gSaveFileKind = uint8_t(kind);
     // An e-mail game keeps its slots' verifiers in the quick save too, so no turn is played unguarded.
     char name[PATH_SIZE], path[PATH_SIZE];
-    snprintf(name, sizeof name, "%s%s", GetText(TEXT_GUI, kind == SAVE_KIND_CAMPAIGN ? 450 : 449), gSaveExtensions[kind]);
+    snprintf(name, sizeof name, "%s%s",
+             GetText(TEXT_GUI, kind == SAVE_KIND_CAMPAIGN ? GUI_QUICKCAMPAIGN_NAME : GUI_QUICKSAVE_NAME),
+             gSaveExtensions[kind]);
     if (!IsBareFileName(name) || !MakeSavePath(name, path))
         return false;
     if (!SaveGame(path, kind == SAVE_KIND_CAMPAIGN, kind == SAVE_KIND_EMAIL))
@@ -770,7 +772,7 @@ static void RunGameMenuChoice() {
     case 1: SetGameMode(GAME_MODE_LOAD_GAME, true); break;
     case 2: SetGameMode(GAME_MODE_SAVE_GAME, true); break;
     case 3:
-        if (AskYesNo(GetText(TEXT_GUI, 265), true)) {
+        if (AskYesNo(GetText(TEXT_GUI, GUI_LEAVE_GAME_QUESTION), true)) {
             if (gMultiPlayerActive)
                 CallSeam(gSeams.sendPlayerQuit, false);
             endgame(__LINE__, "LoadSave");

@@ -811,7 +811,7 @@ static void ShowArrivalNotice() {
             continue;
         CentreViewOnHex(u->col, u->row);
         SetUnitActive(p, ix, true, false);
-        AskYesNo(GetText(TEXT_GUI, 424), false);
+        AskYesNo(GetText(TEXT_GUI, GUI_NEW_UNITS_ARRIVED), false);
         return;
     }
 }

@@ -198,7 +198,7 @@ static void DrawDetailCard(int entry) {
 
 static void PrintPrestige() {
     char text[64];
-    snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, 113), int(gPrestige[Player()]));
+    snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, GUI_PRESTIGE), int(gPrestige[Player()]));
     SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(BOX_PRESTIGE, "%s", text);
     SelectTextColor(COLOUR_PALE_YELLOW);
@@ -260,7 +260,7 @@ static void RefreshDetailCard() {
     int cost = CurrentCost();
     char text[64] = "";
     if (gPanelShown)
-        snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, 480), cost);
+        snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, GUI_COST), cost);
     SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(BOX_COST, "%s", text);
     bool buyable = Upgrading() ? ChosenUnit() != nullptr : gPurchaseEquipment != 0 && gPanelShown && !gPanelShowsUnit;
@@ -334,7 +334,7 @@ static void RefreshBuyCards() {
         SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintTextBox(BOX_NAMES + c, "%s", e ? GetText(TEXT_EQUIP_NAMES, equip) : "");
         if (e)
-            PrintTextBox(BOX_PRICES + c, "%s %d", GetText(TEXT_GUI, 480), e->value * 10);
+            PrintTextBox(BOX_PRICES + c, "%s %d", GetText(TEXT_GUI, GUI_COST), e->value * 10);
         else
             ClearTextBox(BOX_PRICES + c);
         SelectTextColor(COLOUR_PALE_YELLOW);
@@ -636,7 +636,7 @@ static void ClickDisband() {
     Unit* u = ChosenUnit();
     if (!u || Upgrading())
         return;
-    if (!AskYesNo(GetText(TEXT_GUI, 431), true))
+    if (!AskYesNo(GetText(TEXT_GUI, GUI_DISBAND_QUESTION), true))
         return;
     RemoveFromPlaceTable(u->unitIx);
     SortUnitList(gPlaceTable, gPlaceCount);

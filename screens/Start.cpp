@@ -195,7 +195,7 @@ static void DrawTextScreen() {
         PrintTextBox(box, "%s", GetText(TEXT_GUI, box + 178));
     }
     SelectTextColor(COLOUR_LIGHT_GREEN);
-    PrintTextBox(244, "%s", GetText(TEXT_GUI, 447));
+    PrintTextBox(244, "%s", GetText(TEXT_GUI, GUI_GO_BACK_HINT));
     gFullRedraw = 0;
 }
 
@@ -232,7 +232,7 @@ static bool AskSlotPassword(char* out) {
     CallSeam(gSeams.setCursorShape, 0);
     DrawPasswordPanel();
     SelectTextColor(COLOUR_LIGHT_GREEN);
-    PrintCentered(204, 194, 581, 214, &gScreenTarget, "%s", GetText(TEXT_GUI, 322));
+    PrintCentered(204, 194, 581, 214, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_ENTER_PASSWORD));
     bool typed = EnterText(PASSWORD_MAX_LENGTH, false, "", RedrawPasswordField) && !gEntryCancelled;
     size_t n = strnlen(gEntryBuffer, PASSWORD_MAX_LENGTH);
     memcpy(out, gEntryBuffer, n);
@@ -267,7 +267,7 @@ bool CheckSlotPassword(int slot) {
         return true;
     if (asked) {
         RequestRedraw(true);
-        AskYesNo(GetText(TEXT_GUI, 444), false);
+        AskYesNo(GetText(TEXT_GUI, GUI_WRONG_PASSWORD), false);
         RequestRedraw(true);
     }
     return false;

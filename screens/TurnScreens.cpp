@@ -160,7 +160,8 @@ static void PrintBox(int box, int textId, const char* const* strs, int strCount,
 }
 
 static void PrintCampaignLevels() {
-    const char* names[3] = {GetText(TEXT_GUI, 34), GetText(TEXT_GUI, 35), GetText(TEXT_GUI, 36)};
+    const char* names[3] = {GetText(TEXT_GUI, GUI_DECISIVE_VICTORY), GetText(TEXT_GUI, GUI_VICTORY),
+                            GetText(TEXT_GUI, GUI_MARGINAL_VICTORY)};
     if (gScenarioHeader.victoryHexes[0] != 0) {
         int held = CountHeldVictoryHexes(gPlayerTable[0].side);
         if (held == HELD_OWN_HEX_LOST)
@@ -186,9 +187,9 @@ static void PrintCampaignLevels() {
         if (int(gTurn) > t)
             PrintTextBox(179 + g, "-");
         else if (left == 1)
-            PrintTextBox(179 + g, "%s", GetText(TEXT_GUI, 459));
+            PrintTextBox(179 + g, "%s", GetText(TEXT_GUI, GUI_LAST_TURN));
         else
-            PrintTextBox(179 + g, "%d %s", left, GetText(TEXT_GUI, 190));
+            PrintTextBox(179 + g, "%d %s", left, GetText(TEXT_GUI, GUI_TURNS_LEFT));
     }
 }
 
@@ -210,7 +211,8 @@ static void DrawScenarioInfoScreen() {
     PrintTextBox(174, "%s", date);
 
     int weather = gWeather >= WEATHER_FAIR && gWeather <= WEATHER_SNOW ? gWeather : WEATHER_FAIR;
-    const char* words[2] = {GetText(TEXT_GUI, 317 + weather), GetText(TEXT_GUI, 481 + (gSameDayTurn ? 1 : 0))};
+    const char* words[2] = {GetText(TEXT_GUI, GUI_WEATHER_NAME_BASE + weather),
+                            GetText(TEXT_GUI, GUI_MORNING + (gSameDayTurn ? 1 : 0))};
     if (weather == WEATHER_RAIN || weather == WEATHER_SNOW)
         SelectTextColor(COLOUR_FLAME);
     PrintBox(175, 316, words, 2, nullptr, 0);
@@ -310,17 +312,17 @@ static void DrawResultScreen() {
     RestoreScreen();
     int side = gWinningSide;
     if (side >= 2 || gGameResult > 4) {
-        PrintCentred(230, GetText(TEXT_GUI, 38));
+        PrintCentred(230, GetText(TEXT_GUI, GUI_BATTLE_OVER));
     } else {
         int captures = CountSideCaptures(side);
         char line[LINE_SIZE];
-        PrintCentred(272, GetText(TEXT_GUI, 508));
+        PrintCentred(272, GetText(TEXT_GUI, GUI_FINAL_SCORE));
         snprintf(line, sizeof line, "%d", captures);
         PrintCentred(255, line);
         if (gGameResult == 4)
-            snprintf(line, sizeof line, "%s %s", SideName(1 - side), GetText(TEXT_GUI, 37));
+            snprintf(line, sizeof line, "%s %s", SideName(1 - side), GetText(TEXT_GUI, GUI_IS_DEFEATED));
         else
-            snprintf(line, sizeof line, "%s %s", SideName(side), GetText(TEXT_GUI, 34 + gGameResult));
+            snprintf(line, sizeof line, "%s %s", SideName(side), GetText(TEXT_GUI, GUI_DECISIVE_VICTORY + gGameResult));
         PrintCentred(230, line);
     }
     SelectTextColor(COLOUR_PALE_YELLOW);

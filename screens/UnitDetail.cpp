@@ -134,17 +134,21 @@ bool FormatCardHelp(const Unit* u, int kind, char* out, size_t size) {
     if (kind == CARD_HELP_NAME) {
         snprintf(out, size, "%s", *GetUnitName(u) ? GetUnitName(u) : " ");
     } else if (kind == CARD_HELP_EXPERIENCE) {
-        FormatIntText(out, size, GetText(TEXT_GUI, 580 + GetUnitGrade(u)), u->experience, 0);
+        FormatIntText(out, size, GetText(TEXT_GUI, GUI_EXPERIENCE_BASE + GetUnitGrade(u)), u->experience, 0);
     } else if (kind == CARD_HELP_LEADER) {
         const Leader* l = u->leaderSlot ? GetUnitLeader(u) : nullptr;
         if (l && l->classPower && l->randomPower)
-            snprintf(out, size, "%s/%s", GetText(TEXT_GUI, 269 + l->classPower), GetText(TEXT_GUI, 269 + l->randomPower));
+            snprintf(out, size, "%s/%s", GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->classPower),
+                     GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->randomPower));
         else if (l)
-            snprintf(out, size, "%s", GetText(TEXT_GUI, l->classPower || l->randomPower ? 269 + (l->classPower ? l->classPower : l->randomPower) : 193));
+            snprintf(out, size, "%s",
+                     GetText(TEXT_GUI, l->classPower || l->randomPower
+                                           ? GUI_LEADER_POWER_BASE + (l->classPower ? l->classPower : l->randomPower)
+                                           : GUI_NO_SPECIAL_POWER));
     } else {
         int code = kind == CARD_HELP_ATTACH1 ? u->attachment1 : u->attachment2;
         if (code >= 1 && code <= 9)
-            snprintf(out, size, "%s", GetText(TEXT_GUI, 19 + code));
+            snprintf(out, size, "%s", GetText(TEXT_GUI, GUI_ATTACHMENT_NAME_BASE + code));
     }
     return *out != 0;
 }

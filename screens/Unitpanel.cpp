@@ -210,7 +210,7 @@ void DrawUnitPanel() {
     RestoreScreen();
     Unit* u = gUnitPanelPtr;
     if (gRewardUnitShown)
-        PrintTextBox(2, "%s", GetText(TEXT_GUI, 323));
+        PrintTextBox(2, "%s", GetText(TEXT_GUI, GUI_SCENARIO_OVER));
     if (u && u->nation && u->nation + 19u < gFlagShapes.count)
         DrawShape(&gScreenTarget, &gFlagShapes, u->nation + 19, FLAG_CENTRE_X - gFlagShapes.frames[u->nation + 19].width / 2,
                   FLAG_TOP);
@@ -243,7 +243,8 @@ static void DrawNamesArea() {
     PrintXY(h.left, h.top + 26, &gScreenTarget, "%s", GetClassName(u->equipment));
     Unit probe = *u; // asking the limit must not lower the unit's maximum strength
     char text[64];
-    FormatIntText(text, sizeof text, GetText(TEXT_GUI, 575), u->strength, u->strength + GetReplacementLimit(&probe));
+    FormatIntText(text, sizeof text, GetText(TEXT_GUI, GUI_STRENGTH_OF), u->strength,
+                  u->strength + GetReplacementLimit(&probe));
     PrintXY(h.left, h.top + 39, &gScreenTarget, "%s", text);
     SelectTextColor(COLOUR_PALE_YELLOW);
 }
@@ -273,12 +274,14 @@ static bool HelpText(int entry, char* out, size_t size) {
         return false;
     snprintf(out, size, "%s", GetText(TEXT_GUI, h.text));
     if (entry == ENTRY_EXPERIENCE && u)
-        FormatIntText(out, size, GetText(TEXT_GUI, 580 + GetUnitGrade(u)), u->experience, 0);
+        FormatIntText(out, size, GetText(TEXT_GUI, GUI_EXPERIENCE_BASE + GetUnitGrade(u)), u->experience, 0);
     const Leader* l = entry == ENTRY_LEADER && u ? GetUnitLeader(u) : nullptr;
     if (l && l->classPower && l->randomPower)
-        snprintf(out, size, "%s/%s", GetText(TEXT_GUI, 269 + l->classPower), GetText(TEXT_GUI, 269 + l->randomPower));
+        snprintf(out, size, "%s/%s", GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->classPower),
+                 GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->randomPower));
     else if (l && (l->classPower || l->randomPower))
-        snprintf(out, size, "%s", GetText(TEXT_GUI, 269 + (l->classPower ? l->classPower : l->randomPower)));
+        snprintf(out, size, "%s",
+                 GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + (l->classPower ? l->classPower : l->randomPower)));
     return *out != 0;
 }
 

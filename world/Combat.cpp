@@ -96,7 +96,7 @@ bool IsAttackCalledOff(int index, bool preview) {
     if (gCombatSlots[index].effectiveStrength != 0)
         return false;
     if (!preview) {
-        HookPrintTextBox(2, GetText(TEXT_GUI, 214));
+        HookPrintTextBox(2, GetText(TEXT_GUI, GUI_NO_EFFECT));
         HookClearTextBox(1);
         HookClearTextBox(3);
         HookTimedWaitSeconds(1);
@@ -568,8 +568,8 @@ void ShowVolleyResult(int slot) {
         return;
     const CombatSlot& s = gCombatSlots[slot];
     char text[128];
-    snprintf(text, sizeof text, "%s=%d, %s=%d", GetText(TEXT_GUI, 222), s.kills, GetText(TEXT_GUI, 221),
-             s.suppression);
+    snprintf(text, sizeof text, "%s=%d, %s=%d", GetText(TEXT_GUI, GUI_LOSSES), s.kills,
+             GetText(TEXT_GUI, GUI_SUPPRESSED), s.suppression);
     static const int box[COMBAT_SLOTS] = {1, 3, 1};
     static const int flagLeft[COMBAT_SLOTS] = {30, 70, 20};
     HookPrintTextBox(box[slot], text);

@@ -123,7 +123,7 @@ bool FindRetreatHex(const Unit* unit, const Unit* attacker, int* col, int* row) 
 static int DestroyBeaten(Unit* killer, Unit* u) {
     UpdateDossier(killer, u);
     DestroyUnit(u, true, true);
-    HookPrintTextBox(3, GetText(TEXT_GUI, 215));
+    HookPrintTextBox(3, GetText(TEXT_GUI, GUI_ATTACKER_DESTROYED));
     return RETREAT_DESTROYED;
 }
 
@@ -336,7 +336,8 @@ static void Overrun(Unit* attacker, Unit* defender, bool showMessages, int exper
     }
     HookClearTextBox(2);
     char line[160];
-    snprintf(line, sizeof line, "%s=%d, %s=%d", GetText(TEXT_GUI, 222), d.strength, GetText(TEXT_GUI, 221), 0);
+    snprintf(line, sizeof line, "%s=%d, %s=%d", GetText(TEXT_GUI, GUI_LOSSES), d.strength,
+             GetText(TEXT_GUI, GUI_SUPPRESSED), 0);
     HookPrintTextBox(3, line);
     a.flags |= UNIT_OVERRUN;
     UpdateDossier(&a, &d);
@@ -501,7 +502,9 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, AttackOptions opti
     } else {
         if (!preview && ambush) {
             int c = ClassOf(defender);
-            HookPrintTextBox(2, GetText(TEXT_GUI, c < 10 ? 437 : c < 14 ? 438 : 439));
+            HookPrintTextBox(2, GetText(TEXT_GUI, c < 10   ? GUI_GROUND_TARGET
+                                                  : c < 14 ? GUI_AIR_TARGET
+                                                           : GUI_NAVAL_TARGET));
             Wait();
         }
         gPreviewDefenderEntrenched = 0;
@@ -639,7 +642,7 @@ bool FireHiddenADA(bool fromAirMission, bool fromMessage) {
         }
     }
     if (fired) {
-        HookPrintTextBox(2, GetText(TEXT_GUI, 210));
+        HookPrintTextBox(2, GetText(TEXT_GUI, GUI_DEFENDER_FALLS_BACK));
         HookClearTextBox(1);
         HookClearTextBox(3);
         ApplyCombatLosses(SLOT_DEFENDER, false, false);

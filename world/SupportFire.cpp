@@ -104,7 +104,7 @@ bool FireDefensiveAirSupport(int attackerSlot, int defenderSlot, bool preview, b
     if (!fired)
         return false;
     if (!preview)
-        ShowSupportText(2, GetText(TEXT_GUI, 209));
+        ShowSupportText(2, GetText(TEXT_GUI, GUI_ATTACK_CALLED_OFF));
     FinishSupport(attackerSlot, preview);
     return true;
 }
@@ -141,7 +141,7 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
     if (!fired)
         return false;
     if (!preview)
-        ShowSupportText(2, GetText(TEXT_GUI, 210));
+        ShowSupportText(2, GetText(TEXT_GUI, GUI_DEFENDER_FALLS_BACK));
     FinishSupport(attackerSlot, preview);
     return true;
 }
@@ -204,7 +204,7 @@ bool FireArtillerySupport(int attackerSlot, int defenderSlot, bool preview, bool
     if (!FireSupporter(u, attackerSlot, distance, toDefender, false, UnitHasAttachment(&D, ATTACH_FIST), preview, true))
         return false;
     if (!preview)
-        ShowSupportText(3, GetText(TEXT_GUI, toDefender <= 1 ? 211 : 212));
+        ShowSupportText(3, GetText(TEXT_GUI, toDefender <= 1 ? GUI_POINT_BLANK_FIRE : GUI_FIRE_AT_RANGE));
     FinishSupport(attackerSlot, preview);
     return true;
 }
@@ -229,7 +229,7 @@ bool FireLeaderSupport(int attackerSlot, int defenderSlot, bool preview, bool am
     if (!chosen || !FireSupporter(chosen, attackerSlot, 1, 1, closeCombat, false, preview, true))
         return false;
     if (!preview)
-        ShowSupportText(3, GetText(TEXT_GUI, 213));
+        ShowSupportText(3, GetText(TEXT_GUI, GUI_DEFENDER_DESTROYED));
     FinishSupport(attackerSlot, preview);
     return true;
 }
@@ -247,7 +247,7 @@ bool FireCounterBattery(int attackerSlot, int defenderSlot, bool preview, bool a
     if (!u || !FireSupporter(u, attackerSlot, distance, 2, false, false, preview, true))
         return false;
     if (!preview)
-        ShowSupportText(3, GetText(TEXT_MISC, 30));
+        ShowSupportText(3, GetText(TEXT_MISC, MISC_RESERVED_MAP_TEXT));
     FinishSupport(attackerSlot, preview);
     return true;
 }
