@@ -35,7 +35,7 @@ static int16_t gTipIndex = -1;
 static int16_t gBackgroundScrollX = -1, gBackgroundScrollY = -1;
 
 enum { GUI_SIDE_NAMES = 32, RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000, GUI_LEVEL_REACHED = 79, GUI_HEXES_FOR_LEVEL = 82,
-       GUI_ONE_HEX_FOR_LEVEL = 173 };
+       GUI_ONE_HEX_FOR_LEVEL = 173, GUI_SIDE_TURN_LINE = 220, GUI_WEATHER_LINE = 316, GUI_AIR_SUPREMACY_LINE = 509 };
 
 // ---- Texts -------------------------------------------------------------------------------------
 
@@ -203,7 +203,7 @@ static void DrawScenarioInfoScreen() {
     int player = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0;
     const char* sideName = PlayerSideName(player);
     int turns[2] = {int(gTurn), int(gScenarioHeader.totalTurns)};
-    PrintBox(173, 220, &sideName, 1, turns, 2);
+    PrintBox(173, GUI_SIDE_TURN_LINE, &sideName, 1, turns, 2);
 
     char date[LINE_SIZE];
     FormatLongDate(gScenarioHeader.day, gScenarioHeader.month, gScenarioHeader.year + 1900, gLanguageId, date,
@@ -215,11 +215,11 @@ static void DrawScenarioInfoScreen() {
                             GetText(TEXT_GUI, GUI_MORNING + (gSameDayTurn ? 1 : 0))};
     if (weather == WEATHER_RAIN || weather == WEATHER_SNOW)
         SelectTextColor(COLOUR_FLAME);
-    PrintBox(175, 316, words, 2, nullptr, 0);
+    PrintBox(175, GUI_WEATHER_LINE, words, 2, nullptr, 0);
     SelectTextColor(COLOUR_LIGHT_GREEN);
 
     int air = AirSupremacy(gPlayerTable[player].side);
-    PrintBox(182, 509, nullptr, 0, &air, 1);
+    PrintBox(182, GUI_AIR_SUPREMACY_LINE, nullptr, 0, &air, 1);
     if (gCampaignRunning)
         PrintCampaignLevels();
     SelectTextColor(COLOUR_PALE_YELLOW);

@@ -331,7 +331,7 @@ static void Overrun(Unit* attacker, Unit* defender, bool showMessages, int exper
     Unit& d = Slot(SLOT_DEFENDER).unit;
     HookRotateUnitToward(a.mapObject, d.col, d.row);
     if (showMessages) {
-        ShowDuel(325, &a, &d);
+        ShowDuel(GUI_TARGET, &a, &d);
         Wait();
     }
     HookClearTextBox(2);
@@ -523,7 +523,7 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, AttackOptions opti
         bool lasting =
             ClassOf(attacker) == CLASS_TAC_BOMBER || HasLeaderPower(attacker, LEADER_POWER_LASTING_SUPPRESSION);
         if (!preview && showMessages) {
-            ShowDuel(closeCombat ? 206 : 207, attacker, defender);
+            ShowDuel(closeCombat ? GUI_CLOSE_COMBAT : GUI_RANGED_FIRE, attacker, defender);
             Wait();
             ClearBoxes();
         }
