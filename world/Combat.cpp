@@ -176,7 +176,7 @@ bool CanFire(const Unit* firer, const Unit* target, int range, bool asAttacker, 
     if (asAttacker && (firer->flags & UNIT_FIRED))
         return false;
     if (ambush && asAttacker &&
-        (HasLeaderPower(target, LEADER_CLASS_POWER_AMBUSH_PROOF) || HasLeaderPower(target, LEADER_POWER_AMBUSH_PROOF)))
+        (HasLeaderPower(target, LEADER_CLASS_POWER_SAFE_AMBUSH) || HasLeaderPower(target, LEADER_POWER_SAFE_AMBUSH)))
         return false;
     if (!asAttacker && !ambush && (e->equipFlags & EQUIP_NO_RETURN_FIRE) && targetClass < CLASS_FIGHTER)
         return false;

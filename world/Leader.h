@@ -21,12 +21,12 @@ enum LeaderPower : uint8_t {
     LEADER_CLASS_POWER_LONG_RANGE = 5,         // Air Defense: + 1 fire range
     LEADER_CLASS_POWER_FIRES_AGAIN = 6,        // Artillery: gives support fire more than once a turn
     LEADER_CLASS_POWER_NO_SUPREMACY_CUT = 7,   // Helicopter: movement not cut by air supremacy
-    LEADER_CLASS_POWER_AMBUSH_PROOF = 8,       // Tac Bomber: draws no ambush fire
+    LEADER_CLASS_POWER_SAFE_AMBUSH = 8,        // Tac Bomber: an ambush it springs draws no return fire
     // Random powers, drawn when a leader is made.
     LEADER_POWER_FIRST = 9,
     LEADER_POWER_ATTACK = 9,
     LEADER_POWER_DEFEND = 10,
-    LEADER_POWER_AMBUSH_PROOF = 11,
+    LEADER_POWER_SAFE_AMBUSH = 11,
     LEADER_POWER_FIRES_FIRST = 12,
     LEADER_POWER_HARD_TO_HIT = 13,
     LEADER_POWER_CHEAP_UPGRADE = 14,           // also counts in disbanding and replacements
