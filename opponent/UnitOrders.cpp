@@ -98,16 +98,17 @@ static Box BoxAround(int col, int row, int rc, int rr) {
 // Move maps of the current player's units, kept while nothing they depend on changes: the
 // unit itself, the units around the hexes it reaches (the rings whose zones and blocks reach into
 // them) and the rule globals. A kept map is put back whole, with the occupants of now, so the
-// tables look exactly as a fresh FillMoveMaps leaves them.
+// tables look exactly as a fresh FillMoveMaps leaves them. Only the flags and directions of the
+// map's hexes are kept: a fill leaves every other byte empty but the occupants.
 struct KeptMoveMap {
-    MoveCell map[MOVE_MAP_SIZE][MOVE_MAP_SIZE];
+    uint16_t flags[MAP_ROWS][MAP_COLUMNS];
+    uint8_t dir[MAP_ROWS][MAP_COLUMNS];
+    int cols, rows;
     uint16_t unmovedMP;
     uint64_t key;
     uint64_t near[MOVE_MAP_SIZE]; // by row, a bit per column: the hexes whose units count, the reached
     int reach;                    // ones and two rings around, no farther than the points allow and two
     int skipPlayer, skipUnit;
-    uint16_t occupied[MAX_PLAYERS * UNITS_PER_PLAYER]; // cells (row * MOVE_MAP_SIZE + col) with occupants
-    int occupiedCount;
     uint16_t friendCells[MAX_PLAYERS * UNITS_PER_PLAYER]; // cells marked by plain friends, when patched
     int friendCount;
     bool friendsPatched;
@@ -192,6 +193,34 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
     return h;
 }
 
+static int MapCols() { return gMap.width < 0 ? 0 : gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS; }
+static int MapRows() { return gMap.height < 0 ? 0 : gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS; }
+
+static void KeepCells(KeptMoveMap* k) {
+    k->cols = MapCols();
+    k->rows = MapRows();
+    for (int r = 0; r < k->rows; r++)
+        for (int c = 0; c < k->cols; c++) {
+            k->flags[r][c] = gMoveMap[r][c].flags;
+            k->dir[r][c] = gMoveMap[r][c].dir;
+        }
+}
+
+// The kept cells with no occupants.
+static void PutBackCells(const KeptMoveMap& k) {
+    const MoveCell empty = {MOVE_BLOCKED, 0xFF, 0xFF, NO_OCCUPANT, NO_OCCUPANT, NO_OCCUPANT, NO_OCCUPANT};
+    for (int r = 0; r < k.rows; r++) {
+        MoveCell* row = gMoveMap[r];
+        for (int c = 0; c < k.cols; c++) {
+            row[c] = empty;
+            row[c].flags = k.flags[r][c];
+            row[c].dir = k.dir[r][c];
+        }
+        memset(row + k.cols, 0xFF, size_t(MOVE_MAP_SIZE - k.cols) * sizeof(MoveCell));
+    }
+    memset(gMoveMap[k.rows], 0xFF, size_t(MOVE_MAP_SIZE - k.rows) * sizeof gMoveMap[0]);
+}
+
 static void ForgetMoveMaps() {
     for (auto& unit : sKept)
         for (KeptMoveMap& k : unit)
@@ -205,13 +234,9 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     KeptMoveMap* k = keep ? &sKept[ix][skipPlayer == 255 && skipUnit == 255 ? 0 : 1] : nullptr;
     if (k && k->valid && k->skipPlayer == skipPlayer && k->skipUnit == skipUnit &&
         (!k->friendsPatched || FriendsPatchable(unit)) && k->key == MoveMapKey(unit, *k)) {
-        // The kept cells, their occupants of then taken off, and the occupants of now recorded as
-        // a fill records them (all but the one left out).
-        memcpy(gMoveMap, k->map, sizeof gMoveMap);
-        for (int i = 0; i < k->occupiedCount; i++) {
-            MoveCell& m = gMoveMap[k->occupied[i] / MOVE_MAP_SIZE][k->occupied[i] % MOVE_MAP_SIZE];
-            m.groundPlayer = m.groundUnit = m.airPlayer = m.airUnit = NO_OCCUPANT;
-        }
+        // The kept cells, and the occupants of now recorded as a fill records them (all but the one
+        // left out).
+        PutBackCells(*k);
         // The marks of the plain friends of then off, those of now on.
         for (int i = 0; i < k->friendCount; i++)
             gMoveMap[k->friendCells[i] / MOVE_MAP_SIZE][k->friendCells[i] % MOVE_MAP_SIZE].flags &= uint16_t(~MOVE_FRIEND);
@@ -240,12 +265,7 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     FillMoveMaps(unit, skipPlayer, skipUnit);
     if (!k)
         return;
-    memcpy(k->map, gMoveMap, sizeof gMoveMap);
-    k->occupiedCount = 0;
-    for (int p = 0; p < MAX_PLAYERS; p++)
-        for (const Unit& u : gUnitTable[p])
-            if (gPlayerTable[p].playing && u.status == UNIT_ON_MAP && GetMoveCell(u.col, u.row))
-                k->occupied[k->occupiedCount++] = uint16_t(u.row * MOVE_MAP_SIZE + u.col);
+    KeepCells(k);
     k->unmovedMP = gUnmovedMP;
     k->skipPlayer = skipPlayer;
     k->skipUnit = skipUnit;
@@ -260,7 +280,7 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     memset(k->near, 0, sizeof k->near);
     // Reached hexes lie within the unit's points of it (every step costs at least 1, and the first
     // step may take them all).
-    int w = gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS, h = gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS;
+    int w = k->cols, h = k->rows;
     int mp = GetUnmovedMP(unit) + 1;
     int sc0 = unit->col - mp < 0 ? 0 : unit->col - mp, sc1 = unit->col + mp >= w ? w - 1 : unit->col + mp;
     int sr0 = unit->row - mp < 0 ? 0 : unit->row - mp, sr1 = unit->row + mp >= h ? h - 1 : unit->row + mp;
