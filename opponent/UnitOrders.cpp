@@ -212,9 +212,10 @@ static void PutBackCells(const KeptMoveMap& k) {
     for (int r = 0; r < k.rows; r++) {
         MoveCell* row = gMoveMap[r];
         for (int c = 0; c < k.cols; c++) {
-            row[c] = empty;
-            row[c].flags = k.flags[r][c];
-            row[c].dir = k.dir[r][c];
+            MoveCell cell = empty; // built whole, stored once
+            cell.flags = k.flags[r][c];
+            cell.dir = k.dir[r][c];
+            row[c] = cell;
         }
         memset(row + k.cols, 0xFF, size_t(MOVE_MAP_SIZE - k.cols) * sizeof(MoveCell));
     }

@@ -74,9 +74,7 @@ uint8_t GetMoveCost(int terrain, int mode, int groundCondition) {
     return gMoveCostTable[terrain][mode][groundCondition ? 1 : 0];
 }
 
-static bool InGrid(int col, int row) { return col >= 0 && row >= 0 && col < MOVE_MAP_SIZE && row < MOVE_MAP_SIZE; }
-
-MoveCell* GetMoveCell(int col, int row) { return InGrid(col, row) ? &gMoveMap[row][col] : nullptr; }
+static bool InGrid(int col, int row) { return GetMoveCell(col, row) != nullptr; }
 
 static int UnitClass(const Unit* u) { return u->equipment ? u->equipment->equipClass : 0; }
 static int UnitMode(const Unit* u) {

@@ -69,8 +69,11 @@ uint8_t GetMoveCost(int terrain, int mode, int groundCondition);
 void ClearMoveMap();
 // The occupants of every on-map unit of the playing slots, on a cleared map.
 void RebuildUnitGrid();
-// The cell of a hex, nullptr outside the 50 x 50 grid.
-MoveCell* GetMoveCell(int col, int row);
+// The cell of a hex, nullptr outside the 50 x 50 grid. Inline: the computer asks it for every unit
+// each time it puts a kept move map back.
+inline MoveCell* GetMoveCell(int col, int row) {
+    return col >= 0 && row >= 0 && col < MOVE_MAP_SIZE && row < MOVE_MAP_SIZE ? &gMoveMap[row][col] : nullptr;
+}
 // The move map of unit, with (skipPlayer, skipUnit) left out (255, 255 none).
 void FillMoveMaps(Unit* unit, int skipPlayer, int skipUnit);
 // After an action, the map of the unit a person has selected is filled again, for its shading and
