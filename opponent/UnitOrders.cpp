@@ -470,6 +470,10 @@ static bool TakeOpenHex(Unit* u, int player, int value, int col, int row) {
     if (cls < CLASS_INFANTRY || cls > CLASS_ANTITANK)
         return false;
     DismountForCombat(u, 0, true);
+    // Every step costs a point or more (a first step may take them all), so a hex farther than the
+    // unit's points is out of reach: no map is needed, where filling one would leave the unit as it is.
+    if (u->currentEquip == u->baseEquip && HexDistance(u->col, u->row, col, row) > GetUnmovedMP(u))
+        return false;
     AiFillMoveMaps(u, 255, 255);
     if (GetMoveMapMP(col, row) == 255)
         return false;
