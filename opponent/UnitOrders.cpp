@@ -208,15 +208,10 @@ static void KeepCells(KeptMoveMap* k) {
 
 // The kept cells with no occupants.
 static void PutBackCells(const KeptMoveMap& k) {
-    const MoveCell empty = {MOVE_BLOCKED, 0xFF, 0xFF, NO_OCCUPANT, NO_OCCUPANT, NO_OCCUPANT, NO_OCCUPANT};
     for (int r = 0; r < k.rows; r++) {
         MoveCell* row = gMoveMap[r];
-        for (int c = 0; c < k.cols; c++) {
-            MoveCell cell = empty; // built whole, stored once
-            cell.flags = k.flags[r][c];
-            cell.dir = k.dir[r][c];
-            row[c] = cell;
-        }
+        for (int c = 0; c < k.cols; c++)
+            StoreEmptyCell(&row[c], k.flags[r][c], k.dir[r][c]);
         memset(row + k.cols, 0xFF, size_t(MOVE_MAP_SIZE - k.cols) * sizeof(MoveCell));
     }
     memset(gMoveMap[k.rows], 0xFF, size_t(MOVE_MAP_SIZE - k.rows) * sizeof gMoveMap[0]);

@@ -221,15 +221,12 @@ static void TerrainPass(const Unit* unit, int m) {
         enters[t] = GetMoveCost(as == TERRAIN_RIVER && bridges ? int(TERRAIN_ROUGH) : as, m, gGroundCondition);
     }
     int w = MapCols(), h = MapRows();
-    const MoveCell empty = {MOVE_BLOCKED, 0xFF, 0xFF, NO_OCCUPANT, NO_OCCUPANT, NO_OCCUPANT, NO_OCCUPANT};
     for (int r = 0; r < h; r++) {
         MoveCell* row = gMoveMap[r];
         for (int c = 0; c < w; c++) {
             int t = gMap.cells[r][c].terrain;
             bool edge = c == 0 || r == 0 || c == w - 1 || r == h - 1;
-            row[c] = empty;
-            if (CostOf(blocks, t) != COST_IMPASSABLE && !edge)
-                row[c].flags = MOVE_UNREACHED;
+            StoreEmptyCell(&row[c], CostOf(blocks, t) != COST_IMPASSABLE && !edge ? MOVE_UNREACHED : MOVE_BLOCKED, 0xFF);
             sEnterCost[r][c] = CostOf(enters, t);
         }
         memset(row + w, 0xFF, size_t(MOVE_MAP_SIZE - w) * sizeof(MoveCell));

@@ -1,7 +1,10 @@
 // Unitmove.h -- move maps, the unit occupancy grid, paths and MoveUnit
 #pragma once
 #include "world/Unit.h"
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 constexpr int MOVE_MAP_SIZE = 50;     // cells each way; only the map's 45 x 40 are used
 constexpr int MAX_MOVE_POINTS = 49;   // a path slot holds 50 steps
@@ -34,6 +37,16 @@ struct MoveCell {
     uint8_t airUnit;
 };
 static_assert(sizeof(MoveCell) == 8);
+
+// A cell with these flags and back-direction and no occupants, stored as one word (stored field by
+// field it takes seven stores, and whole maps are written this way).
+static_assert(std::endian::native == std::endian::little && offsetof(MoveCell, flags) == 0 &&
+              offsetof(MoveCell, unused) == 2 && offsetof(MoveCell, dir) == 3 && offsetof(MoveCell, groundPlayer) == 4 &&
+              NO_OCCUPANT == 0xFF);
+inline void StoreEmptyCell(MoveCell* cell, uint16_t flags, uint8_t dir) {
+    uint64_t word = 0xFFFFFFFF00FF0000ull | uint64_t(dir) << 24 | flags;
+    memcpy(cell, &word, sizeof word);
+}
 
 struct PathStep {
     int16_t col;
