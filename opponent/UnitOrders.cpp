@@ -193,12 +193,9 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
     return h;
 }
 
-static int MapCols() { return gMap.width < 0 ? 0 : gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS; }
-static int MapRows() { return gMap.height < 0 ? 0 : gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS; }
-
 static void KeepCells(KeptMoveMap* k) {
-    k->cols = MapCols();
-    k->rows = MapRows();
+    k->cols = MoveMapCols();
+    k->rows = MoveMapRows();
     for (int r = 0; r < k->rows; r++)
         for (int c = 0; c < k->cols; c++) {
             k->flags[r][c] = gMoveMap[r][c].flags;

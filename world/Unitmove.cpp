@@ -84,6 +84,9 @@ static int UnitMode(const Unit* u) {
 static bool UnitFlies(const Unit* u) { return u->equipment && u->equipment->medium == MEDIUM_AIR; }
 static bool IsBigShip(int cls) { return cls == CLASS_BATTLESHIP || cls == CLASS_CARRIER; }
 
+int MoveMapCols() { return gMap.width < 0 ? 0 : gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS; }
+int MoveMapRows() { return gMap.height < 0 ? 0 : gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS; }
+
 void ClearMoveMap() { memset(gMoveMap, 0xFF, sizeof gMoveMap); }
 
 static bool OnMapUnit(const Unit& u) { return u.status == UNIT_ON_MAP && InGrid(u.col, u.row); }
@@ -195,9 +198,6 @@ static void OrNeighbours(int col, int row, uint16_t value) {
     }
 }
 
-static int MapCols() { return gMap.width < 0 ? 0 : gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS; }
-static int MapRows() { return gMap.height < 0 ? 0 : gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS; }
-
 // The fill runs over every hex: the cost of entering each hex other than by road is looked up
 // once per fill into a grid, with the unit's leader, its engineers and the bridging units under
 // it applied, and neighbours are stepped to inline.
@@ -220,7 +220,7 @@ static void TerrainPass(const Unit* unit, int m) {
         blocks[t] = GetMoveCost(m == MODE_AIR ? int(TERRAIN_CLEAR) : as, m, gGroundCondition);
         enters[t] = GetMoveCost(as == TERRAIN_RIVER && bridges ? int(TERRAIN_ROUGH) : as, m, gGroundCondition);
     }
-    int w = MapCols(), h = MapRows();
+    int w = MoveMapCols(), h = MoveMapRows();
     for (int r = 0; r < h; r++) {
         MoveCell* row = gMoveMap[r];
         for (int c = 0; c < w; c++) {
@@ -239,7 +239,7 @@ static void TerrainPass(const Unit* unit, int m) {
 static void KeepShipsOffBlocked() {
     static bool mark[MAP_ROWS][MAP_COLUMNS];
     memset(mark, 0, sizeof mark);
-    int w = MapCols(), h = MapRows();
+    int w = MoveMapCols(), h = MoveMapRows();
     for (int r = 0; r < h; r++)
         for (int c = 0; c < w; c++) {
             if (gMoveMap[r][c].flags != MOVE_BLOCKED)
@@ -316,8 +316,8 @@ static void MarkEnemy(const Mover& mv, const Unit& u) {
     OrCell(u.col, u.row, own);
     if (adZone && (hidden || adBlocks)) {
         int range = GetFireRange(&u);
-        for (int r = 0; r < MapRows(); r++)
-            for (int c = 0; c < MapCols(); c++)
+        for (int r = 0; r < MoveMapRows(); r++)
+            for (int c = 0; c < MoveMapCols(); c++)
                 if (HexDistance(u.col, u.row, c, r) <= range)
                     gMoveMap[r][c].flags |= zone;
         return;
@@ -397,7 +397,7 @@ static void ExpandMoveMap(Unit* unit) {
     if (ground)
         BridgeRivers(roadCost);
     int unmoved = gUnmovedMP; // a local: the cell stores below would make the compiler reread it
-    int w = MapCols(), h = MapRows();
+    int w = MoveMapCols(), h = MoveMapRows();
     MoveCell* cells = &gMoveMap[0][0];
     const uint8_t* enterCosts = &sEnterCost[0][0];
     int c, r, mp;

@@ -75,6 +75,10 @@ extern uint8_t gAirMoveStopped;
 extern Unit* gMissionCargoUnit;   // the ground unit an air-transport mission carries, nullptr none
 extern uint32_t gMoveMapFillCount; // FillMoveMaps calls that filled a map, since start-up: what a turn costs
 
+// The columns and rows of gMap a move map covers: its width and height, within the 45 x 40 cells.
+int MoveMapCols();
+int MoveMapRows();
+
 // Cost of a terrain (or ROAD_COST_ROW) for a mode; a mode above 11 costs as mode 0, a terrain
 // above 19 as Clear, any non-zero ground condition as 1.
 uint8_t GetMoveCost(int terrain, int mode, int groundCondition);
