@@ -114,7 +114,7 @@ struct KeptMoveMap {
     bool friendsPatched;
     bool valid;
 };
-static_assert(MAP_COLUMNS <= 64, "a row of KeptMoveMap::near is one 64-bit word");
+static_assert(MAP_COLUMNS + 4 <= 64, "a row of KeptMoveMap::near, and of the rings grown for it, is one 64-bit word");
 static KeptMoveMap sKept[UNITS_PER_PLAYER][2]; // [unit][0 none left out, 1 one left out]
 
 static int MoveModeOf(const Unit* u) {
@@ -220,6 +220,20 @@ static void ForgetMoveMaps() {
             k.valid = false;
 }
 
+// Adds every hex next to one in the set, rows of bits with a column's bit set for each column:
+// a hex steps to both sides in its own row, and an even column one row up, an odd one a row down.
+static void GrowByARing(uint64_t* set, int rows) {
+    constexpr uint64_t EVEN = 0x5555555555555555ull; // bit = column + 2 keeps the parity
+    uint64_t above = 0, here = set[0];
+    for (int r = 0; r < rows; r++) {
+        uint64_t below = r + 1 < rows ? set[r + 1] : 0;
+        uint64_t sideways = here | (below & EVEN) | (above & ~EVEN);
+        set[r] = here | above | below | sideways << 1 | sideways >> 1;
+        above = here;
+        here = below;
+    }
+}
+
 void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     int ix = unit ? unit->unitIx : -1;
     bool keep = gAiReuseMoveMaps && unit && unit->player == gCurrentPlayer && ix >= 0 && ix < UNITS_PER_PLAYER &&
@@ -277,15 +291,18 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     int mp = GetUnmovedMP(unit) + 1;
     int sc0 = unit->col - mp < 0 ? 0 : unit->col - mp, sc1 = unit->col + mp >= w ? w - 1 : unit->col + mp;
     int sr0 = unit->row - mp < 0 ? 0 : unit->row - mp, sr1 = unit->row + mp >= h ? h - 1 : unit->row + mp;
+    // Two rings around them, grown a ring at a time on row bit sets, two spare rows and columns each
+    // way (bit = column + 2) so a ring may pass off the map.
+    uint64_t set[MAP_ROWS + 4] = {};
     for (int r = sr0; r <= sr1; r++)
-        for (int c = sc0; c <= sc1; c++) {
-            if ((gMoveMap[r][c].flags & MOVE_UNREACHED) && !(c == unit->col && r == unit->row))
-                continue;
-            for (int nr = r - 2 < 0 ? 0 : r - 2; nr <= r + 2 && nr < h; nr++)
-                for (int nc = c - 2 < 0 ? 0 : c - 2; nc <= c + 2 && nc < w; nc++)
-                    if (HexDistance(c, r, nc, nr) <= 2)
-                        k->near[nr] |= uint64_t(1) << nc;
-        }
+        for (int c = sc0; c <= sc1; c++)
+            if (!(gMoveMap[r][c].flags & MOVE_UNREACHED) || (c == unit->col && r == unit->row))
+                set[r + 2] |= uint64_t(1) << (c + 2);
+    for (int ring = 0; ring < 2; ring++)
+        GrowByARing(set, h + 4);
+    uint64_t cols = (uint64_t(1) << w) - 1;
+    for (int r = 0; r < h; r++)
+        k->near[r] = set[r + 2] >> 2 & cols;
     k->reach = GetUnmovedMP(unit) + 2;
     k->key = MoveMapKey(unit, *k); // after the fill, which may have put the unit on its base equipment
     k->valid = true;
