@@ -68,7 +68,7 @@ static void BM_ComputeCombatValues(benchmark::State& state) {
         for (int i = 0; i < 100; i++) {
             FillCombatSlot(0, &gUnitTable[0][i]);
             FillCombatSlot(1, &gUnitTable[1][i]);
-            benchmark::DoNotOptimize(ComputeCombatValues(0, 1, 1, false, false, false, true));
+            benchmark::DoNotOptimize(ComputeCombatValues(0, 1, 1, {.quiet = true}));
         }
         valuesNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
         plainNs += PlainFrontNs();
@@ -86,7 +86,7 @@ static void BM_PreviewExchange(benchmark::State& state) {
         for (int i = 0; i < 100; i++) {
             FillCombatSlot(0, &gUnitTable[0][i]);
             FillCombatSlot(1, &gUnitTable[1][i]);
-            if (ComputeCombatValues(0, 1, 1, false, false, false, true)) {
+            if (ComputeCombatValues(0, 1, 1, {.quiet = true})) {
                 FireVolley(0, 1, 1, true, true);
                 FireVolley(1, 0, 1, true, true);
                 ApplyCombatLosses(1, true, true);
