@@ -21,7 +21,8 @@
 #include "multiplayer/StateHash.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
-#include "screens/MapScreen.h"
+#include "screens/Chat.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
@@ -54,9 +55,9 @@ bool IsHost() { return gNet->isHost != 0; }
 int Players() { return gNet->numPlayers; }
 
 const ScenarioCatalogEntry* Chosen() {
-    if (gCatalogSelection < 0 || gCatalogSelection >= gNumCatalogScenarios)
+    if (gScenarioChoice.selection < 0 || gScenarioChoice.selection >= gNumCatalogScenarios)
         return nullptr;
-    return &gScenarioCatalog[gCatalogSelection];
+    return &gScenarioCatalog[gScenarioChoice.selection];
 }
 
 const char* BareFileName(const char* path) {
@@ -76,11 +77,11 @@ const char* SlotName(int slot) {
 
 int SlotColour(int slot) { return slot >= 0 && slot < NET_SLOTS ? SLOT_COLOURS[slot] : 9; }
 
-// The lines from gChatOffset on, word-wrapped into the target, each outlined and then in its sender's colour.
+// The lines from gChat.offset on, word-wrapped into the target, each outlined and then in its sender's colour.
 void DrawMessageLines(const DrawTarget& area, int maxLines, bool withNames) {
     int y = area.top, units = 0;
-    for (int i = gChatOffset; i < gChatIx && i < CHAT_LINES && units < maxLines; i++) {
-        const uint8_t* line = gChatLines[i];
+    for (int i = gChat.offset; i < gChat.count && i < CHAT_LINES && units < maxLines; i++) {
+        const uint8_t* line = gChat.lines[i];
         if (!line[0])
             continue;
         int slot = line[CHAT_TEXT_SIZE];
@@ -123,7 +124,7 @@ void DrawMessageLog() {
 void DrawRows() {
     for (int r = 0; r < GAME_PAGE_ROWS; r++) {
         Hotspot& h = gSetupList[E_ROW + r];
-        bool chosen = gCatalogScroll + r == gCatalogSelection && gCatalogSelection >= 0;
+        bool chosen = gScenarioChoice.scroll + r == gScenarioChoice.selection && gScenarioChoice.selection >= 0;
         h.flags = uint16_t(chosen ? h.flags | HOTSPOT_CHECKED : h.flags & ~HOTSPOT_CHECKED);
         DrawHotspot(gSetupList, E_ROW + r);
     }
@@ -160,8 +161,8 @@ void SetTimePanelEntries() {
 void ChooseScenario(int entry, bool tell) {
     if (entry < 0 || entry >= gNumCatalogScenarios)
         return;
-    gCatalogSelection = int16_t(entry);
-    gDescriptionScroll = 0;
+    gScenarioChoice.selection = int16_t(entry);
+    gScenarioChoice.descriptionScroll = 0;
     gTimeLimitPanelOpen = 0;
     RequestRedraw(false);
     if (tell)
@@ -174,8 +175,8 @@ void InitGamePage() {
     gWeatherEffects = 1;
     FreeScenarioCatalog();
     BuildScenarioCatalog(Players());
-    gCatalogScroll = 0;
-    gCatalogSelection = -1;
+    gScenarioChoice.scroll = 0;
+    gScenarioChoice.selection = -1;
     // An empty catalog leaves nothing chosen.
     if (gNumCatalogScenarios > 0)
         ChooseScenario(0, IsHost());
@@ -187,18 +188,18 @@ void InitGamePage() {
 }
 
 void ScrollRows(bool up) {
-    int top = gCatalogScroll + (up ? -1 : 1);
+    int top = gScenarioChoice.scroll + (up ? -1 : 1);
     if (!up && top > gNumCatalogScenarios - GAME_PAGE_ROWS)
         top = gNumCatalogScenarios - GAME_PAGE_ROWS;
-    gCatalogScroll = int16_t(top < 0 ? 0 : top);
+    gScenarioChoice.scroll = int16_t(top < 0 ? 0 : top);
     DrawRows();
 }
 
 void ScrollLog(bool up) {
-    if (up && gChatOffset > 0)
-        gChatOffset--;
-    else if (!up && gChatOffset + LOG_LINES_SHOWN + 1 < gChatIx)
-        gChatOffset++;
+    if (up && gChat.offset > 0)
+        gChat.offset--;
+    else if (!up && gChat.offset + LOG_LINES_SHOWN + 1 < gChat.count)
+        gChat.offset++;
     DrawMessageLog();
 }
 
@@ -305,10 +306,10 @@ void RefreshGamePageStates() {
 void DrawGamePageEntry(int index) {
     const Hotspot& h = gSetupList[index];
     if (index >= E_ROW && index < E_ROW + GAME_PAGE_ROWS) {
-        int entry = gCatalogScroll + index - E_ROW;
+        int entry = gScenarioChoice.scroll + index - E_ROW;
         if (entry < 0 || entry >= gNumCatalogScenarios || !gScenarioCatalog[entry].title)
             return;
-        SelectTextColor(entry == gCatalogSelection ? 7 : 9);
+        SelectTextColor(entry == gScenarioChoice.selection ? 7 : 9);
         PrintXY(h.left + 9, h.top + 7, &gScreenTarget, "%s", gScenarioCatalog[entry].title);
         SelectTextColor(9);
         return;
@@ -343,7 +344,7 @@ void DrawGamePageTexts() {
 void ClickGamePageEntry(int index) {
     bool host = IsHost();
     if (index >= E_ROW && index < E_ROW + GAME_PAGE_ROWS) {
-        int entry = gCatalogScroll + index - E_ROW;
+        int entry = gScenarioChoice.scroll + index - E_ROW;
         if (host && entry < gNumCatalogScenarios)
             ChooseScenario(entry, true);
         return;
@@ -396,7 +397,7 @@ bool StartMultiPlayerGame() {
     if (!StartNetworkScenario(path, name, GetTimeSeed())) {
         DebugPrint("ERROR : the scenario %s could not be loaded \n", path);
         BuildScenarioCatalog(Players());
-        gCatalogSelection = gNumCatalogScenarios > 0 ? 0 : -1;
+        gScenarioChoice.selection = gNumCatalogScenarios > 0 ? 0 : -1;
         ShowMessage(GetText(TEXT_GUI, TEXT_NOT_STARTED));
         RequestRedraw(false);
         return false;
@@ -462,8 +463,8 @@ bool SelectScenarioByName(const char* fileName) {
     for (int i = 0; i < gNumCatalogScenarios; i++)
         if (strcmp(BareFileName(gScenarioCatalog[i].fileName), fileName) == 0) {
             ChooseScenario(i, false);
-            if (i < gCatalogScroll || i >= gCatalogScroll + GAME_PAGE_ROWS)
-                gCatalogScroll = int16_t(i);
+            if (i < gScenarioChoice.scroll || i >= gScenarioChoice.scroll + GAME_PAGE_ROWS)
+                gScenarioChoice.scroll = int16_t(i);
             return true;
         }
     return false;
@@ -472,7 +473,7 @@ bool SelectScenarioByName(const char* fileName) {
 void AddMessageLogLine(const char* text, int slot) {
     if (!AddChatLine(text, slot, false))
         return;
-    gChatOffset = int16_t(gChatIx - LOG_LINES_SHOWN > 0 ? gChatIx - LOG_LINES_SHOWN : 0);
+    gChat.offset = int16_t(gChat.count - LOG_LINES_SHOWN > 0 ? gChat.count - LOG_LINES_SHOWN : 0);
     if (OnSetupScreen())
         DrawMessageLog();
 }
@@ -480,8 +481,8 @@ void AddMessageLogLine(const char* text, int slot) {
 void DetachMessageLines(int slot) {
     if (slot < 0 || slot >= NET_SLOTS || !SlotName(slot)[0])
         return;
-    for (int i = 0; i < gChatIx && i < CHAT_LINES; i++) {
-        uint8_t* line = gChatLines[i];
+    for (int i = 0; i < gChat.count && i < CHAT_LINES; i++) {
+        uint8_t* line = gChat.lines[i];
         if (line[CHAT_TEXT_SIZE] != slot)
             continue;
         char text[CHAT_TEXT_SIZE + NET_NAME_SIZE + 4];
@@ -508,12 +509,12 @@ void DrawChatWindow() {
 
 void BlitChatWindow() {
     // The surface is drawn again only when the lines or the names changed.
-    static uint8_t drawn[sizeof gChatLines + 2 * sizeof(int16_t) + sizeof(MultiPlayerEntry) * NET_SLOTS];
+    static uint8_t drawn[sizeof gChat.lines + 2 * sizeof(int16_t) + sizeof(MultiPlayerEntry) * NET_SLOTS];
     uint8_t now[sizeof drawn];
-    memcpy(now, gChatLines, sizeof gChatLines);
-    memcpy(now + sizeof gChatLines, &gChatIx, sizeof gChatIx);
-    memcpy(now + sizeof gChatLines + sizeof gChatIx, &gChatOffset, sizeof gChatOffset);
-    memcpy(now + sizeof gChatLines + 2 * sizeof(int16_t), gNet->players, sizeof(MultiPlayerEntry) * NET_SLOTS);
+    memcpy(now, gChat.lines, sizeof gChat.lines);
+    memcpy(now + sizeof gChat.lines, &gChat.count, sizeof gChat.count);
+    memcpy(now + sizeof gChat.lines + sizeof gChat.count, &gChat.offset, sizeof gChat.offset);
+    memcpy(now + sizeof gChat.lines + 2 * sizeof(int16_t), gNet->players, sizeof(MultiPlayerEntry) * NET_SLOTS);
     static bool once = false;
     if (!once || memcmp(now, drawn, sizeof now) != 0) {
         DrawChatWindow();

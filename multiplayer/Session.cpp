@@ -14,7 +14,8 @@
 #include "platform/Diag.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Net.h"
-#include "screens/MapScreen.h"
+#include "screens/Chat.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "world/Hooks.h"
 #include "world/Scenario.h"
@@ -216,8 +217,8 @@ static void WelcomePlayer(uint32_t id, const char* name) {
     for (int s = 0; s < NET_SLOTS; s++)
         if (gNet->players[s].used)
             MessageSetPrestigeMod(s, gPrestigePercent[s] < 0 ? 100 : gPrestigePercent[s]);
-    if (gCatalogSelection >= 0 && gCatalogSelection < gNumCatalogScenarios) {
-        const char* path = gScenarioCatalog[gCatalogSelection].fileName;
+    if (gScenarioChoice.selection >= 0 && gScenarioChoice.selection < gNumCatalogScenarios) {
+        const char* path = gScenarioCatalog[gScenarioChoice.selection].fileName;
         const char* slash = path ? strrchr(path, '/') : nullptr;
         MessageSetScenario(slash ? slash + 1 : path);
         MessageTimeLimit(gTimeLimitMinutes);

@@ -15,7 +15,7 @@
 #include "multiplayer/Session.h"
 #include "platform/Files.h"
 #include "platform/sdl/Clock.h"
-#include "screens/MapScreen.h"
+#include "screens/Chat.h"
 #include "screens/Start.h"
 #include "world/State.h"
 #include "world/TextTables.h"
@@ -472,8 +472,8 @@ void InitMultiPlayerScreen() {
         return;
     }
     gJoinSessionName[0] = 0;
-    memset(gChatLines, 0, sizeof gChatLines);
-    gChatIx = gChatOffset = 0;
+    memset(gChat.lines, 0, sizeof gChat.lines);
+    gChat.count = gChat.offset = 0;
     for (int i = 0; i < E_HOVER; i++)
         gSetupList[i].flags &= ~(HOTSPOT_CHECKED | HOTSPOT_ACTIVE | HOTSPOT_VISIBLE);
     gGamePageFresh = 1;

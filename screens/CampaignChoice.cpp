@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/LoadReport.h"
 #include "platform/Memory.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "world/Campaign.h"
 #include "world/ScenarioVictory.h"

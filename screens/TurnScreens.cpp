@@ -24,6 +24,7 @@
 #include "world/Values.h"
 #include "screens/CampaignFlow.h"
 #include "screens/LoadSave.h"
+#include "screens/Chat.h"
 #include "screens/MapScreen.h"
 #include <cstdio>
 #include <cstring>

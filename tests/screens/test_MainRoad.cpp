@@ -4,6 +4,7 @@
 #include "opponent/TurnDriver.h"
 #include "engine/Capture.h"
 #include "screens/LoadSave.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "world/CombatAttack.h"
 #include "world/Hex.h"
@@ -157,7 +158,7 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
     ClickAndPump(179, 556);
     ClickAndPump(166, 50);
-    ASSERT_EQ(gCatalogSelection, 0);
+    ASSERT_EQ(gScenarioChoice.selection, 0);
     ClickAndPump(253, 556);
     ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
     AddStartDeployment();

@@ -1,6 +1,7 @@
 // test_MapClick.cpp -- the main map screen on a small fixture: click decisions, hover status, the column, END TURN
 #include "ScreenFixture.h"
 #include "tests/world/WorldFixture.h"
+#include "screens/Chat.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
@@ -379,21 +380,21 @@ TEST(MainScreenMath, VolumeSliders) {
 }
 
 TEST(MainScreenMath, ChatRingKeepsTwentyFiveLinesAndCutsLongOnes) {
-    gChatIx = 0;
+    gChat.count = 0;
     gChatWindowOpen = 0;
     gChatNewLine = 0;
     EXPECT_FALSE(AddChatLine(nullptr, 0, false));
     for (int i = 0; i < 26; i++) {
         ASSERT_TRUE(AddChatLine(std::to_string(i).c_str(), i % 4, false));
     }
-    EXPECT_EQ(gChatIx, 25);
-    EXPECT_EQ(gChatOffset, 14);
-    EXPECT_STREQ((const char*)gChatLines[0], "1") << "the oldest went";
+    EXPECT_EQ(gChat.count, 25);
+    EXPECT_EQ(gChat.offset, 14);
+    EXPECT_STREQ((const char*)gChat.lines[0], "1") << "the oldest went";
     EXPECT_EQ(gChatNewLine, 1) << "closed window: the button blinks";
     std::string hundred(100, 'x');
     AddChatLine(hundred.c_str(), 3, false);
-    EXPECT_EQ(strlen((const char*)gChatLines[24]), 99u);
-    EXPECT_EQ(gChatLines[24][CHAT_TEXT_SIZE], 3);
+    EXPECT_EQ(strlen((const char*)gChat.lines[24]), 99u);
+    EXPECT_EQ(gChat.lines[24][CHAT_TEXT_SIZE], 3);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "multiplayer/SetupScreen.h"
 #include "engine/TurnClock.h"
 #include "platform/sdl/Net.h"
+#include "screens/Chat.h"
 #include "screens/MapScreen.h"
 #include "tests/multiplayer/Loopback.h"
 #include "world/ScenarioVictory.h"
@@ -100,7 +101,7 @@ TEST_F(SetupScreenTest, TheHostAndJoinRoutesGoThroughTheirPages) {
     EXPECT_FALSE(SwapMultiPlayer(0, 2, false)) << "slot 2 is free";
     EXPECT_STREQ(gNet->players[0].name, "Ann");
     // Only three-player scenarios are listed; with none, nothing is chosen.
-    EXPECT_EQ(gCatalogSelection, gNumCatalogScenarios > 0 ? 0 : -1);
+    EXPECT_EQ(gScenarioChoice.selection, gNumCatalogScenarios > 0 ? 0 : -1);
     for (int i = 0; i < gNumCatalogScenarios; i++)
         EXPECT_EQ(gScenarioCatalog[i].players[2].nations[0] != 0 && gScenarioCatalog[i].players[3].nations[0] == 0,
                   true)
@@ -204,10 +205,10 @@ TEST_F(GamePageTest, PrestigeWrapsAndTheMinutesStopAtTheirEnds) {
 TEST_F(GamePageTest, TheLogKeepsTwentyFiveLinesAndShowsTheLastSeven) {
     for (int i = 1; i <= 26; i++)
         AddMessageLogLine(("line " + std::to_string(i)).c_str(), i % 2);
-    EXPECT_EQ(gChatIx, 25);
-    EXPECT_STREQ(reinterpret_cast<const char*>(gChatLines[0]), "line 2");
-    EXPECT_STREQ(reinterpret_cast<const char*>(gChatLines[24]), "line 26");
-    EXPECT_EQ(gChatOffset, 25 - LOG_LINES_SHOWN);
+    EXPECT_EQ(gChat.count, 25);
+    EXPECT_STREQ(reinterpret_cast<const char*>(gChat.lines[0]), "line 2");
+    EXPECT_STREQ(reinterpret_cast<const char*>(gChat.lines[24]), "line 26");
+    EXPECT_EQ(gChat.offset, 25 - LOG_LINES_SHOWN);
     AddMessageLogLine("from nobody yet", -1); // a machine without a slot: drawn in the plain colour
     Pump();
 }
@@ -216,14 +217,14 @@ TEST_F(GamePageTest, AJoiningMachineCannotChooseChangeOrStart) {
     gNet->isHost = 0;
     RequestRedraw(false);
     Pump();
-    int chosen = gCatalogSelection;
+    int chosen = gScenarioChoice.selection;
     int32_t percent = gPrestigePercent[0];
     ClickAndPump(100, 327); // the second scenario row
     ClickAndPump(435, 262);
     ClickAndPump(736, 467);
     Command(CMD_ESCAPE);
     Pump();
-    EXPECT_EQ(gCatalogSelection, chosen);
+    EXPECT_EQ(gScenarioChoice.selection, chosen);
     EXPECT_EQ(gPrestigePercent[0], percent);
     EXPECT_FALSE(gTimeLimitPanelOpen);
     EXPECT_EQ(gGameMode, GAME_MODE_MULTIPLAYER_SETUP);
