@@ -413,8 +413,8 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
         ClickAndPump(FLAG_X, FlagButtonY(FLAG_PURCHASE));
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PURCHASE);
         int card = -1;
-        for (int c = 0; c < 10 && gBuyListTop + c < gBuyCount && card < 0; c++) {
-            int cls = gEquipTable[gBuyList[gBuyListTop + c]].equipClass;
+        for (int c = 0; c < 10 && gPurchase.buyListTop + c < gBuyCount && card < 0; c++) {
+            int cls = gEquipTable[gBuyList[gPurchase.buyListTop + c]].equipClass;
             if (cls == CLASS_INFANTRY || cls == CLASS_TANK || cls == CLASS_RECON)
                 card = c;
         }
