@@ -267,8 +267,8 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     ClickAndPump(610, 555);
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     int entry = -1;
-    for (int i = 0; i < gSaveListCount; i++)
-        if (gSaveFileList[i].name && strcmp(gSaveFileList[i].name, "road.sav") == 0)
+    for (int i = 0; i < gLoadSave.count; i++)
+        if (gLoadSave.files[i].name && strcmp(gLoadSave.files[i].name, "road.sav") == 0)
             entry = i;
     ASSERT_GE(entry, 0);
     ASSERT_LT(entry, 8);
