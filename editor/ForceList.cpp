@@ -310,8 +310,8 @@ static void AfterEdit() {
 static void PickUnit(const Unit* u) {
     gForceSelection = u->unitIx;
     gForceSelectionRow = -1;
-    for (int i = 0; i < gArmyCount; i++)
-        if (gArmyList[i].unitIx == u->unitIx)
+    for (int i = 0; i < gArmy.count; i++)
+        if (gArmy.list[i].unitIx == u->unitIx)
             gForceSelectionRow = int16_t(i);
     gForcePanelValid = 1;
     RefreshArmyRows();
@@ -432,11 +432,14 @@ static void HoverForceScreens() {
         place = CARD_HELP_EXPERIENCE;
     } else if (!OnDetailScreen() && now < ARMY_DETAIL_ENTRY) {
         int card = now / 4;
-        u = card == 0 ? PanelShown() : (gArmyFirst + card - 1 < gArmyCount ? GetUnitPtr(Player(), gArmyList[gArmyFirst + card - 1].unitIx) : nullptr);
+        int row = gArmy.first + card - 1;
+        u = card == 0 ? PanelShown() : (row < gArmy.count ? GetUnitPtr(Player(), gArmy.list[row].unitIx) : nullptr);
         place = CARD_HELP_EXPERIENCE + now % 4;
     } else if (!OnDetailScreen() && now >= ARMY_DETAIL_ENTRY && now < ARMY_CARD_ENTRY + ARMY_CARDS) {
-        int i = gArmyFirst + now - ARMY_CARD_ENTRY;
-        u = now == ARMY_DETAIL_ENTRY ? PanelShown() : i < gArmyCount ? GetUnitPtr(Player(), gArmyList[i].unitIx) : nullptr;
+        int i = gArmy.first + now - ARMY_CARD_ENTRY;
+        u = now == ARMY_DETAIL_ENTRY ? PanelShown()
+            : i < gArmy.count        ? GetUnitPtr(Player(), gArmy.list[i].unitIx)
+                                     : nullptr;
         place = CARD_HELP_EXPERIENCE;
     }
     if (place == CARD_HELP_EXPERIENCE && now < (OnDetailScreen() ? int(D_CARD) : int(ARMY_DETAIL_ENTRY)))
@@ -479,7 +482,7 @@ static void SetUpForceList() {
     gForceSelection = -1;
     gForceSelectionRow = -1;
     gForcePanelValid = 0;
-    gArmyFirst = 0;
+    gArmy.first = 0;
 }
 static void SetUpUnitDetail() { BuildLeaderPowerList(Selected()); }
 

@@ -7,7 +7,7 @@ struct Unit;
 enum : int { LEADER_POWER_LIST_MAX = 44, LEADER_POWER_ROWS = 13 };
 
 // The unit in the detail card, an index of gCurrentPlayer's table (-1 none), with its place in
-// gArmyList; kept when the leader screen returns, rebuilt on any other entry of the force list.
+// gArmy.list; kept when the leader screen returns, rebuilt on any other entry of the force list.
 extern int16_t gForceSelection, gForceSelectionRow;
 extern uint8_t gForcePanelValid;
 

@@ -226,7 +226,7 @@ void ListSaveFiles(int kind, bool fresh) {
 static void ListScreenFiles() {
     if (gEditorActive && gLoadSave.saving) {
         ListSaveFiles(SAVE_KIND_SCENARIO, true);
-    } else if (gEmailGame) {
+    } else if (gStart.emailGame) {
         ListSaveFiles(SAVE_KIND_EMAIL, true);
     } else if (!gLoadSave.saving) {
         ListSaveFiles(SAVE_KIND_GAME, true);
@@ -405,7 +405,7 @@ static void FinishSave(const char* name) {
     SetGameMode(back, false);
     AskYesNo(text, false);
     // An e-mail turn ends here: the file goes to the other person.
-    SetGameMode(gEmailGame && !gEditorActive ? GAME_MODE_START_SCREEN : back, true);
+    SetGameMode(gStart.emailGame && !gEditorActive ? GAME_MODE_START_SCREEN : back, true);
     RequestRedraw(false);
 }
 
@@ -520,7 +520,7 @@ static void SaveUnderNewName() {
 }
 
 bool QuickSaveGame() {
-    int kind = gCampaignRunning ? SAVE_KIND_CAMPAIGN : gEmailGame ? SAVE_KIND_EMAIL : SAVE_KIND_GAME;
+    int kind = gCampaignRunning ? SAVE_KIND_CAMPAIGN : gStart.emailGame ? SAVE_KIND_EMAIL : SAVE_KIND_GAME;
     gLoadSave.fileKind = uint8_t(kind);
     // An e-mail game keeps its slots' verifiers in the quick save too, so no turn is played unguarded.
     char name[PATH_SIZE], path[PATH_SIZE];
@@ -543,7 +543,7 @@ static void DiscardLoadedGame() {
     ClearSidePasswords();
     gCurrentPlayer = -1;
     gSelectedUnit = -1;
-    gEmailGame = 0;
+    gStart.emailGame = 0;
 }
 
 static void LoadSelectedGame() {
@@ -568,7 +568,7 @@ static void LoadSelectedGame() {
     if (email) {
         int slot = FindResumePlayer();
         SetGameMode(GAME_MODE_START_SCREEN, true);
-        gEmailGame = 1;
+        gStart.emailGame = 1;
         if (!CheckSlotPassword(slot)) {
             DiscardLoadedGame();
             RequestRedraw(true);
@@ -723,7 +723,7 @@ static void InitGameMenu() {
         gGameMenuList[i].flags &= ~HOTSPOT_CHECKED;
     // A network game is saved and loaded by nobody; an e-mail game is saved only by END TURN.
     SetButtonActive(1, !gMultiPlayerActive);
-    SetButtonActive(2, !gMultiPlayerActive && !gEmailGame);
+    SetButtonActive(2, !gMultiPlayerActive && !gStart.emailGame);
     RequestRedraw(false);
 }
 

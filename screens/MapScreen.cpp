@@ -255,7 +255,7 @@ void UpdateMainButtons() {
 
 static void RefreshHover() {
     gHoverCol = -1;
-    gStatusDirty = 1;
+    gMapClick.statusDirty = 1;
     ShowHoverStatus();
 }
 
@@ -277,7 +277,7 @@ static void EndTurnNow() {
     ClosePanelsAndStrategicMap();
     if (gGameMode == GAME_MODE_FINAL_MAP) {
         LeaveEndedScenario();
-    } else if (gEmailGame) {
+    } else if (gStart.emailGame) {
         if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS)
             gPlayerTable[gCurrentPlayer].done = 1;
         gMenuReturnMode = GAME_MODE_MAP;

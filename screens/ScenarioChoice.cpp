@@ -202,10 +202,10 @@ static void SetSidePair(int computerEntry, bool computer) {
 static void ResetSideControls() {
     gScenarioChoice.sideComputer[0] = 0;
     SetSidePair(11, false);
-    gScenarioChoice.sideComputer[1] = gEmailGame ? 0 : 1;
+    gScenarioChoice.sideComputer[1] = gStart.emailGame ? 0 : 1;
     SetSidePair(17, gScenarioChoice.sideComputer[1] != 0);
     for (int e : {11, 12, 17, 18})
-        SetListButtonActive(gScenarioList, e, !gEmailGame);
+        SetListButtonActive(gScenarioList, e, !gStart.emailGame);
 }
 
 static void DrawScenarioChoiceScreen() {
@@ -377,7 +377,7 @@ bool StartSelectedScenario() {
     gNumCatalogScenarios = 0;
     ClearDossiers();
     // An e-mail game keeps the password its first person just chose; any other starts with none.
-    if (!gEmailGame)
+    if (!gStart.emailGame)
         ClearSidePasswords();
     PlayScenarioMusic();
     // The slots come from the loaded file, whose values were checked and repaired: the catalog's

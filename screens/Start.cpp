@@ -30,15 +30,10 @@
 #include <initializer_list>
 #include <sodium.h>
 
-uint8_t gEmailGame = 0;
-int16_t gEmailChoice = -1;
-
-static int16_t gLastHover = -1;         // entry whose highlight is drawn, -1 none
-static int16_t gEmailLastClick = -1;    // entry and time of the last choice click, for the double click
-static uint32_t gEmailLastClickTime = 0;
+StartState gStart;
 
 enum { TEXT_FILE_BUFFER_SIZE = 32768, DOUBLE_CLICK_MS = 500 };
-static uint8_t gTextFileBuffer[TEXT_FILE_BUFFER_SIZE + 1];
+static uint8_t sTextFileBuffer[TEXT_FILE_BUFFER_SIZE + 1];
 
 // Picture ids and frames these screens draw themselves.
 enum {
@@ -56,10 +51,10 @@ bool ReturningFromModal(bool alsoYesNoAndPanel) {
 
 // The hover rule of these screens: the old entry is redrawn, the new one highlighted and recorded.
 static bool TakeHover() {
-    if (gActiveButton == gLastHover || gActiveButton < 0 || gActiveButton >= gHotspotCount)
+    if (gActiveButton == gStart.lastHover || gActiveButton < 0 || gActiveButton >= gHotspotCount)
         return false;
-    RedrawHotspot(gLastHover);
-    gLastHover = gActiveButton;
+    RedrawHotspot(gStart.lastHover);
+    gStart.lastHover = gActiveButton;
     return true;
 }
 
@@ -107,14 +102,14 @@ static void DrawStartScreen() {
 
 static void InitStartScreen() {
     SetHotspotList(gStartList);
-    gLastHover = -1;
+    gStart.lastHover = -1;
     gEditorActive = false;
     gCampaignRunning = 0;
     gMultiPlayerActive = false;
     NoteGameInPlay(false);
     if (ReturningFromModal(false))
         return;
-    gEmailGame = 0;
+    gStart.emailGame = 0;
     RequestRedraw(false);
 }
 
@@ -129,7 +124,7 @@ void PressStartButton() {
     case 1: SetGameMode(GAME_MODE_CAMPAIGN_CHOICE, true); break;
     case 2: SetGameMode(GAME_MODE_MULTIPLAYER_SETUP, true); break;
     case 3:
-        gEmailGame = 1;
+        gStart.emailGame = 1;
         SetGameMode(GAME_MODE_EMAIL_CHOICE, true);
         break;
     case 4: SetGameMode(GAME_MODE_HIGH_SCORES, true); break;
@@ -196,7 +191,7 @@ static void DrawTextScreen() {
 
 static void InitTextScreen() {
     SetHotspotList(gTextPageList);
-    gLastHover = -1;
+    gStart.lastHover = -1;
     if (!ReturningFromModal(false))
         RequestRedraw(false);
 }
@@ -294,7 +289,7 @@ static void ClearEmailChoice(int index) { ClearTextBox(index == 0 ? 260 : 259); 
 
 static void PrintEmailChoice(int index) {
     const Hotspot& h = gEmailList[index];
-    bool lit = index == gLastHover || (h.flags & HOTSPOT_CHECKED);
+    bool lit = index == gStart.lastHover || (h.flags & HOTSPOT_CHECKED);
     SelectTextColor(lit ? 11 : 9);
     PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", GetText(TEXT_GUI, h.text));
     SelectTextColor(9);
@@ -308,12 +303,12 @@ static void DrawEmailGameScreen() {
 
 static void InitEmailGameScreen() {
     SetHotspotList(gEmailList);
-    gLastHover = -1;
+    gStart.lastHover = -1;
     DrawPasswordPanel();
     if (ReturningFromModal(true))
         return;
-    gEmailChoice = -1;
-    gEmailLastClick = -1;
+    gStart.emailChoice = -1;
+    gStart.emailLastClick = -1;
     SetButtonActive(2, false);
     gEmailList[0].flags &= ~HOTSPOT_CHECKED;
     gEmailList[1].flags &= ~HOTSPOT_CHECKED;
@@ -326,14 +321,14 @@ static void EscapeEmailGameScreen() {
 }
 
 static void PressEmailOk() {
-    if (gEmailChoice == 0) {
+    if (gStart.emailChoice == 0) {
         // A new game starts with no slot's password from an earlier one.
         ClearSidePasswords();
         if (SetSlotPassword(0))
             SetGameMode(GAME_MODE_CHOOSE_SCENARIO, true);
         else
             RequestRedraw(true);
-    } else if (gEmailChoice == 1) {
+    } else if (gStart.emailChoice == 1) {
         gMenuReturnMode = GAME_MODE_START_SCREEN;
         SetGameMode(GAME_MODE_LOAD_GAME, true);
     }
@@ -342,12 +337,12 @@ static void PressEmailOk() {
 static void ClickEmailChoice() {
     int index = gActiveButton;
     uint32_t now = PlatformTimeMs();
-    bool twice = index == gEmailLastClick && now - gEmailLastClickTime < DOUBLE_CLICK_MS;
-    gEmailLastClick = int16_t(index);
-    gEmailLastClickTime = now;
+    bool twice = index == gStart.emailLastClick && now - gStart.emailLastClickTime < DOUBLE_CLICK_MS;
+    gStart.emailLastClick = int16_t(index);
+    gStart.emailLastClickTime = now;
     gFullRedraw = 0;
     SetButtonActive(2, true);
-    gEmailChoice = int16_t(index);
+    gStart.emailChoice = int16_t(index);
     gEmailList[index].flags |= HOTSPOT_CHECKED;
     gEmailList[1 - index].flags &= ~HOTSPOT_CHECKED;
     RedrawHotspot(0);
@@ -383,13 +378,13 @@ bool LoadTextFile(const char* name) {
     if (!AddLanguageExtension(path, path))
         return false;
     size_t size = 0;
-    if (!ReadWholeFile(path, FOLDER_PATH, &size, gTextFileBuffer, TEXT_FILE_BUFFER_SIZE))
+    if (!ReadWholeFile(path, FOLDER_PATH, &size, sTextFileBuffer, TEXT_FILE_BUFFER_SIZE))
         return false;
-    gTextFileBuffer[size] = 0;
+    sTextFileBuffer[size] = 0;
     return true;
 }
 
-const char* TextFileText() { return reinterpret_cast<const char*>(gTextFileBuffer); }
+const char* TextFileText() { return reinterpret_cast<const char*>(sTextFileBuffer); }
 
 // ---- Modes -------------------------------------------------------------------------------------
 

@@ -3,8 +3,15 @@
 #include "world/SlotPassword.h"
 #include <cstdint>
 
-extern uint8_t gEmailGame;          // an e-mail game is set up or played
-extern int16_t gEmailChoice;        // -1 none, 0 new game, 1 load game
+// The start, text page and e-mail choice screens' state.
+struct StartState {
+    uint8_t emailGame = 0;       // an e-mail game is set up or played
+    int16_t emailChoice = -1;    // -1 none, 0 new game, 1 load game
+    int16_t lastHover = -1;      // entry whose highlight is drawn, -1 none
+    int16_t emailLastClick = -1; // entry and time of the last choice click, for the double click
+    uint32_t emailLastClickTime = 0;
+};
+extern StartState gStart;
 
 // Fills the rows of the start, text page, e-mail, scenario choice (RegisterScenarioChoice) and reset
 // modes, and of the turn information and result screens.

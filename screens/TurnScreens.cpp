@@ -30,9 +30,7 @@
 #include <cstring>
 #include <sodium.h>
 
-unsigned char gTurnStartInfo = 0;
-static int16_t gTipIndex = -1;
-static int16_t gBackgroundScrollX = -1, gBackgroundScrollY = -1;
+TurnScreensState gTurnScreens;
 
 enum { GUI_SIDE_NAMES = 32, RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000, GUI_LEVEL_REACHED = 79, GUI_HEXES_FOR_LEVEL = 82,
        GUI_ONE_HEX_FOR_LEVEL = 173 };
@@ -117,9 +115,10 @@ const char* PlayerSideName(int player) {
 // ---- Background --------------------------------------------------------------------------------
 
 static void DrawInfoBackground() {
-    if (gRedrawNeeded || gBackgroundScrollX != gMapScrollX || gBackgroundScrollY != gMapScrollY) {
-        gBackgroundScrollX = int16_t(gMapScrollX);
-        gBackgroundScrollY = int16_t(gMapScrollY);
+    if (gRedrawNeeded || gTurnScreens.backgroundScrollX != gMapScrollX ||
+        gTurnScreens.backgroundScrollY != gMapScrollY) {
+        gTurnScreens.backgroundScrollX = int16_t(gMapScrollX);
+        gTurnScreens.backgroundScrollY = int16_t(gMapScrollY);
         DrawMapView(gMapScrollX, gMapScrollY, true);
     }
     DrawMovingObjects();
@@ -144,7 +143,8 @@ static void InitScenarioInfoScreen() {
     NoteGameInPlay(true);
     DrawInfoBackground();
     // A local pick: the shared dice stream must not move for a tip.
-    gTipIndex = int16_t(gTipCount > 0 && sodium_init() >= 0 ? int(randombytes_uniform(uint32_t(gTipCount))) : -1);
+    bool any = gTipCount > 0 && sodium_init() >= 0;
+    gTurnScreens.tipIndex = int16_t(any ? int(randombytes_uniform(uint32_t(gTipCount))) : -1);
 }
 
 static int AirSupremacy(int side) {
@@ -221,12 +221,12 @@ static void DrawScenarioInfoScreen() {
     if (gCampaignRunning)
         PrintCampaignLevels();
     SelectTextColor(0);
-    if (gTipsOn && gTipIndex >= 0 && *GetText(TEXT_TIPS, gTipIndex))
-        DrawMessagePanelInPlace(GetText(TEXT_TIPS, gTipIndex));
+    if (gTipsOn && gTurnScreens.tipIndex >= 0 && *GetText(TEXT_TIPS, gTurnScreens.tipIndex))
+        DrawMessagePanelInPlace(GetText(TEXT_TIPS, gTurnScreens.tipIndex));
 }
 
 void ShowTurnInfo(bool fromMessage) {
-    gTurnStartInfo = 1;
+    gTurnScreens.startInfo = 1;
     SetGameMode(GAME_MODE_SCENARIO_INFO, true);
     bool remote = gMultiPlayerActive && gCurrentPlayer != gMySlot;
     if (fromMessage || remote)
@@ -234,7 +234,7 @@ void ShowTurnInfo(bool fromMessage) {
 }
 
 void ShowScenarioInfo() {
-    gTurnStartInfo = 0;
+    gTurnScreens.startInfo = 0;
     SetGameMode(GAME_MODE_SCENARIO_INFO, true);
 }
 
@@ -249,7 +249,7 @@ void FullScreenButton() {
         int p = gCurrentPlayer;
         bool local = p >= 0 && p < MAX_PLAYERS && !ComputerPlaysSlot(p) && !gPlayerTable[p].computer &&
                      (gMySlot == p || gMySlot == -1);
-        if (local && gTurnStartInfo) {
+        if (local && gTurnScreens.startInfo) {
             BuildPlaceTable(p);
             if (gPlaceCount != 0) {
                 if (gTurn == 1)

@@ -105,7 +105,7 @@ TEST_F(FirstPlayTest, FogIsOnAndHidesWhatTheViewedSideHasNotSpotted) {
     CentreViewOnHex(far->col, far->row);
     Pump();
     HoverHex(far->col, far->row);
-    EXPECT_FALSE(gStatusUnitPlayer == far->player && gStatusUnitIndex == far->unitIx);
+    EXPECT_FALSE(gMapClick.statusUnitPlayer == far->player && gMapClick.statusUnitIndex == far->unitIx);
     Unit* own = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
     ASSERT_NE(own, nullptr);
     ClickHex(far->col, far->row, true);

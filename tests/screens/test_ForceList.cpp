@@ -62,7 +62,7 @@ protected:
     // The force list with the one unit selected.
     void SelectOnly(Unit* u) {
         OpenForceList();
-        ASSERT_EQ(gArmyCount, 1);
+        ASSERT_EQ(gArmy.count, 1);
         ClickAndPump(CARD_X, CARD_Y);
         ASSERT_EQ(gForceSelection, u->unitIx);
         ASSERT_EQ(gPanelUnit.unitIx, u->unitIx);
@@ -91,13 +91,13 @@ TEST_F(ForceListTest, TheListKeepsArmyOrderWithWaitingUnitsAndWithoutTrucksOrAir
     Unit* tankB = MakeUnit(CLASS_TANK);
     OpenForceList();
     const int16_t want[] = {tankA->unitIx, waiting->unitIx, tankB->unitIx, foreignTank->unitIx, infantry->unitIx};
-    ASSERT_EQ(gArmyCount, 5);
+    ASSERT_EQ(gArmy.count, 5);
     for (int i = 0; i < 5; i++)
-        EXPECT_EQ(int(gArmyList[i].unitIx), want[i]) << "position " << i;
+        EXPECT_EQ(int(gArmy.list[i].unitIx), want[i]) << "position " << i;
     BuildArmyList(); // the army screen's list leaves the reinforcement out
-    EXPECT_EQ(gArmyCount, 4);
-    for (int i = 0; i < gArmyCount; i++)
-        EXPECT_NE(int(gArmyList[i].unitIx), waiting->unitIx);
+    EXPECT_EQ(gArmy.count, 4);
+    for (int i = 0; i < gArmy.count; i++)
+        EXPECT_NE(int(gArmy.list[i].unitIx), waiting->unitIx);
 }
 
 TEST_F(ForceListTest, StrengthAndLevelStayInTheirRangesAndThePrestigeFollows) {
@@ -213,9 +213,9 @@ TEST_F(ForceListTest, NoFreeLeaderRecordRefusesTheLeaderAndThePowerStays) {
     EXPECT_EQ(u->leaderPower, 0);
     // Nor does the force list open the leader screen for it.
     OpenForceList();
-    for (int i = 0; i < gArmyCount; i++)
-        if (gArmyList[i].unitIx == u->unitIx)
-            gArmyFirst = int16_t(i);
+    for (int i = 0; i < gArmy.count; i++)
+        if (gArmy.list[i].unitIx == u->unitIx)
+            gArmy.first = int16_t(i);
     ClickAndPump(CARD_X, CARD_Y);
     ASSERT_EQ(gForceSelection, u->unitIx);
     ClickAndPump(LEADER_X, BUTTON_Y);
@@ -275,8 +275,8 @@ TEST_F(ForceListTest, TheUnitListSteppersWrapAndTheAllUnitsRowSetsEveryUnit) {
     b->strength = b->maxStrength = 1;
     GoTo(GAME_MODE_EDITOR_UNIT_LIST);
     Pump();
-    ASSERT_EQ(gArmyCount, 2); // the waiting unit is not listed
-    ASSERT_EQ(int(gArmyList[0].unitIx), a->unitIx);
+    ASSERT_EQ(gArmy.count, 2); // the waiting unit is not listed
+    ASSERT_EQ(int(gArmy.list[0].unitIx), a->unitIx);
     ClickAndPump(LIST_LEVEL_UP_X, ListRowY(0));
     EXPECT_EQ(a->level, 1);
     EXPECT_EQ(a->experience, 100);
@@ -322,15 +322,15 @@ TEST_F(ForceListTest, TheUnitListScrollsByRowsAndByItsThumb) {
         MakeUnit(CLASS_TANK);
     GoTo(GAME_MODE_EDITOR_UNIT_LIST);
     Pump();
-    ASSERT_EQ(gArmyCount, 20);
+    ASSERT_EQ(gArmy.count, 20);
     ClickAndPump(563, 97); // up at the top: nothing
-    EXPECT_EQ(gArmyFirst, 0);
+    EXPECT_EQ(gArmy.first, 0);
     ClickAndPump(563, 363);
-    EXPECT_EQ(gArmyFirst, 1);
+    EXPECT_EQ(gArmy.first, 1);
     ClickAndPump(563, 350); // the track's bottom: the last full page
-    EXPECT_EQ(gArmyFirst, 8);
+    EXPECT_EQ(gArmy.first, 8);
     ClickAndPump(563, 106);
-    EXPECT_EQ(gArmyFirst, 0);
+    EXPECT_EQ(gArmy.first, 0);
     // Dragged by the left button: the list follows the thumb.
     Post(WM_MOUSEMOVE, 0, MouseLParam(563, 110));
     Post(WM_LBUTTONDOWN, 0, MouseLParam(563, 110));
@@ -339,15 +339,15 @@ TEST_F(ForceListTest, TheUnitListScrollsByRowsAndByItsThumb) {
     Pump();
     Post(WM_LBUTTONUP, 0, MouseLParam(563, 230));
     Pump();
-    EXPECT_GT(gArmyFirst, 2);
-    EXPECT_LT(gArmyFirst, 6);
+    EXPECT_GT(gArmy.first, 2);
+    EXPECT_LT(gArmy.first, 6);
     ClickAndPump(563, 106);
-    EXPECT_EQ(gArmyFirst, 0);
+    EXPECT_EQ(gArmy.first, 0);
     for (int i = 0; i < 10; i++)
         ClickAndPump(563, 363);
-    EXPECT_EQ(gArmyFirst, 8);
+    EXPECT_EQ(gArmy.first, 8);
     // A stepper on row 0 now edits the ninth unit of the list.
-    Unit* ninth = GetUnitPtr(0, gArmyList[8].unitIx);
+    Unit* ninth = GetUnitPtr(0, gArmy.list[8].unitIx);
     int level = ninth->level;
     ClickAndPump(LIST_LEVEL_UP_X, ListRowY(0));
     EXPECT_EQ(ninth->level, level + 1);

@@ -34,11 +34,11 @@ protected:
         CopiedGameTest::SetUp();
         fs::remove_all(folder + "/save");
         fs::create_directories(folder + "/save");
-        gEmailGame = 0;
+        gStart.emailGame = 0;
         ClearSidePasswords();
     }
     void TearDown() override {
-        gEmailGame = 0;
+        gStart.emailGame = 0;
         ClearSidePasswords();
         CopiedGameTest::TearDown();
     }
@@ -47,7 +47,7 @@ protected:
     void StartDemo() {
         ClickAndPump(382, 555);
         ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
-        if (!gEmailGame)
+        if (!gStart.emailGame)
             ClickAndPump(179, 556);
         ClickAndPump(166, 50);
         ClickAndPump(253, 556);
@@ -412,7 +412,7 @@ TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
 
 TEST_F(LoadSaveTest, MenuGreysWhatTheGameKindForbids) {
     StartDemo();
-    gEmailGame = 1;
+    gStart.emailGame = 1;
     ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_GAME_MENU);
     EXPECT_TRUE(gHotspotList[1].flags & HOTSPOT_ACTIVE);
@@ -420,7 +420,7 @@ TEST_F(LoadSaveTest, MenuGreysWhatTheGameKindForbids) {
     Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
-    gEmailGame = 0;
+    gStart.emailGame = 0;
     gMultiPlayerActive = true;
     ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
     EXPECT_FALSE(gHotspotList[1].flags & HOTSPOT_ACTIVE);
@@ -504,7 +504,7 @@ TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
     // The second person opens it: slot 1 has no password yet and takes the typed one.
     openEmail("turn1.eml", "xyz");
     EXPECT_EQ(gCurrentPlayer, 1);
-    EXPECT_EQ(gEmailGame, 1);
+    EXPECT_EQ(gStart.emailGame, 1);
     EXPECT_EQ(strstr(gEntryBuffer, "xyz"), nullptr);
     GoTo(GAME_MODE_MAP);
     ClickAndPump(END_TURN_X, END_TURN_Y);
@@ -524,7 +524,7 @@ TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
     // A wrong password for slot 0: refused, the game is not kept.
     openEmail("turn2.eml", "abd");
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
-    EXPECT_EQ(gEmailGame, 0);
+    EXPECT_EQ(gStart.emailGame, 0);
     EXPECT_EQ(CountAllUnits(), 0);
     EXPECT_EQ(gCurrentPlayer, -1);
     // The right one: the new round starts with slot 0.

@@ -24,11 +24,11 @@ TEST_F(ScreenTest, StartButtonsOpenTheirScreens) {
                  {6, GAME_MODE_LOAD_GAME}};
     for (const Case& c : cases) {
         GoTo(GAME_MODE_START_SCREEN);
-        EXPECT_EQ(gEmailGame, 0);
+        EXPECT_EQ(gStart.emailGame, 0);
         ClickAndPump(382 + 38 * c.button, 555);
         EXPECT_EQ(gGameMode, c.mode) << "button " << c.button;
         if (c.button == 3) {
-            EXPECT_EQ(gEmailGame, 1);
+            EXPECT_EQ(gStart.emailGame, 1);
         }
         if (c.button == 6) {
             EXPECT_EQ(gMenuReturnMode, GAME_MODE_START_SCREEN);
@@ -125,7 +125,7 @@ TEST_F(ScreenTest, BothSidesHumanMakeEverySlotLocal) {
 
 TEST_F(ScreenTest, EmailGameMakesBothSidesHumanAndLocksTheirButtons) {
     GoTo(GAME_MODE_START_SCREEN);
-    gEmailGame = 1;
+    gStart.emailGame = 1;
     gLastGameMode = GAME_MODE_EMAIL_CHOICE;
     gGameMode = GAME_MODE_EMAIL_CHOICE;
     SetGameMode(GAME_MODE_CHOOSE_SCENARIO, true);
@@ -134,7 +134,7 @@ TEST_F(ScreenTest, EmailGameMakesBothSidesHumanAndLocksTheirButtons) {
     for (int e : {11, 12, 17, 18}) {
         EXPECT_FALSE(gHotspotList[e].flags & HOTSPOT_ACTIVE) << e;
     }
-    gEmailGame = 0;
+    gStart.emailGame = 0;
 }
 
 TEST_F(ScreenTest, PasswordVerifierForms) {
@@ -177,7 +177,7 @@ TEST_F(ScreenTest, EmailNewGameAsksThePasswordThenOpensTheScenarioChoice) {
     GoTo(GAME_MODE_EMAIL_CHOICE);
     EXPECT_FALSE(gHotspotList[2].flags & HOTSPOT_ACTIVE);
     ClickAndPump(290, 250); // new game
-    EXPECT_EQ(gEmailChoice, 0);
+    EXPECT_EQ(gStart.emailChoice, 0);
     EXPECT_TRUE(gHotspotList[2].flags & HOTSPOT_ACTIVE);
     // An empty entry is asked again; the typed text then becomes the verifier.
     Click(513, 300);
