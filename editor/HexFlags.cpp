@@ -19,7 +19,7 @@
 
 uint8_t gFlagPlayer = 0;
 uint8_t gHexFlagTool = FLAG_TOOL_OWNER;
-static bool gGridOnEntry;
+static bool sGridOnEntry;
 
 enum { E_NEXT_PLAYER, E_PREVIOUS_PLAYER, E_PLAYER_MARK, E_TOOL_FIRST, E_PURCHASE = 7, E_UNIT_LIST, E_STRATEGIC,
        E_DEPLOY, E_SCHEDULE, E_CHOOSER, E_MENU, E_MAP, HEX_FLAG_ENTRIES,
@@ -169,7 +169,7 @@ static void PressHexFlagButton() {
         gFogOfWar = 1;
         if (gStrategicMap)
             ToggleStrategicMap();
-        if (gHexGridOn != gGridOnEntry)
+        if (gHexGridOn != sGridOnEntry)
             ToggleHexGridNoButton();
         gMenuReturnMode = GAME_MODE_EDITOR_HEX_FLAGS;
         LeaveTo(GAME_MODE_GAME_MENU);
@@ -226,7 +226,7 @@ static void InitHexFlagScreen() {
     SetEditorPrestige(gFlagPlayer);
     gHexFlagTool = FLAG_TOOL_OWNER;
     ShowTool();
-    gGridOnEntry = gHexGridOn;
+    sGridOnEntry = gHexGridOn;
     if (!gHexGridOn)
         ToggleHexGridNoButton();
     RedrawHexFlags(true, true);

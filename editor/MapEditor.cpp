@@ -156,7 +156,7 @@ void RedrawMapEditorPicture() {
 
 // ---- the brush dialog: one button per terrain ----
 
-static DialogControl gBrushControls[TERRAIN_COUNT + 2];
+static DialogControl sBrushControls[TERRAIN_COUNT + 2];
 
 static void BrushProc(Dialog* d, const DialogEvent& e) {
     if (e.kind == DLG_INIT) {
@@ -173,12 +173,12 @@ static void BrushProc(Dialog* d, const DialogEvent& e) {
 bool ChooseBrushTerrain() {
     for (int t = 0; t < TERRAIN_COUNT; t++) {
         int col = t % 4, row = t / 4;
-        gBrushControls[t] = {int16_t(BRUSH_DIALOG_FIRST + t), DLG_BUTTON, int16_t(170 + col * 118), int16_t(180 + row * 30),
+        sBrushControls[t] = {int16_t(BRUSH_DIALOG_FIRST + t), DLG_BUTTON, int16_t(170 + col * 118), int16_t(180 + row * 30),
                              int16_t(280 + col * 118), int16_t(204 + row * 30), "", 0, 0, 0};
     }
-    gBrushControls[TERRAIN_COUNT] = {DLG_IDOK, DLG_BUTTON, 300, 345, 390, 369, "OK", 0, DLGF_DEFAULT, 0};
-    gBrushControls[TERRAIN_COUNT + 1] = {DLG_IDCANCEL, DLG_BUTTON, 410, 345, 500, 369, "Cancel", 0, DLGF_CANCEL, 0};
-    static const DialogTemplate BRUSH = {117, "Brush", 155, 150, 645, 382, gBrushControls, TERRAIN_COUNT + 2};
+    sBrushControls[TERRAIN_COUNT] = {DLG_IDOK, DLG_BUTTON, 300, 345, 390, 369, "OK", 0, DLGF_DEFAULT, 0};
+    sBrushControls[TERRAIN_COUNT + 1] = {DLG_IDCANCEL, DLG_BUTTON, 410, 345, 500, 369, "Cancel", 0, DLGF_CANCEL, 0};
+    static const DialogTemplate BRUSH = {117, "Brush", 155, 150, 645, 382, sBrushControls, TERRAIN_COUNT + 2};
     uint16_t before = gBrushTerrain;
     RunDialog(&BRUSH, BrushProc, nullptr);
     return gBrushTerrain != before;

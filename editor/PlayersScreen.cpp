@@ -153,7 +153,7 @@ static const int16_t COUNTRY_X[NATIONS_PER_PLAYER] = {259, 317, 357, 397, 437};
 static const int16_t HEADING_XY[6][2] = {{114, 244}, {183, 244}, {258, 244}, {381, 244}, {592, 244}, {491, 244}};
 
 static Hotspot gPlayersList[PLAYERS_ENTRIES + 2];
-static uint8_t gPlayersHighlights[PLAYERS_ENTRIES];
+static uint8_t sPlayersHighlights[PLAYERS_ENTRIES];
 
 static int RowTop(int slot) { return ROW_TOP + ROW_STEP * slot; }
 
@@ -299,7 +299,7 @@ static void BuildPlayersList() {
     constexpr uint16_t B = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE;
     constexpr uint16_t F = B | HOTSPOT_DRAW_AFTER;
     Hotspot* l = gPlayersList;
-    uint8_t* kinds = gPlayersHighlights;
+    uint8_t* kinds = sPlayersHighlights;
     for (int e = 0; e < EDITOR_BAR_ENTRIES; e++)
         l[e] = BAR[e];
     for (int k = 0; k <= PALETTE_COUNTRIES; k++) {
@@ -343,7 +343,7 @@ static void BuildPlayersList() {
 static void InitEditPlayersScreen() {
     gEditorActive = true;
     SetHotspotList(gPlayersList);
-    SetEditorHighlights(gPlayersHighlights, PLAYERS_ENTRIES);
+    SetEditorHighlights(sPlayersHighlights, PLAYERS_ENTRIES);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
     gPaletteCountry = 0;

@@ -47,7 +47,7 @@ static Hotspot gChooserList[CHOOSER_ENTRIES + 1] = {
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-static uint8_t gChooserHighlights[CHOOSER_ENTRIES];
+static uint8_t sChooserHighlights[CHOOSER_ENTRIES];
 
 static const ScenarioCatalogEntry* Selected() {
     int chosen = gScenarioChoice.selection;
@@ -142,7 +142,7 @@ static void ClickMenu() {
 static void InitEditScenarioListScreen() {
     gEditorActive = true;
     SetHotspotList(gChooserList);
-    SetEditorHighlights(gChooserHighlights, CHOOSER_ENTRIES);
+    SetEditorHighlights(sChooserHighlights, CHOOSER_ENTRIES);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
     FreeScenarioCatalog();
@@ -172,9 +172,9 @@ static void DrawEditScenarioListScreen() {
 
 void RegisterScenarioChooser() {
     for (int e = NEW_ROW; e < FIRST_ROW + ROW_COUNT; e++)
-        gChooserHighlights[e] = HIGHLIGHT_ROW;
-    gChooserHighlights[PAGE_UP] = gChooserHighlights[PAGE_DOWN] = HIGHLIGHT_BUTTON;
-    gChooserHighlights[OK_ENTRY] = gChooserHighlights[MENU_ENTRY] = HIGHLIGHT_BUTTON;
+        sChooserHighlights[e] = HIGHLIGHT_ROW;
+    sChooserHighlights[PAGE_UP] = sChooserHighlights[PAGE_DOWN] = HIGHLIGHT_BUTTON;
+    sChooserHighlights[OK_ENTRY] = sChooserHighlights[MENU_ENTRY] = HIGHLIGHT_BUTTON;
     RegisterGameMode(GAME_MODE_EDITOR_SCENARIO_LIST, InitEditScenarioListScreen, DrawEditScenarioListScreen,
                      LeaveEditor, PreGameProc);
 }

@@ -34,8 +34,8 @@
 #include <cstring>
 
 uint8_t gTimeLimitPanelOpen = 0;
-static char gSelfPlayScenario[START_FILE_NAME_MAX + 1];
-static int32_t gSelfPlaySeed = 0;
+static char sSelfPlayScenario[START_FILE_NAME_MAX + 1];
+static int32_t sSelfPlaySeed = 0;
 int8_t gMarkedSlot = -1;
 
 namespace {
@@ -431,21 +431,21 @@ bool StartNetworkScenario(const char* path, const char* name, int32_t seed) {
 bool SetNetSelfPlay(const char* scenario, int32_t seed) {
     if (!scenario || strlen(scenario) > START_FILE_NAME_MAX)
         return false;
-    snprintf(gSelfPlayScenario, sizeof gSelfPlayScenario, "%s", scenario);
-    gSelfPlaySeed = seed;
+    snprintf(sSelfPlayScenario, sizeof sSelfPlayScenario, "%s", scenario);
+    sSelfPlaySeed = seed;
     return true;
 }
 
 void StartNetSelfPlayWhenReady() {
-    if (!gSelfPlayScenario[0] || !IsHost() || gGameMode != GAME_MODE_MULTIPLAYER_SETUP || !AllPlayerSlotsFilled() ||
+    if (!sSelfPlayScenario[0] || !IsHost() || gGameMode != GAME_MODE_MULTIPLAYER_SETUP || !AllPlayerSlotsFilled() ||
         UsedSendCacheEntries() != 0)
         return;
     char path[PATH_SIZE], name[START_FILE_NAME_MAX + 1];
-    snprintf(name, sizeof name, "%s", gSelfPlayScenario);
-    gSelfPlayScenario[0] = 0;
+    snprintf(name, sizeof name, "%s", sSelfPlayScenario);
+    sSelfPlayScenario[0] = 0;
     FreeScenarioCatalog();
     gNumCatalogScenarios = 0;
-    if (!MakeScenarioPath(name, path) || !StartNetworkScenario(path, name, gSelfPlaySeed)) {
+    if (!MakeScenarioPath(name, path) || !StartNetworkScenario(path, name, sSelfPlaySeed)) {
         DebugPrint("ERROR : the scenario %s could not be loaded \n", name);
         ShowMessage(GetText(TEXT_GUI, TEXT_NOT_STARTED));
     }
