@@ -11,7 +11,7 @@
 #include "world/State.h"
 #include <cstring>
 
-ChatState gChat = {};
+ChatState gChat;
 
 void SetChatEntries(bool open) {
     Hotspot& strip = gMainColumnList[13];

@@ -11,11 +11,11 @@ enum : int {
 
 // The lines are shared with the network set-up screen's chat, which shows the same table.
 struct ChatState {
-    uint8_t lines[CHAT_LINES][CHAT_LINE_SIZE];
-    int16_t count;                  // lines in use
-    int16_t offset;                 // first line the chat window shows
-    uint8_t resume;                 // reopen the chat window at the next entry of the screen
-    char typed[CHAT_TEXT_SIZE + 1]; // the text typed before an interruption
+    uint8_t lines[CHAT_LINES][CHAT_LINE_SIZE] = {};
+    int16_t count = 0;                   // lines in use
+    int16_t offset = 0;                  // first line the chat window shows
+    uint8_t resume = 0;                  // reopen the chat window at the next entry of the screen
+    char typed[CHAT_TEXT_SIZE + 1] = {}; // the text typed before an interruption
 };
 extern ChatState gChat;
 

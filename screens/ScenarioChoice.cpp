@@ -28,7 +28,7 @@
 #include <initializer_list>
 #include <sodium.h>
 
-ScenarioChoiceState gScenarioChoice = {-1, 0, 0, {0, 1}, -1};
+ScenarioChoiceState gScenarioChoice;
 
 // Picture ids and frames this screen draws itself.
 enum {

@@ -11,11 +11,11 @@ enum : int {
 // Shared with the editor's scenario list and the network set-up screen's game page, which show the
 // same catalog.
 struct ScenarioChoiceState {
-    int16_t selection;         // selected catalog entry, -1 none
-    int16_t scroll;            // catalog entry in the first list row
-    int16_t descriptionScroll; // first shown line of the description
-    uint8_t sideComputer[2];   // slots 0 and 1: 1 played by the computer
-    int16_t lastHover;         // entry whose highlight is drawn, -1 none
+    int16_t selection = -1;           // selected catalog entry, -1 none
+    int16_t scroll = 0;               // catalog entry in the first list row
+    int16_t descriptionScroll = 0;    // first shown line of the description
+    uint8_t sideComputer[2] = {0, 1}; // slots 0 and 1: 1 played by the computer
+    int16_t lastHover = -1;           // entry whose highlight is drawn, -1 none
 };
 extern ScenarioChoiceState gScenarioChoice;
 
