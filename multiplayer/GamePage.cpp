@@ -33,10 +33,9 @@
 #include <cstdio>
 #include <cstring>
 
-uint8_t gTimeLimitPanelOpen = 0;
+GamePageState gGamePage;
 static char sSelfPlayScenario[START_FILE_NAME_MAX + 1];
 static int32_t sSelfPlaySeed = 0;
-int8_t gMarkedSlot = -1;
 
 namespace {
 enum {
@@ -148,7 +147,7 @@ void SetSlotEntries(int slot, bool on) {
 // Every machine sees the turn time limit; only the host opens the panel to change it.
 void SetTimePanelEntries() {
     bool host = IsHost();
-    bool open = gTimeLimitPanelOpen && host;
+    bool open = gGamePage.timeLimitPanelOpen && host;
     SetSetupEntry(E_TIME_PANEL, open || !host, false);
     SetSetupEntry(E_MINUTES, open || !host, false);
     SetSetupEntry(E_MINUTES_UP, open, true);
@@ -163,7 +162,7 @@ void ChooseScenario(int entry, bool tell) {
         return;
     gScenarioChoice.selection = int16_t(entry);
     gScenarioChoice.descriptionScroll = 0;
-    gTimeLimitPanelOpen = 0;
+    gGamePage.timeLimitPanelOpen = 0;
     RequestRedraw(false);
     if (tell)
         MessageSetScenario(BareFileName(gScenarioCatalog[entry].fileName));
@@ -182,9 +181,9 @@ void InitGamePage() {
         ChooseScenario(0, IsHost());
     for (int32_t& p : gPrestigePercent)
         p = 100;
-    gTimeLimitPanelOpen = 0;
-    gMarkedSlot = -1;
-    gGamePageFresh = 0;
+    gGamePage.timeLimitPanelOpen = 0;
+    gGamePage.markedSlot = -1;
+    gSetup.gamePageFresh = 0;
 }
 
 void ScrollRows(bool up) {
@@ -221,18 +220,18 @@ void StepMinutes(bool up) {
 void ClickSlot(int slot) {
     if (!IsHost())
         return;
-    if (gMarkedSlot >= 0 && gMarkedSlot != slot) {
-        int other = gMarkedSlot;
-        gMarkedSlot = -1;
+    if (gGamePage.markedSlot >= 0 && gGamePage.markedSlot != slot) {
+        int other = gGamePage.markedSlot;
+        gGamePage.markedSlot = -1;
         SwapMultiPlayer(other, slot, false);
     } else {
-        gMarkedSlot = int8_t(gMarkedSlot == slot ? -1 : slot);
+        gGamePage.markedSlot = int8_t(gGamePage.markedSlot == slot ? -1 : slot);
     }
     RequestRedraw(false);
 }
 
 void ToggleTimePanel() {
-    gTimeLimitPanelOpen = uint8_t(!gTimeLimitPanelOpen);
+    gGamePage.timeLimitPanelOpen = uint8_t(!gGamePage.timeLimitPanelOpen);
     RequestRedraw(false);
 }
 
@@ -280,7 +279,7 @@ void LeaveSession() {
 }
 
 void ShowGamePage() {
-    if (gGamePageFresh)
+    if (gSetup.gamePageFresh)
         InitGamePage();
     ShowSetupPage(SETUP_PAGE_GAME, TopSetupPage() != SETUP_PAGE_GAME);
 }
@@ -319,7 +318,7 @@ void DrawGamePageEntry(int index) {
         int country = SlotCountry(slot);
         if (country > 0)
             DrawShape(&gScreenTarget, &gFlagShapes, country - 1, h.left + 11, h.top + 7);
-        if (slot == gMarkedSlot)
+        if (slot == gGamePage.markedSlot)
             DrawShape(&gScreenTarget, &gDialogShapes, 1, h.left - 18, h.top + 5);
         ClearTextBox(SLOT_NAME_BOX + slot);
         SelectTextColor(SlotColour(slot));

@@ -40,8 +40,8 @@ protected:
     static void At(Point p) { ClickAndPump(p.x, p.y); }
     static std::vector<int> Stack() {
         std::vector<int> pages;
-        for (int i = 0; i <= gSetupPageDepth; i++)
-            pages.push_back(gSetupPageStack[i]);
+        for (int i = 0; i <= gSetup.pageDepth; i++)
+            pages.push_back(gSetup.pageStack[i]);
         return pages;
     }
     // From the start screen to the host-or-join page over the connection (0 LAN, 1 TCP/IP).
@@ -81,7 +81,7 @@ TEST_F(SetupScreenTest, TheHostAndJoinRoutesGoThroughTheirPages) {
     Replace("127.0.0.1");
     Pump();
     EXPECT_EQ(Stack(), (std::vector<int>{0, 5, 2, 3, 6}));
-    EXPECT_STREQ(gAddressText, "127.0.0.1");
+    EXPECT_STREQ(gSetup.addressText, "127.0.0.1");
 
     GoTo(GAME_MODE_START_SCREEN);
     ToHostOrJoin(0); // host: the session's name, the player's, the number of players, the game page
@@ -140,14 +140,14 @@ TEST_F(SetupScreenTest, TheSessionListIsAskedAgainEveryTenSecondsWhileItIsOnTop)
     Key(VK_RETURN);
     Pump();
     ASSERT_EQ(TopSetupPage(), 6);
-    uint32_t shown = gLastSessionRefresh;
+    uint32_t shown = gSetup.lastSessionRefresh;
     PlatformAdvanceClock(SESSION_REFRESH_MS - 500);
     RefreshSessionList();
-    EXPECT_EQ(gLastSessionRefresh, shown);
+    EXPECT_EQ(gSetup.lastSessionRefresh, shown);
     gRedrawNeeded = 0;
     PlatformAdvanceClock(1000);
     RefreshSessionList();
-    EXPECT_NE(gLastSessionRefresh, shown);
+    EXPECT_NE(gSetup.lastSessionRefresh, shown);
     EXPECT_EQ(gRedrawNeeded, 0) << "still no session: nothing to redraw";
 }
 
@@ -191,7 +191,7 @@ TEST_F(GamePageTest, PrestigeWrapsAndTheMinutesStopAtTheirEnds) {
     At(down);
     EXPECT_EQ(gPrestigePercent[0], 500);
     At(timeLimit);
-    EXPECT_TRUE(gTimeLimitPanelOpen);
+    EXPECT_TRUE(gGamePage.timeLimitPanelOpen);
     At(less);
     EXPECT_EQ(gTimeLimitMinutes, 0);
     for (int i = 0; i < 61; i++)
@@ -226,7 +226,7 @@ TEST_F(GamePageTest, AJoiningMachineCannotChooseChangeOrStart) {
     Pump();
     EXPECT_EQ(gScenarioChoice.selection, chosen);
     EXPECT_EQ(gPrestigePercent[0], percent);
-    EXPECT_FALSE(gTimeLimitPanelOpen);
+    EXPECT_FALSE(gGamePage.timeLimitPanelOpen);
     EXPECT_EQ(gGameMode, GAME_MODE_MULTIPLAYER_SETUP);
     // It sees the turn time limit all the same, but cannot change it.
     const int minutes = 72, minutesUp = 73;
