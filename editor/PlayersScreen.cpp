@@ -18,7 +18,7 @@
 #include "world/Unit.h"
 #include "world/Unitmove.h"
 
-int8_t gPaletteCountry = 0;
+PlayersScreenState gPlayersScreen;
 
 // ---- the rules of the screen ----
 
@@ -96,7 +96,7 @@ bool ClickSlotCountry(int slot, int position) {
     if (!Playing(slot) || position < 0 || position >= NATIONS_PER_PLAYER)
         return false;
     uint8_t* n = gScenarioHeader.players[slot].nations;
-    int c = gPaletteCountry;
+    int c = gPlayersScreen.paletteCountry;
     if (c < 0 || c > PALETTE_COUNTRIES)
         return false;
     if (c == 0) {
@@ -230,7 +230,7 @@ static void RefreshPlayersStates() {
     Hotspot* list = gPlayersList;
     RefreshEditorBar(list);
     for (int k = 0; k <= PALETTE_COUNTRIES; k++)
-        MarkChecked(E_PALETTE + k, k == gPaletteCountry);
+        MarkChecked(E_PALETTE + k, k == gPlayersScreen.paletteCountry);
     int highest = 0;
     for (int s = 0; s < MAX_PLAYERS; s++)
         if (gPlayerTable[s].playing)
@@ -256,7 +256,7 @@ static void ClickPlayersEntry() {
     int e = gActiveButton;
     bool changed = false, full = true;
     if (e >= E_PALETTE && e < E_COUNT) {
-        gPaletteCountry = int8_t(e - E_PALETTE);
+        gPlayersScreen.paletteCountry = int8_t(e - E_PALETTE);
         changed = true;
     } else if (e > E_COUNT && e < E_SIDE) {
         if (SetPlayingSlots(e - E_COUNT + 1) && gCurrentMap >= 0)
@@ -346,7 +346,7 @@ static void InitEditPlayersScreen() {
     SetEditorHighlights(sPlayersHighlights, PLAYERS_ENTRIES);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
-    gPaletteCountry = 0;
+    gPlayersScreen.paletteCountry = 0;
     RefreshPlayersStates();
     ApplySideOffense();
 }

@@ -64,7 +64,7 @@ protected:
         OpenForceList();
         ASSERT_EQ(gArmy.count, 1);
         ClickAndPump(CARD_X, CARD_Y);
-        ASSERT_EQ(gForceSelection, u->unitIx);
+        ASSERT_EQ(gForceList.selection, u->unitIx);
         ASSERT_EQ(gPanelUnit.unitIx, u->unitIx);
     }
     static void Rename(int x, int y, const char* text) {
@@ -149,17 +149,17 @@ TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord
     SelectOnly(u);
     ClickAndPump(LEADER_X, BUTTON_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_UNIT_DETAIL);
-    ASSERT_GE(gLeaderPowerCount, 3);
-    EXPECT_EQ(gLeaderPowerList[0], 0);
-    EXPECT_EQ(gLeaderPowerList[1], LEADER_POWER_RANDOM);
+    ASSERT_GE(gForceList.leaderPowerCount, 3);
+    EXPECT_EQ(gForceList.leaderPowers[0], 0);
+    EXPECT_EQ(gForceList.leaderPowers[1], LEADER_POWER_RANDOM);
     bool sawInfantryOnly = false;
-    for (int i = 2; i < gLeaderPowerCount; i++) {
-        EXPECT_TRUE(LeaderPowerSuitsUnit(gLeaderPowerList[i], u)) << int(gLeaderPowerList[i]);
+    for (int i = 2; i < gForceList.leaderPowerCount; i++) {
+        EXPECT_TRUE(LeaderPowerSuitsUnit(gForceList.leaderPowers[i], u)) << int(gForceList.leaderPowers[i]);
         if (i > 2) {
-            EXPECT_GT(gLeaderPowerList[i], gLeaderPowerList[i - 1]);
+            EXPECT_GT(gForceList.leaderPowers[i], gForceList.leaderPowers[i - 1]);
         }
-        sawInfantryOnly |= gLeaderPowerList[i] == 17;
-        EXPECT_NE(gLeaderPowerList[i], 31) << "a tank power";
+        sawInfantryOnly |= gForceList.leaderPowers[i] == 17;
+        EXPECT_NE(gForceList.leaderPowers[i], 31) << "a tank power";
     }
     EXPECT_TRUE(sawInfantryOnly);
     ClickAndPump(444, PowerRowY(1)); // a random leader
@@ -182,15 +182,15 @@ TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord
     ClickAndPump(LEADER_X, BUTTON_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_UNIT_DETAIL);
     // The list opens at the chosen row, lowered to keep thirteen rows filled.
-    int first = gLeaderPowerCount - LEADER_POWER_ROWS;
-    EXPECT_EQ(gLeaderPowerFirst, first < 1 ? (first < 0 ? 0 : first) : 1);
-    auto clickPower = [](int i) { ClickAndPump(444, PowerRowY(i - gLeaderPowerFirst)); };
+    int first = gForceList.leaderPowerCount - LEADER_POWER_ROWS;
+    EXPECT_EQ(gForceList.leaderPowerFirst, first < 1 ? (first < 0 ? 0 : first) : 1);
+    auto clickPower = [](int i) { ClickAndPump(444, PowerRowY(i - gForceList.leaderPowerFirst)); };
     int slot = u->leaderSlot;
     clickPower(2); // another power keeps the record
     EXPECT_EQ(u->leaderSlot, slot);
-    EXPECT_EQ(gLeaderTable[0][slot - 1].randomPower, gLeaderPowerList[2]);
+    EXPECT_EQ(gLeaderTable[0][slot - 1].randomPower, gForceList.leaderPowers[2]);
     ClickAndPump(583 + 8, 73 + 4); // up to the first row
-    EXPECT_EQ(gLeaderPowerFirst, 0);
+    EXPECT_EQ(gForceList.leaderPowerFirst, 0);
     clickPower(0); // no leader frees it
     EXPECT_EQ(u->leaderSlot, 0);
     EXPECT_EQ(u->leaderPower, 0);
@@ -198,8 +198,8 @@ TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord
     // Back to the force list, which keeps its selection.
     ClickAndPump(BACK_X, BUTTON_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
-    EXPECT_EQ(gForceSelection, u->unitIx);
-    EXPECT_TRUE(gForcePanelValid);
+    EXPECT_EQ(gForceList.selection, u->unitIx);
+    EXPECT_TRUE(gForceList.panelValid);
 }
 
 TEST_F(ForceListTest, NoFreeLeaderRecordRefusesTheLeaderAndThePowerStays) {
@@ -217,7 +217,7 @@ TEST_F(ForceListTest, NoFreeLeaderRecordRefusesTheLeaderAndThePowerStays) {
         if (gArmy.list[i].unitIx == u->unitIx)
             gArmy.first = int16_t(i);
     ClickAndPump(CARD_X, CARD_Y);
-    ASSERT_EQ(gForceSelection, u->unitIx);
+    ASSERT_EQ(gForceList.selection, u->unitIx);
     ClickAndPump(LEADER_X, BUTTON_Y);
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
 }
