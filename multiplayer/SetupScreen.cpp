@@ -106,12 +106,12 @@ static_assert(sizeof gSetupList / sizeof gSetupList[0] == SETUP_ENTRY_COUNT + 1)
 namespace {
 
 // The templates, kept apart from the laid-out rectangles.
-Hotspot gTemplates[SETUP_ENTRY_COUNT];
-int8_t gLayoutPage = -1; // the page being laid out; its entries draw for it
+Hotspot sTemplates[SETUP_ENTRY_COUNT];
+int8_t sLayoutPage = -1; // the page being laid out; its entries draw for it
 
 int PageOfEntry(int index) {
-    if (gLayoutPage >= 0 && index >= PAGE_FIRST[gLayoutPage] && index <= PAGE_LAST[gLayoutPage])
-        return gLayoutPage;
+    if (sLayoutPage >= 0 && index >= PAGE_FIRST[sLayoutPage] && index <= PAGE_LAST[sLayoutPage])
+        return sLayoutPage;
     for (int i = gSetup.pageDepth; i >= 0; i--) {
         int p = gSetup.pageStack[i];
         if (index >= PAGE_FIRST[p] && index <= PAGE_LAST[p])
@@ -428,10 +428,10 @@ void SetPageEntries(int page) {
 void LayOutPage(int page) {
     int x, y;
     PageOrigin(page, &x, &y);
-    gLayoutPage = int8_t(page);
+    sLayoutPage = int8_t(page);
     for (int i = PAGE_FIRST[page]; i <= PAGE_LAST[page]; i++) {
         Hotspot& h = gSetupList[i];
-        const Hotspot& t = gTemplates[i];
+        const Hotspot& t = sTemplates[i];
         h.left = int16_t(t.left + x);
         h.top = int16_t(t.top + y);
         h.right = int16_t(t.right + x);
@@ -444,7 +444,7 @@ void LayOutPage(int page) {
         DrawHotspot(gSetupList, i);
     if (page == SETUP_PAGE_GAME)
         DrawGamePageTexts();
-    gLayoutPage = -1;
+    sLayoutPage = -1;
 }
 
 void InitMultiPlayerScreen() {
@@ -588,7 +588,7 @@ static void EscapeSetupScreen() {
 }
 
 void RegisterMultiPlayerScreen() {
-    memcpy(gTemplates, gSetupList, sizeof gTemplates);
+    memcpy(sTemplates, gSetupList, sizeof sTemplates);
     RegisterGameMode(GAME_MODE_MULTIPLAYER_SETUP, InitMultiPlayerScreen, DrawMultiPlayerScreen, EscapeSetupScreen,
                      PreGameProc);
     gSeams.refreshSessionList = RefreshSessionList;
