@@ -10,13 +10,11 @@
 #include "engine/Init.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
-#include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "opponent/TurnDriver.h"
 #include "platform/LoadReport.h"
-#include "platform/sdl/Clock.h"
 #include "world/Dossier.h"
 #include "world/Leader.h"
 #include "world/Scenario.h"
@@ -26,7 +24,6 @@
 #include "world/Turn.h"
 #include <cstring>
 #include <initializer_list>
-#include <sodium.h>
 
 ScenarioChoiceState gScenarioChoice;
 
