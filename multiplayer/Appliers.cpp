@@ -18,7 +18,6 @@
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "screens/Chat.h"
-#include "screens/Start.h"
 #include "world/AirMission.h"
 #include "world/Airpower.h"
 #include "world/CombatAttack.h"

@@ -23,7 +23,6 @@
 #include "platform/Files.h"
 #include "screens/Chat.h"
 #include "screens/ScenarioChoice.h"
-#include "screens/Start.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"

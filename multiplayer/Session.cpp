@@ -16,7 +16,6 @@
 #include "platform/sdl/Net.h"
 #include "screens/Chat.h"
 #include "screens/ScenarioChoice.h"
-#include "screens/Start.h"
 #include "world/Hooks.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
