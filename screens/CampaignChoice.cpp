@@ -145,9 +145,9 @@ static void PrintCampaignRow(int index) {
         return;
     const Hotspot& h = gCampaignChoiceList[index];
     const CampaignListEntry& e = gCampaignChoice.list[entry];
-    SelectTextColor(entry == gCampaignChoice.selection ? 8 : 9);
+    SelectTextColor(entry == gCampaignChoice.selection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 11, h.top + 7, &gScreenTarget, "%s", e.title ? e.title : e.fileName);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     if (e.nation >= 1 && e.nation <= CAMPAIGN_NATIONS)
         DrawShape(&gScreenTarget, &gFlagShapes, e.nation - 1, h.left - 25, h.top + 5);
 }
@@ -168,7 +168,7 @@ static void DrawCampaignRows() {
 }
 
 static void DrawCampaignPercent(int index) {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(index == E_PERCENT_0 ? 98 : 99, "%d", int(gPrestigePercent[index == E_PERCENT_0 ? 0 : 1]));
 }
 
@@ -179,7 +179,7 @@ static void DrawCampaignDescription() {
         return;
     const TextBox& b = gTextBoxes[DESCRIPTION_BOX];
     DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintScrolledText(gCampaignChoice.descriptionLine, e->description, &t, false);
 }
 

@@ -36,7 +36,7 @@
 #include <cstring>
 
 enum : int { STATUS_BOX_FIRST = 4, STATUS_BOX_LAST = 6 };
-enum : int { BAR_COLOUR = 7 };
+enum : int { BAR_COLOUR = COLOUR_BLACK };
 enum : int { MUSIC_TOP_MAX = 77, MUSIC_TOP_MIN = 244, EFFECTS_TOP_MAX = 329, EFFECTS_TOP_MIN = 494 };
 enum : int { THUMB_HEIGHT = 16 };
 enum : int { GUI_NO_SCENARIO_TEXT = 86 };
@@ -715,7 +715,7 @@ static void ShowArrivalNotice() {
             continue;
         CentreViewOnHex(u->col, u->row);
         SetUnitActive(p, ix, true, false);
-        AskYesNo(GetText(TEXT_GUI, 424), false);
+        AskYesNo(GetText(TEXT_GUI, GUI_NEW_UNITS_ARRIVED), false);
         return;
     }
 }

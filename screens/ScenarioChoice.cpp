@@ -94,9 +94,9 @@ static void PrintScenarioRow(int index) {
     if (entry < 0 || entry >= gNumCatalogScenarios || !gScenarioCatalog[entry].title)
         return;
     const Hotspot& h = gScenarioList[index];
-    SelectTextColor(entry == gScenarioChoice.selection ? 8 : 9);
+    SelectTextColor(entry == gScenarioChoice.selection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 11, h.top + 7, &gScreenTarget, "%s", gScenarioCatalog[entry].title);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 static void DrawScenarioRows() {
@@ -116,7 +116,7 @@ static void DrawNationFlag(int index) {
 }
 
 static void DrawPercentField(int index) {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(index == 10 ? 98 : 99, "%d", int(gPrestigePercent[index == 10 ? 0 : 1]));
 }
 
@@ -150,7 +150,7 @@ void DrawScenarioDescription(int box) {
         return;
     const TextBox& b = gTextBoxes[box];
     DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintScrolledText(gScenarioChoice.descriptionScroll, e->description, &t, false);
     AddDirtyRect(b.left, b.top, b.right, b.bottom);
 }
@@ -168,9 +168,9 @@ static void DrawSideNames() {
         int side = e ? e->players[p].side : p;
         if (side > 1)
             continue; // the catalog's copy is unchecked
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintXY(SIDE_NAME_LEFT, top, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_SIDE_NAME + side));
-        SelectTextColor(0);
+        SelectTextColor(COLOUR_PALE_YELLOW);
     }
 }
 

@@ -88,9 +88,9 @@ static void DrawStartScreen() {
         FillSurface(gBackBuffer, nullptr, 0);
         DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
         gFullRedraw = 0;
-        SelectTextColor(4);
+        SelectTextColor(COLOUR_GOLD);
         PrintXY(5, 5, &gScreenTarget, "%s", GetText(TEXT_EQUIP_NAMES, 0));
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         gDirtyOverflow = 1;
     }
     DrawHotspotList(gStartList);
@@ -177,11 +177,11 @@ static void DrawTextScreen() {
     for (int box = 203; box <= 243; box++) {
         if (box == 236)
             continue;
-        SelectTextColor(box == 204 || box == 211 || box == 231 || box == 240 ? 6 : 9);
+        SelectTextColor(box == 204 || box == 211 || box == 231 || box == 240 ? COLOUR_WHITE : COLOUR_LIGHT_GREEN);
         PrintTextBox(box, "%s", GetText(TEXT_GUI, box + 178));
     }
-    SelectTextColor(9);
-    PrintTextBox(244, "%s", GetText(TEXT_GUI, 447));
+    SelectTextColor(COLOUR_LIGHT_GREEN);
+    PrintTextBox(244, "%s", GetText(TEXT_GUI, GUI_GO_BACK_HINT));
     gFullRedraw = 0;
 }
 
@@ -217,8 +217,8 @@ static bool AskSlotPassword(char* out) {
     gTextBoxes[PASSWORD_BOX] = {234, 234, 581, 254, TEXT_BG_SAVED_SCREEN, 0, 1};
     CallSeam(gSeams.setCursorShape, 0);
     DrawPasswordPanel();
-    SelectTextColor(9);
-    PrintCentered(204, 194, 581, 214, &gScreenTarget, "%s", GetText(TEXT_GUI, 322));
+    SelectTextColor(COLOUR_LIGHT_GREEN);
+    PrintCentered(204, 194, 581, 214, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_ENTER_PASSWORD));
     bool typed = EnterText(PASSWORD_MAX_LENGTH, false, "", RedrawPasswordField) && !gEntryCancelled;
     size_t n = strnlen(gEntryBuffer, PASSWORD_MAX_LENGTH);
     memcpy(out, gEntryBuffer, n);
@@ -253,7 +253,7 @@ bool CheckSlotPassword(int slot) {
         return true;
     if (asked) {
         RequestRedraw(true);
-        AskYesNo(GetText(TEXT_GUI, 444), false);
+        AskYesNo(GetText(TEXT_GUI, GUI_WRONG_PASSWORD), false);
         RequestRedraw(true);
     }
     return false;
@@ -286,9 +286,9 @@ static void ClearEmailChoice(int index) { ClearTextBox(index == 0 ? 260 : 259); 
 static void PrintEmailChoice(int index) {
     const Hotspot& h = gEmailList[index];
     bool lit = index == gStart.lastHover || (h.flags & HOTSPOT_CHECKED);
-    SelectTextColor(lit ? 11 : 9);
+    SelectTextColor(lit ? COLOUR_BRIGHT_YELLOW : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", GetText(TEXT_GUI, h.text));
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 static void DrawEmailGameScreen() {
