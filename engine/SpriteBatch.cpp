@@ -6,8 +6,9 @@
 enum {
     BATCH_MAX = 2048,
     CELL_SHIFT = 6,           // the grid's cells are 64 pixels square
+    CELL_SIDE = 1 << CELL_SHIFT,
     GRID_SIDE = 64,           // cells across the largest surface
-    CELLS_PER_COVER_MAX = 16, // a larger opaque rectangle is not looked up: it only leaves less out
+    LARGE_MAX = 64,           // opaque rectangles wider or taller than a cell; any more are not looked up
     COVERS_MAX = 32,          // opaque rectangles left out of one draw; any more are drawn under
     PIECES_MAX = 64,          // what is left of one draw, in rectangles
 };
@@ -25,12 +26,13 @@ struct BatchDraw {
 static BatchDraw gDraws[BATCH_MAX];
 static int gDrawCount = 0;
 static DrawTarget gTarget = {0, 0, -1, -1, nullptr};
-// The draws whose opaque rectangle meets each grid cell, in drawing order: cell c's are
-// gCellDraws[gCellStart[c]] up to gCellDraws[gCellStart[c + 1]].
+// The draws whose opaque rectangle, at most a cell wide and high, has its top left corner in each
+// grid cell, in drawing order: cell c's are gCellDraws[gCellStart[c]] up to gCellDraws[gCellStart[c + 1]].
 static int32_t gCellStart[GRID_SIDE * GRID_SIDE + 1];
-static int16_t gCellDraws[BATCH_MAX * CELLS_PER_COVER_MAX];
-static int gGridColumns = 0;
-static int16_t gSeenBy[BATCH_MAX]; // the draw whose covers were last looked for among this one's, + 1
+static int16_t gCellDraws[BATCH_MAX];
+static int gGridColumns = 0, gGridRows = 0;
+static int16_t gLarge[LARGE_MAX]; // the draws of larger ones, in drawing order
+static int gLargeCount = 0;
 
 static bool Empty(const SurfaceRect& r) { return r.left >= r.right || r.top >= r.bottom; }
 
@@ -90,18 +92,16 @@ static void MeasureDraw(BatchDraw* d) {
     d->opaque = Cut({l + o.left, t + o.top, l + o.right, t + o.bottom}, d->area);
 }
 
-// The grid cells of r: columns c[0] .. c[1], rows c[2] .. c[3].
-static void CellsOf(const SurfaceRect& r, int* c) {
-    c[0] = (r.left - gTarget.left) >> CELL_SHIFT;
-    c[1] = (r.right - 1 - gTarget.left) >> CELL_SHIFT;
-    c[2] = (r.top - gTarget.top) >> CELL_SHIFT;
-    c[3] = (r.bottom - 1 - gTarget.top) >> CELL_SHIFT;
+static int CellOf(int x, int y) {
+    return ((y - gTarget.top) >> CELL_SHIFT) * gGridColumns + ((x - gTarget.left) >> CELL_SHIFT);
 }
 
 static void BuildGrid(int n) {
     gGridColumns = ((gTarget.right - gTarget.left) >> CELL_SHIFT) + 1;
-    int cells = gGridColumns * (((gTarget.bottom - gTarget.top) >> CELL_SHIFT) + 1);
+    gGridRows = ((gTarget.bottom - gTarget.top) >> CELL_SHIFT) + 1;
+    int cells = gGridColumns * gGridRows;
     memset(gCellStart, 0, sizeof gCellStart[0] * size_t(cells + 1));
+    gLargeCount = 0;
     // Counted one cell on, so that the running sum leaves each cell's start; filling moves the
     // starts on to the ends, which are the next cells' starts.
     for (int pass = 0; pass < 2; pass++) {
@@ -109,20 +109,16 @@ static void BuildGrid(int n) {
             BatchDraw& d = gDraws[i];
             if (Empty(d.opaque))
                 continue;
-            int c[4];
-            CellsOf(d.opaque, c);
-            if ((c[1] - c[0] + 1) * (c[3] - c[2] + 1) > CELLS_PER_COVER_MAX) {
-                d.opaque = {0, 0, 0, 0};
+            if (d.opaque.right - d.opaque.left > CELL_SIDE || d.opaque.bottom - d.opaque.top > CELL_SIDE) {
+                if (pass == 1 && gLargeCount < LARGE_MAX)
+                    gLarge[gLargeCount++] = int16_t(i);
                 continue;
             }
-            for (int row = c[2]; row <= c[3]; row++)
-                for (int col = c[0]; col <= c[1]; col++) {
-                    int cell = row * gGridColumns + col;
-                    if (pass == 0)
-                        gCellStart[cell + 1]++;
-                    else
-                        gCellDraws[gCellStart[cell]++] = int16_t(i);
-                }
+            int cell = CellOf(d.opaque.left, d.opaque.top);
+            if (pass == 0)
+                gCellStart[cell + 1]++;
+            else
+                gCellDraws[gCellStart[cell]++] = int16_t(i);
         }
         if (pass == 0)
             for (int c = 0; c < cells; c++)
@@ -159,32 +155,39 @@ static void DrawOutside(const BatchDraw& d, const SurfaceRect* covers, int m) {
         DrawPiece(d, pieces[p]);
 }
 
-// Draws what of draw i no later draw's opaque rectangle covers.
+// Adds the part of draw j's opaque rectangle over d to covers; true when it covers d whole.
+static inline bool AddCover(const BatchDraw& d, int j, SurfaceRect* covers, int* m) {
+    SurfaceRect cover = Cut(gDraws[j].opaque, d.area);
+    if (Empty(cover))
+        return false;
+    if (cover.left == d.area.left && cover.top == d.area.top && cover.right == d.area.right &&
+        cover.bottom == d.area.bottom)
+        return true;
+    if (*m < COVERS_MAX)
+        covers[(*m)++] = cover;
+    return false;
+}
+
+// Draws what of draw i no later draw's opaque rectangle covers. A small one over it has its
+// corner less than a cell up and left of the draw's area, or inside it.
 static void DrawUncovered(int i) {
     const BatchDraw& d = gDraws[i];
     if (Empty(d.area))
         return;
     SurfaceRect covers[COVERS_MAX];
-    int m = 0, c[4];
-    CellsOf(d.area, c);
-    for (int row = c[2]; row <= c[3]; row++)
-        for (int col = c[0]; col <= c[1]; col++) {
-            int cell = row * gGridColumns + col;
-            for (int k = gCellStart[cell + 1] - 1; k >= gCellStart[cell] && gCellDraws[k] > i; k--) {
-                int j = gCellDraws[k];
-                if (gSeenBy[j] == i + 1)
-                    continue;
-                gSeenBy[j] = int16_t(i + 1);
-                SurfaceRect cover = Cut(gDraws[j].opaque, d.area);
-                if (Empty(cover))
-                    continue;
-                if (cover.left == d.area.left && cover.top == d.area.top && cover.right == d.area.right &&
-                    cover.bottom == d.area.bottom)
+    int m = 0;
+    int left = d.area.left - (CELL_SIDE - 1), top = d.area.top - (CELL_SIDE - 1);
+    int first = CellOf(left > gTarget.left ? left : gTarget.left, top > gTarget.top ? top : gTarget.top);
+    int last = CellOf(d.area.right - 1, d.area.bottom - 1);
+    int columns = last % gGridColumns - first % gGridColumns;
+    for (int row = first; row <= last; row += gGridColumns)
+        for (int cell = row; cell <= row + columns; cell++)
+            for (int k = gCellStart[cell + 1] - 1; k >= gCellStart[cell] && gCellDraws[k] > i; k--)
+                if (AddCover(d, gCellDraws[k], covers, &m))
                     return; // drawn over whole
-                if (m < COVERS_MAX)
-                    covers[m++] = cover;
-            }
-        }
+    for (int k = gLargeCount - 1; k >= 0 && gLarge[k] > i; k--)
+        if (AddCover(d, gLarge[k], covers, &m))
+            return;
     if (m == 0)
         DrawPiece(d, d.area);
     else
@@ -202,10 +205,8 @@ void DrawSpriteBatch() {
             DrawOn(&gTarget, gDraws[i], gDraws[i].x, gDraws[i].y);
         return;
     }
-    for (int i = 0; i < n; i++) {
+    for (int i = 0; i < n; i++)
         MeasureDraw(&gDraws[i]);
-        gSeenBy[i] = 0;
-    }
     BuildGrid(n);
     for (int i = 0; i < n; i++)
         DrawUncovered(i);

@@ -22,15 +22,16 @@ protected:
     void SetUp() override {
         InitShapeLibrary(false, SHAPE_FILE_KEY);
         // Frame 0: opaque but for a keyed rim and a keyed notch on its right; 1: opaque;
-        // 2: holes everywhere, so hardly a cover; 3: one opaque pixel.
-        const int sizes[4][2] = {{30, 20}, {24, 24}, {20, 16}, {1, 1}};
-        std::vector<std::vector<uint16_t>> pixels(4);
+        // 2: holes everywhere, so hardly a cover; 3: one opaque pixel; 4: as 0, larger than a
+        // cell of the batch's grid.
+        const int sizes[5][2] = {{30, 20}, {24, 24}, {20, 16}, {1, 1}, {90, 70}};
+        std::vector<std::vector<uint16_t>> pixels(5);
         std::vector<ShapeImage> images;
-        for (int f = 0; f < 4; f++) {
+        for (int f = 0; f < 5; f++) {
             int w = sizes[f][0], h = sizes[f][1];
             for (int y = 0; y < h; y++)
                 for (int x = 0; x < w; x++) {
-                    bool key = f == 0 ? x < 2 || y < 1 || y >= h - 2 || (x >= w - 6 && y >= 8 && y < 12)
+                    bool key = f == 0 || f == 4 ? x < 2 || y < 1 || y >= h - 2 || (x >= w - 6 && y >= 8 && y < 12)
                                       : f == 2 && (x + y) % 5 == 2;
                     pixels[f].push_back(key ? SHAPE_FILE_KEY : uint16_t(0x0400 * f + 37 * x + 5 * y + 1));
                 }
@@ -90,7 +91,7 @@ TEST_F(SpriteBatchTest, ACrowdGivesThePictureOfDrawingOneByOne) {
     };
     const uint32_t FLAGS[] = {SHAPE_BLIT_KEYED, SHAPE_BLIT_KEYED | SHAPE_BLIT_MIRROR, 0, SHAPE_BLIT_MIRROR};
     for (int k = 0; k < 300; k++) {
-        Draw d = {next(4), next(230) - 30, next(180) - 30, FLAGS[next(4)], next(9) == 0 ? 60 : 0};
+        Draw d = {next(30) == 0 ? 4 : next(4), next(230) - 30, next(180) - 30, FLAGS[next(4)], next(9) == 0 ? 60 : 0};
         draws.push_back(d);
         if (k % 25 == 0)
             draws.push_back({1, d.x - 2, d.y - 3, SHAPE_BLIT_KEYED, 0}); // over it whole, or nearly
