@@ -397,7 +397,7 @@ bool DrawShape(const DrawTarget* target, const ShapeSet* set, int frame, int x, 
 }
 
 bool DrawShapeBlended(const DrawTarget* target, const ShapeSet* set, int frame, int x, int y) {
-    if (!target || !DrawShapeTranslucent(target, set, frame, x, y, SHAPE_BLEND_PERCENT))
+    if (!target || !DrawShapeTranslucent(target, set, frame, x, y, 60))
         return false;
     MarkShapeDirty(target, set, frame, x, y);
     return true;

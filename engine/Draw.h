@@ -83,8 +83,7 @@ bool PresentDirtyRects(bool afterFlip);
 bool DrawFrame();
 void FlipSurface();
 
-// Draws a frame keyed (or blended at SHAPE_BLEND_PERCENT) and marks it dirty when it went to the back buffer.
-constexpr int SHAPE_BLEND_PERCENT = 60;
+// Draws a frame keyed (or blended at 60 percent) and marks it dirty when it went to the back buffer.
 bool DrawShape(const DrawTarget* target, const ShapeSet* set, int frame, int x, int y);
 bool DrawShapeBlended(const DrawTarget* target, const ShapeSet* set, int frame, int x, int y);
 

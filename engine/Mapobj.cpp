@@ -7,7 +7,6 @@
 #include "engine/Mapdraw.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"
-#include "engine/SpriteBatch.h"
 #include "platform/Diag.h"
 #include "world/Combat.h"
 #include "world/Hex.h"
@@ -364,17 +363,12 @@ static int ChooseUnitParts(const MapObject* o, const Unit* u, int set, int halfW
     return n;
 }
 
-// The pictures of a unit's draw with its anchor at (x, y), once it shows its set; 0 without one.
-static int UnitPartsAt(MapObject* o, const Unit* u, int x, int y, UnitPart* parts) {
-    if (!u->equipment || !SetUnitPicture(o, u))
-        return 0;
-    return ChooseUnitParts(o, u, o->picture, o->halfWidth, o->halfHeight, x, y, parts);
-}
-
 // Draws a unit's sprite and marks with its anchor at (x, y) of target.
 static bool DrawUnitAt(const DrawTarget* t, MapObject* o, const Unit* u, int x, int y) {
+    if (!u->equipment || !SetUnitPicture(o, u))
+        return false;
     UnitPart parts[UNIT_PART_MAX];
-    int n = UnitPartsAt(o, u, x, y, parts);
+    int n = ChooseUnitParts(o, u, o->picture, o->halfWidth, o->halfHeight, x, y, parts);
     bool ok = false;
     for (int i = 0; i < n; i++) {
         const UnitPart& p = parts[i];
@@ -426,29 +420,9 @@ static bool DrawOnMap(int object, const DrawTarget* part) {
     return DrawShape(part, o->effectSet, o->picture, x, y);
 }
 
-// Gathers the draws of an object onto a part of the work map that DrawOnMap would do.
-static void QueueOnMap(int object, const DrawTarget* part) {
-    MapObject& o = gMapObjects[object];
-    int x = o.x - part->left, y = o.y - part->top;
-    if (o.kind != OBJECT_EFFECT) {
-        const Unit* u = ObjectUnit(&o);
-        UnitPart parts[UNIT_PART_MAX];
-        int n = u ? UnitPartsAt(&o, u, x, y, parts) : 0;
-        for (int k = 0; k < n; k++)
-            QueueSprite(parts[k].set, parts[k].frame, parts[k].x, parts[k].y, parts[k].blit ? parts[k].blit : SHAPE_BLIT_KEYED);
-    } else if ((o.flags & OBJ_DRAWN) && o.effectSet && o.picture != EFFECT_FINISHED) {
-        if (o.flags & OBJ_BLENDED)
-            QueueBlend(o.effectSet, o.picture, x, y, SHAPE_BLEND_PERCENT);
-        else
-            QueueSprite(o.effectSet, o.picture, x, y, SHAPE_BLIT_KEYED);
-    }
-}
-
 // Draws every object marked drawn (or only those only[] picks) onto part of the work map: ground
-// units and effects first, air units over them. The pixels that later sprites draw over are
-// left out, so a crowded map writes each one about once.
+// units and effects first, air units over them.
 static void DrawObjectsOnMap(const bool* only, const DrawTarget* part) {
-    BeginSpriteBatch(part);
     for (int pass = 0; pass < 2; pass++)
         for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
             const MapObject& o = gMapObjects[i];
@@ -457,14 +431,13 @@ static void DrawObjectsOnMap(const bool* only, const DrawTarget* part) {
             if (o.kind == OBJECT_EFFECT) {
                 // A keyed effect is drawn again over the air units, which covers all it drew on the ground pass.
                 if (pass == 1 || (o.flags & OBJ_BLENDED))
-                    QueueOnMap(i, part);
+                    DrawOnMap(i, part);
             } else {
                 const Unit* u = ObjectUnit(&o);
                 if (u && u->equipment && (u->equipment->medium == MEDIUM_AIR ? 1 : 0) == pass)
-                    QueueOnMap(i, part);
+                    DrawOnMap(i, part);
             }
         }
-    DrawSpriteBatch();
 }
 
 // Everything an object's restore, save and draw on the map depend on. While the map keeps the

@@ -12,7 +12,6 @@ static uint64_t gLastStamp = 0;
 struct SurfaceRuns {
     uint32_t* first;
     uint16_t (*span)[2];
-    SurfaceRect opaque; // the largest rectangle of non-key pixels; empty when none was found
 };
 
 static void DropRuns(Surface* s) {
@@ -129,43 +128,6 @@ static uint32_t FindRuns(Surface* s, uint32_t* first, uint16_t (*span)[2]) {
     return n;
 }
 
-// The largest rectangle of run pixels: row by row, the opaque height over each column makes a
-// histogram whose largest rectangle ends on that row, found with a stack of rising columns.
-static SurfaceRect LargestOpaqueRect(const Surface* s, const SurfaceRuns* runs) {
-    SurfaceRect best = {0, 0, 0, 0};
-    int* heights = static_cast<int*>(calloc(2 * (size_t(s->width) + 1), sizeof(int)));
-    if (!heights)
-        return best;
-    int* rising = heights + s->width + 1;
-    int64_t bestArea = 0;
-    for (int y = 0; y < s->height; y++) {
-        int x = 0;
-        for (uint32_t k = runs->first[y]; k < runs->first[y + 1]; k++) {
-            for (; x < runs->span[k][0]; x++)
-                heights[x] = 0;
-            for (; x < runs->span[k][1]; x++)
-                heights[x]++;
-        }
-        for (; x < s->width; x++)
-            heights[x] = 0;
-        int n = 0;
-        for (x = 0; x <= s->width; x++) {
-            int h = x < s->width ? heights[x] : 0;
-            while (n > 0 && heights[rising[n - 1]] >= h) {
-                int tall = heights[rising[--n]];
-                int left = n > 0 ? rising[n - 1] + 1 : 0;
-                if (int64_t(tall) * (x - left) > bestArea) {
-                    bestArea = int64_t(tall) * (x - left);
-                    best = {left, y + 1 - tall, x, y + 1};
-                }
-            }
-            rising[n++] = x;
-        }
-    }
-    free(heights);
-    return best;
-}
-
 bool IndexSurfaceRuns(Surface* s) {
     if (!s || !s->hasColorKey || s->lost)
         return false;
@@ -179,15 +141,7 @@ bool IndexSurfaceRuns(Surface* s) {
     runs->first = reinterpret_cast<uint32_t*>(block + sizeof(SurfaceRuns));
     runs->span = reinterpret_cast<uint16_t(*)[2]>(block + sizeof(SurfaceRuns) + firstBytes);
     FindRuns(s, runs->first, runs->span);
-    runs->opaque = LargestOpaqueRect(s, runs);
     s->runs = runs;
-    return true;
-}
-
-bool SurfaceOpaqueRect(const Surface* s, SurfaceRect* r) {
-    if (!s || s->lost || !s->runs || s->runs->opaque.left >= s->runs->opaque.right)
-        return false;
-    *r = s->runs->opaque;
     return true;
 }
 

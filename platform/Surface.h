@@ -53,9 +53,6 @@ void SetSurfaceColorKey(Surface* s, uint16_t key);
 // For a keyed picture whose pixels are final: records its runs of non-key pixels, so that keyed
 // blits copy whole runs. A later write or key change drops them. False without a key or memory.
 bool IndexSurfaceRuns(Surface* s);
-// The largest rectangle of non-key pixels found by IndexSurfaceRuns: whatever is drawn keyed from
-// it covers that rectangle whole. False once the runs are dropped, or when no pixel is opaque.
-bool SurfaceOpaqueRect(const Surface* s, SurfaceRect* r);
 int RestoreSurface(Surface* s);
 
 // Gives the pixel memory and its pitch; SURFACE_LOST when the surface needs restoring.

@@ -282,8 +282,7 @@ TEST_F(MapDrawTest, RedrawingOnlyChangedEffectsGivesTheMapOfWholeRedraws) {
 // same top edge, one far from the rest, one cut at the map's edge and one blended, redrawn whole
 // as they move and one goes: each restore gives back the bare map exactly, and each redraw the
 // picture of that map with every object drawn on it one at a time, in the order of a whole
-// redraw. Once with holes all over the sprites, once with opaque sprites in a keyed rim, whose
-// pixels under later sprites the redraw leaves out.
+// redraw. Once with holes all over the sprites, once with opaque sprites in a keyed rim.
 TEST_F(MapDrawTest, AWholeRedrawOfCrowdedObjectsGivesThePictureOfDrawingThemOneByOne) {
     for (int look = 0; look < 2; look++) {
     std::vector<uint16_t> pixels(30 * 20);

@@ -224,38 +224,3 @@ TEST(Surface, WritesRenewTheStampAndDropTheRuns) {
     FreeSurface(pic);
     FreeSurface(dst);
 }
-
-// The opaque rectangle must hold only non-key pixels and be the largest such: a wrong one would
-// let later sprites hide pixels they do not cover.
-TEST(Surface, OpaqueRectangleIsTheLargestOfNonKeyPixelsAndGoesWithTheRuns) {
-    struct Case {
-        const char* name;
-        uint16_t (*pattern)(int x, int y);
-        SurfaceRect want; // empty: none
-    };
-    const Case cases[] = {
-        {"all keyed", [](int, int) -> uint16_t { return 0xF81F; }, {0, 0, 0, 0}},
-        {"none keyed", [](int, int) -> uint16_t { return 1; }, {0, 0, 12, 9}},
-        {"keyed rim", [](int x, int y) -> uint16_t { return x == 0 || y == 8 || x == 11 ? 0xF81F : 2; }, {1, 0, 11, 8}},
-        // A hole in the middle of the top rows: the wide band below beats the tall strips beside it.
-        {"hole", [](int x, int y) -> uint16_t { return x >= 3 && x < 9 && y < 5 ? 0xF81F : 3; }, {0, 5, 12, 9}},
-        {"a cross: its longer bar", [](int x, int y) -> uint16_t { return x == 4 || y == 4 ? 4 : 0xF81F; }, {0, 4, 12, 5}},
-        {"stairs: the first of equals", [](int x, int y) -> uint16_t { return x >= y ? 5 : 0xF81F; }, {5, 0, 12, 6}},
-    };
-    for (const Case& c : cases) {
-        Surface* s = Picture(12, 9, c.pattern);
-        ASSERT_TRUE(IndexSurfaceRuns(s)) << c.name;
-        SurfaceRect r = {-1, -1, -1, -1};
-        bool found = SurfaceOpaqueRect(s, &r);
-        EXPECT_EQ(found, c.want.left < c.want.right) << c.name;
-        if (found) {
-            EXPECT_EQ(r.left, c.want.left) << c.name;
-            EXPECT_EQ(r.top, c.want.top) << c.name;
-            EXPECT_EQ(r.right, c.want.right) << c.name;
-            EXPECT_EQ(r.bottom, c.want.bottom) << c.name;
-        }
-        FillSurface(s, nullptr, 0xF81F); // a write drops the runs and the rectangle with them
-        EXPECT_FALSE(SurfaceOpaqueRect(s, &r)) << c.name;
-        FreeSurface(s);
-    }
-}
