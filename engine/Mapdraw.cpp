@@ -5,6 +5,7 @@
 #include "engine/Modes.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
+#include "engine/MapEffects.h"
 #include "engine/Mapobj.h"
 #include "engine/Animate.h"
 #include "engine/Cursor.h"
