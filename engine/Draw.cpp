@@ -40,8 +40,6 @@ int16_t gDrawnScrollX[2] = {-1, -1};
 int16_t gDrawnScrollY[2] = {-1, -1};
 
 
-DrawRoutine gModeDrawRoutines[GAME_MODE_COUNT + 1];
-DrawRoutine gModeOverlayRoutines[GAME_MODE_COUNT + 1];
 DrawRoutine gDrawCursorHook = nullptr;
 DrawRoutine gEraseCursorHook = nullptr;
 DrawRoutine gAfterSurfacesRestored = nullptr;
@@ -326,7 +324,7 @@ DrawRoutine ModeDrawRoutine(int mode) {
     // Modes outside the table draw like the main map screen.
     if (mode < 1 || mode > GAME_MODE_COUNT)
         mode = 5;
-    return gModeDrawRoutines[mode];
+    return gModeTable[mode].draw;
 }
 
 bool DrawFrame() {
@@ -336,8 +334,8 @@ bool DrawFrame() {
         DrawScreenUnder(gLastGameMode);
     else if (DrawRoutine draw = ModeDrawRoutine(gGameMode))
         draw();
-    if ((gGameMode == 12 || gGameMode == 28 || gGameMode == 33) && gModeOverlayRoutines[gGameMode])
-        gModeOverlayRoutines[gGameMode]();
+    if ((gGameMode == 12 || gGameMode == 28 || gGameMode == 33) && gModeTable[gGameMode].overlay)
+        gModeTable[gGameMode].overlay();
     DrawDialogStack();
     FlipSurface();
     gRedrawNeeded = 0;

@@ -43,10 +43,8 @@ extern int16_t gDrawnScrollX[2];
 extern int16_t gDrawnScrollY[2];
 
 
-// Filled by the modes and the cursor; a null entry draws nothing.
+// Filled by the cursor; a null entry draws nothing. The modes' draw routines sit in gModeTable.
 typedef void (*DrawRoutine)();
-extern DrawRoutine gModeDrawRoutines[GAME_MODE_COUNT + 1];    // by game mode
-extern DrawRoutine gModeOverlayRoutines[GAME_MODE_COUNT + 1]; // menu 12, yes/no 28, message panel 33
 extern DrawRoutine gDrawCursorHook;
 extern DrawRoutine gEraseCursorHook;
 // The mode's draw routine; a mode outside the table draws as the main map screen.

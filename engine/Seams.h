@@ -41,35 +41,13 @@ struct EngineSeams {
     void (*clearScreenBars)();
     void (*clearTextBox)(int box);
 
-    // Keyboard command targets of the map, deployment, editor and list screens.
+    // The map screen's column, pressed for the turn clock and the computer's turn end.
     void (*pressMainButton)();                             // reads gActiveButton
-    void (*pressOptionsPanelButton)();
-    void (*pressStartButton)();
-    bool (*canUndoMove)();
-    bool (*hasUnitsToDeploy)();
-    void (*updateMainButtons)();
-    void (*toggleSoundEffects)();
-    void (*toggleMusic)();
-    void (*toggleFullScreenMap)();
     void (*quickSaveGame)();
-    int (*previousReadyUnit)();
-    bool (*setUnitActive)(int player, int unit, bool show, bool fromMessage);
     bool (*canFlyAirMission)(Unit* unit, int mission, int player);
-    void (*orderAirTransport)();
     bool (*canResupplyUnit)(Unit* unit);
-    void (*supplyPanelUnit)();
     void (*sendSupply)(int player, int unitIx);            // SUPPLY to the other machines
     bool (*canReinforceUnit)(Unit* unit);
-    void (*reinforcePanelUnit)();
-    void (*centreViewOnObject)(int object, bool forced);
-    void (*openEditorPlacement)();
-    void (*openPurchaseFromDeploy)();
-    void (*toggleAirLayer)();
-    void (*toggleDeployStrategicMap)();
-    void (*setObjectFacing)(int object, int facing);
-    void (*pageSaveList)(bool up);
-    void (*scrollScenarioList)(bool up);
-    void (*pageLoadMapList)(bool up);
 
     bool (*airMissionPossible)(int player);                // a mission can be flown now
     void (*cancelAirMission)();

@@ -550,6 +550,6 @@ void RegisterToolkitModes() {
     RegisterGameMode(GAME_MODE_YES_NO, EnterYesNo, nullptr, nullptr, YesNoWndProc);
     RegisterGameMode(GAME_MODE_TEXT_ENTRY, nullptr, nullptr, nullptr, TextEntryWndProc);
     RegisterGameMode(GAME_MODE_MESSAGE_PANEL, EnterMessagePanel, nullptr, nullptr, nullptr);
-    gModeOverlayRoutines[GAME_MODE_YES_NO] = DrawYesNo;
-    gModeOverlayRoutines[GAME_MODE_MESSAGE_PANEL] = DrawMessagePanel;
+    gModeTable[GAME_MODE_YES_NO].overlay = DrawYesNo;
+    gModeTable[GAME_MODE_MESSAGE_PANEL].overlay = DrawMessagePanel;
 }

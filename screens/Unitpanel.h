@@ -6,6 +6,8 @@
 
 struct Unit;
 
+extern Unit* gUnitPanelPtr;        // the unit the panel shows, or the keyboard's orders are for
+
 extern uint8_t gRewardUnitShown;  // the panel shows a campaign reward unit: no name, no orders
 extern uint8_t gUnitPanelFromMap; // the rename's text entry runs over a panel opened from the map
 

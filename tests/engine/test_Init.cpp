@@ -161,7 +161,7 @@ TEST_F(InitTest, StartUpReachesTheStartScreen) {
                         gSettings.musicVolume == 50 && gTipsOn == 0 && gButtonShapes.count >= 222 &&
                         gScenarioDescShapes.count >= 3 && gUnitShapes[gEquipTable[1].picture].count > 0 && gDisplayOpen && sMovies == 1 &&
                         gForcedResult == 255 && gStayInSession == 0 &&
-                        gModeDrawRoutines[GAME_MODE_MAP_BACKDROP] == DrawMapBackdrop;
+                        gModeTable[GAME_MODE_MAP_BACKDROP].draw == DrawMapBackdrop;
             fprintf(stderr, good ? "started\n" : "wrong state\n");
             endgame(__LINE__, "test"); // exits 0 after saving the settings
         },

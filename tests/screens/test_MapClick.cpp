@@ -3,6 +3,7 @@
 #include "tests/world/WorldFixture.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
+#include "screens/Unitpanel.h"
 #include "screens/Start.h"
 #include "engine/Mapdraw.h"
 #include "world/CombatAttack.h"
