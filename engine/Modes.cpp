@@ -3,18 +3,11 @@
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Hotspot.h"
-#include "engine/Init.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"
 #include "engine/Text.h"
-#include "platform/Diag.h"
-#include "world/Hex.h"
-#include "world/Hooks.h"
-#include "world/Place.h"
 #include "world/State.h"
 #include "world/Turn.h"
-#include "world/Unit.h"
-#include <algorithm>
 
 uint8_t gShowStrengthMarks = 0;
 int gMenuReturnMode = 0;
@@ -73,46 +66,16 @@ const Accelerator gAccelTable[ACCELERATOR_COUNT] = {
     {0, VK_SPACE, CMD_CENTRE_ON_UNIT},
 };
 
-static void PlaceholderDraw();
-
-// A screen of this version's missing parts sends the person back where they came from.
-static void LeavePlaceholder() {
-    int back = gLastGameMode;
-    if (back < 1 || back > GAME_MODE_COUNT || back == gGameMode || gModeTable[back].draw == PlaceholderDraw)
-        back = GAME_MODE_START_SCREEN;
-    SetGameMode(back, true);
-}
-
-// Screens not built yet take a click anywhere as the way back, so no earlier screen's entries take it.
-static Hotspot gPlaceholderHotspots[2] = {
-    {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, LeavePlaceholder, LeavePlaceholder, nullptr},
-    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
 static Hotspot gNoHotspots[1] = {{HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr}};
 
-static void PlaceholderEntry() { SetHotspotList(gPlaceholderHotspots); }
+// A mode takes no earlier screen's entries with it.
 static void EnterNoHotspots() { SetHotspotList(gNoHotspots); }
-
-static void PlaceholderDraw() {
-    FillSurface(gBackBuffer, nullptr, 0);
-    SelectTextColor(4);
-    PrintCentered(0, 280, 799, 320, &gScreenTarget, "%s", "This screen is not in this version. Click to go back.");
-    gDirtyOverflow = 1;
-}
 
 // The map view alone: what the last screen left around the map window goes.
 static void EnterMapBackdrop() {
     gHotspotCount = -1;
     FillRectColor(0, 0, 800, 600, 0);
 }
-
-static void EnterDeployZone() {
-    gDeployZoneRule = 1;
-    PlaceholderEntry();
-}
-
-static void Nothing() {}
 
 GameModeInfo gModeTable[GAME_MODE_COUNT + 1];
 
@@ -135,38 +98,23 @@ static const char* const MODE_NAMES[GAME_MODE_COUNT + 1] = {
     "GAME_MODE_HEX_EDIT", "GAME_MODE_RESET_TO_START", "GAME_MODE_MOVIE",
 };
 
-// Modes whose Escape column is a dash.
-static bool EscapeDoesNothing(int mode) {
-    return mode == 1 || (mode >= 27 && mode <= 30) || mode == 33 || mode == 35 || mode >= 44;
-}
-
 void InitGameModes() {
-    for (int m = 0; m <= GAME_MODE_COUNT; m++) {
-        gModeTable[m] = {MODE_NAMES[m], PlaceholderEntry, PlaceholderDraw, nullptr,
-                         EscapeDoesNothing(m) ? nullptr : LeavePlaceholder, nullptr, nullptr};
-    }
+    for (int m = 0; m <= GAME_MODE_COUNT; m++)
+        gModeTable[m] = {MODE_NAMES[m], EnterNoHotspots, nullptr, nullptr, nullptr, nullptr, nullptr};
     gModeTable[GAME_MODE_MAP_BACKDROP].entry = EnterMapBackdrop;
-    gModeTable[GAME_MODE_MAP_BACKDROP].draw = nullptr; // the map view alone
-    gModeTable[GAME_MODE_TEXT_ENTRY].entry = nullptr;
-    gModeTable[GAME_MODE_EDITOR_DEPLOY].entry = EnterDeployZone;
-    gModeTable[GAME_MODE_HEX_EDIT_DEPLOY].entry = EnterDeployZone;
+    gModeTable[GAME_MODE_TEXT_ENTRY].entry = nullptr; // the entry runs over the screen as it is
 }
 
 void RegisterGameMode(int mode, ModeRoutine entry, ModeRoutine draw, ModeRoutine escape, WindowProc proc) {
     if (mode < 1 || mode > GAME_MODE_COUNT)
         return;
     GameModeInfo& m = gModeTable[mode];
-    // A registered screen keeps none of the placeholder's way back.
     if (entry)
         m.entry = entry;
-    else if (m.entry == PlaceholderEntry)
-        m.entry = EnterNoHotspots;
     if (draw)
         m.draw = draw;
     if (escape)
         m.escape = escape;
-    else if (m.escape == LeavePlaceholder)
-        m.escape = Nothing;
     m.proc = proc;
 }
 

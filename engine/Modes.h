@@ -73,10 +73,11 @@ struct GameModeInfo {
 };
 extern GameModeInfo gModeTable[GAME_MODE_COUNT + 1];
 
-// A screen module fills its modes' row (overlay and command directly in gModeTable); null
-// members keep the placeholder.
+// A screen module fills its modes' row (overlay and command directly in gModeTable); a null
+// argument keeps what the row has.
 void RegisterGameMode(int mode, ModeRoutine entry, ModeRoutine draw, ModeRoutine escape, WindowProc proc);
-// Puts every mode back to its placeholder (start-up and tests).
+// Every row back to its defaults (start-up and tests): an entry that makes an empty hotspot list
+// current (none for the text entry, the map view's own for mode 1), every other member null.
 void InitGameModes();
 
 void SetGameMode(int mode, bool redraw);

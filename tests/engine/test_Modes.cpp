@@ -221,22 +221,3 @@ TEST_F(ModesTest, EscapeRunsTheModeEscape) {
     HandleCommand(CMD_ESCAPE);
     EXPECT_EQ(gEntries, 1) << "before any game keys do nothing";
 }
-
-static void EnterFakeStart() { gLog += "S"; }
-
-TEST_F(ModesTest, AScreenNotInThisVersionLeadsBackByClickOrEscape) {
-    RegisterGameMode(GAME_MODE_START_SCREEN, EnterFakeStart, nullptr, nullptr, nullptr);
-    SetGameMode(GAME_MODE_START_SCREEN, false);
-    SetGameMode(GAME_MODE_HIGH_SCORES, false);
-    Click(400, 300, 400, 300);
-    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
-    SetGameMode(GAME_MODE_CAMPAIGN_CHOICE, false);
-    gModeTable[GAME_MODE_CAMPAIGN_CHOICE].escape();
-    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
-    EXPECT_EQ(gLog, "SSS");
-    // A registered screen without an Escape routine of its own keeps none of the way back.
-    RegisterGameMode(GAME_MODE_AIR_MISSION_TARGET, EnterFakeStart, nullptr, nullptr, nullptr);
-    SetGameMode(GAME_MODE_AIR_MISSION_TARGET, false);
-    gModeTable[GAME_MODE_AIR_MISSION_TARGET].escape();
-    EXPECT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
-}
