@@ -28,7 +28,6 @@
 MoveTrack gMoveTracks[TRACK_COUNT];
 int16_t gTrackStep[TRACK_COUNT];
 uint8_t gTurboMove = 0;
-void (*gSendMoveUnit)(int player, int unitIx, int col, int row) = nullptr;
 
 static Unit* ObjectUnit(const MapObject* o) {
     return o && o->kind == OBJECT_UNIT ? GetUnitPtr(o->player, o->unit) : nullptr;
@@ -497,8 +496,8 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     if (o)
         o->flags &= ~OBJ_MOVE_LOOK;
     gAnimating = 0;
-    if (send && gSendMoveUnit)
-        gSendMoveUnit(unit->player, unit->unitIx, col, row);
+    if (send)
+        CallSeam(gSeams.sendMoveUnit, int(unit->player), int(unit->unitIx), col, row);
     bool standing = EndUnitAction(unit, true, fromMessage);
     if (turbo)
         ClearTrack(FindTrackOfObject(object));

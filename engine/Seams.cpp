@@ -6,6 +6,9 @@ EngineSeams gSeams;
 
 #define SEAM(m) {#m, uint16_t(offsetof(EngineSeams, m))}
 const MemberName ENGINE_SEAM_NAMES[] = {
+    SEAM(registerScreenModes),
+    SEAM(registerEditorModes),
+    SEAM(registerNetworkPlay),
     SEAM(startClockThread),
     SEAM(playMusicTrack),
     SEAM(alternateMusicTrack),
@@ -44,6 +47,7 @@ const MemberName ENGINE_SEAM_NAMES[] = {
     SEAM(airMissionPossible),
     SEAM(cancelAirMission),
     SEAM(doTheAirMission),
+    SEAM(sendMoveUnit),
     SEAM(sendChat),
     SEAM(sendPlayerQuit),
     SEAM(confirmQuit),

@@ -8,6 +8,12 @@ struct Unit;
 // Each member is filled by the module that owns the routine; a null member is skipped (or
 // answers its default), so the core runs before those modules exist and tests fill recorders.
 struct EngineSeams {
+    // Start-up: DoInit registers the layers above the engine in this order, after its own modes;
+    // the program's entry fills them before GameMain, so the engine never names a screen.
+    void (*registerScreenModes)();
+    void (*registerEditorModes)();
+    void (*registerNetworkPlay)();                         // the network's hooks, seams and screen
+
     // Main loop and start-up.
     void (*startClockThread)();
     void (*playMusicTrack)(int track);
@@ -52,6 +58,7 @@ struct EngineSeams {
     bool (*airMissionPossible)(int player);                // a mission can be flown now
     void (*cancelAirMission)();
     void (*doTheAirMission)(int col, int row);
+    void (*sendMoveUnit)(int player, int unitIx, int col, int row); // MOVE_UNIT, from MoveUnitComplete
     void (*sendChat)(const char* text);                    // CHAT to the other machines
     void (*sendPlayerQuit)(bool lostConnection);           // PLAYER_QUIT: this machine leaves the game
     bool (*confirmQuit)();                                 // closing the window, Ctrl+Q; null: quit

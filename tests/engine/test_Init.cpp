@@ -36,8 +36,8 @@ protected:
         fs::create_directories(dir);
         ASSERT_TRUE(SetDataFoldersAt((dir.string() + "/").c_str()));
         gSeams = {};
-        gRegisterScreenModes = RegisterScreenModes;
-        gRegisterEditorModes = RegisterEditorModes;
+        gSeams.registerScreenModes = RegisterScreenModes;
+        gSeams.registerEditorModes = RegisterEditorModes;
         gSettings = {}; // the record as before any settings file was read
         gHexGridOn = false;
     }
@@ -147,8 +147,8 @@ TEST_F(InitTest, StartUpReachesTheStartScreen) {
             gSettings.musicVolume = 100;
             // High scores load after the start screen is entered and before the settings; the
             // probe takes the seam's place once the screens have filled it.
-            static void (*registerScreens)() = gRegisterScreenModes;
-            gRegisterScreenModes = [] {
+            static void (*registerScreens)() = gSeams.registerScreenModes;
+            gSeams.registerScreenModes = [] {
                 if (registerScreens)
                     registerScreens();
                 gSeams.loadHighScores = [] {
