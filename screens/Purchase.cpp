@@ -558,8 +558,6 @@ void LeavePurchaseScreen() {
     SetGameMode(gPurchaseReturnMode, true);
 }
 
-void EnterPurchase() { SetGameMode(GAME_MODE_PURCHASE, true); }
-
 void EnterUpgrade(int unitIx) {
     gUpgradeUnitWanted = int16_t(unitIx);
     SetGameMode(GAME_MODE_UPGRADE, true);

@@ -13,7 +13,6 @@ extern uint8_t gPurchaseNation;
 extern int16_t gBuyListTop, gUnitListTop;
 extern uint8_t gPurchaseReturnMode;
 
-void EnterPurchase();
 void EnterUpgrade(int unitIx);
 void InitPurchaseScreen();
 void DrawPurchaseScreen();
