@@ -91,7 +91,7 @@ void DrawScreenUnder(int mode);
 void HandleCommand(int command);
 
 
-// Screen state that the keyboard commands change; each moves to its screen's module with it.
+// Screen state that more than one screen, or a screen and the engine, read and change.
 // Placement state, owned by the placement rules.
 extern uint8_t gPlaceFacing;
 extern int16_t gLastPlacedUnit;

@@ -1,4 +1,4 @@
-// Seams.cpp -- the engine core's calls into subsystems and screens, empty until their modules fill them
+// Seams.cpp -- the engine core's call-up table and its name list, empty until start-up fills it
 #include "engine/Seams.h"
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-// Seams.h -- calls from the engine core into subsystems and screens that fill them at start-up
+// Seams.h -- the engine core's call-up table: the layers above and the engine's own subsystems fill it at start-up
 #pragma once
 #include <cstdint>
 #include "world/Hooks.h"
