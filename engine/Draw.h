@@ -43,14 +43,10 @@ extern int16_t gDrawnScrollX[2];
 extern int16_t gDrawnScrollY[2];
 
 
-// Filled by the cursor; a null entry draws nothing. The modes' draw routines sit in gModeTable.
+// The modes' draw routines sit in gModeTable, the cursor's and the restore's in gSeams.
 typedef void (*DrawRoutine)();
-extern DrawRoutine gDrawCursorHook;
-extern DrawRoutine gEraseCursorHook;
 // The mode's draw routine; a mode outside the table draws as the main map screen.
 DrawRoutine ModeDrawRoutine(int mode);
-// Runs after the surfaces were restored: reload the map picture, rebuild objects, re-enter the mode.
-extern DrawRoutine gAfterSurfacesRestored;
 
 
 // Creates the flip chain and the long-lived surfaces in order and reads the pixel format.

@@ -306,7 +306,7 @@ bool DoInit() {
     if (rc != SURFACE_OK)
         InitFail(rc, "The display surfaces could not be made.");
     gDisplayOpen = 1;
-    gAfterSurfacesRestored = RebuildAfterSurfacesRestored;
+    gSeams.afterSurfacesRestored = RebuildAfterSurfacesRestored;
 
     if (gSeams.startSound && !gSeams.startSound()) {
         DebugPrint("ERROR : Could not init audio systems \n");

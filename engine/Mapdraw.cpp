@@ -463,7 +463,7 @@ void InstallMapDrawing() {
     gHooks.setObjectFacing = SetObjectFacing;
     gHooks.animationRunning = AnimatingHook;
     gSeams.setCursorShape = SetCursorShape;
-    gDrawCursorHook = DrawCursor;
-    gEraseCursorHook = EraseCursor;
+    gSeams.drawCursor = DrawCursor;
+    gSeams.eraseCursor = EraseCursor;
     gModeTable[GAME_MODE_MAP_BACKDROP].draw = DrawMapBackdrop;
 }

@@ -38,6 +38,11 @@ struct EngineSeams {
     void (*loadHighScores)();
     void (*setCursorShape)(int shape);
     void (*refreshScreenFrame)();                          // the map screen's frame around the strategic map
+    // The frame draw, the main loop and the modal loops draw the cursor; the flip takes it off.
+    void (*drawCursor)();
+    void (*eraseCursor)();
+    // After lost display surfaces came back: reload the map picture, rebuild objects, re-enter the mode.
+    void (*afterSurfacesRestored)();
 
     // Hotspots, help and text boxes.
     void (*redrawHotspot)(int index);

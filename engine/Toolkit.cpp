@@ -71,8 +71,7 @@ bool RunModalLoop(const ModalLoop* loop, int* quitCode) {
             RefreshStep();
         } else {
             CallSeam(gSeams.serveClockRequests);
-            if (gDrawCursorHook)
-                gDrawCursorHook();
+            CallSeam(gSeams.drawCursor);
             PresentDirtyRects(false);
         }
         if (PlatformPresentCount() == presents && !gAnimating)

@@ -1,6 +1,7 @@
 // test_Draw.cpp -- flip-chain semantics, dirty rectangles, screen blits, the frame draw and surface loss
 #include "tests/HeadlessGame.h"
 #include "engine/Draw.h"
+#include "engine/Seams.h"
 #include "engine/Modes.h"
 #include "engine/MainLoop.h"
 #include "world/State.h"
@@ -24,8 +25,8 @@ protected:
         ClearDirtyRects();
         for (GameModeInfo& m : gModeTable)
             m.draw = m.overlay = nullptr;
-        gDrawCursorHook = gEraseCursorHook = nullptr; // no cursor: a flip adds no rectangle of its own
-        gAfterSurfacesRestored = CountRestore;
+        gSeams.drawCursor = gSeams.eraseCursor = nullptr; // no cursor: a flip adds no rectangle of its own
+        gSeams.afterSurfacesRestored = CountRestore;
         gRestores = 0;
         gAppActive = 1;
     }

@@ -259,7 +259,7 @@ static bool LoadMap(int number) {
 static void CountEntry() { gEntries++; }
 
 TEST_F(MainTest, SurfaceRecoveryKeepsTheModes) {
-    gAfterSurfacesRestored = RebuildAfterSurfacesRestored;
+    gSeams.afterSurfacesRestored = RebuildAfterSurfacesRestored;
     gHooks.loadMapPicture = LoadMap;
     RegisterGameMode(GAME_MODE_TEXT_PAGE, CountEntry, nullptr, nullptr, nullptr);
     gCurrentMap = 4;
