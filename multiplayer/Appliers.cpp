@@ -17,8 +17,7 @@
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
-#include "screens/MapScreen.h"
-#include "screens/Start.h"
+#include "screens/Chat.h"
 #include "world/AirMission.h"
 #include "world/Airpower.h"
 #include "world/CombatAttack.h"
@@ -186,11 +185,11 @@ bool PlayStart(ByteReader& r, int size) {
 bool PlayEndOfTurn(ByteReader& r) {
     if (!TakeDice(r))
         return false;
-    gChatResume = 0;
+    gChat.resume = 0;
     StartDicePlayback();
     if (gChatWindowOpen) {
         ToggleChatWindow();
-        gChatResume = 1;
+        gChat.resume = 1;
     } else {
         LeaveTextEntry();
     }
