@@ -28,7 +28,6 @@
 MoveTrack gMoveTracks[TRACK_COUNT];
 int16_t gTrackStep[TRACK_COUNT];
 uint8_t gTurboMove = 0;
-void (*gSendMoveUnit)(int player, int unitIx, int col, int row) = nullptr;
 
 int DirectionToFacing(int direction) { return (direction + 4) % FACING_COUNT; }
 
@@ -493,8 +492,8 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     if (o)
         o->flags &= ~OBJ_MOVE_LOOK;
     gAnimating = 0;
-    if (send && gSendMoveUnit)
-        gSendMoveUnit(unit->player, unit->unitIx, col, row);
+    if (send)
+        CallSeam(gSeams.sendMoveUnit, int(unit->player), int(unit->unitIx), col, row);
     bool standing = EndUnitAction(unit, true, fromMessage);
     if (turbo)
         ClearTrack(FindTrackOfObject(object));

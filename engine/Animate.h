@@ -49,5 +49,3 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
 bool MoveUnitCompleteNoShow(Unit* unit, int col, int row, bool fromMessage);
 bool FindFleeHex(Unit* unit, int* col, int* row);
 
-// Sends a unit's move to the other machines; empty until the network is built.
-extern void (*gSendMoveUnit)(int player, int unitIx, int col, int row);
