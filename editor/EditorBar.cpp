@@ -117,7 +117,9 @@ void HoverEditorScreen() {
     case HIGHLIGHT_BUTTON: DrawButtonHighlight(); break;
     case HIGHLIGHT_ROW: DrawShape(&gScreenTarget, &gScenarioListShapes, ROW_HIGHLIGHT_FRAME, h.left, h.top); break;
     case HIGHLIGHT_VALUE: DrawShape(&gScreenTarget, &gScenarioListShapes, VALUE_HIGHLIGHT_FRAME, h.left, h.top); break;
-    case HIGHLIGHT_CHOICE: DrawShape(&gScreenTarget, &gScenarioListShapes, CHOICE_HIGHLIGHT_FRAME, h.left, h.top); break;
+    case HIGHLIGHT_CHOICE:
+        DrawShape(&gScreenTarget, &gScenarioListShapes, CHOICE_HIGHLIGHT_FRAME, h.left, h.top);
+        break;
     case HIGHLIGHT_WIDE_VALUE:
         DrawShape(&gScreenTarget, &gScenarioListShapes, WIDE_VALUE_HIGHLIGHT_FRAME, h.left, h.top);
         break;

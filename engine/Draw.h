@@ -42,7 +42,6 @@ extern int16_t gFlipPage; // the page that is the back buffer now
 extern int16_t gDrawnScrollX[2];
 extern int16_t gDrawnScrollY[2];
 
-
 // Filled by the modes and the cursor; a null entry draws nothing.
 typedef void (*DrawRoutine)();
 extern DrawRoutine gModeDrawRoutines[GAME_MODE_COUNT + 1];    // by game mode
@@ -53,7 +52,6 @@ extern DrawRoutine gEraseCursorHook;
 DrawRoutine ModeDrawRoutine(int mode);
 // Runs after the surfaces were restored: reload the map picture, rebuild objects, re-enter the mode.
 extern DrawRoutine gAfterSurfacesRestored;
-
 
 // Creates the flip chain and the long-lived surfaces in order and reads the pixel format.
 // SURFACE_OK or the first failure's code; on failure nothing stays allocated.

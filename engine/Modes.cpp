@@ -133,21 +133,59 @@ GameModeInfo gModeTable[54];
 
 static const char* const MODE_NAMES[54] = {
     "",
-    "GAME_MODE_MAP_BACKDROP", "GAME_MODE_START_SCREEN", "GAME_MODE_TEXT_PAGE", "GAME_MODE_EMAIL_CHOICE",
-    "GAME_MODE_MAP", "GAME_MODE_PURCHASE", "GAME_MODE_UPGRADE", "GAME_MODE_EDITOR_PURCHASE",
-    "GAME_MODE_SAVE_GAME", "GAME_MODE_LOAD_GAME", "GAME_MODE_SAVE_SCENARIO", "GAME_MODE_GAME_MENU",
-    "GAME_MODE_POPUP_MENU", "GAME_MODE_SCENARIO_INFO", "GAME_MODE_SCENARIO_RESULT", "GAME_MODE_FINAL_MAP",
-    "GAME_MODE_DOSSIER", "GAME_MODE_HIGH_SCORES", "GAME_MODE_MULTIPLAYER_SETUP", "GAME_MODE_INSPECT_UNIT",
-    "GAME_MODE_CHOOSE_ANY_SCENARIO", "GAME_MODE_CHOOSE_SCENARIO", "GAME_MODE_CAMPAIGN_CHOICE",
-    "GAME_MODE_EDITOR_LOAD_MAP", "GAME_MODE_ARMY", "GAME_MODE_DEPLOY", "GAME_MODE_TIMED_WAIT",
-    "GAME_MODE_YES_NO", "GAME_MODE_TEXT_ENTRY", "GAME_MODE_MOVIE_STREAM", "GAME_MODE_UNIT_VIEW",
-    "GAME_MODE_NEW_EQUIPMENT", "GAME_MODE_MESSAGE_PANEL", "GAME_MODE_AIR_MISSION",
-    "GAME_MODE_AIR_MISSION_RUNNING", "GAME_MODE_AIR_MISSION_TARGET", "GAME_MODE_AIR_SUPREMACY",
-    "GAME_MODE_EDITOR_SCENARIO_LIST", "GAME_MODE_EDITOR_PLAYER_HEXES", "GAME_MODE_EDITOR_CONFIG",
-    "GAME_MODE_EDITOR_PLAYERS", "GAME_MODE_EDITOR_FORCE_LIST", "GAME_MODE_EDITOR_UNIT_DETAIL",
-    "GAME_MODE_EDITOR_PRESTIGE", "GAME_MODE_EDITOR_UNIT_LIST", "GAME_MODE_EDITOR_HEX_FLAGS",
-    "GAME_MODE_EDITOR_DEPLOY", "GAME_MODE_EDITOR_MENU", "GAME_MODE_MAP_EDITOR", "GAME_MODE_HEX_EDIT_DEPLOY",
-    "GAME_MODE_HEX_EDIT", "GAME_MODE_RESET_TO_START", "GAME_MODE_MOVIE",
+    "GAME_MODE_MAP_BACKDROP",
+    "GAME_MODE_START_SCREEN",
+    "GAME_MODE_TEXT_PAGE",
+    "GAME_MODE_EMAIL_CHOICE",
+    "GAME_MODE_MAP",
+    "GAME_MODE_PURCHASE",
+    "GAME_MODE_UPGRADE",
+    "GAME_MODE_EDITOR_PURCHASE",
+    "GAME_MODE_SAVE_GAME",
+    "GAME_MODE_LOAD_GAME",
+    "GAME_MODE_SAVE_SCENARIO",
+    "GAME_MODE_GAME_MENU",
+    "GAME_MODE_POPUP_MENU",
+    "GAME_MODE_SCENARIO_INFO",
+    "GAME_MODE_SCENARIO_RESULT",
+    "GAME_MODE_FINAL_MAP",
+    "GAME_MODE_DOSSIER",
+    "GAME_MODE_HIGH_SCORES",
+    "GAME_MODE_MULTIPLAYER_SETUP",
+    "GAME_MODE_INSPECT_UNIT",
+    "GAME_MODE_CHOOSE_ANY_SCENARIO",
+    "GAME_MODE_CHOOSE_SCENARIO",
+    "GAME_MODE_CAMPAIGN_CHOICE",
+    "GAME_MODE_EDITOR_LOAD_MAP",
+    "GAME_MODE_ARMY",
+    "GAME_MODE_DEPLOY",
+    "GAME_MODE_TIMED_WAIT",
+    "GAME_MODE_YES_NO",
+    "GAME_MODE_TEXT_ENTRY",
+    "GAME_MODE_MOVIE_STREAM",
+    "GAME_MODE_UNIT_VIEW",
+    "GAME_MODE_NEW_EQUIPMENT",
+    "GAME_MODE_MESSAGE_PANEL",
+    "GAME_MODE_AIR_MISSION",
+    "GAME_MODE_AIR_MISSION_RUNNING",
+    "GAME_MODE_AIR_MISSION_TARGET",
+    "GAME_MODE_AIR_SUPREMACY",
+    "GAME_MODE_EDITOR_SCENARIO_LIST",
+    "GAME_MODE_EDITOR_PLAYER_HEXES",
+    "GAME_MODE_EDITOR_CONFIG",
+    "GAME_MODE_EDITOR_PLAYERS",
+    "GAME_MODE_EDITOR_FORCE_LIST",
+    "GAME_MODE_EDITOR_UNIT_DETAIL",
+    "GAME_MODE_EDITOR_PRESTIGE",
+    "GAME_MODE_EDITOR_UNIT_LIST",
+    "GAME_MODE_EDITOR_HEX_FLAGS",
+    "GAME_MODE_EDITOR_DEPLOY",
+    "GAME_MODE_EDITOR_MENU",
+    "GAME_MODE_MAP_EDITOR",
+    "GAME_MODE_HEX_EDIT_DEPLOY",
+    "GAME_MODE_HEX_EDIT",
+    "GAME_MODE_RESET_TO_START",
+    "GAME_MODE_MOVIE",
 };
 
 // Modes whose Escape column is a dash.
@@ -221,7 +259,8 @@ static void EnterGameMode(int mode, bool redraw) {
     CallSeam(gSeams.hidePopupText);
     gLastGameMode = gGameMode;
     gGameMode = mode;
-    ModeRoutine entry = (mode >= 1 && mode <= GAME_MODE_COUNT) ? gModeTable[mode].entry : gModeTable[GAME_MODE_MAP].entry;
+    ModeRoutine entry =
+        (mode >= 1 && mode <= GAME_MODE_COUNT) ? gModeTable[mode].entry : gModeTable[GAME_MODE_MAP].entry;
     if (entry)
         entry();
     if (redraw)
@@ -341,14 +380,24 @@ static void MapScreenCommand(int command) {
             CallSeam(gSeams.quickSaveGame);
         break;
     // A key press moves the view by at least a hex, so a press always shows something new.
-    case CMD_SCROLL_UP: ScrollMap(0, -std::max<int>(gScrollStep, HEX_HEIGHT)); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_LEFT: ScrollMap(-std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_DOWN: ScrollMap(0, std::max<int>(gScrollStep, HEX_HEIGHT)); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_RIGHT: ScrollMap(std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0); gRedrawNeeded = 1; break;
-    case CMD_FULL_SCREEN_MAP: CallSeam(gSeams.toggleFullScreenMap); break;
-    case CMD_SCROLL_FASTER:
-        gScrollStep = uint8_t(gScrollStep + 8 > 80 ? 80 : gScrollStep + 8);
+    case CMD_SCROLL_UP:
+        ScrollMap(0, -std::max<int>(gScrollStep, HEX_HEIGHT));
+        gRedrawNeeded = 1;
         break;
+    case CMD_SCROLL_LEFT:
+        ScrollMap(-std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0);
+        gRedrawNeeded = 1;
+        break;
+    case CMD_SCROLL_DOWN:
+        ScrollMap(0, std::max<int>(gScrollStep, HEX_HEIGHT));
+        gRedrawNeeded = 1;
+        break;
+    case CMD_SCROLL_RIGHT:
+        ScrollMap(std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0);
+        gRedrawNeeded = 1;
+        break;
+    case CMD_FULL_SCREEN_MAP: CallSeam(gSeams.toggleFullScreenMap); break;
+    case CMD_SCROLL_FASTER: gScrollStep = uint8_t(gScrollStep + 8 > 80 ? 80 : gScrollStep + 8); break;
     case CMD_SCROLL_SLOWER:
         if (gScrollStep > 8)
             gScrollStep = uint8_t(gScrollStep - 8 < 8 ? 8 : gScrollStep - 8);
@@ -380,9 +429,18 @@ static void TurnLastPlacedUnit(int step) {
 
 static void DeployCommand(int command) {
     switch (command) {
-    case CMD_PURCHASE: gActiveButton = 3; CallSeam(gSeams.openPurchaseFromDeploy); break;
-    case CMD_AIR_LAYER: gActiveButton = 4; CallSeam(gSeams.toggleAirLayer); break;
-    case CMD_STRATEGIC_MAP: gActiveButton = 5; CallSeam(gSeams.toggleDeployStrategicMap); break;
+    case CMD_PURCHASE:
+        gActiveButton = 3;
+        CallSeam(gSeams.openPurchaseFromDeploy);
+        break;
+    case CMD_AIR_LAYER:
+        gActiveButton = 4;
+        CallSeam(gSeams.toggleAirLayer);
+        break;
+    case CMD_STRATEGIC_MAP:
+        gActiveButton = 5;
+        CallSeam(gSeams.toggleDeployStrategicMap);
+        break;
     case CMD_HEX_GRID:
         if (!gStrategicMap) {
             gActiveButton = 6;

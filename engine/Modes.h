@@ -6,7 +6,6 @@
 
 struct Unit;
 
-
 enum : uint16_t {
     CMD_AIR_MISSIONS = 40002,
     CMD_NEXT_UNIT = 40008,
@@ -62,9 +61,9 @@ typedef void (*ModeRoutine)();
 // One row of the game-mode table; the draw routine sits in gModeDrawRoutines (Draw).
 struct GameModeInfo {
     const char* name;
-    ModeRoutine entry;   // makes the screen's hotspot list current and sets it up
-    ModeRoutine escape;  // the Escape key; null: nothing
-    WindowProc proc;     // null: MainWndProc
+    ModeRoutine entry;  // makes the screen's hotspot list current and sets it up
+    ModeRoutine escape; // the Escape key; null: nothing
+    WindowProc proc;    // null: MainWndProc
 };
 extern GameModeInfo gModeTable[54];
 
@@ -82,7 +81,6 @@ void RestoreGameMode();
 void DrawScreenUnder(int mode);
 void HandleCommand(int command);
 
-
 // Screen state that the keyboard commands change; each moves to its screen's module with it.
 // Placement state, owned by the placement rules.
 extern uint8_t gPlaceFacing;
@@ -92,9 +90,9 @@ extern uint8_t gShowStrengthMarks;
 extern int gMenuReturnMode;
 extern int gDossierShown;
 extern Unit* gInspectUnitPtr;
-extern Unit* gUnitPanelPtr;           // the unit panel's unit (screens/Unitpanel)
+extern Unit* gUnitPanelPtr; // the unit panel's unit (screens/Unitpanel)
 extern uint8_t gChatWindowOpen;
-extern uint8_t gChatNewLine;      // a chat line came in unseen: blinking buttons blink
-extern uint8_t gUnitPopups;       // unit status goes to a pop-up instead of the bottom bar
+extern uint8_t gChatNewLine; // a chat line came in unseen: blinking buttons blink
+extern uint8_t gUnitPopups;  // unit status goes to a pop-up instead of the bottom bar
 extern int16_t gHoverCol;
 extern int16_t gHoverRow;

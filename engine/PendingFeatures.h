@@ -2,7 +2,7 @@
 #pragma once
 
 struct PendingMember {
-    const char* table;   // "gHooks" or "gSeams"
+    const char* table; // "gHooks" or "gSeams"
     const char* member;
     const char* feature;
 };

@@ -13,15 +13,15 @@ struct EngineSeams {
     void (*playMusicTrack)(int track);
     void (*alternateMusicTrack)();
     void (*playComputerTurn)(int player);
-    int (*startNextPlayerTurn)(bool fromMessage);         // -1: no further player
+    int (*startNextPlayerTurn)(bool fromMessage); // -1: no further player
     bool (*startNewRound)(bool checkEnd, bool fromMessage);
     void (*refreshSessionList)();
     void (*receiveGameMessages)();
-    void (*serveClockRequests)();                          // the turn clock's show and blink requests
+    void (*serveClockRequests)(); // the turn clock's show and blink requests
     void (*redrawChatOverlay)();
-    void (*blitChatWindow)();                              // the open chat window onto the back buffer
+    void (*blitChatWindow)(); // the open chat window onto the back buffer
     void (*closeSession)();
-    bool (*startSound)();                                  // null: no sound, which is not a failure
+    bool (*startSound)(); // null: no sound, which is not a failure
     void (*stopSound)();
     void (*setMusicVolume)(int percent);
     void (*setEffectsVolume)(int percent);
@@ -31,18 +31,18 @@ struct EngineSeams {
     void (*playMovie)(const char* name);
     void (*loadHighScores)();
     void (*setCursorShape)(int shape);
-    void (*refreshScreenFrame)();                          // the map screen's frame around the strategic map
+    void (*refreshScreenFrame)(); // the map screen's frame around the strategic map
 
     // Hotspots, help and text boxes.
     void (*redrawHotspot)(int index);
-    int (*playSoundEffect)(int id, bool loop);             // the voice, or a value outside 0..3
+    int (*playSoundEffect)(int id, bool loop); // the voice, or a value outside 0..3
     void (*hidePopupText)();
     void (*setHelpHotspot)(int index);
     void (*clearScreenBars)();
     void (*clearTextBox)(int box);
 
     // Keyboard command targets of the map, deployment, editor and list screens.
-    void (*pressMainButton)();                             // reads gActiveButton
+    void (*pressMainButton)(); // reads gActiveButton
     void (*pressOptionsPanelButton)();
     void (*pressStartButton)();
     bool (*canUndoMove)();
@@ -58,7 +58,7 @@ struct EngineSeams {
     void (*orderAirTransport)();
     bool (*canResupplyUnit)(Unit* unit);
     void (*supplyPanelUnit)();
-    void (*sendSupply)(int player, int unitIx);            // SUPPLY to the other machines
+    void (*sendSupply)(int player, int unitIx); // SUPPLY to the other machines
     bool (*canReinforceUnit)(Unit* unit);
     void (*reinforcePanelUnit)();
     void (*centreViewOnObject)(int object, bool forced);
@@ -71,12 +71,12 @@ struct EngineSeams {
     void (*scrollScenarioList)(bool up);
     void (*pageLoadMapList)(bool up);
 
-    bool (*airMissionPossible)(int player);                // a mission can be flown now
+    bool (*airMissionPossible)(int player); // a mission can be flown now
     void (*cancelAirMission)();
     void (*doTheAirMission)(int col, int row);
-    void (*sendChat)(const char* text);                    // CHAT to the other machines
-    void (*sendPlayerQuit)(bool lostConnection);           // PLAYER_QUIT: this machine leaves the game
-    bool (*confirmQuit)();                                 // closing the window, Ctrl+Q; null: quit
+    void (*sendChat)(const char* text);          // CHAT to the other machines
+    void (*sendPlayerQuit)(bool lostConnection); // PLAYER_QUIT: this machine leaves the game
+    bool (*confirmQuit)();                       // closing the window, Ctrl+Q; null: quit
 };
 
 extern EngineSeams gSeams;

@@ -36,7 +36,7 @@ struct PopupMessage {
     char text[POPUP_TEXT_MAX + 1];
 };
 
-extern TextBox gTextBoxes[TEXT_BOX_COUNT];   // boxes 0, 245, 263-267 are set by screens at run time
+extern TextBox gTextBoxes[TEXT_BOX_COUNT]; // boxes 0, 245, 263-267 are set by screens at run time
 extern PopupMessage gPopupMessages[POPUP_SLOT_COUNT];
 extern char gTextBuffer[TEXT_BUFFER_SIZE];
 extern uint8_t gTextColor[3];

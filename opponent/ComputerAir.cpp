@@ -152,8 +152,7 @@ void FlyComputerAirDefenceStrikes(int player) {
         for (Unit& u : gUnitTable[p]) {
             while (IsAirDefenceTarget(u, player)) {
                 bool flown;
-                if (!TryStrike(player, MISSION_AIR_DEFENCE_STRIKE, u, false, &flown) ||
-                    gGameResult != RESULT_UNDECIDED)
+                if (!TryStrike(player, MISSION_AIR_DEFENCE_STRIKE, u, false, &flown) || gGameResult != RESULT_UNDECIDED)
                     return;
                 if (!flown)
                     break;

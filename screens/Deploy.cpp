@@ -29,11 +29,31 @@ uint8_t gDeployPanelOpen = 0;
 uint16_t gSavedMainPanelFlags = 0;
 
 enum : int {
-    ENTRY_MAP = 0, ENTRY_NEXT_PLAYER = 1, ENTRY_ENTRENCH = 2, ENTRY_PURCHASE = 3, ENTRY_AIR = 4, ENTRY_STRATEGIC = 5,
-    ENTRY_GRID = 6, ENTRY_OK = 7, ENTRY_EXPERIENCE = 8, ENTRY_LEADER = 14, ENTRY_ATTACH1 = 20, ENTRY_ATTACH2 = 26,
-    ENTRY_ROW = 32, ROWS = 6, ENTRY_PAGE_UP = 38, ENTRY_PAGE_DOWN = 39, ENTRY_COUNT = 41,
-    PANEL_X = 620, PANEL_Y = 22, MAP_RIGHT_OPEN = 620, MAP_RIGHT_CLOSED = 799, MAP_TOP = 22, MAP_BOTTOM = 571,
-    ROW_STEP = 72, CARD_MARK_FRAME = 32,
+    ENTRY_MAP = 0,
+    ENTRY_NEXT_PLAYER = 1,
+    ENTRY_ENTRENCH = 2,
+    ENTRY_PURCHASE = 3,
+    ENTRY_AIR = 4,
+    ENTRY_STRATEGIC = 5,
+    ENTRY_GRID = 6,
+    ENTRY_OK = 7,
+    ENTRY_EXPERIENCE = 8,
+    ENTRY_LEADER = 14,
+    ENTRY_ATTACH1 = 20,
+    ENTRY_ATTACH2 = 26,
+    ENTRY_ROW = 32,
+    ROWS = 6,
+    ENTRY_PAGE_UP = 38,
+    ENTRY_PAGE_DOWN = 39,
+    ENTRY_COUNT = 41,
+    PANEL_X = 620,
+    PANEL_Y = 22,
+    MAP_RIGHT_OPEN = 620,
+    MAP_RIGHT_CLOSED = 799,
+    MAP_TOP = 22,
+    MAP_BOTTOM = 571,
+    ROW_STEP = 72,
+    CARD_MARK_FRAME = 32,
 };
 
 static void DrawPanelBehind(int entry);
@@ -50,15 +70,28 @@ static void PageDown();
 
 constexpr uint16_t BTN = HOTSPOT_DRAW_BEFORE;
 constexpr uint16_t ROW_FLAGS = HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER;
-#define DP_BUTTON(l, t, pic, text, click, right) \
-    {BTN, l, t, int16_t(l + 25), int16_t(t + 25), pic, text, 0, DrawPanelBehind, nullptr, click, right, DeployPanelHover}
-#define DP_HELP(l, t) {HOTSPOT_GREYED, l, t, int16_t(l + 18), int16_t(t + 17), -1, -1, 0, nullptr, nullptr, nullptr, nullptr, DeployPanelHover}
-#define DP_HELP_COLUMN(l, t) DP_HELP(l, t), DP_HELP(l, t + 72), DP_HELP(l, t + 144), DP_HELP(l, t + 216), DP_HELP(l, t + 288), DP_HELP(l, t + 360)
-#define DP_ROW(t) \
-    {ROW_FLAGS, 633, t, 750, int16_t(t + 55), 219, -1, 0, DrawPanelBehind, DrawRowCard, ClickDeployListRow, RightClickDeployListRow, DeployPanelHover}
+#define DP_BUTTON(l, t, pic, text, click, right)                                                                       \
+    {                                                                                                                  \
+        BTN, l, t, int16_t(l + 25), int16_t(t + 25), pic, text, 0, DrawPanelBehind, nullptr, click, right,             \
+            DeployPanelHover                                                                                           \
+    }
+#define DP_HELP(l, t)                                                                                                  \
+    {                                                                                                                  \
+        HOTSPOT_GREYED, l, t, int16_t(l + 18), int16_t(t + 17), -1, -1, 0, nullptr, nullptr, nullptr, nullptr,         \
+            DeployPanelHover                                                                                           \
+    }
+#define DP_HELP_COLUMN(l, t)                                                                                           \
+    DP_HELP(l, t), DP_HELP(l, t + 72), DP_HELP(l, t + 144), DP_HELP(l, t + 216), DP_HELP(l, t + 288),                  \
+        DP_HELP(l, t + 360)
+#define DP_ROW(t)                                                                                                      \
+    {                                                                                                                  \
+        ROW_FLAGS, 633, t, 750, int16_t(t + 55), 219, -1, 0, DrawPanelBehind, DrawRowCard, ClickDeployListRow,         \
+            RightClickDeployListRow, DeployPanelHover                                                                  \
+    }
 
 static Hotspot gDeployList[ENTRY_COUNT + 1] = {
-    {HOTSPOT_ACTIVE, 0, MAP_TOP, MAP_RIGHT_CLOSED, MAP_BOTTOM, -1, -1, 0, nullptr, nullptr, HandleDeployMapClick, MapRightClick, MapHover},
+    {HOTSPOT_ACTIVE, 0, MAP_TOP, MAP_RIGHT_CLOSED, MAP_BOTTOM, -1, -1, 0, nullptr, nullptr, HandleDeployMapClick,
+     MapRightClick, MapHover},
     DP_BUTTON(762, 71, 69, 39, NextPlayerButton, NextPlayerButton),
     DP_BUTTON(762, 428, 71, 137, EntrenchButton, EntrenchButton),
     DP_BUTTON(762, 140, 81, 45, OpenPurchaseFromDeploy, nullptr),
@@ -70,10 +103,17 @@ static Hotspot gDeployList[ENTRY_COUNT + 1] = {
     DP_HELP_COLUMN(637, 99),
     DP_HELP_COLUMN(728, 74),
     DP_HELP_COLUMN(728, 99),
-    DP_ROW(68), DP_ROW(140), DP_ROW(212), DP_ROW(284), DP_ROW(356), DP_ROW(428),
+    DP_ROW(68),
+    DP_ROW(140),
+    DP_ROW(212),
+    DP_ROW(284),
+    DP_ROW(356),
+    DP_ROW(428),
     {HOTSPOT_ACTIVE | BTN, 686, 42, 702, 50, 110, 108, 0, DrawPanelBehind, nullptr, PageUp, nullptr, DeployPanelHover},
-    {HOTSPOT_ACTIVE | BTN, 686, 497, 702, 505, 109, 109, 0, DrawPanelBehind, nullptr, PageDown, nullptr, DeployPanelHover},
-    {HOTSPOT_GREYED, 0, MAP_TOP, MAP_RIGHT_CLOSED, MAP_BOTTOM, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, DeployPanelHover},
+    {HOTSPOT_ACTIVE | BTN, 686, 497, 702, 505, 109, 109, 0, DrawPanelBehind, nullptr, PageDown, nullptr,
+     DeployPanelHover},
+    {HOTSPOT_GREYED, 0, MAP_TOP, MAP_RIGHT_CLOSED, MAP_BOTTOM, -1, -1, 0, nullptr, nullptr, nullptr, nullptr,
+     DeployPanelHover},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -219,7 +259,8 @@ void InitDeployScreen() {
 void ToggleDeployPanel() {
     bool hexEdit = gGameMode == GAME_MODE_HEX_EDIT_DEPLOY;
     for (int e = ENTRY_NEXT_PLAYER; e <= ENTRY_ENTRENCH; e++)
-        gDeployList[e].flags = uint16_t(BTN | (hexEdit ? HOTSPOT_VISIBLE | HOTSPOT_ACTIVE : HOTSPOT_GREYED | HOTSPOT_TRANSPARENT));
+        gDeployList[e].flags =
+            uint16_t(BTN | (hexEdit ? HOTSPOT_VISIBLE | HOTSPOT_ACTIVE : HOTSPOT_GREYED | HOTSPOT_TRANSPARENT));
     bool opening = !gDeployPanelOpen;
     if (opening) {
         gSavedMainPanelFlags = gMainPanelFlags;
@@ -407,7 +448,7 @@ void EndDeployment() {
     gDeployZoneRule = 0;
     if (gDeployPanelOpen)
         ToggleDeployPanel();
-    int next = gGameMode == GAME_MODE_EDITOR_DEPLOY    ? GAME_MODE_EDITOR_PLAYER_HEXES
+    int next = gGameMode == GAME_MODE_EDITOR_DEPLOY     ? GAME_MODE_EDITOR_PLAYER_HEXES
                : gGameMode == GAME_MODE_HEX_EDIT_DEPLOY ? GAME_MODE_HEX_EDIT
                                                         : GAME_MODE_MAP;
     SetGameMode(next, true);
@@ -448,9 +489,11 @@ static void ShowRowHelp(int entry, int row) {
     } else if (u && entry < ENTRY_ATTACH1) {
         const Leader* l = GetUnitLeader(u);
         if (l && l->classPower && l->randomPower)
-            snprintf(text, sizeof text, "%s/%s", GetText(TEXT_GUI, 269 + l->classPower), GetText(TEXT_GUI, 269 + l->randomPower));
+            snprintf(text, sizeof text, "%s/%s", GetText(TEXT_GUI, 269 + l->classPower),
+                     GetText(TEXT_GUI, 269 + l->randomPower));
         else if (l)
-            snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, 269 + (l->classPower ? l->classPower : l->randomPower)));
+            snprintf(text, sizeof text, "%s",
+                     GetText(TEXT_GUI, 269 + (l->classPower ? l->classPower : l->randomPower)));
     } else if (u) {
         int code = entry < ENTRY_ATTACH2 ? u->attachment1 : u->attachment2;
         if (code)

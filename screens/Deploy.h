@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-extern uint8_t gDeployPanelOpen;       // the panel is shown and the map window narrowed
-extern uint16_t gSavedMainPanelFlags;  // the map screen's panels, suspended while it is open
+extern uint8_t gDeployPanelOpen;      // the panel is shown and the map window narrowed
+extern uint16_t gSavedMainPanelFlags; // the map screen's panels, suspended while it is open
 
 // The entry routine of the three modes, for gCurrentPlayer.
 void InitDeployScreen();

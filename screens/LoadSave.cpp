@@ -60,14 +60,14 @@ enum : int {
     GUI_LEAVE_UNSAVED = 599, // the menu's New game
 };
 
-static bool sGameInPlay = false;     // a game was started or loaded, and not left for the start screen
-static bool sSaved = false;          // a save or load left the game as sSavedDigest
+static bool sGameInPlay = false; // a game was started or loaded, and not left for the start screen
+static bool sSaved = false;      // a save or load left the game as sSavedDigest
 static uint64_t sSavedDigest = 0;
-static int16_t sLastHover = -1;      // entry whose highlight is drawn, -1 none
-static uint32_t sLastRowClick = 0;   // time of the last row click, for the double click
-static int16_t sLastMenuItem = -1;   // item and time of the last menu click
+static int16_t sLastHover = -1;    // entry whose highlight is drawn, -1 none
+static uint32_t sLastRowClick = 0; // time of the last row click, for the double click
+static int16_t sLastMenuItem = -1; // item and time of the last menu click
 static uint32_t sLastMenuClick = 0;
-static int sEditedEntry = -1;        // row (0-7) or DESCRIPTION_ENTRY the text entry draws into
+static int sEditedEntry = -1; // row (0-7) or DESCRIPTION_ENTRY the text entry draws into
 
 static void ClearSaveRow(int index);
 static void PrintSaveRow(int index);
@@ -77,13 +77,22 @@ static void PressLoadSaveOk();
 static void CancelLoadSaveScreen();
 static void HoverLoadSaveScreen();
 
-#define SAVE_ROW(r)                                                                                        \
-    {HOTSPOT_GREYED | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, 229, int16_t(240 + 27 * (r)), \
-     556, int16_t(259 + 27 * (r)), -1, -1, 0, ClearSaveRow, PrintSaveRow, ClickSaveListRow, nullptr,          \
-     HoverLoadSaveScreen}
+#define SAVE_ROW(r)                                                                                                    \
+    {                                                                                                                  \
+        HOTSPOT_GREYED | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, 229, int16_t(240 + 27 * (r)),     \
+            556, int16_t(259 + 27 * (r)), -1, -1, 0, ClearSaveRow, PrintSaveRow, ClickSaveListRow, nullptr,            \
+            HoverLoadSaveScreen                                                                                        \
+    }
 
 static Hotspot gLoadSaveList[] = {
-    SAVE_ROW(0), SAVE_ROW(1), SAVE_ROW(2), SAVE_ROW(3), SAVE_ROW(4), SAVE_ROW(5), SAVE_ROW(6), SAVE_ROW(7),
+    SAVE_ROW(0),
+    SAVE_ROW(1),
+    SAVE_ROW(2),
+    SAVE_ROW(3),
+    SAVE_ROW(4),
+    SAVE_ROW(5),
+    SAVE_ROW(6),
+    SAVE_ROW(7),
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 556, 233, 574, 243, 110, -1, 0, nullptr, nullptr, PageSaveListUp, nullptr,
      HoverLoadSaveScreen},
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 556, 434, 574, 444, 109, -1, 0, nullptr, nullptr, PageSaveListDown, nullptr,
@@ -221,7 +230,8 @@ void ListSaveFiles(int kind, bool fresh) {
     const char* folder = kind == SAVE_KIND_SCENARIO ? gUserScenarioFolder : gSaveFolder;
     char pattern[16];
     snprintf(pattern, sizeof pattern, "*%s", gSaveExtensions[kind]);
-    int found = start < SAVE_LIST_SIZE ? ListFolder(gSaveFileList + start, SAVE_LIST_SIZE - start, folder, pattern, false) : 0;
+    int found =
+        start < SAVE_LIST_SIZE ? ListFolder(gSaveFileList + start, SAVE_LIST_SIZE - start, folder, pattern, false) : 0;
     gSaveListCount = int16_t(start + found);
     SortSaveList();
     for (int i = 0; i < gSaveListCount; i++) {
@@ -315,7 +325,7 @@ static void DrawLoadSavePanel() {
         DrawMovingObjects();
     }
     DrawShape(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78);
-    if (!gSaveScreenSaving && gSaveListCount == 0) {   // an empty list says so in its first row
+    if (!gSaveScreenSaving && gSaveListCount == 0) { // an empty list says so in its first row
         const Hotspot& row = gLoadSaveList[0];
         SelectTextColor(9);
         PrintCentered(row.left, row.top, row.right, row.bottom, &gScreenTarget, "%s", GetText(TEXT_GUI, NO_SAVES_TEXT));
@@ -368,7 +378,9 @@ static void InitLoadSaveScreen() {
         RequestRedraw(false);
         return;
     }
-    gLoadSaveList[OK_ENTRY].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME ? 235 : gGameMode == GAME_MODE_LOAD_GAME ? 236 : 121);
+    gLoadSaveList[OK_ENTRY].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME   ? 235
+                                           : gGameMode == GAME_MODE_LOAD_GAME ? 236
+                                                                              : 121);
     gLoadSaveReturnMode = gLastGameMode;
     if (gLastGameMode == GAME_MODE_GAME_MENU && !gEditorActive)
         gLoadSaveReturnMode = gMenuReturnMode;
@@ -540,7 +552,8 @@ bool QuickSaveGame() {
     gSaveFileKind = uint8_t(kind);
     // An e-mail game keeps its slots' verifiers in the quick save too, so no turn is played unguarded.
     char name[PATH_SIZE], path[PATH_SIZE];
-    snprintf(name, sizeof name, "%s%s", GetText(TEXT_GUI, kind == SAVE_KIND_CAMPAIGN ? 450 : 449), gSaveExtensions[kind]);
+    snprintf(name, sizeof name, "%s%s", GetText(TEXT_GUI, kind == SAVE_KIND_CAMPAIGN ? 450 : 449),
+             gSaveExtensions[kind]);
     if (!IsBareFileName(name) || !MakeSavePath(name, path))
         return false;
     if (!SaveGame(path, kind == SAVE_KIND_CAMPAIGN, kind == SAVE_KIND_EMAIL))
@@ -692,9 +705,11 @@ static void RunGameMenuChoice();
 static void CancelGameMenu();
 static void HoverGameMenu();
 
-#define MENU_ITEM(left, top, text)                                                                           \
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, left, top, int16_t((left) + 151), \
-     int16_t((top) + 19), -1, text, 0, ClearMenuItem, PrintMenuItem, ClickGameMenuRow, nullptr, HoverGameMenu}
+#define MENU_ITEM(left, top, text)                                                                                     \
+    {                                                                                                                  \
+        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, left, top, int16_t((left) + 151), \
+            int16_t((top) + 19), -1, text, 0, ClearMenuItem, PrintMenuItem, ClickGameMenuRow, nullptr, HoverGameMenu   \
+    }
 
 static Hotspot gGameMenuList[] = {
     MENU_ITEM(426, 207, 239),

@@ -14,15 +14,15 @@ enum : int {
     SAVE_DESCRIPTION_MAX = 200,
 };
 
-extern uint8_t gSaveScreenSaving;          // 1 on the save screens, 0 on the load screen
-extern uint8_t gSaveFileKind;              // kind last listed: index of gSaveExtensions
-extern const char gSaveExtensions[6][10];  // ".sav", ".csv", ".msv", ".eml", ".rpy", ".scn"
+extern uint8_t gSaveScreenSaving;         // 1 on the save screens, 0 on the load screen
+extern uint8_t gSaveFileKind;             // kind last listed: index of gSaveExtensions
+extern const char gSaveExtensions[6][10]; // ".sav", ".csv", ".msv", ".eml", ".rpy", ".scn"
 extern FolderEntry gSaveFileList[SAVE_LIST_SIZE];
-extern int16_t gSaveListCount;             // entries, the save screens' new-file row 0 included
-extern int16_t gSaveListTop;               // entry in the first row
-extern int16_t gSaveListSelection;         // -1 none
-extern int32_t gLoadSaveReturnMode;        // where Cancel and Escape go
-extern int16_t gGameMenuChoice;            // 0 quit, 1 load, 2 save, 3 exit, -1 none
+extern int16_t gSaveListCount;      // entries, the save screens' new-file row 0 included
+extern int16_t gSaveListTop;        // entry in the first row
+extern int16_t gSaveListSelection;  // -1 none
+extern int32_t gLoadSaveReturnMode; // where Cancel and Escape go
+extern int16_t gGameMenuChoice;     // 0 quit, 1 load, 2 save, 3 exit, -1 none
 
 // Fills the list with the kind's files (appended to it unless fresh or saving) in name order.
 void ListSaveFiles(int kind, bool fresh);

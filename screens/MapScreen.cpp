@@ -56,9 +56,11 @@ constexpr uint16_t GREYED_BUTTON = HOTSPOT_GREYED | HOTSPOT_VISIBLE | HOTSPOT_PI
 constexpr uint16_t MAP_AREA = HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
 constexpr Hotspot END_ENTRY = {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-#define COLUMN_BUTTON(flags, n, pic, text)                                                                   \
-    {uint16_t(flags), 762, int16_t(41 + 36 * (n)), 787, int16_t(66 + 36 * (n)), pic, text, 0,                \
-     DrawMainButtonBackground, nullptr, PressMainButton, nullptr, HoverMainButton}
+#define COLUMN_BUTTON(flags, n, pic, text)                                                                             \
+    {                                                                                                                  \
+        uint16_t(flags), 762, int16_t(41 + 36 * (n)), 787, int16_t(66 + 36 * (n)), pic, text, 0,                       \
+            DrawMainButtonBackground, nullptr, PressMainButton, nullptr, HoverMainButton                               \
+    }
 
 Hotspot gMainColumnList[MAIN_COLUMN_COUNT + 1] = {
     COLUMN_BUTTON(BUTTON, 0, 105, 487),
@@ -76,8 +78,8 @@ Hotspot gMainColumnList[MAIN_COLUMN_COUNT + 1] = {
     {BUTTON, 762, 527, 787, 552, 83, 49, 0, DrawMainButtonBackground, nullptr, PressMainButton, nullptr,
      HoverMainButton},
     // The chat window's top strip does nothing itself: a click there goes on to the map below.
-    {HOTSPOT_ACTIVE | HOTSPOT_TRANSPARENT | HOTSPOT_DRAW_BEFORE, 20, 43, 334, 54, -1, -1, 0,
-     DrawMainButtonBackground, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE | HOTSPOT_TRANSPARENT | HOTSPOT_DRAW_BEFORE, 20, 43, 334, 54, -1, -1, 0, DrawMainButtonBackground,
+     nullptr, nullptr, nullptr, nullptr},
     {HOTSPOT_TRANSPARENT | HOTSPOT_DRAW_BEFORE, 10, 576, 790, 594, -1, -1, 0, DrawMainButtonBackground, nullptr,
      ClickChatLine, nullptr, nullptr},
     {MAP_AREA, 0, 22, 799, 571, -1, -1, 0, DrawMainButtonBackground, nullptr, HandleMapClick, HandleMapRightClick,
@@ -85,9 +87,11 @@ Hotspot gMainColumnList[MAIN_COLUMN_COUNT + 1] = {
     END_ENTRY,
 };
 
-#define PANEL_BUTTON(top, pic, text, click)                                                                  \
-    {BUTTON, 762, int16_t(top), 787, int16_t((top) + 25), pic, text, 0, DrawMainButtonBackground, nullptr,   \
-     click, nullptr, HoverMainButton}
+#define PANEL_BUTTON(top, pic, text, click)                                                                            \
+    {                                                                                                                  \
+        BUTTON, 762, int16_t(top), 787, int16_t((top) + 25), pic, text, 0, DrawMainButtonBackground, nullptr, click,   \
+            nullptr, HoverMainButton                                                                                   \
+    }
 
 Hotspot gOptionsPanelList[9] = {
     PANEL_BUTTON(95, 129, 423, PressOptionsPanelButton),

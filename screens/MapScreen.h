@@ -24,15 +24,14 @@ extern Hotspot gSoundPanelList[9];
 extern Hotspot gFullMapList[4];
 
 extern uint8_t gChatLines[CHAT_LINES][CHAT_LINE_SIZE];
-extern int16_t gChatIx;       // lines in use
-extern int16_t gChatOffset;   // first line the chat window shows
-extern uint8_t gChatResume;   // reopen the chat window at the next entry of the screen
-
+extern int16_t gChatIx;     // lines in use
+extern int16_t gChatOffset; // first line the chat window shows
+extern uint8_t gChatResume; // reopen the chat window at the next entry of the screen
 
 void InitMainScreen();
 void DrawMainScreen();
 void UpdateMainButtons();
-void PressMainButton();           // reads gActiveButton; 18 is the keyboard's unit pop-up switch
+void PressMainButton(); // reads gActiveButton; 18 is the keyboard's unit pop-up switch
 void PressOptionsPanelButton();
 void PressSoundPanelButton();
 void PressEndTurn();

@@ -5,10 +5,10 @@
 constexpr int BUY_CLASS_BUTTONS = 7;
 extern const uint8_t gBuyClassTable[BUY_CLASS_BUTTONS];
 
-extern int16_t gPurchaseEquipment;  // the chosen buy card's equipment, 0 none
-extern int16_t gPurchaseUnit;       // the chosen unit of the list, -1 none
-extern int gPurchaseGrade;          // 0..2, -1 in the upgrade mode
-extern int gPurchaseClassButton;    // 0..6
+extern int16_t gPurchaseEquipment; // the chosen buy card's equipment, 0 none
+extern int16_t gPurchaseUnit;      // the chosen unit of the list, -1 none
+extern int gPurchaseGrade;         // 0..2, -1 in the upgrade mode
+extern int gPurchaseClassButton;   // 0..6
 extern uint8_t gPurchaseNation;
 extern int16_t gBuyListTop, gUnitListTop;
 extern uint8_t gPurchaseReturnMode;

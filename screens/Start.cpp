@@ -36,8 +36,8 @@ int16_t gDescriptionScroll = 0;
 uint8_t gSideComputer[2] = {0, 1};
 int16_t gEmailChoice = -1;
 
-static int16_t gLastHover = -1;         // entry whose highlight is drawn, -1 none
-static int16_t gEmailLastClick = -1;    // entry and time of the last choice click, for the double click
+static int16_t gLastHover = -1;      // entry whose highlight is drawn, -1 none
+static int16_t gEmailLastClick = -1; // entry and time of the last choice click, for the double click
 static uint32_t gEmailLastClickTime = 0;
 
 enum { TEXT_FILE_BUFFER_SIZE = 32768, DOUBLE_CLICK_MS = 500 };
@@ -45,11 +45,19 @@ static uint8_t gTextFileBuffer[TEXT_FILE_BUFFER_SIZE + 1];
 
 // Picture ids and frames these screens draw themselves.
 enum {
-    START_PICTURE_FRAME = 1, MENU_BACKGROUND_FRAME = 0, TEXT_PAGE_FRAME = 2, SIDE_NAME_LEFT = 120, SIDE_NAME_RIGHT = 300,
+    START_PICTURE_FRAME = 1,
+    MENU_BACKGROUND_FRAME = 0,
+    TEXT_PAGE_FRAME = 2,
+    SIDE_NAME_LEFT = 120,
+    SIDE_NAME_RIGHT = 300,
     GUI_SIDE_NAME = 32,
-    ROW_HIGHLIGHT_FRAME = 1, LOCATION_MARKER_FRAME = 45,
-    EMAIL_PANEL_FRAME = 0, EMAIL_MARKER_FRAME = 1,
-    PASSWORD_BOX = 263, DESCRIPTION_BOX = 97, HELP_BOX = 100,
+    ROW_HIGHLIGHT_FRAME = 1,
+    LOCATION_MARKER_FRAME = 45,
+    EMAIL_PANEL_FRAME = 0,
+    EMAIL_MARKER_FRAME = 1,
+    PASSWORD_BOX = 263,
+    DESCRIPTION_BOX = 97,
+    HELP_BOX = 100,
 };
 
 static bool ReturningFromModal(bool alsoYesNoAndPanel) {
@@ -73,15 +81,23 @@ static bool TakeHover() {
 static void RestoreStartBackground(int index);
 static void HoverStartScreen();
 
-#define START_BUTTON(i, pic, help)                                                                          \
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE, int16_t(370 + 38 * (i)), 543,                 \
-     int16_t(394 + 38 * (i)), 567, pic, help, 0, RestoreStartBackground, nullptr, PressStartButton, nullptr, \
-     HoverStartScreen}
+#define START_BUTTON(i, pic, help)                                                                                     \
+    {                                                                                                                  \
+        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE, int16_t(370 + 38 * (i)), 543, int16_t(394 + 38 * (i)), \
+            567, pic, help, 0, RestoreStartBackground, nullptr, PressStartButton, nullptr, HoverStartScreen            \
+    }
 
 static Hotspot gStartList[] = {
-    START_BUTTON(0, 96, 162), START_BUTTON(1, 97, 161), START_BUTTON(2, 99, 163), START_BUTTON(3, 86, 57),
-    START_BUTTON(4, 100, 321), START_BUTTON(5, 101, 165), START_BUTTON(6, 68, 166), START_BUTTON(7, 103, 168),
-    START_BUTTON(8, 104, 164), START_BUTTON(9, 88, 169),
+    START_BUTTON(0, 96, 162),
+    START_BUTTON(1, 97, 161),
+    START_BUTTON(2, 99, 163),
+    START_BUTTON(3, 86, 57),
+    START_BUTTON(4, 100, 321),
+    START_BUTTON(5, 101, 165),
+    START_BUTTON(6, 68, 166),
+    START_BUTTON(7, 103, 168),
+    START_BUTTON(8, 104, 164),
+    START_BUTTON(9, 88, 169),
     {HOTSPOT_GREYED, 0, 0, 800, 600, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverStartScreen},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -393,37 +409,46 @@ static void ClickListArrow();
 static void ClickDescriptionArrow();
 static void HoverScenarioChoice();
 
-#define ROW(r)                                                                                                  \
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 33, int16_t(36 + 33 * (r)), 299, int16_t(63 + 33 * (r)), \
-     155, -1, 0, nullptr, PrintScenarioRow, ClickScenarioRow, nullptr, HoverScenarioChoice}
-#define ENTRY(flags, l, t, r, b, pic, text, after, click)                                                  \
-    {uint16_t(flags), l, t, r, b, pic, text, 0, nullptr, after, click, nullptr, HoverScenarioChoice}
+#define ROW(r)                                                                                                         \
+    {                                                                                                                  \
+        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 33, int16_t(36 + 33 * (r)), 299,                        \
+            int16_t(63 + 33 * (r)), 155, -1, 0, nullptr, PrintScenarioRow, ClickScenarioRow, nullptr,                  \
+            HoverScenarioChoice                                                                                        \
+    }
+#define ENTRY(flags, l, t, r, b, pic, text, after, click)                                                              \
+    { uint16_t(flags), l, t, r, b, pic, text, 0, nullptr, after, click, nullptr, HoverScenarioChoice }
 
 constexpr uint16_t BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t SHOWN = HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER;
 
 static Hotspot gScenarioList[] = {
-    ROW(0), ROW(1), ROW(2), ROW(3), ROW(4), ROW(5), ROW(6),
-    ENTRY(SHOWN, 48, 479, 68, 492, -1, -1, DrawNationFlag, nullptr),                      // 7
-    ENTRY(BUTTON, 89, 460, 107, 470, 110, 331, nullptr, ClickPercent),                   // 8
-    ENTRY(BUTTON, 89, 505, 107, 515, 109, 332, nullptr, ClickPercent),                   // 9
-    ENTRY(SHOWN, 77, 474, 117, 500, 154, 333, DrawPercentField, nullptr),                 // 10
-    ENTRY(BUTTON, 135, 474, 160, 500, 149, 334, nullptr, ClickSide),                     // 11
-    ENTRY(BUTTON, 167, 474, 192, 500, 150, 335, nullptr, ClickSide),                     // 12
-    ENTRY(SHOWN, 48, 548, 68, 561, -1, -1, DrawNationFlag, nullptr),                      // 13
-    ENTRY(BUTTON, 89, 529, 107, 539, 110, 336, nullptr, ClickPercent),                   // 14
-    ENTRY(BUTTON, 89, 574, 107, 584, 109, 337, nullptr, ClickPercent),                   // 15
-    ENTRY(SHOWN, 77, 543, 117, 569, 154, 338, DrawPercentField, nullptr),                 // 16
-    ENTRY(BUTTON, 135, 543, 160, 569, 149, 334, nullptr, ClickSide),                     // 17
-    ENTRY(BUTTON, 167, 543, 192, 569, 150, 335, nullptr, ClickSide),                     // 18
-    ENTRY(BUTTON, 272, 543, 297, 569, 88, 110, nullptr, LeaveScenarioChoiceScreen),      // 19
-    ENTRY(HOTSPOT_VISIBLE | HOTSPOT_GREYED, 241, 543, 266, 569, 98, 162, nullptr, PressScenarioStart), // 20
-    ENTRY(BUTTON, 307, 36, 325, 46, 110, -1, nullptr, ClickListArrow),                   // 21
-    ENTRY(BUTTON, 307, 251, 325, 261, 109, -1, nullptr, ClickListArrow),                 // 22
+    ROW(0),
+    ROW(1),
+    ROW(2),
+    ROW(3),
+    ROW(4),
+    ROW(5),
+    ROW(6),
+    ENTRY(SHOWN, 48, 479, 68, 492, -1, -1, DrawNationFlag, nullptr),                                         // 7
+    ENTRY(BUTTON, 89, 460, 107, 470, 110, 331, nullptr, ClickPercent),                                       // 8
+    ENTRY(BUTTON, 89, 505, 107, 515, 109, 332, nullptr, ClickPercent),                                       // 9
+    ENTRY(SHOWN, 77, 474, 117, 500, 154, 333, DrawPercentField, nullptr),                                    // 10
+    ENTRY(BUTTON, 135, 474, 160, 500, 149, 334, nullptr, ClickSide),                                         // 11
+    ENTRY(BUTTON, 167, 474, 192, 500, 150, 335, nullptr, ClickSide),                                         // 12
+    ENTRY(SHOWN, 48, 548, 68, 561, -1, -1, DrawNationFlag, nullptr),                                         // 13
+    ENTRY(BUTTON, 89, 529, 107, 539, 110, 336, nullptr, ClickPercent),                                       // 14
+    ENTRY(BUTTON, 89, 574, 107, 584, 109, 337, nullptr, ClickPercent),                                       // 15
+    ENTRY(SHOWN, 77, 543, 117, 569, 154, 338, DrawPercentField, nullptr),                                    // 16
+    ENTRY(BUTTON, 135, 543, 160, 569, 149, 334, nullptr, ClickSide),                                         // 17
+    ENTRY(BUTTON, 167, 543, 192, 569, 150, 335, nullptr, ClickSide),                                         // 18
+    ENTRY(BUTTON, 272, 543, 297, 569, 88, 110, nullptr, LeaveScenarioChoiceScreen),                          // 19
+    ENTRY(HOTSPOT_VISIBLE | HOTSPOT_GREYED, 241, 543, 266, 569, 98, 162, nullptr, PressScenarioStart),       // 20
+    ENTRY(BUTTON, 307, 36, 325, 46, 110, -1, nullptr, ClickListArrow),                                       // 21
+    ENTRY(BUTTON, 307, 251, 325, 261, 109, -1, nullptr, ClickListArrow),                                     // 22
     ENTRY(HOTSPOT_ACTIVE | HOTSPOT_TRANSPARENT, 307, 36, 325, 46, -1, -1, nullptr, ClickDescriptionArrow),   // 23
     ENTRY(HOTSPOT_ACTIVE | HOTSPOT_TRANSPARENT, 307, 180, 325, 190, -1, -1, nullptr, ClickDescriptionArrow), // 24
-    ENTRY(SHOWN, 0, 0, 24, 24, 151, -1, DrawLocationMarker, nullptr),                     // 25
-    ENTRY(HOTSPOT_GREYED, 0, 0, 800, 600, -1, 573, nullptr, nullptr),                     // 26
+    ENTRY(SHOWN, 0, 0, 24, 24, 151, -1, DrawLocationMarker, nullptr),                                        // 25
+    ENTRY(HOTSPOT_GREYED, 0, 0, 800, 600, -1, 573, nullptr, nullptr),                                        // 26
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

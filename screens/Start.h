@@ -9,12 +9,12 @@ enum : int {
     PRESTIGE_PERCENT_STEP = 25,
 };
 
-extern uint8_t gEmailGame;          // an e-mail game is set up or played
-extern int16_t gCatalogSelection;   // selected catalog entry, -1 none
-extern int16_t gCatalogScroll;      // catalog entry in the first list row
-extern int16_t gDescriptionScroll;  // first shown line of the description
-extern uint8_t gSideComputer[2];    // slots 0 and 1: 1 played by the computer
-extern int16_t gEmailChoice;        // -1 none, 0 new game, 1 load game
+extern uint8_t gEmailGame;         // an e-mail game is set up or played
+extern int16_t gCatalogSelection;  // selected catalog entry, -1 none
+extern int16_t gCatalogScroll;     // catalog entry in the first list row
+extern int16_t gDescriptionScroll; // first shown line of the description
+extern uint8_t gSideComputer[2];   // slots 0 and 1: 1 played by the computer
+extern int16_t gEmailChoice;       // -1 none, 0 new game, 1 load game
 
 // Fills the rows of the start, text page, e-mail, scenario choice and reset modes, and of the
 // turn information and result screens.

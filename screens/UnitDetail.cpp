@@ -28,8 +28,8 @@ struct AbilityIcon {
     int16_t picture, text;
 };
 static const AbilityIcon ABILITY_ICONS[8] = {
-    {EQUIP_ENGINEER_1, 121, 465}, {EQUIP_ENGINEER_2, 124, 466}, {EQUIP_PARATROOP, 127, 467},
-    {EQUIP_CSB, 128, 468},        {EQUIP_ENGINEER_4, 126, 469}, {EQUIP_LIGHT_INFANTRY, 123, 470},
+    {EQUIP_ENGINEER_1, 121, 465},  {EQUIP_ENGINEER_2, 124, 466}, {EQUIP_PARATROOP, 127, 467},
+    {EQUIP_CSB, 128, 468},         {EQUIP_ENGINEER_4, 126, 469}, {EQUIP_LIGHT_INFANTRY, 123, 470},
     {EQUIP_ENGINEER_16, 122, 471}, {EQUIP_ENGINEER_8, 125, 472},
 };
 
@@ -138,9 +138,13 @@ bool FormatCardHelp(const Unit* u, int kind, char* out, size_t size) {
     } else if (kind == CARD_HELP_LEADER) {
         const Leader* l = u->leaderSlot ? GetUnitLeader(u) : nullptr;
         if (l && l->classPower && l->randomPower)
-            snprintf(out, size, "%s/%s", GetText(TEXT_GUI, 269 + l->classPower), GetText(TEXT_GUI, 269 + l->randomPower));
+            snprintf(out, size, "%s/%s", GetText(TEXT_GUI, 269 + l->classPower),
+                     GetText(TEXT_GUI, 269 + l->randomPower));
         else if (l)
-            snprintf(out, size, "%s", GetText(TEXT_GUI, l->classPower || l->randomPower ? 269 + (l->classPower ? l->classPower : l->randomPower) : 193));
+            snprintf(out, size, "%s",
+                     GetText(TEXT_GUI, l->classPower || l->randomPower
+                                           ? 269 + (l->classPower ? l->classPower : l->randomPower)
+                                           : 193));
     } else {
         int code = kind == CARD_HELP_ATTACH1 ? u->attachment1 : u->attachment2;
         if (code >= 1 && code <= 9)
@@ -177,7 +181,9 @@ void SetEntryUsable(Hotspot* list, int entry, bool on) {
     SetEntryFlag(list, entry, HOTSPOT_GREYED, !on);
 }
 
-void HideEntry(Hotspot* list, int entry) { SetEntryFlag(list, entry, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_GREYED, false); }
+void HideEntry(Hotspot* list, int entry) {
+    SetEntryFlag(list, entry, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_GREYED, false);
+}
 
 void ClearBehindEntry(Hotspot* list, int count, int entry, int scratchBox) {
     if (gHotspotList != list || entry < 0 || entry >= count)

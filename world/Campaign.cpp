@@ -25,7 +25,6 @@ int16_t gLastCampaignResult = -1;
 int16_t gPreviousScenarioYear = 99, gPreviousScenarioMonth = 0;
 int16_t gNextScenarioYear = 0, gNextScenarioMonth = 0;
 
-
 static void WriteName(ByteWriter& w, const char* name) { WriteBytes(w, name, CAMPAIGN_NAME_SIZE); }
 
 void EncodeCampaignRecord(const CampaignRecord& c, uint8_t* out) {
@@ -86,7 +85,8 @@ bool DecodeCampaignRecord(const uint8_t* data, size_t size, CampaignRecord* out,
         CampaignBlock& b = c.blocks[i];
         b.prestigeCap = ReadI32(r);
         b.prestigeMod = ReadI32(r);
-        names &= ReadName(r, b.scenario) & ReadName(r, b.openMovie) & ReadName(r, b.openVoice) & ReadName(r, b.openText);
+        names &=
+            ReadName(r, b.scenario) & ReadName(r, b.openMovie) & ReadName(r, b.openVoice) & ReadName(r, b.openText);
         for (CampaignCondition& k : b.conditions) {
             k.reward = ReadI16(r);
             if (k.reward < 0)
@@ -98,9 +98,8 @@ bool DecodeCampaignRecord(const uint8_t* data, size_t size, CampaignRecord* out,
                 e.target = ReadI16(r);
                 e.ifBlock = ReadI16(r);
                 e.elseBlock = ReadI16(r);
-                if (i < c.blockCount &&
-                    (!ValidTarget(e.target, c.blockCount) || e.ifBlock < 0 || e.ifBlock >= c.blockCount ||
-                     e.elseBlock < 0 || e.elseBlock >= c.blockCount))
+                if (i < c.blockCount && (!ValidTarget(e.target, c.blockCount) || e.ifBlock < 0 ||
+                                         e.ifBlock >= c.blockCount || e.elseBlock < 0 || e.elseBlock >= c.blockCount))
                     return RefuseFile(file, "block %d branches to %d (if %d, else %d); it has blocks 0..%d", i + 1,
                                       e.target, e.ifBlock, e.elseBlock, c.blockCount - 1);
             }
@@ -177,9 +176,7 @@ void CommitCampaignTail(const CampaignTail& t) {
     gCampaignTriggerPrestige = uint16_t(t.triggerPrestige);
 }
 
-int CampaignResultOfScenario() {
-    return gWinningSide == gPlayerTable[0].side && gGameResult <= 3 ? gGameResult : 3;
-}
+int CampaignResultOfScenario() { return gWinningSide == gPlayerTable[0].side && gGameResult <= 3 ? gGameResult : 3; }
 
 int ChooseNextBlock(int block, int result) {
     if (block < 0 || block >= CAMPAIGN_MAX_BLOCKS || result < 0 || result >= CAMPAIGN_RESULT_KINDS)
@@ -289,7 +286,8 @@ bool AdvanceCampaign(int block, int result) {
     if (result < 0) {
         StartCampaignState();
     } else {
-        if (block < 0 || block >= gCampaign.blockCount || block >= CAMPAIGN_MAX_BLOCKS || result >= CAMPAIGN_RESULT_KINDS)
+        if (block < 0 || block >= gCampaign.blockCount || block >= CAMPAIGN_MAX_BLOCKS ||
+            result >= CAMPAIGN_RESULT_KINDS)
             return false;
         const CampaignCondition& k = gCampaign.blocks[block].conditions[result];
         gPreviousScenarioYear = gScenarioHeader.year;

@@ -564,8 +564,7 @@ void ShowVolleyResult(int slot) {
         return;
     const CombatSlot& s = gCombatSlots[slot];
     char text[128];
-    snprintf(text, sizeof text, "%s=%d, %s=%d", GetText(TEXT_GUI, 222), s.kills, GetText(TEXT_GUI, 221),
-             s.suppression);
+    snprintf(text, sizeof text, "%s=%d, %s=%d", GetText(TEXT_GUI, 222), s.kills, GetText(TEXT_GUI, 221), s.suppression);
     static const int box[COMBAT_SLOTS] = {1, 3, 1};
     static const int flagLeft[COMBAT_SLOTS] = {30, 70, 20};
     HookPrintTextBox(box[slot], text);

@@ -520,7 +520,8 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
         }
         if (!SupportFireCallsOff(preview, ambush, closeCombat)) {
             int order = FireOrder(&Slot(SLOT_ATTACKER).unit, &Slot(SLOT_DEFENDER).unit, ambush);
-            bool valuesOk = ComputeCombatValues(SLOT_ATTACKER, SLOT_DEFENDER, range, ambush, closeCombat, false, preview);
+            bool valuesOk =
+                ComputeCombatValues(SLOT_ATTACKER, SLOT_DEFENDER, range, ambush, closeCombat, false, preview);
             MarkAttackerActed(preview);
             // Without fresh values nothing fires: support fire may have left others in the slots.
             if (valuesOk) {
@@ -529,8 +530,8 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
                 if (!preview)
                     Wait();
                 FireCounterBattery(SLOT_ATTACKER, SLOT_DEFENDER, preview, ambush);
-                if (!preview && RetreatDefender(SLOT_ATTACKER, SLOT_DEFENDER, closeCombat, false, fromMessage) ==
-                                    RETREAT_DESTROYED)
+                if (!preview &&
+                    RetreatDefender(SLOT_ATTACKER, SLOT_DEFENDER, closeCombat, false, fromMessage) == RETREAT_DESTROYED)
                     Wait();
             }
         }

@@ -42,21 +42,70 @@ bool HasLeaderPower(const Unit* unit, int power) {
 void PickLeaderNameIndex(int16_t* index, int nation) {
     int first = 373, count = 83;
     switch (nation) {
-    case 2: case 17: first = 273; count = 40; break;
-    case 3: case 16: first = 0; count = 67; break;
-    case 4: first = 343; count = 30; break;
-    case 5: case 6: first = 67; count = 36; break;
-    case 7: first = 313; count = 30; break;
-    case 8: first = 163; count = 30; break;
-    case 9: first = 103; count = 30; break;
-    case 10: first = 133; count = 30; break;
-    case 11: first = 213; count = 30; break;
-    case 12: case 19: first = 486; count = 23; break;
-    case 13: first = 193; count = 20; break;
-    case 14: first = 456; count = 30; break;
-    case 15: first = 243; count = 30; break;
-    case 18: first = 509; count = 20; break;
-    case 20: first = 103; count = 110; break;
+    case 2:
+    case 17:
+        first = 273;
+        count = 40;
+        break;
+    case 3:
+    case 16:
+        first = 0;
+        count = 67;
+        break;
+    case 4:
+        first = 343;
+        count = 30;
+        break;
+    case 5:
+    case 6:
+        first = 67;
+        count = 36;
+        break;
+    case 7:
+        first = 313;
+        count = 30;
+        break;
+    case 8:
+        first = 163;
+        count = 30;
+        break;
+    case 9:
+        first = 103;
+        count = 30;
+        break;
+    case 10:
+        first = 133;
+        count = 30;
+        break;
+    case 11:
+        first = 213;
+        count = 30;
+        break;
+    case 12:
+    case 19:
+        first = 486;
+        count = 23;
+        break;
+    case 13:
+        first = 193;
+        count = 20;
+        break;
+    case 14:
+        first = 456;
+        count = 30;
+        break;
+    case 15:
+        first = 243;
+        count = 30;
+        break;
+    case 18:
+        first = 509;
+        count = 20;
+        break;
+    case 20:
+        first = 103;
+        count = 110;
+        break;
     default: break;
     }
     *index = int16_t(first + ROLL_DICE(1, count) - 1);
@@ -103,11 +152,18 @@ bool LeaderPowerSuitsUnit(int power, const Unit* unit) {
     bool air = IsAircraftClass(c);
     bool ada = c == CLASS_AIR_DEFENSE, arty = c == CLASS_ARTILLERY;
     switch (power) {
-    case 11: case 12: case 40: return !ada && !arty;
+    case 11:
+    case 12:
+    case 40: return !ada && !arty;
     case 14: return (gCampaignRunning || gEditorActive) && !(unit->flags & UNIT_NO_VALUE);
-    case 16: case 26: case 35: return !air && !ada && !arty;
-    case 17: case 41: return c == CLASS_INFANTRY;
-    case 18: case 25: case 38: return air;
+    case 16:
+    case 26:
+    case 35: return !air && !ada && !arty;
+    case 17:
+    case 41: return c == CLASS_INFANTRY;
+    case 18:
+    case 25:
+    case 38: return air;
     case 19: return c != CLASS_TANK && !arty && !ada;
     case 21: return c == CLASS_INFANTRY && !(flags & EQUIP_ENGINEER_2);
     case 24: return c != CLASS_RECON && c != CLASS_HELICOPTER;
@@ -115,7 +171,8 @@ bool LeaderPowerSuitsUnit(int power, const Unit* unit) {
     case 28: return !ada && !arty && !(flags & EQUIP_LIGHT_INFANTRY);
     case 30: return c == CLASS_INFANTRY || c == CLASS_ANTITANK || ada;
     case 31: return c == CLASS_TANK;
-    case 33: case 43: return !air;
+    case 33:
+    case 43: return !air;
     case 37: return c != CLASS_ANTITANK && unit->equipment->range >= 2 && !air && !ada && !arty;
     case 42: return arty;
     default: return true;

@@ -13,9 +13,9 @@ constexpr int LEADER_MAX_DRAWS = 64; // power draws before the deterministic fal
 struct Leader {
     uint16_t flags;
     uint8_t zero[6];
-    int16_t nameIndex;    // entry of TEXT_LEADER_NAMES
-    uint8_t randomPower;  // 9..43
-    uint8_t classPower;   // from the unit's class
+    int16_t nameIndex;   // entry of TEXT_LEADER_NAMES
+    uint8_t randomPower; // 9..43
+    uint8_t classPower;  // from the unit's class
 };
 
 constexpr size_t LEADER_OFF_FLAGS = 0;

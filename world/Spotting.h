@@ -8,9 +8,9 @@
 
 // One hex of the spot map; saved whole in saved games.
 struct SpotCell {
-    uint8_t spot[2];      // best spot value of each side
-    uint8_t recon[2];     // best recon value of each side's Recon units
-    uint8_t reconIx;      // unit index and player of the Recon unit with the best value
+    uint8_t spot[2];  // best spot value of each side
+    uint8_t recon[2]; // best recon value of each side's Recon units
+    uint8_t reconIx;  // unit index and player of the Recon unit with the best value
     uint8_t reconPlayer;
 };
 

@@ -129,8 +129,7 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
             if (!FillCombatSlot(SLOT_SUPPORT, &u) || GetCombatSlot(SLOT_SUPPORT)->effectiveStrength == 0)
                 continue;
             // Only guns the aircraft cannot answer fire at it.
-            if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, distance, false, false, false, true) ||
-                a->attack != 0)
+            if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, distance, false, false, false, true) || a->attack != 0)
                 continue;
             if (FireSupporter(&u, attackerSlot, distance, 1, false, false, preview, false))
                 fired = true;
@@ -146,8 +145,8 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
 
 // Nearest artillery of the enemy within its own range of the attacker; ties to the first found,
 // or the last with lastOnTies. counterBattery lets MLRS fire again.
-static Unit* FindSupportingArtillery(const Unit* A, const Unit* D, bool preview, bool lastOnTies,
-                                     bool counterBattery, int* outDistance) {
+static Unit* FindSupportingArtillery(const Unit* A, const Unit* D, bool preview, bool lastOnTies, bool counterBattery,
+                                     int* outDistance) {
     Unit* best = nullptr;
     int bestDistance = 0;
     for (int p = 0; p < MAX_PLAYERS; p++) {

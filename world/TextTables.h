@@ -17,8 +17,8 @@ enum : int {
     TEXT_TIPS = 8,
     TEXT_TABLE_COUNT = 9,
 };
-constexpr int TEXT_TABLE_SIZE = 1000;   // entries per table, never renumbered
-constexpr int TEXT_ENTRY_MAX = 255;     // longest entry a text file can hold
+constexpr int TEXT_TABLE_SIZE = 1000; // entries per table, never renumbered
+constexpr int TEXT_ENTRY_MAX = 255;   // longest entry a text file can hold
 constexpr int SCENARIO_DESCRIPTION_SIZE = 501;
 // A table holds 1000 entries of 255 bytes: a text file far larger than that, whatever lies
 // between its entries, can only be damage and is refused instead of read whole.
@@ -26,8 +26,8 @@ constexpr size_t TEXT_FILE_MAX = size_t(4) << 20;
 
 // Each entry is nullptr or an owned, zero-terminated text (Windows-1252 bytes as read).
 extern char* gTextTables[TEXT_TABLE_COUNT][TEXT_TABLE_SIZE];
-extern int16_t gEquipNameCount;   // entries of the last load of table 0
-extern int16_t gTipCount;         // entries of table 8
+extern int16_t gEquipNameCount; // entries of the last load of table 0
+extern int16_t gTipCount;       // entries of table 8
 // Handed out by LoadCampaignText; the caller takes them over and frees them with TrackedFree.
 extern char* gCampaignTitle;
 extern char* gCampaignDescription;

@@ -410,7 +410,8 @@ int RecordingReceive(void*, uint32_t* from, uint8_t* data, int capacity) {
     if (n > 0 && *from != 0 && DecodeMessageHeader(data, n, &h)) {
         std::string chat;
         if (h.type == MSG_CHAT && n == MESSAGE_HEADER_SIZE + 102)
-            chat.assign(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE), strnlen(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE), 100));
+            chat.assign(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE),
+                        strnlen(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE), 100));
         gTaken.push_back({*from, h.type, chat});
     }
     return n;

@@ -166,7 +166,10 @@ protected:
     // A deployment at the start: each side's scout waits off the map, without an arrival turn, for its
     // player to place it. The editor's screens never save such units (the demo has none); the dialog route can.
     static void AddStartDeployment() {
-        const struct { int player; const char* name; } scouts[] = {{0, "Kestrel Scout Car"}, {1, "Jackal Recon Buggy"}};
+        const struct {
+            int player;
+            const char* name;
+        } scouts[] = {{0, "Kestrel Scout Car"}, {1, "Jackal Recon Buggy"}};
         for (const auto& s : scouts) {
             int equip = -1;
             for (int i = 1; i < gEquipCount && equip < 0; i++)

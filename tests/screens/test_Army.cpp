@@ -53,8 +53,8 @@ TEST_F(ArmyTest, SortUnitListOrdersByClassWeightThenNationAndKeepsEqualKeysInPla
     struct Row {
         int cls, nation;
     } rows[] = {
-        {CLASS_INFANTRY, 1}, {CLASS_TRUCK, 1}, {CLASS_TANK, second}, {CLASS_ARTILLERY, 1},
-        {CLASS_TANK, 1},     {CLASS_INFANTRY, second}, {CLASS_RECON, 1}, {CLASS_HELICOPTER, 1},
+        {CLASS_INFANTRY, 1}, {CLASS_TRUCK, 1},         {CLASS_TANK, second},   {CLASS_ARTILLERY, 1},
+        {CLASS_TANK, 1},     {CLASS_INFANTRY, second}, {CLASS_RECON, 1},       {CLASS_HELICOPTER, 1},
         {CLASS_TANK, 1},     {CLASS_ANTITANK, 1},      {CLASS_AIR_DEFENSE, 1},
     };
     UnitListEntry list[16];

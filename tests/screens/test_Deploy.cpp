@@ -116,8 +116,11 @@ TEST_F(DeployTest, NothingWaitingShowsGreyedRowsAndOkStillLeaves) {
 
 TEST_F(DeployTest, PagingKeepsAFullLastPage) {
     SetGameMode(GAME_MODE_DEPLOY, true);
-    struct Case { int count, first, pressDown, expect; } cases[] = {
-        {0, 0, 1, 0}, {6, 0, 1, 0}, {7, 0, 1, 1}, {13, 0, 1, 6}, {13, 6, 1, 7}, {13, 7, 1, 7}, {13, 7, 0, 1}, {13, 1, 0, 0},
+    struct Case {
+        int count, first, pressDown, expect;
+    } cases[] = {
+        {0, 0, 1, 0},  {6, 0, 1, 0},  {7, 0, 1, 1},  {13, 0, 1, 6},
+        {13, 6, 1, 7}, {13, 7, 1, 7}, {13, 7, 0, 1}, {13, 1, 0, 0},
     };
     for (const Case& c : cases) {
         gPlaceCount = int16_t(c.count);

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-
 // The map editor's toolbar and the editor menu's column: 22 x 22 buttons 30 apart from y 31.
 static int ToolY(int i) { return 31 + 30 * i + 11; }
 constexpr int TOOL_X = 621, MENU_X = 774;
@@ -51,7 +50,6 @@ protected:
                 Post(WM_LBUTTONDOWN, 0, MouseLParam(x, y));
             first = false;
             Pump(); // the queue keeps only the latest of moves in a row
-
         }
         Post(WM_LBUTTONUP, 0, MouseLParam(x, y));
         Pump();
@@ -79,27 +77,40 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     Pump();
     ClickAndPump(572, 555);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    EXPECT_NE(strstr(GetText(TEXT_GUI, gHotspotList[25].text), "editor menu"), nullptr) << "the help names the button's job";
+    EXPECT_NE(strstr(GetText(TEXT_GUI, gHotspotList[25].text), "editor menu"), nullptr)
+        << "the help names the button's job";
     ClickAndPump(298, 565);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     ClickAndPump(MENU_X, ToolY(1));
     ASSERT_EQ(gGameMode, GAME_MODE_MAP_EDITOR);
 
     // The plain picture 0, all Clear, then forest and two cities, and a road.
-    gAnswers.push_back([](Dialog* d) { DlgSelect(d, PICTURE_COMBO, 0); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgSelect(d, PICTURE_COMBO, 0);
+        DlgClick(d, DLG_IDOK);
+    });
     ClickAndPump(TOOL_X, ToolY(3));
     ASSERT_EQ(gCurrentMap, 0);
     ASSERT_GT(gMap.width, 8);
     ASSERT_GT(gMap.height, 6);
-    gAnswers.push_back([](Dialog* d) { DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CLEAR); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CLEAR);
+        DlgClick(d, DLG_IDOK);
+    });
     ClickAndPump(TOOL_X, ToolY(0));
     gAnswers.push_back([](Dialog* d) { DlgClick(d, DLG_IDYES); });
     ClickAndPump(TOOL_X, ToolY(6));
-    gAnswers.push_back([](Dialog* d) { DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CITY); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CITY);
+        DlgClick(d, DLG_IDOK);
+    });
     ClickAndPump(TOOL_X, ToolY(0));
     ClickHexAt(2, 2);
     ClickHexAt(6, 4);
-    gAnswers.push_back([](Dialog* d) { DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_FOREST); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_FOREST);
+        DlgClick(d, DLG_IDOK);
+    });
     ClickAndPump(TOOL_X, ToolY(0));
     Drag({{3, 3}, {4, 3}});
     EXPECT_EQ(gMap.cells[2][2].terrain, TERRAIN_CITY);
@@ -114,7 +125,10 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     EXPECT_NE(gMap.cells[2][4].roads, 0);
     ClickAndPump(TOOL_X, ToolY(7));
     static std::string told;
-    gAnswers.push_back([](Dialog* d) { DlgType(d, 101, "walk"); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgType(d, 101, "walk");
+        DlgClick(d, DLG_IDOK);
+    });
     gAnswers.push_back([](Dialog* d) {
         char text[220];
         DlgGetText(d, 100, text, sizeof text);
@@ -238,7 +252,10 @@ TEST_F(EditorWalkTest, TheMenuImportsEquipmentAndSaysSo) {
     ClickAndPump(298, 565);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     static std::string told;
-    gAnswers.push_back([](Dialog* d) { DlgType(d, 101, "kit"); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgType(d, 101, "kit");
+        DlgClick(d, DLG_IDOK);
+    });
     gAnswers.push_back([](Dialog* d) {
         char text[220];
         DlgGetText(d, 100, text, sizeof text);
@@ -255,7 +272,10 @@ TEST_F(EditorWalkTest, TheMenuCompilesACampaignScriptAndSavesIt) {
     std::ofstream(folder + "/broken.txt") << "BEGIN_CAMPAIGN\nNO_SUCH_WORD 3\n";
     static std::string shown;
     auto open = [](const char* stem) {
-        return [stem](Dialog* d) { DlgType(d, 101, stem); DlgClick(d, DLG_IDOK); };
+        return [stem](Dialog* d) {
+            DlgType(d, 101, stem);
+            DlgClick(d, DLG_IDOK);
+        };
     };
     auto message = [](Dialog* d) {
         char text[220];
@@ -395,7 +415,8 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
         }
         ClickAndPump(FLAG_X, FlagButtonY(FLAG_OWNER));
         ClickHex(hexes[1].first, hexes[1].second);
-        EXPECT_EQ(GetHexCell(hexes[1].first, hexes[1].second).flags & HEX_OWNER_MASK, uint32_t(p + 1) << HEX_OWNER_SHIFT);
+        EXPECT_EQ(GetHexCell(hexes[1].first, hexes[1].second).flags & HEX_OWNER_MASK, uint32_t(p + 1)
+                                                                                          << HEX_OWNER_SHIFT);
 
         if (p == 1) { // the schedule: turns 3 and 6 bring prestige
             ClickAndPump(FLAG_X, FlagButtonY(FLAG_SCHEDULE));

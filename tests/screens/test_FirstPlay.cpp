@@ -87,7 +87,6 @@ TEST_F(FirstPlayTest, TheLastPlacedUnitMovesOnTheFirstClickAfterDeployment) {
     EXPECT_EQ(u->row, row);
 }
 
-
 TEST_F(FirstPlayTest, FogIsOnAndHidesWhatTheViewedSideHasNotSpotted) {
     StartDemoOnTheMap();
     EXPECT_EQ(gFogOfWar, 1);

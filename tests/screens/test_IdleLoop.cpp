@@ -101,7 +101,8 @@ TEST_F(IdleLoopTest, TheMapRestsAfterEachAirMission) {
             Settle();
         }
         // A mission that this target does not take is called off.
-        for (int i = 0; i < 3 && (gGameMode == GAME_MODE_AIR_MISSION || gGameMode == GAME_MODE_AIR_MISSION_TARGET); i++) {
+        for (int i = 0; i < 3 && (gGameMode == GAME_MODE_AIR_MISSION || gGameMode == GAME_MODE_AIR_MISSION_TARGET);
+             i++) {
             Key(VK_ESCAPE);
             Pump();
         }

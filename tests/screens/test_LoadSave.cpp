@@ -297,7 +297,14 @@ TEST_F(LoadSaveTest, LeavingAChangedGameAsksFirst) {
     gMapScrollX += 40; // the view and the selection are no change
     gSelectedUnit = 1;
     EXPECT_FALSE(GameChangedSinceSave());
-    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "") << "saved: no question";
+    EXPECT_EXIT(
+        {
+            Command(CMD_QUIT);
+            Pump();
+            _exit(5);
+        },
+        testing::ExitedWithCode(0), "")
+        << "saved: no question";
 
     // The game moves on: the menu's New game asks; No keeps the menu and the game.
     Unit& tank = gUnitTable[0][1];
@@ -316,7 +323,14 @@ TEST_F(LoadSaveTest, LeavingAChangedGameAsksFirst) {
     Click(YES_X, YES_Y);
     Pump();
     ASSERT_EQ(gGameMode, GAME_MODE_START_SCREEN);
-    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "") << "no game: no question";
+    EXPECT_EXIT(
+        {
+            Command(CMD_QUIT);
+            Pump();
+            _exit(5);
+        },
+        testing::ExitedWithCode(0), "")
+        << "no game: no question";
 
     // A game just loaded has nothing to lose.
     ClickAndPump(370 + 38 * 6 + 12, 555);
@@ -355,7 +369,13 @@ TEST_F(LoadSaveTest, QuittingOverTheStrategicMapKeepsTheGridSetting) {
     ASSERT_TRUE(gStrategicMap);
     ASSERT_FALSE(gHexGridOn) << "the strategic map hides the grid";
     ASSERT_TRUE(QuickSaveGame());
-    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            Command(CMD_QUIT);
+            Pump();
+            _exit(5);
+        },
+        testing::ExitedWithCode(0), "");
     std::ifstream f(folder + "/ostrels.int", std::ios::binary);
     std::string settings((std::istreambuf_iterator<char>(f)), {});
     ASSERT_GT(settings.size(), 10u);

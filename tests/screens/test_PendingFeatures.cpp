@@ -39,13 +39,14 @@ TEST(PendingFeatures, StartUpFillsEveryMemberWhoseFeatureIsBuilt) {
             const char* feature = PendingFeatureOf(t.name, member);
             bool filled = IsMemberFilled(t.table, t.names[i].offset);
             EXPECT_TRUE(filled || feature) << t.name << "." << member << " is empty after start-up";
-            EXPECT_FALSE(filled && feature) << t.name << "." << member << " is filled: take it off the pending list ("
-                                            << feature << ")";
+            EXPECT_FALSE(filled && feature)
+                << t.name << "." << member << " is filled: take it off the pending list (" << feature << ")";
             listed.insert(std::string(t.name) + "." + member);
         }
     for (int i = 0; i < PENDING_MEMBER_COUNT; i++) {
         const PendingMember& p = PENDING_MEMBERS[i];
-        EXPECT_TRUE(listed.count(std::string(p.table) + "." + p.member)) << p.table << "." << p.member << " is no member";
+        EXPECT_TRUE(listed.count(std::string(p.table) + "." + p.member))
+            << p.table << "." << p.member << " is no member";
         EXPECT_TRUE(p.feature && p.feature[0]) << p.member;
     }
 }

@@ -43,8 +43,19 @@ TEST_F(ScreenTest, StartButtonsOpenTheirScreens) {
 }
 
 TEST_F(ScreenTest, EscapeAndTheExitButtonEndTheProgram) {
-    EXPECT_EXIT({ Command(CMD_ESCAPE); Pump(); _exit(5); }, testing::ExitedWithCode(0), "");
-    EXPECT_EXIT({ ClickAndPump(382 + 38 * 9, 555); _exit(5); }, testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            Command(CMD_ESCAPE);
+            Pump();
+            _exit(5);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            ClickAndPump(382 + 38 * 9, 555);
+            _exit(5);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ScreenTest, ResetModeMakesTheStartListCurrent) {

@@ -56,7 +56,9 @@ struct RulesWorld : ::testing::Test {
         e.equipFlags = EQUIP_DEFINED;
         e.medium = mode == MOVE_MODE_AIR ? MEDIUM_AIR : MEDIUM_SURFACE;
     }
-    static Unit* Put(int player, int ix, int equip, int col, int row) { return PutUnitRecord(player, ix, equip, col, row); }
+    static Unit* Put(int player, int ix, int equip, int col, int row) {
+        return PutUnitRecord(player, ix, equip, col, row);
+    }
     static void Terrain(int col, int row, int t) { gMap.cells[row][col].terrain = uint16_t(t); }
 };
 
@@ -71,14 +73,18 @@ TEST_F(RulesWorld, SpotAroundGivesSureValueNextToTheUnitAndClipsAtTheEdge) {
 }
 
 TEST_F(RulesWorld, SpottedLevelTable) {
-    struct Case { int enemy; int terrain; bool moved, fired; int expected; };
+    struct Case {
+        int enemy;
+        int terrain;
+        bool moved, fired;
+        int expected;
+    };
     const Case cases[] = {
         {SPOT_SURE, TERRAIN_CLEAR, false, false, 4}, // adjacent: no concealment left
         {2, TERRAIN_CLEAR, false, false, 2},         // x = 8 - 2 = 6
         {4, TERRAIN_CLEAR, false, false, 3},         // x = 4
         {2, TERRAIN_FOREST, false, false, 1},        // cover 12 - 2 - 2 = 8
-        {2, TERRAIN_CLEAR, true, false, 3},
-        {2, TERRAIN_CLEAR, false, true, 4},
+        {2, TERRAIN_CLEAR, true, false, 3},          {2, TERRAIN_CLEAR, false, true, 4},
         {0, TERRAIN_CLEAR, false, false, 0},
     };
     for (const Case& c : cases) {
@@ -214,7 +220,11 @@ TEST_F(RulesWorld, UndoRestoresTheUnitByteForByte) {
 
 TEST_F(RulesWorld, UndoImageRoundTripAndPeerRecordRefused) {
     UndoRecord r{};
-    r.col = 3; r.row = 4; r.baseEquip = r.currentEquip = EQ_INF; r.flags = 0xA5A5A5A5; r.prestigeGained = -7;
+    r.col = 3;
+    r.row = 4;
+    r.baseEquip = r.currentEquip = EQ_INF;
+    r.flags = 0xA5A5A5A5;
+    r.prestigeGained = -7;
     uint8_t image[UNDO_IMAGE_SIZE];
     ByteWriter w = MakeWriter(image, sizeof image);
     WriteUndoImage(w, r);
@@ -248,7 +258,10 @@ TEST_F(RulesWorld, UndoTakesBackACapture) {
     WriteU32(w, cell->flags);
     WriteU16(w, cell->name);
     memcpy(gUndo.oldHexCell, old, sizeof old);
-    gUndo.captured = 1; gUndo.capturedCol = 4; gUndo.capturedRow = 4; gUndo.prestigeGained = 25;
+    gUndo.captured = 1;
+    gUndo.capturedCol = 4;
+    gUndo.capturedRow = 4;
+    gUndo.prestigeGained = 25;
     cell->flags = (1u << HEX_OWNER_SHIFT) | HEX_CAPTURE_PAID;
     gPrestige[0] = 100;
     ASSERT_TRUE(AbortMove(u, true));
@@ -257,9 +270,14 @@ TEST_F(RulesWorld, UndoTakesBackACapture) {
 }
 
 TEST_F(RulesWorld, MovePointsLeftAfterAMove) {
-    struct Case { int equip; int p; int left; bool mayMove; };
+    struct Case {
+        int equip;
+        int p;
+        int left;
+        bool mayMove;
+    };
     const Case cases[] = {
-        {EQ_INF, 2, 1, false}, {EQ_RECON, 2, 1, true}, {EQ_RECON, 1, 0, false},
+        {EQ_INF, 2, 1, false}, {EQ_RECON, 2, 1, true},    {EQ_RECON, 1, 0, false},
         {EQ_INF, 0, 0, false}, {EQ_RECON, 255, 0, false}, // blocked never becomes movement points
     };
     for (const Case& c : cases) {
@@ -273,7 +291,8 @@ TEST_F(RulesWorld, MovePointsLeftAfterAMove) {
 
 TEST_F(RulesWorld, EmbarkDisembarkRoundTrip) {
     Terrain(4, 4, TERRAIN_PORT);
-    for (int r = 0; r < 9; r++) Terrain(5, r, TERRAIN_OCEAN);
+    for (int r = 0; r < 9; r++)
+        Terrain(5, r, TERRAIN_OCEAN);
     gScenarioHeader.players[0].seaTransports = 1;
     Unit* u = Put(0, 0, EQ_INF, 4, 4);
     ASSERT_TRUE(EmbarkUnit(u, true));
@@ -321,7 +340,7 @@ TEST_F(RulesWorld, LeaderDrawThatCanNeverSucceedEnds) {
     Unit* u = Put(0, 0, EQ_INF, 2, 2);
     ResetDiceRecord();
     StartDicePlayback();
-    gDiceIndex = DICE_RECORD_SIZE; // past the record every roll is constant: power 25, aircraft only
+    gDiceIndex = DICE_RECORD_SIZE;                  // past the record every roll is constant: power 25, aircraft only
     TryCreateLeader(u, LEADER_POWER_RANDOM, false); // a sure chance, the power still drawn
     StopDiceModes();
     ASSERT_EQ(u->leaderSlot, 1);
@@ -383,13 +402,13 @@ TEST_F(RulesWorld, PlayerTurnChangeSuppliesDigsInAndStartsTheNextSide) {
     enemy->movePoints = 0;
     RebuildUnitGrid();
     ASSERT_EQ(StartNextPlayerTurn(true), 1);
-    EXPECT_GT(rested->ammo, 0);                 // supplied at the end of its turn
-    EXPECT_EQ(rested->entrenchment, 1);         // 12 points on a City reach level 1
-    EXPECT_TRUE(enemy->flags & UNIT_MAY_MOVE);  // the next player's units start their turn
+    EXPECT_GT(rested->ammo, 0);                // supplied at the end of its turn
+    EXPECT_EQ(rested->entrenchment, 1);        // 12 points on a City reach level 1
+    EXPECT_TRUE(enemy->flags & UNIT_MAY_MOVE); // the next player's units start their turn
     EXPECT_FALSE(enemy->flags & (UNIT_MOVED | UNIT_ACTED));
     EXPECT_EQ(enemy->movePoints, 6);
     EXPECT_EQ(gSelectedUnit, 0);
-    EXPECT_NE(GetMoveMapMP(6, 7), 255);         // the selected unit's move map is filled
+    EXPECT_NE(GetMoveMapMP(6, 7), 255); // the selected unit's move map is filled
 }
 
 TEST_F(RulesWorld, FirstRoundRefillsAmmunitionOfEverySide) {
@@ -415,7 +434,7 @@ TEST_F(RulesWorld, EndUnitActionSpotsAlongThePathAndRefillsTheMoveMap) {
     MoveUnit(0, 0, 6, 4, false, false, false);
     ASSERT_EQ(tank->col, 6);
     EXPECT_TRUE(EndUnitAction(tank, true, true));
-    EXPECT_EQ(tank->movePoints, 0);   // one point more than the path's five
+    EXPECT_EQ(tank->movePoints, 0); // one point more than the path's five
     EXPECT_TRUE(tank->flags & UNIT_MOVED);
     EXPECT_GT(GetSpotCell(1, 4)->spot[0], 0); // the start hex, beyond the range from the destination
     EXPECT_EQ(GetSpotCell(1, 1)->spot[0], 0);
@@ -443,7 +462,8 @@ TEST_F(RulesWorld, RemovingAUnitRefillsTheSelectedUnitsMoveMap) {
 
 TEST_F(RulesWorld, LandingUpdatesTheOccupancyAndSetsAOneStepPath) {
     Terrain(4, 4, TERRAIN_PORT);
-    for (int r = 0; r < 9; r++) Terrain(5, r, TERRAIN_OCEAN);
+    for (int r = 0; r < 9; r++)
+        Terrain(5, r, TERRAIN_OCEAN);
     gScenarioHeader.players[0].seaTransports = 1;
     Unit* u = Put(0, 0, EQ_INF, 4, 4);
     ASSERT_TRUE(EmbarkUnit(u, true));

@@ -115,11 +115,10 @@ TEST_F(TurnTest, CalendarKeepsTwoTurnsADay) {
     struct Case {
         int day, month, year, ftd, turns, wantDay, wantMonth, wantYear;
     } cases[] = {
-        {31, 12, 41, 1, 1, 31, 12, 41}, // turn 2 keeps the day
-        {31, 12, 41, 1, 2, 1, 1, 42},   // turn 3 opens the next year
-        {28, 2, 44, 1, 2, 29, 2, 44},   // leap year
-        {28, 2, 43, 1, 2, 1, 3, 43},
-        {30, 4, 43, 0, 1, 1, 5, 43},    // FTD 0: turn 2 opens a day
+        {31, 12, 41, 1, 1, 31, 12, 41},                              // turn 2 keeps the day
+        {31, 12, 41, 1, 2, 1, 1, 42},                                // turn 3 opens the next year
+        {28, 2, 44, 1, 2, 29, 2, 44},                                // leap year
+        {28, 2, 43, 1, 2, 1, 3, 43},    {30, 4, 43, 0, 1, 1, 5, 43}, // FTD 0: turn 2 opens a day
         {30, 4, 43, 0, 2, 1, 5, 43},
     };
     for (const Case& c : cases) {
@@ -260,9 +259,9 @@ TEST_F(TurnTest, ReadyUnitCyclingWrapsAndSkipsSetAsideUnits) {
     };
     ready(5);
     gSelectedUnit = 5;
-    EXPECT_EQ(NextReadyUnit(), 5);       // the only ready unit is the selection itself
+    EXPECT_EQ(NextReadyUnit(), 5); // the only ready unit is the selection itself
     EXPECT_FALSE(HasAnotherReadyUnit());
-    EXPECT_EQ(PreviousReadyUnit(), -1);  // never the selection; the selection is cleared
+    EXPECT_EQ(PreviousReadyUnit(), -1); // never the selection; the selection is cleared
     EXPECT_EQ(gSelectedUnit, -1);
     ready(0);
     ready(99);
