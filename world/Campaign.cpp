@@ -16,8 +16,10 @@
 #include "world/Turn.h"
 #include "world/Unit.h"
 #include "world/Values.h"
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 CampaignRecord gCampaign;
 CampaignProgress gCampaignProgress;
@@ -68,6 +70,14 @@ static bool ReadName(ByteReader& r, char* out) {
     return !out[0] || IsBareFileName(out);
 }
 
+// Reads the names in their stored order, every one even after a bad one; false when any was bad.
+static bool ReadNames(ByteReader& r, std::initializer_list<char*> names) {
+    bool ok = true;
+    for (char* name : names)
+        ok = ReadName(r, name) && ok;
+    return ok;
+}
+
 static bool ValidTarget(int t, int count) { return (t >= 0 && t < count) || t == CAMPAIGN_WON || t == CAMPAIGN_LOST; }
 
 bool DecodeCampaignRecord(const uint8_t* data, size_t size, CampaignRecord* out, const char* file) {
@@ -80,18 +90,17 @@ bool DecodeCampaignRecord(const uint8_t* data, size_t size, CampaignRecord* out,
     c.startPrestige = ReadI16(r);
     if (c.blockCount < 1 || c.blockCount > CAMPAIGN_MAX_BLOCKS)
         return RefuseFile(file, "it counts %d blocks; a campaign has 1..%d", c.blockCount, CAMPAIGN_MAX_BLOCKS);
-    bool names = ReadName(r, c.winMovie) & ReadName(r, c.lossMovie);
+    bool names = ReadNames(r, {c.winMovie, c.lossMovie});
     for (int i = 0; i < CAMPAIGN_MAX_BLOCKS; i++) {
         CampaignBlock& b = c.blocks[i];
         b.prestigeCap = ReadI32(r);
         b.prestigeMod = ReadI32(r);
-        names &=
-            ReadName(r, b.scenario) & ReadName(r, b.openMovie) & ReadName(r, b.openVoice) & ReadName(r, b.openText);
+        names &= ReadNames(r, {b.scenario, b.openMovie, b.openVoice, b.openText});
         for (CampaignCondition& k : b.conditions) {
             k.reward = ReadI16(r);
             if (k.reward < 0)
                 k.reward = 0;
-            names &= ReadName(r, k.movie) & ReadName(r, k.voice) & ReadName(r, k.text) & ReadName(r, k.endMovie);
+            names &= ReadNames(r, {k.movie, k.voice, k.text, k.endMovie});
         }
         for (auto& list : b.branches)
             for (CampaignBranch& e : list) {
@@ -301,7 +310,8 @@ bool AdvanceCampaign(int block, int result) {
         gCampaignProgress.played[block] = 1;
         gCampaignProgress.results[block] = uint8_t(result);
         gCampaignBlock = uint8_t(ChooseNextBlock(block, result));
-        gPrestige[0] = uint16_t(k.reward < 0 ? 0 : k.reward > MAX_PRESTIGE ? MAX_PRESTIGE : k.reward);
+        static_assert(INT16_MAX <= MAX_PRESTIGE, "a stored reward never passes the prestige cap");
+        gPrestige[0] = uint16_t(k.reward < 0 ? 0 : k.reward);
         if (gCampaignBlock >= CAMPAIGN_WON) {
             HookPlayCampaignMovie(k.endMovie);
             bool won = gCampaignBlock == CAMPAIGN_WON;

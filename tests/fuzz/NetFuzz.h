@@ -30,7 +30,7 @@ inline void FuzzWorld() {
         }
     }
     ResetMultiPlayerTables();
-    gNet->transport = {nullptr, FuzzSend, FuzzReceive};
+    gNet->transport = {nullptr, FuzzSend, FuzzReceive, nullptr};
     gNet->myPlayerId = 2;
     gNet->hostId = 1;
     gNet->numPlayers = 3;
