@@ -1,5 +1,6 @@
 // Unit records: the image codec and its checks, slots, constructors, destruction and naming.
 #include "world/Unit.h"
+#include "RulesWorld.h"
 #include "world/Hooks.h"
 #include "world/State.h"
 #include "world/TextTables.h"
@@ -435,6 +436,26 @@ TEST_F(UnitTest, AirLayerToggles) {
     EXPECT_EQ(gAirLayer, 1);
     ToggleAirLayer();
     EXPECT_EQ(gAirLayer, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RulesWorld, RemovingAUnitRefillsTheSelectedUnitsMoveMap) {
+    Unit* tank = Put(0, 0, EQ_TANK, 2, 4);
+    tank->flags = UNIT_MAY_MOVE;
+    tank->movePoints = 6;
+    Unit* enemy = Put(1, 0, EQ_INF, 4, 4);
+    RebuildUnitGrid();
+    gSelectedUnit = 0;
+    ASSERT_TRUE(SetUnitActive(0, 0, false, true));
+    EXPECT_EQ(GetMoveMapMP(4, 4), 255);
+    DestroyUnit(enemy, false, true);
+    EXPECT_NE(GetMoveMapMP(4, 4), 255);
+    DestroyUnit(tank, false, true);
+    EXPECT_EQ(gSelectedUnit, -1);
+    EXPECT_EQ(gMoveMap[4][2].groundPlayer, NO_OCCUPANT); // deselecting rebuilds the grid
 }
 
 } // namespace
