@@ -3,7 +3,19 @@
 #include "engine/Hotspot.h"
 #include <cstdint>
 
-enum : int { EDITOR_BAR_ENTRIES = 10, EDITOR_HELP_BOX = 119, GUI_LEAVE_EDITOR = 577 };
+// The bar's buttons, the first entries of each of these screens' hotspot lists.
+enum EditorBarEntry : int {
+    BAR_SCENARIO,
+    BAR_MAP,
+    BAR_CONFIG,
+    BAR_PLAYERS,
+    BAR_HEXES_1, // .. BAR_HEXES_1 + 3: the hexes of players 1 to 4
+    BAR_SAVE = BAR_HEXES_1 + 4,
+    BAR_LEAVE,
+    EDITOR_BAR_ENTRIES,
+};
+
+enum : int { EDITOR_HELP_BOX = 119, GUI_LEAVE_EDITOR = 577 };
 
 // How an entry shows the pointer.
 enum : uint8_t {

@@ -42,12 +42,7 @@ int32_t gLoadSaveReturnMode = GAME_MODE_START_SCREEN;
 int16_t gGameMenuChoice = -1;
 
 enum : int {
-    DESCRIPTION_ENTRY = 10, // after the rows and the two page buttons
-    OK_ENTRY = 11,
-    CANCEL_ENTRY = 12,
-    MENU_ITEMS = 4,
-    MENU_OK_ENTRY = 4,
-    MENU_CANCEL_ENTRY = 5,
+    MENU_ITEMS = GAME_MENU_OK,
     DOUBLE_CLICK_MS = 500,
     START_PICTURE_FRAME = 1, // the start screen's own picture
     FILE_PANEL_FRAME = 0,
@@ -67,7 +62,7 @@ static int16_t sLastHover = -1;    // entry whose highlight is drawn, -1 none
 static uint32_t sLastRowClick = 0; // time of the last row click, for the double click
 static int16_t sLastMenuItem = -1; // item and time of the last menu click
 static uint32_t sLastMenuClick = 0;
-static int sEditedEntry = -1; // row (0-7) or DESCRIPTION_ENTRY the text entry draws into
+static int sEditedEntry = -1; // row (0-7) or SAVE_DESCRIPTION the text entry draws into
 
 static void ClearSaveRow(int index);
 static void PrintSaveRow(int index);
@@ -106,6 +101,7 @@ static Hotspot gLoadSaveList[] = {
     {HOTSPOT_GREYED, 0, 0, 800, 600, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverLoadSaveScreen},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof gLoadSaveList / sizeof gLoadSaveList[0] == SAVE_SCREEN + 2, "one name per entry");
 
 static bool ReturningFromOverlay() {
     int last = gLastGameMode;
@@ -342,8 +338,8 @@ static void DrawLoadSaveScreen() {
 
 // The text being typed, in the row being named or in the description box, with a caret.
 static void DrawSaveEntryField(const char* text) {
-    SelectTextColor(sEditedEntry == DESCRIPTION_ENTRY ? 9 : 11);
-    if (sEditedEntry == DESCRIPTION_ENTRY) {
+    SelectTextColor(sEditedEntry == SAVE_DESCRIPTION ? 9 : 11);
+    if (sEditedEntry == SAVE_DESCRIPTION) {
         PrintTextBoxWithCaret(DescriptionBox(), "%s", text);
     } else if (sEditedEntry >= 0 && sEditedEntry < SAVE_LIST_ROWS) {
         ClearSaveRow(sEditedEntry);
@@ -360,7 +356,7 @@ static void DrawSaveEntryField(const char* text) {
 
 static void ClearSelection() {
     gSaveListSelection = -1;
-    SetButtonActive(OK_ENTRY, false);
+    SetButtonActive(SAVE_OK, false);
     memset(gSaveDescription, 0, sizeof gSaveDescription);
     MarkSelectedRow();
 }
@@ -378,9 +374,9 @@ static void InitLoadSaveScreen() {
         RequestRedraw(false);
         return;
     }
-    gLoadSaveList[OK_ENTRY].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME   ? 235
-                                           : gGameMode == GAME_MODE_LOAD_GAME ? 236
-                                                                              : 121);
+    gLoadSaveList[SAVE_OK].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME   ? 235
+                                          : gGameMode == GAME_MODE_LOAD_GAME ? 236
+                                                                             : 121);
     gLoadSaveReturnMode = gLastGameMode;
     if (gLastGameMode == GAME_MODE_GAME_MENU && !gEditorActive)
         gLoadSaveReturnMode = gMenuReturnMode;
@@ -425,8 +421,8 @@ static bool MayReplace(const char* name, const char* path) {
 
 // The confirmation over the screen the save returns to, then that screen.
 static void FinishSave(const char* name) {
-    SetButtonActive(OK_ENTRY, true);
-    SetButtonActive(CANCEL_ENTRY, true);
+    SetButtonActive(SAVE_OK, true);
+    SetButtonActive(SAVE_CANCEL, true);
     int back = gEditorActive ? gLoadSaveReturnMode : gMenuReturnMode;
     char text[YES_NO_TEXT_SIZE];
     snprintf(text, sizeof text, "%s %s", name, GetText(TEXT_GUI, FILE_SAVED_TEXT));
@@ -438,8 +434,8 @@ static void FinishSave(const char* name) {
 }
 
 static void SaveFailed() {
-    SetButtonActive(OK_ENTRY, true);
-    SetButtonActive(CANCEL_ENTRY, true);
+    SetButtonActive(SAVE_OK, true);
+    SetButtonActive(SAVE_CANCEL, true);
     RequestRedraw(true);
 }
 
@@ -483,11 +479,11 @@ static EntryEnd RunSaveEntry(int maxLength, bool namesOnly, int edited, const ch
             return ENTRY_GO_ON;
         scanbuttons(SCAN_HIT_TEST, gEntryClickX, gEntryClickY);
         int hit = gActiveButton;
-        if (hit == CANCEL_ENTRY) {
+        if (hit == SAVE_CANCEL) {
             ReplayTextEntryClick();
             return ENTRY_CANCELLED;
         }
-        if (hit == OK_ENTRY || edited == DESCRIPTION_ENTRY)
+        if (hit == SAVE_OK || edited == SAVE_DESCRIPTION)
             return ENTRY_GO_ON;
         if (hit == edited)
             return ENTRY_SAVE_NOW;
@@ -499,7 +495,7 @@ static EntryEnd RunSaveEntry(int maxLength, bool namesOnly, int edited, const ch
 
 static void DropSelection() {
     ClearSelection();
-    SetButtonActive(CANCEL_ENTRY, true);
+    SetButtonActive(SAVE_CANCEL, true);
     RequestRedraw(true);
 }
 
@@ -535,7 +531,7 @@ static void SaveUnderNewName() {
         const char* old = gSaveFileList[entry].description;
         if (!old || !old[0])
             memset(gSaveDescription, 0, sizeof gSaveDescription);
-        EntryEnd d = RunSaveEntry(SAVE_DESCRIPTION_MAX, false, DESCRIPTION_ENTRY, gSaveDescription);
+        EntryEnd d = RunSaveEntry(SAVE_DESCRIPTION_MAX, false, SAVE_DESCRIPTION, gSaveDescription);
         if (d == ENTRY_DROPPED || d == ENTRY_CANCELLED) {
             if (d == ENTRY_DROPPED)
                 DropSelection();
@@ -627,7 +623,7 @@ static void ShowSelectedDescription() {
         memcpy(gSaveDescription, d, strnlen(d, SAVE_DESCRIPTION_SIZE - 1));
     MarkSelectedRow();
     RedrawRows();
-    RedrawHotspot(DESCRIPTION_ENTRY);
+    RedrawHotspot(SAVE_DESCRIPTION);
 }
 
 static void ClickSaveListRow() {
@@ -640,8 +636,8 @@ static void ClickSaveListRow() {
     bool twice = entry == old && now - sLastRowClick < DOUBLE_CLICK_MS;
     sLastRowClick = now;
     gSaveListSelection = int16_t(entry);
-    SetButtonActive(OK_ENTRY, true);
-    RedrawHotspot(OK_ENTRY);
+    SetButtonActive(SAVE_OK, true);
+    RedrawHotspot(SAVE_OK);
     ShowSelectedDescription();
     if (gSaveScreenSaving) {
         if (entry == 0 || entry != old)
@@ -690,7 +686,7 @@ static void MoveHighlight(const Hotspot* list, int rows, int buttonFirst, int bu
 static void HoverLoadSaveScreen() {
     if (gActiveButton == sLastHover)
         return;
-    MoveHighlight(gLoadSaveList, SAVE_LIST_ROWS, OK_ENTRY, CANCEL_ENTRY);
+    MoveHighlight(gLoadSaveList, SAVE_LIST_ROWS, SAVE_OK, SAVE_CANCEL);
     ShowHotspotHelp();
 }
 
@@ -723,6 +719,7 @@ static Hotspot gGameMenuList[] = {
     {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverGameMenu},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof gGameMenuList / sizeof gGameMenuList[0] == GAME_MENU_SCREEN + 2, "one name per entry");
 
 static void ClearMenuItem(int index) { ClearTextBox(MENU_ITEM_BOXES[index]); }
 
@@ -749,12 +746,12 @@ static void InitGameMenu() {
         return;
     gGameMenuChoice = -1;
     sLastMenuItem = -1;
-    SetButtonActive(MENU_OK_ENTRY, false);
+    SetButtonActive(GAME_MENU_OK, false);
     for (int i = 0; i < MENU_ITEMS; i++)
         gGameMenuList[i].flags &= ~HOTSPOT_CHECKED;
     // A network game is saved and loaded by nobody; an e-mail game is saved only by END TURN.
-    SetButtonActive(1, !gMultiPlayerActive);
-    SetButtonActive(2, !gMultiPlayerActive && !gEmailGame);
+    SetButtonActive(GAME_MENU_LOAD, !gMultiPlayerActive);
+    SetButtonActive(GAME_MENU_SAVE, !gMultiPlayerActive && !gEmailGame);
     RequestRedraw(false);
 }
 
@@ -771,7 +768,7 @@ static void CancelGameMenu() {
 
 static void RunGameMenuChoice() {
     switch (gGameMenuChoice) {
-    case 0:
+    case GAME_MENU_NEW_GAME:
         if (!ConfirmLeavingGame(GUI_LEAVE_UNSAVED))
             break;
         if (gMultiPlayerActive) {
@@ -782,9 +779,9 @@ static void RunGameMenuChoice() {
             SetGameMode(GAME_MODE_START_SCREEN, true);
         }
         break;
-    case 1: SetGameMode(GAME_MODE_LOAD_GAME, true); break;
-    case 2: SetGameMode(GAME_MODE_SAVE_GAME, true); break;
-    case 3:
+    case GAME_MENU_LOAD: SetGameMode(GAME_MODE_LOAD_GAME, true); break;
+    case GAME_MENU_SAVE: SetGameMode(GAME_MODE_SAVE_GAME, true); break;
+    case GAME_MENU_LEAVE:
         if (AskYesNo(GetText(TEXT_GUI, 265), true)) {
             if (gMultiPlayerActive)
                 CallSeam(gSeams.sendPlayerQuit, false);
@@ -805,18 +802,18 @@ static void ClickGameMenuRow() {
     sLastMenuItem = int16_t(item);
     sLastMenuClick = now;
     gGameMenuChoice = int16_t(item);
-    SetButtonActive(MENU_OK_ENTRY, true);
+    SetButtonActive(GAME_MENU_OK, true);
     for (int i = 0; i < MENU_ITEMS; i++) {
         Hotspot& h = gGameMenuList[i];
         h.flags = uint16_t(i == item ? h.flags | HOTSPOT_CHECKED : h.flags & ~HOTSPOT_CHECKED);
         RedrawHotspot(i);
     }
-    RedrawHotspot(MENU_OK_ENTRY);
+    RedrawHotspot(GAME_MENU_OK);
     if (twice)
         RunGameMenuChoice();
 }
 
-static void HoverGameMenu() { MoveHighlight(gGameMenuList, MENU_ITEMS, MENU_OK_ENTRY, MENU_CANCEL_ENTRY); }
+static void HoverGameMenu() { MoveHighlight(gGameMenuList, MENU_ITEMS, GAME_MENU_OK, GAME_MENU_CANCEL); }
 
 void RegisterLoadSaveScreens() {
     for (int mode : {GAME_MODE_SAVE_GAME, GAME_MODE_LOAD_GAME, GAME_MODE_SAVE_SCENARIO})

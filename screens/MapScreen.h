@@ -5,10 +5,56 @@
 struct Unit;
 struct Hotspot;
 
+// The map screen's button column by index in its hotspot list (gMainColumnList).
+enum MainColumnEntry : int {
+    MAIN_BUTTON_AIR,
+    MAIN_BUTTON_NEXT_UNIT,
+    MAIN_BUTTON_UNDO,
+    MAIN_BUTTON_PURCHASE,
+    MAIN_BUTTON_DEPLOY,
+    MAIN_BUTTON_ARMY,
+    MAIN_BUTTON_AIR_LAYER,
+    MAIN_BUTTON_STRATEGIC_MAP,
+    MAIN_BUTTON_CHAT,
+    MAIN_BUTTON_OPTIONS,
+    MAIN_BUTTON_FULL_MAP,
+    MAIN_BUTTON_END_TURN,
+    MAIN_BUTTON_GAME_MENU,
+    MAIN_CHAT_STRIP, // the chat window's top strip
+    MAIN_CHAT_LINE,
+    MAIN_MAP_ENTRY,
+    MAIN_COLUMN_COUNT,
+    MAIN_BUTTON_UNIT_POPUPS = 18, // no entry: the keyboard's unit pop-up switch
+};
+
+// The options panel's entries by index in gOptionsPanelList.
+enum OptionsPanelEntry : int {
+    OPTIONS_SCENARIO_INFO,
+    OPTIONS_SCENARIO_TEXT,
+    OPTIONS_SOUND,
+    OPTIONS_HIDE_UNITS,
+    OPTIONS_HEX_GRID,
+    OPTIONS_TIPS,
+    OPTIONS_OK,
+    OPTIONS_MAP_ENTRY,
+};
+
+// The sound panel's entries by index in gSoundPanelList.
+enum SoundPanelEntry : int {
+    SOUND_PANEL_MUSIC,
+    SOUND_PANEL_MUSIC_THUMB,
+    SOUND_PANEL_MUSIC_TRACK,
+    SOUND_PANEL_EFFECTS,
+    SOUND_PANEL_EFFECTS_THUMB,
+    SOUND_PANEL_EFFECTS_TRACK,
+    SOUND_PANEL_OK,
+    SOUND_PANEL_MAP_ENTRY,
+};
+
+// The full-screen map's buttons by index in gFullMapList.
+enum FullMapEntry : int { FULL_MAP_STRATEGIC, FULL_MAP_CLOSE, FULL_MAP_MAP_ENTRY };
+
 enum : int {
-    MAIN_COLUMN_COUNT = 16,
-    MAIN_BUTTON_END_TURN = 11,
-    MAIN_MAP_ENTRY = 15,
     CHAT_LINES = 25,
     CHAT_TEXT_SIZE = 100,
     CHAT_LINE_SIZE = CHAT_TEXT_SIZE + 1, // text, then the sender's slot
@@ -31,7 +77,7 @@ extern uint8_t gChatResume; // reopen the chat window at the next entry of the s
 void InitMainScreen();
 void DrawMainScreen();
 void UpdateMainButtons();
-void PressMainButton(); // reads gActiveButton; 18 is the keyboard's unit pop-up switch
+void PressMainButton(); // reads gActiveButton, a MainColumnEntry
 void PressOptionsPanelButton();
 void PressSoundPanelButton();
 void PressEndTurn();

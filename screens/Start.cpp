@@ -146,27 +146,27 @@ static void PlayIntroMovie() {
 
 void PressStartButton() {
     switch (gActiveButton) {
-    case 0: SetGameMode(GAME_MODE_CHOOSE_SCENARIO, true); break;
-    case 1: SetGameMode(GAME_MODE_CAMPAIGN_CHOICE, true); break;
-    case 2: SetGameMode(GAME_MODE_MULTIPLAYER_SETUP, true); break;
-    case 3:
+    case START_PLAY_SCENARIO: SetGameMode(GAME_MODE_CHOOSE_SCENARIO, true); break;
+    case START_PLAY_CAMPAIGN: SetGameMode(GAME_MODE_CAMPAIGN_CHOICE, true); break;
+    case START_NETWORK_GAME: SetGameMode(GAME_MODE_MULTIPLAYER_SETUP, true); break;
+    case START_EMAIL_GAME:
         gEmailGame = 1;
         SetGameMode(GAME_MODE_EMAIL_CHOICE, true);
         break;
-    case 4: SetGameMode(GAME_MODE_HIGH_SCORES, true); break;
-    case 5: SetGameMode(GAME_MODE_EDITOR_SCENARIO_LIST, true); break;
-    case 6:
+    case START_HIGH_SCORES: SetGameMode(GAME_MODE_HIGH_SCORES, true); break;
+    case START_EDITOR: SetGameMode(GAME_MODE_EDITOR_SCENARIO_LIST, true); break;
+    case START_LOAD_GAME:
         gMenuReturnMode = GAME_MODE_START_SCREEN;
         SetGameMode(GAME_MODE_LOAD_GAME, true);
         break;
-    case 7:
-    case 8: PlayIntroMovie(); break;
-    case 9: endgame(__LINE__, "Start"); break;
+    case START_INTRO_AGAIN:
+    case START_INTRO: PlayIntroMovie(); break;
+    case START_QUIT: endgame(__LINE__, "Start"); break;
     }
 }
 
 static void EscapeStartScreen() {
-    gActiveButton = 9;
+    gActiveButton = START_QUIT;
     PressStartButton();
 }
 
@@ -310,8 +310,9 @@ static Hotspot gEmailList[] = {
     {0, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverEmailScreen},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof gEmailList / sizeof gEmailList[0] == EMAIL_SCREEN + 2, "one name per entry");
 
-static void ClearEmailChoice(int index) { ClearTextBox(index == 0 ? 260 : 259); }
+static void ClearEmailChoice(int index) { ClearTextBox(index == EMAIL_NEW_GAME ? 260 : 259); }
 
 static void PrintEmailChoice(int index) {
     const Hotspot& h = gEmailList[index];
@@ -335,9 +336,9 @@ static void InitEmailGameScreen() {
         return;
     gEmailChoice = -1;
     gEmailLastClick = -1;
-    SetButtonActive(2, false);
-    gEmailList[0].flags &= ~HOTSPOT_CHECKED;
-    gEmailList[1].flags &= ~HOTSPOT_CHECKED;
+    SetButtonActive(EMAIL_OK, false);
+    gEmailList[EMAIL_NEW_GAME].flags &= ~HOTSPOT_CHECKED;
+    gEmailList[EMAIL_LOAD_GAME].flags &= ~HOTSPOT_CHECKED;
     RequestRedraw(false);
 }
 
@@ -367,13 +368,13 @@ static void ClickEmailChoice() {
     gEmailLastClick = int16_t(index);
     gEmailLastClickTime = now;
     gFullRedraw = 0;
-    SetButtonActive(2, true);
+    SetButtonActive(EMAIL_OK, true);
     gEmailChoice = int16_t(index);
     gEmailList[index].flags |= HOTSPOT_CHECKED;
     gEmailList[1 - index].flags &= ~HOTSPOT_CHECKED;
-    RedrawHotspot(0);
-    RedrawHotspot(1);
-    RedrawHotspot(2);
+    RedrawHotspot(EMAIL_NEW_GAME);
+    RedrawHotspot(EMAIL_LOAD_GAME);
+    RedrawHotspot(EMAIL_OK);
     if (twice)
         PressEmailOk();
 }
@@ -386,9 +387,9 @@ static void PressEmailCancel() {
 static void HoverEmailScreen() {
     if (!TakeHover())
         return;
-    if (gActiveButton == 2 || gActiveButton == 3)
+    if (gActiveButton == EMAIL_OK || gActiveButton == EMAIL_CANCEL)
         DrawButtonHighlight();
-    else if (gActiveButton <= 1) {
+    else if (gActiveButton <= EMAIL_LOAD_GAME) {
         const Hotspot& h = gEmailList[gActiveButton];
         DrawShape(&gScreenTarget, &gGameFunctionShapes, EMAIL_MARKER_FRAME, h.left, h.top);
         PrintEmailChoice(gActiveButton);
@@ -452,7 +453,7 @@ static Hotspot gScenarioList[] = {
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-enum { FLAG_ENTRY_0 = 7, FLAG_ENTRY_1 = 13, START_ENTRY = 20, MARKER_ENTRY = 25, SCENARIO_ENTRIES = 27 };
+static_assert(sizeof gScenarioList / sizeof gScenarioList[0] == CHOICE_ENTRIES + 1, "one name per entry");
 
 static const ScenarioCatalogEntry* SelectedEntry() {
     if (gCatalogSelection < 0 || gCatalogSelection >= gNumCatalogScenarios)
@@ -508,7 +509,7 @@ static void DrawLocationMarker(int index) {
 }
 
 static void PlaceLocationMarker() {
-    Hotspot& m = gScenarioList[MARKER_ENTRY];
+    Hotspot& m = gScenarioList[CHOICE_MARKER];
     const ScenarioCatalogEntry* e = SelectedEntry();
     m.left = int16_t(e ? e->players[0].locationX : 0);
     m.top = int16_t(e ? e->players[0].locationY : 0);
@@ -550,10 +551,10 @@ static void DrawSideNames() {
 static void ShowScenarioSides() {
     const ScenarioCatalogEntry* e = SelectedEntry();
     for (int p = 0; p < 2; p++) {
-        Hotspot& h = gScenarioList[p == 0 ? FLAG_ENTRY_0 : FLAG_ENTRY_1];
+        Hotspot& h = gScenarioList[p == 0 ? CHOICE_FLAG_1 : CHOICE_FLAG_2];
         int nation = e ? e->players[p].nations[0] : 0;
         h.text = int16_t(nation > 0 ? nation - 1 : -1);
-        RedrawHotspot(p == 0 ? FLAG_ENTRY_0 : FLAG_ENTRY_1);
+        RedrawHotspot(p == 0 ? CHOICE_FLAG_1 : CHOICE_FLAG_2);
     }
     DrawSideNames();
 }
@@ -571,10 +572,10 @@ static void SetSidePair(int computerEntry, bool computer) {
 
 static void ResetSideControls() {
     gSideComputer[0] = 0;
-    SetSidePair(11, false);
+    SetSidePair(CHOICE_COMPUTER_1, false);
     gSideComputer[1] = gEmailGame ? 0 : 1;
-    SetSidePair(17, gSideComputer[1] != 0);
-    for (int e : {11, 12, 17, 18})
+    SetSidePair(CHOICE_COMPUTER_2, gSideComputer[1] != 0);
+    for (int e : {CHOICE_COMPUTER_1, CHOICE_PERSON_1, CHOICE_COMPUTER_2, CHOICE_PERSON_2})
         SetListButtonActive(gScenarioList, e, !gEmailGame);
 }
 
@@ -602,14 +603,14 @@ static void InitScenarioChoiceScreen() {
     gDescriptionScroll = 0;
     ResetSideControls();
     gCatalogSelection = -1;
-    gScenarioList[FLAG_ENTRY_0].text = gScenarioList[FLAG_ENTRY_1].text = -1;
+    gScenarioList[CHOICE_FLAG_1].text = gScenarioList[CHOICE_FLAG_2].text = -1;
     for (int32_t& p : gPrestigePercent)
         p = 100;
     bool any = gGameMode == GAME_MODE_CHOOSE_ANY_SCENARIO;
-    gScenarioList[START_ENTRY].text = int16_t(any ? 458 : 162);
+    gScenarioList[CHOICE_START].text = int16_t(any ? 458 : 162);
     BuildScenarioCatalog(RequiredPlayers());
     PlaceLocationMarker();
-    SetButtonActive(START_ENTRY, false);
+    SetButtonActive(CHOICE_START, false);
     RequestRedraw(false);
 }
 
@@ -627,14 +628,14 @@ void ClickScenarioRow() {
     if (wasShown)
         RequestRedraw(false); // the old marker sits on the background picture
     PlaceLocationMarker();
-    RedrawHotspot(MARKER_ENTRY);
-    RedrawHotspot(21);
-    RedrawHotspot(22);
+    RedrawHotspot(CHOICE_MARKER);
+    RedrawHotspot(CHOICE_LIST_UP);
+    RedrawHotspot(CHOICE_LIST_DOWN);
     DrawDescription();
     DrawScenarioRows();
     ShowScenarioSides();
-    SetButtonActive(START_ENTRY, true);
-    RedrawHotspot(START_ENTRY);
+    SetButtonActive(CHOICE_START, true);
+    RedrawHotspot(CHOICE_START);
 }
 
 int StepPrestigePercent(int value, bool raise, int step) {
@@ -648,16 +649,17 @@ int StepPrestigePercent(int value, bool raise, int step) {
 
 static void ClickPercent() {
     int b = gActiveButton;
-    int slot = b <= 9 ? 0 : 1;
-    gPrestigePercent[slot] = StepPrestigePercent(gPrestigePercent[slot], b == 8 || b == 14);
-    RedrawHotspot(slot == 0 ? 10 : 16);
+    int slot = b <= CHOICE_PERCENT_DOWN_1 ? 0 : 1;
+    gPrestigePercent[slot] =
+        StepPrestigePercent(gPrestigePercent[slot], b == CHOICE_PERCENT_UP_1 || b == CHOICE_PERCENT_UP_2);
+    RedrawHotspot(slot == 0 ? CHOICE_PERCENT_1 : CHOICE_PERCENT_2);
 }
 
 static void ClickSide() {
     int b = gActiveButton;
-    int pair = b <= 12 ? 11 : 17;
+    int pair = b <= CHOICE_PERSON_1 ? CHOICE_COMPUTER_1 : CHOICE_COMPUTER_2;
     bool computer = b == pair;
-    gSideComputer[pair == 11 ? 0 : 1] = computer ? 1 : 0;
+    gSideComputer[pair == CHOICE_COMPUTER_1 ? 0 : 1] = computer ? 1 : 0;
     SetSidePair(pair, computer);
     RedrawHotspot(pair);
     RedrawHotspot(pair + 1);
@@ -673,7 +675,7 @@ void ScrollScenarioList(bool up) {
     DrawScenarioRows();
 }
 
-static void ClickListArrow() { ScrollScenarioList(gActiveButton == 21); }
+static void ClickListArrow() { ScrollScenarioList(gActiveButton == CHOICE_LIST_UP); }
 
 void ScrollDescription(bool up) { ScrollDescriptionIn(DESCRIPTION_BOX, up); }
 
@@ -693,7 +695,7 @@ void ScrollDescriptionIn(int box, bool up) {
     DrawScenarioDescription(box);
 }
 
-static void ClickDescriptionArrow() { ScrollDescription(gActiveButton == 23); }
+static void ClickDescriptionArrow() { ScrollDescription(gActiveButton == CHOICE_DESCRIPTION_UP); }
 
 static void LeaveScenarioChoiceScreen() {
     FreeScenarioCatalog();
@@ -707,13 +709,15 @@ static void HoverScenarioChoice() {
     int old = gLastHover;
     if (gActiveButton == gLastHover || gActiveButton < 0 || gActiveButton >= gHotspotCount)
         return;
-    if (old >= 0 && !(old >= 7 && old <= 10) && !(old >= 13 && old <= 16))
+    if (old >= 0 && !(old >= CHOICE_FLAG_1 && old <= CHOICE_PERCENT_1) &&
+        !(old >= CHOICE_FLAG_2 && old <= CHOICE_PERCENT_2))
         RedrawHotspot(old);
     gLastHover = gActiveButton;
     const Hotspot& h = gScenarioList[gActiveButton];
     if (gActiveButton < CATALOG_ROWS)
         DrawShape(&gScreenTarget, &gScenarioListShapes, ROW_HIGHLIGHT_FRAME, h.left, h.top);
-    else if ((gActiveButton >= 11 && gActiveButton <= 12) || (gActiveButton >= 17 && gActiveButton <= 20))
+    else if ((gActiveButton >= CHOICE_COMPUTER_1 && gActiveButton <= CHOICE_PERSON_1) ||
+             (gActiveButton >= CHOICE_COMPUTER_2 && gActiveButton <= CHOICE_START))
         DrawButtonHighlight();
     ClearTextBox(HELP_BOX);
     if (h.text >= 0 && !(h.flags & HOTSPOT_TRANSPARENT))

@@ -9,6 +9,49 @@ enum : int {
     PRESTIGE_PERCENT_STEP = 25,
 };
 
+// The start screen's buttons by their index in its hotspot list.
+enum StartButton : int {
+    START_PLAY_SCENARIO,
+    START_PLAY_CAMPAIGN,
+    START_NETWORK_GAME,
+    START_EMAIL_GAME,
+    START_HIGH_SCORES,
+    START_EDITOR,
+    START_LOAD_GAME,
+    START_INTRO_AGAIN,
+    START_INTRO,
+    START_QUIT,
+};
+
+// The e-mail game choice's entries by index in its hotspot list.
+enum EmailChoiceEntry : int { EMAIL_NEW_GAME, EMAIL_LOAD_GAME, EMAIL_OK, EMAIL_CANCEL, EMAIL_SCREEN };
+
+// The scenario choice's entries by their index in its hotspot list; the list rows come first.
+enum ScenarioChoiceEntry : int {
+    CHOICE_FIRST_ROW = 0, // .. CATALOG_ROWS - 1
+    CHOICE_FLAG_1 = CATALOG_ROWS,
+    CHOICE_PERCENT_UP_1,
+    CHOICE_PERCENT_DOWN_1,
+    CHOICE_PERCENT_1,
+    CHOICE_COMPUTER_1,
+    CHOICE_PERSON_1,
+    CHOICE_FLAG_2,
+    CHOICE_PERCENT_UP_2,
+    CHOICE_PERCENT_DOWN_2,
+    CHOICE_PERCENT_2,
+    CHOICE_COMPUTER_2,
+    CHOICE_PERSON_2,
+    CHOICE_BACK,
+    CHOICE_START,
+    CHOICE_LIST_UP,
+    CHOICE_LIST_DOWN,
+    CHOICE_DESCRIPTION_UP,
+    CHOICE_DESCRIPTION_DOWN,
+    CHOICE_MARKER,
+    CHOICE_SCREEN,
+    CHOICE_ENTRIES,
+};
+
 extern uint8_t gEmailGame;         // an e-mail game is set up or played
 extern int16_t gCatalogSelection;  // selected catalog entry, -1 none
 extern int16_t gCatalogScroll;     // catalog entry in the first list row

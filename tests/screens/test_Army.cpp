@@ -26,11 +26,11 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         StartDemoToDeployment();
-        ClickAndPump(775, 540); // deployment done
+        ClickHotspot(DEPLOY_OK);
         ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     }
     void OpenArmy() {
-        ClickAndPump(775, 233);
+        ClickHotspot(MAIN_BUTTON_ARMY);
         ASSERT_EQ(gGameMode, GAME_MODE_ARMY);
     }
     // A unit of the given class and nation in a fresh slot of player 0, off the map.

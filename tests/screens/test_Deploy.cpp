@@ -107,9 +107,9 @@ TEST_F(DeployTest, NothingWaitingShowsGreyedRowsAndOkStillLeaves) {
     EXPECT_EQ(gPlaceCount, 0);
     EXPECT_EQ(gPickedPlaceUnit, -1);
     for (int r = 0; r < 6; r++) {
-        EXPECT_TRUE(gHotspotList[32 + r].flags & HOTSPOT_GREYED) << r;
+        EXPECT_TRUE(gHotspotList[DEPLOY_ROW + r].flags & HOTSPOT_GREYED) << r;
     }
-    ClickAndPump(774, 539);
+    ClickHotspot(DEPLOY_OK);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     EXPECT_EQ(gMapWindowRight, 799);
 }

@@ -1,6 +1,7 @@
 // test_EditorWalk.cpp -- an author's walk: a new map painted and saved, a scenario made on it, saved, listed and played
 #include "DialogReplies.h"
 #include "ScreenFixture.h"
+#include "editor/EditorBar.h"
 #include "editor/CreateArmy.h"
 #include "editor/EditScenario.h"
 #include "editor/HexFlags.h"
@@ -75,7 +76,7 @@ protected:
 TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     // Start screen -> scenario chooser -> editor menu -> map editor.
     Pump();
-    ClickAndPump(572, 555);
+    ClickHotspot(START_EDITOR);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
     EXPECT_NE(strstr(GetText(TEXT_GUI, gHotspotList[25].text), "editor menu"), nullptr)
         << "the help names the button's job";
@@ -177,7 +178,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     EXPECT_EQ(gScenarioHeader.offense[0], 0);
 
     // Validation refuses first: the players have no units.
-    ClickAndPump(520, 45);
+    ClickHotspot(BAR_SAVE);
     ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
     ClickAndPump(400, 300);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
@@ -187,7 +188,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     PlaceGroundUnit(1, 6, 5);
 
     // Player 1's hexes, then player 2's: a victory city each.
-    ClickAndPump(343, 45);
+    ClickHotspot(BAR_HEXES_1);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     ASSERT_EQ(gCurrentPlayer, 0);
     ClickAndPump(774, 105); // the victory tool
@@ -248,7 +249,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
 TEST_F(EditorWalkTest, TheMenuImportsEquipmentAndSaysSo) {
     std::filesystem::copy_file(VORDANE_SOURCE_DIR "/data/equipment.tsv", folder + "/kit.txt");
     Pump();
-    ClickAndPump(572, 555);
+    ClickHotspot(START_EDITOR);
     ClickAndPump(298, 565);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     static std::string told;
@@ -346,7 +347,7 @@ static std::vector<UnitFacts> UnitsOf(int slot) {
 // all through the screens and their dialogs; it loads back equal and plays to a result.
 TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndPlayed) {
     Pump();
-    ClickAndPump(572, 555);
+    ClickHotspot(START_EDITOR);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
     ClickAndPump(334, 565); // a new scenario: its map first
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_LOAD_MAP);
@@ -368,7 +369,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     ASSERT_STREQ(ScenarioTitleText(), "Three Fords");
 
     // Players: a third slot on side 1 with the first slot's country and a second one.
-    ClickAndPump(272, 45);
+    ClickHotspot(BAR_PLAYERS);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
     ClickAndPump(138, PlayerRowY(2));
     ASSERT_TRUE(gPlayerTable[2].playing);
@@ -520,7 +521,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     // The menu -> the chooser -> slot 0's hexes; next walks the three slots to the checks and the save screen.
     ClickAndPump(MENU_X, ToolY(0));
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    ClickAndPump(343, 45);
+    ClickHotspot(BAR_HEXES_1);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     for (int p = 0; p < 3; p++) {
         ASSERT_EQ(gCurrentPlayer, p);

@@ -1,6 +1,7 @@
 // test_HexFlags.cpp -- the hex-flag screen: each tool for the flag player, the shading rule, the flag-player
 // cycle, the way in from the player-hex screen, the routes out, and deployment zones saved and loaded back
 #include "ScreenFixture.h"
+#include "editor/EditorBar.h"
 #include "editor/EditScenario.h"
 #include "editor/HexFlags.h"
 #include "world/Values.h"
@@ -124,7 +125,7 @@ protected:
     // The demo loaded into the editor: its configuration screen.
     void OpenDemoInEditor() {
         Pump();
-        ClickAndPump(572, 555);
+        ClickHotspot(START_EDITOR);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
         int demo = -1;
         for (int i = 0; i < gNumCatalogScenarios && demo < 0; i++)
@@ -139,7 +140,7 @@ protected:
     // Then the first player's hexes, then the hex-flag screen.
     void OpenDemoHexFlags() {
         ASSERT_NO_FATAL_FAILURE(OpenDemoInEditor());
-        ClickAndPump(343, 45);
+        ClickHotspot(BAR_HEXES_1);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
         ClickAndPump(774, 502);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
@@ -255,7 +256,7 @@ TEST_F(HexFlagScreenTest, DeploymentZonesAreSavedAndLoadBack) {
 TEST_F(HexFlagScreenTest, TheDemoOpenedInTheEditorSavesAsItIs) {
     ASSERT_NO_FATAL_FAILURE(OpenDemoInEditor());
     EXPECT_EQ(ValidateScenario(), 0);
-    ClickAndPump(520, 45); // the bar's save
+    ClickHotspot(BAR_SAVE); // the bar's save
     ASSERT_EQ(gGameMode, GAME_MODE_SAVE_SCENARIO);
     Click(300, 249);
     Type("demo_copy");

@@ -1,5 +1,6 @@
 // test_HexPaint.cpp -- the player-hex tools over ownership, terrain and marks, the edges, and the Next walk
 #include "ScreenFixture.h"
+#include "editor/EditorBar.h"
 #include "editor/EditScenario.h"
 #include "editor/HexPaint.h"
 #include "world/Equipment.h"
@@ -164,10 +165,10 @@ TEST_F(HexPaintScreenTest, NextAndTheBarSetTheOtherPlayersScreenUp) {
     ClickAndPump(774, 539); // next
     ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(1));
     gPrestige[0] = 0;
-    ClickAndPump(343, 45); // player 1's bar button from player 2's screen
+    ClickHotspot(BAR_HEXES_1); // player 1's bar button from player 2's screen
     ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(0));
     gPrestige[1] = 0;
-    ClickAndPump(379, 45); // and back by the bar
+    ClickHotspot(BAR_HEXES_1 + 1); // and back by the bar
     ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(1));
     ClickAndPump(774, 429); // the purchase spends what the screen set up
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_PURCHASE);

@@ -268,7 +268,7 @@ TEST_F(MapClickTest, HoveringAnEnemyInRangePreviewsOncePerHexAndChangesNothing) 
 }
 
 TEST_F(MapClickTest, EndTurnQuickSavesAndPassesToTheNextPlayer) {
-    ClickAndPump(774, 449);
+    ClickHotspot(MAIN_BUTTON_END_TURN);
     EXPECT_EQ(sQuickSaves, 1);
     EXPECT_EQ(gPlayerTable[0].done, 1);
     EXPECT_EQ(gCurrentPlayer, 1);
@@ -277,7 +277,7 @@ TEST_F(MapClickTest, EndTurnQuickSavesAndPassesToTheNextPlayer) {
 TEST_F(MapClickTest, EndTurnInAnEmailGameOpensTheSaveScreenWithoutAQuickSave) {
     gEmailGame = 1;
     gMainPanelFlags = 0;
-    ClickAndPump(774, 449);
+    ClickHotspot(MAIN_BUTTON_END_TURN);
     EXPECT_EQ(sQuickSaves, 0);
     EXPECT_EQ(gPlayerTable[0].done, 1);
     EXPECT_EQ(gGameMode, GAME_MODE_SAVE_GAME);

@@ -1,6 +1,7 @@
 // test_PlayersScreen.cpp -- the players screen and the prestige schedule: steppers and their ranges, countries,
 // sides, removing a slot, the schedule's repeat buttons, and the values saved and loaded back
 #include "ScreenFixture.h"
+#include "editor/EditorBar.h"
 #include "editor/EditScenario.h"
 #include "editor/HexPaint.h"
 #include "editor/PlayersScreen.h"
@@ -105,7 +106,7 @@ TEST_F(PlayersScreenTest, TheScreenFromBothRoutesWithItsSteppersAndSides) {
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
     GoTo(GAME_MODE_EDITOR_CONFIG);
     Pump();
-    ClickAndPump(272, 45);
+    ClickHotspot(BAR_PLAYERS);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
     EXPECT_EQ(gPaletteCountry, 0);
 

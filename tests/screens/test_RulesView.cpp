@@ -417,8 +417,8 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
         {"sound panel",
          GAME_MODE_MAP,
          [] {
-             ClickAndPump(775, 377); // the options
-             ClickAndPump(775, 215); // the sound
+             ClickHotspot(MAIN_BUTTON_OPTIONS);
+             ClickHotspot(OPTIONS_SOUND);
              ASSERT_TRUE(gMainPanelFlags & MAIN_PANEL_SOUND);
              // The panel stands behind both halves: down to the foot of the effects slider's track at (770, 332).
              ASSERT_GE(22 + gAudioShapes.frames[1].height, 332 + gAudioShapes.frames[0].height);
@@ -426,8 +426,8 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
          {{&gAudioShapes, 1, 751, 22}},
          {},
          [] {
-             ClickAndPump(775, 540); // back to the options
-             ClickAndPump(775, 540); // and to the button column
+             ClickHotspot(SOUND_PANEL_OK);
+             ClickHotspot(OPTIONS_OK);
          }},
     };
     auto close = [](const Panel& p) {

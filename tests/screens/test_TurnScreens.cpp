@@ -81,16 +81,16 @@ TEST_F(TurnScreensTest, ReadTheScenarioTextShowsItAndKeyTwoTheKeyCommands) {
     StartDemo();
     ClickAndPump(400, 100);
     if (gGameMode == GAME_MODE_DEPLOY)
-        ClickAndPump(774, 539);
+        ClickHotspot(DEPLOY_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     char* text = LoadPlayedScenarioDescription();
     ASSERT_NE(text, nullptr) << "the demo has a text";
     std::string expected(text);
     TrackedFree(text);
     gPanelText[0] = 0;
-    ClickAndPump(775, 377); // the options
+    ClickHotspot(MAIN_BUTTON_OPTIONS);
     ASSERT_TRUE(gMainPanelFlags & MAIN_PANEL_OPTIONS);
-    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[1].text), "Read the scenario text");
+    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[OPTIONS_SCENARIO_TEXT].text), "Read the scenario text");
     Click(775, 161);
     Click(400, 300); // the panel waits for a click
     Pump();
