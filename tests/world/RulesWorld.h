@@ -44,15 +44,12 @@ struct RulesWorld : ::testing::Test {
         gPrestige[0] = gPrestige[1] = 0;
     }
     static void Def(int ix, int cls, int move, int spot, int profile, int mode) {
-        EquipRecord& e = gEquipTable[ix];
-        e.equipIndex = uint16_t(ix);
-        e.equipClass = uint8_t(cls);
+        EquipRecord& e = DefineEquipment(ix, cls);
         e.move = uint8_t(move);
         e.spotting = uint8_t(spot);
         e.profile = uint8_t(profile);
         e.moveMode = uint8_t(mode);
         e.maxAmmo = 4;
-        e.equipFlags = EQUIP_DEFINED;
         e.medium = mode == MOVE_MODE_AIR ? MEDIUM_AIR : MEDIUM_SURFACE;
     }
     static Unit* Put(int player, int ix, int equip, int col, int row) {
