@@ -82,7 +82,7 @@ enum {
     ALL_LABEL_BOX = 155,
     GUI_SCHEDULE_HEADING = 260,
     GUI_ALL_TURNS = 445,
-    VALUE_COLOUR = 9,
+    VALUE_COLOUR = COLOUR_LIGHT_GREEN,
 };
 
 static Hotspot gScheduleList[SCHEDULE_ENTRIES + 2];

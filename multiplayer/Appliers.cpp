@@ -211,7 +211,7 @@ bool PlayAttack(ByteReader& r, int slot) {
     ReadDiceRecord(dr);
     gDiceIndex = 0;
     CloseUnitView();
-    PerformAttack(a, d, range, ambush, false, show, false, true);
+    PerformAttack(a, d, range, {.ambush = ambush != 0, .showMessages = show != 0, .fromMessage = true});
     HookRequestRedraw(false);
     EndUnitAction(a, false, true);
     return true;
@@ -346,7 +346,7 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
     ReadU8(r); // the slot it names: the sender's is used
     int lost = ReadI32(r) != 0;
     char text[128];
-    snprintf(text, sizeof text, "%s %s ", gNet->players[slot].name, GetText(TEXT_GUI, 446));
+    snprintf(text, sizeof text, "%s %s ", gNet->players[slot].name, GetText(TEXT_GUI, GUI_HAS_LEFT_GAME));
     // The screen decides before the message panel takes the mode.
     bool onSetup = OnSetupScreen();
     if (onSetup && !MayHostSend(gNet->players[slot].id)) {

@@ -300,13 +300,13 @@ static void PrintSaveRow(int index) {
         return;
     const Hotspot& h = gLoadSaveList[index];
     bool lit = index == sLastHover || (h.flags & HOTSPOT_CHECKED);
-    SelectTextColor(lit ? 11 : 9);
+    SelectTextColor(lit ? COLOUR_BRIGHT_YELLOW : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", name);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 static void PrintSaveDescription(int) {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(DescriptionBox(), "%s", gSaveDescription);
 }
 
@@ -323,7 +323,7 @@ static void DrawLoadSavePanel() {
     DrawShape(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78);
     if (!gSaveScreenSaving && gSaveListCount == 0) { // an empty list says so in its first row
         const Hotspot& row = gLoadSaveList[0];
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintCentered(row.left, row.top, row.right, row.bottom, &gScreenTarget, "%s", GetText(TEXT_GUI, NO_SAVES_TEXT));
     }
     gDirtyOverflow = 1;
@@ -338,7 +338,7 @@ static void DrawLoadSaveScreen() {
 
 // The text being typed, in the row being named or in the description box, with a caret.
 static void DrawSaveEntryField(const char* text) {
-    SelectTextColor(sEditedEntry == SAVE_DESCRIPTION ? 9 : 11);
+    SelectTextColor(sEditedEntry == SAVE_DESCRIPTION ? COLOUR_LIGHT_GREEN : COLOUR_BRIGHT_YELLOW);
     if (sEditedEntry == SAVE_DESCRIPTION) {
         PrintTextBoxWithCaret(DescriptionBox(), "%s", text);
     } else if (sEditedEntry >= 0 && sEditedEntry < SAVE_LIST_ROWS) {
@@ -349,7 +349,7 @@ static void DrawSaveEntryField(const char* text) {
         b.top = int16_t(h.top + 2);
         PrintTextBoxWithCaret(RowBox(), "%s", text);
     }
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 // ---- entry and leaving -------------------------------------------------------------------------
@@ -548,7 +548,8 @@ bool QuickSaveGame() {
     gSaveFileKind = uint8_t(kind);
     // An e-mail game keeps its slots' verifiers in the quick save too, so no turn is played unguarded.
     char name[PATH_SIZE], path[PATH_SIZE];
-    snprintf(name, sizeof name, "%s%s", GetText(TEXT_GUI, kind == SAVE_KIND_CAMPAIGN ? 450 : 449),
+    snprintf(name, sizeof name, "%s%s",
+             GetText(TEXT_GUI, kind == SAVE_KIND_CAMPAIGN ? GUI_QUICKCAMPAIGN_NAME : GUI_QUICKSAVE_NAME),
              gSaveExtensions[kind]);
     if (!IsBareFileName(name) || !MakeSavePath(name, path))
         return false;
@@ -728,9 +729,9 @@ static void PrintMenuItem(int index) {
     if (h.text < 0)
         return;
     bool lit = index == sLastHover || (h.flags & HOTSPOT_CHECKED);
-    SelectTextColor((h.flags & HOTSPOT_GREYED) ? 13 : lit ? 11 : 9);
+    SelectTextColor((h.flags & HOTSPOT_GREYED) ? COLOUR_GREY : lit ? COLOUR_BRIGHT_YELLOW : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", GetText(TEXT_GUI, h.text));
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 static void InitGameMenu() {
@@ -782,7 +783,7 @@ static void RunGameMenuChoice() {
     case GAME_MENU_LOAD: SetGameMode(GAME_MODE_LOAD_GAME, true); break;
     case GAME_MENU_SAVE: SetGameMode(GAME_MODE_SAVE_GAME, true); break;
     case GAME_MENU_LEAVE:
-        if (AskYesNo(GetText(TEXT_GUI, 265), true)) {
+        if (AskYesNo(GetText(TEXT_GUI, GUI_LEAVE_GAME_QUESTION), true)) {
             if (gMultiPlayerActive)
                 CallSeam(gSeams.sendPlayerQuit, false);
             endgame(__LINE__, "LoadSave");
