@@ -39,7 +39,8 @@ void AddTrackSegment(int track, int x1, int y1, int x2, int y2) {
     bool perHex = false;
     int vis = 4;
     if (unit && gFogOfWar && unit->side != gViewSide) {
-        bool current = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS && unit->side == gPlayerTable[gCurrentPlayer].side;
+        bool current =
+            gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS && unit->side == gPlayerTable[gCurrentPlayer].side;
         perHex = current;
         vis = SpottedLevel(unit);
     }
@@ -333,8 +334,14 @@ void RotateToFaceEachOther(Unit* attacker, Unit* defender) {
         bool turned = false;
         MapObject* a = GetMapObject(attacker->mapObject);
         MapObject* d = GetMapObject(defender->mapObject);
-        if (a && a->facing != ta) { StepObjectFacing(attacker->mapObject, ta, nullptr); turned = true; }
-        if (d && defenderTurns && d->facing != td) { StepObjectFacing(defender->mapObject, td, nullptr); turned = true; }
+        if (a && a->facing != ta) {
+            StepObjectFacing(attacker->mapObject, ta, nullptr);
+            turned = true;
+        }
+        if (d && defenderTurns && d->facing != td) {
+            StepObjectFacing(defender->mapObject, td, nullptr);
+            turned = true;
+        }
         if (!turned || TimedWait(25, false) != 1)
             break;
     }
@@ -430,7 +437,6 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
     if (gSelectedUnit != -1)
         AfterMoveRedraw();
 }
-
 
 bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage) {
     if (!fromMessage)

@@ -12,22 +12,22 @@ struct EngineSeams {
     // the program's entry fills them before GameMain, so the engine never names a screen.
     void (*registerScreenModes)();
     void (*registerEditorModes)();
-    void (*registerNetworkPlay)();                         // the network's hooks, seams and screen
+    void (*registerNetworkPlay)(); // the network's hooks, seams and screen
 
     // Main loop and start-up.
     void (*startClockThread)();
     void (*playMusicTrack)(int track);
     void (*alternateMusicTrack)();
     void (*playComputerTurn)(int player);
-    int (*startNextPlayerTurn)(bool fromMessage);         // -1: no further player
+    int (*startNextPlayerTurn)(bool fromMessage); // -1: no further player
     bool (*startNewRound)(bool checkEnd, bool fromMessage);
     void (*refreshSessionList)();
     void (*receiveGameMessages)();
-    void (*serveClockRequests)();                          // the turn clock's show and blink requests
+    void (*serveClockRequests)(); // the turn clock's show and blink requests
     void (*redrawChatOverlay)();
-    void (*blitChatWindow)();                              // the open chat window onto the back buffer
+    void (*blitChatWindow)(); // the open chat window onto the back buffer
     void (*closeSession)();
-    bool (*startSound)();                                  // null: no sound, which is not a failure
+    bool (*startSound)(); // null: no sound, which is not a failure
     void (*stopSound)();
     void (*setMusicVolume)(int percent);
     void (*setEffectsVolume)(int percent);
@@ -37,7 +37,7 @@ struct EngineSeams {
     void (*playMovie)(const char* name);
     void (*loadHighScores)();
     void (*setCursorShape)(int shape);
-    void (*refreshScreenFrame)();                          // the map screen's frame around the strategic map
+    void (*refreshScreenFrame)(); // the map screen's frame around the strategic map
     // The frame draw, the main loop and the modal loops draw the cursor; the flip takes it off.
     void (*drawCursor)();
     void (*eraseCursor)();
@@ -46,27 +46,27 @@ struct EngineSeams {
 
     // Hotspots, help and text boxes.
     void (*redrawHotspot)(int index);
-    int (*playSoundEffect)(int id, bool loop);             // the voice, or a value outside 0..3
+    int (*playSoundEffect)(int id, bool loop); // the voice, or a value outside 0..3
     void (*hidePopupText)();
     void (*setHelpHotspot)(int index);
     void (*clearScreenBars)();
     void (*clearTextBox)(int box);
 
     // The map screen's column, pressed for the turn clock and the computer's turn end.
-    void (*pressMainButton)();                             // reads gActiveButton
+    void (*pressMainButton)(); // reads gActiveButton
     void (*quickSaveGame)();
     bool (*canFlyAirMission)(Unit* unit, int mission, int player);
     bool (*canResupplyUnit)(Unit* unit);
-    void (*sendSupply)(int player, int unitIx);            // SUPPLY to the other machines
+    void (*sendSupply)(int player, int unitIx); // SUPPLY to the other machines
     bool (*canReinforceUnit)(Unit* unit);
 
-    bool (*airMissionPossible)(int player);                // a mission can be flown now
+    bool (*airMissionPossible)(int player); // a mission can be flown now
     void (*cancelAirMission)();
     void (*doTheAirMission)(int col, int row);
     void (*sendMoveUnit)(int player, int unitIx, int col, int row); // MOVE_UNIT, from MoveUnitComplete
-    void (*sendChat)(const char* text);                    // CHAT to the other machines
-    void (*sendPlayerQuit)(bool lostConnection);           // PLAYER_QUIT: this machine leaves the game
-    bool (*confirmQuit)();                                 // closing the window, Ctrl+Q; null: quit
+    void (*sendChat)(const char* text);                             // CHAT to the other machines
+    void (*sendPlayerQuit)(bool lostConnection);                    // PLAYER_QUIT: this machine leaves the game
+    bool (*confirmQuit)();                                          // closing the window, Ctrl+Q; null: quit
 };
 
 extern EngineSeams gSeams;

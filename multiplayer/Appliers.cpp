@@ -53,10 +53,10 @@ enum { TEXT_START_NOT_HERE = 41 };
 
 enum Role : uint8_t { ROLE_HOST, ROLE_TURN, ROLE_MEMBER };
 const Role ROLES[MESSAGE_TYPE_COUNT] = {
-    ROLE_HOST,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_HOST,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,
-    ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,
-    ROLE_HOST,   ROLE_HOST,   ROLE_HOST,   ROLE_MEMBER, ROLE_MEMBER, ROLE_MEMBER, ROLE_TURN,   ROLE_HOST,
-    ROLE_HOST,   ROLE_MEMBER, ROLE_HOST,   ROLE_MEMBER, ROLE_TURN,   ROLE_TURN,   ROLE_TURN,
+    ROLE_HOST, ROLE_TURN,   ROLE_TURN, ROLE_TURN,   ROLE_HOST,   ROLE_TURN,   ROLE_TURN, ROLE_TURN,
+    ROLE_TURN, ROLE_TURN,   ROLE_TURN, ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN, ROLE_TURN,
+    ROLE_HOST, ROLE_HOST,   ROLE_HOST, ROLE_MEMBER, ROLE_MEMBER, ROLE_MEMBER, ROLE_TURN, ROLE_HOST,
+    ROLE_HOST, ROLE_MEMBER, ROLE_HOST, ROLE_MEMBER, ROLE_TURN,   ROLE_TURN,   ROLE_TURN,
 };
 
 bool MayHostSend(uint32_t fromId) { return fromId != 0 && fromId == gNet->hostId; }
@@ -66,12 +66,9 @@ bool SenderMaySend(int type, int slot, uint32_t fromId) {
     if (type == MSG_END_OF_TURN && MayHostSend(fromId) && TurnOverdue(0))
         return true;
     switch (ROLES[type]) {
-    case ROLE_HOST:
-        return MayHostSend(fromId);
-    case ROLE_TURN:
-        return slot >= 0 && slot == gCurrentPlayer;
-    case ROLE_MEMBER:
-        return slot >= 0;
+    case ROLE_HOST: return MayHostSend(fromId);
+    case ROLE_TURN: return slot >= 0 && slot == gCurrentPlayer;
+    case ROLE_MEMBER: return slot >= 0;
     }
     return false;
 }
@@ -386,8 +383,8 @@ bool PlayAirMission(ByteReader& r, int slot) {
     int col = ReadI16(r), row = ReadI16(r), groundIx = ReadI16(r), layer = ReadU8(r);
     bool transport = mission == MISSION_AIR_TRANSPORT || mission == MISSION_AIRMOBILE;
     Unit* ground = groundIx >= 0 ? OwnUnit(player, groundIx, slot, UNIT_ON_MAP) : nullptr;
-    if (player != slot || mission < MISSION_RECON || mission > MISSION_STAY || !OnGrid(col, row) ||
-        !IsFlag(layer) || (groundIx >= 0 && !ground) || (transport && !ground) || !TakeDice(r))
+    if (player != slot || mission < MISSION_RECON || mission > MISSION_STAY || !OnGrid(col, row) || !IsFlag(layer) ||
+        (groundIx >= 0 && !ground) || (transport && !ground) || !TakeDice(r))
         return false;
     gDiceIndex = 0;
     uint8_t keep = gAirLayer;
@@ -403,8 +400,7 @@ bool PlayAirMission(ByteReader& r, int slot) {
 
 bool Apply(int type, ByteReader& r, int size, int slot) {
     switch (type) {
-    case MSG_START:
-        return PlayStart(r, size);
+    case MSG_START: return PlayStart(r, size);
     case MSG_MOVE_UNIT: {
         int p = ReadI16(r), i = ReadI16(r), col = ReadI16(r), row = ReadI16(r);
         Unit* u = p >= 0 && p < MAX_PLAYERS ? OwnUnit(p, i, slot, UNIT_ON_MAP) : nullptr;
@@ -415,15 +411,10 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         FillMoveMaps(u, 255, 255);
         return MoveUnitComplete(u, col, row, false, true);
     }
-    case MSG_END_OF_TURN:
-        return PlayEndOfTurn(r);
-    case MSG_ATTACK_UNIT:
-        return PlayAttack(r, slot);
-    case MSG_SET_SEED:
-        SetRandomSeed(ReadI32(r), __LINE__, __FILE__);
-        return true;
-    case MSG_CHANGE_MOUNT:
-        return PlayChangeMount(r, slot);
+    case MSG_END_OF_TURN: return PlayEndOfTurn(r);
+    case MSG_ATTACK_UNIT: return PlayAttack(r, slot);
+    case MSG_SET_SEED: SetRandomSeed(ReadI32(r), __LINE__, __FILE__); return true;
+    case MSG_CHANGE_MOUNT: return PlayChangeMount(r, slot);
     case MSG_DISEMBARK: {
         int p = ReadU8(r), i = ReadI16(r), col = ReadI16(r), row = ReadI16(r);
         Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
@@ -444,10 +435,8 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         SupplyUnit(u, true);
         return true;
     }
-    case MSG_PURCHASE:
-        return PlayPurchase(r, slot);
-    case MSG_PLACE_UNIT:
-        return PlayPlaceUnit(r, slot);
+    case MSG_PURCHASE: return PlayPurchase(r, slot);
+    case MSG_PLACE_UNIT: return PlayPlaceUnit(r, slot);
     case MSG_PICKUP_UNIT: {
         int p = ReadU8(r), i = ReadI16(r);
         Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
@@ -457,8 +446,7 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         HookRedrawMapObjects(false, true);
         return true;
     }
-    case MSG_REPLACEMENTS:
-        return PlayReplacements(r, slot);
+    case MSG_REPLACEMENTS: return PlayReplacements(r, slot);
     case MSG_DESTROY_UNIT: {
         int p = ReadU8(r), i = ReadI16(r), effects = ReadU8(r);
         Unit* u = OwnUnit(p, i, slot, UNIT_FREE);
@@ -475,8 +463,7 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         HookRequestRedraw(false);
         return true;
     }
-    case MSG_ABORT_MOVE:
-        return PlayAbortMove(r, slot);
+    case MSG_ABORT_MOVE: return PlayAbortMove(r, slot);
     case MSG_SET_PLAYER: {
         int s = ReadU8(r), n = ReadU8(r);
         uint32_t id = ReadU32(r);
@@ -489,17 +476,14 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         gNet->numPlayers = uint8_t(n);
         return true;
     }
-    case MSG_SET_ALL_PLAYERS:
-        return PlaySetAllPlayers(r);
+    case MSG_SET_ALL_PLAYERS: return PlaySetAllPlayers(r);
     case MSG_SET_SCENARIO: {
         char name[NET_NAME_SIZE];
         ReadText(r, name, sizeof name);
         return BareScenarioName(name, strlen(name)) && FindCatalogScenario(name) >= 0 && SelectScenarioByName(name);
     }
-    case MSG_CHAT:
-        return PlayChat(r, size, slot);
-    case MSG_INC_COUNTER:
-        return true;
+    case MSG_CHAT: return PlayChat(r, size, slot);
+    case MSG_INC_COUNTER: return true;
     case MSG_RESEND_MESSAGE: {
         int32_t index = ReadI32(r);
         ResendFromCache(index, slot); // only ever to the machine that asked
@@ -528,8 +512,7 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         HookRequestRedraw(false);
         return true;
     }
-    case MSG_PLAYER_QUIT:
-        return PlayPlayerQuit(r, slot);
+    case MSG_PLAYER_QUIT: return PlayPlayerQuit(r, slot);
     case MSG_TIME_LIMIT: {
         int minutes = ReadI16(r);
         if (minutes < 0 || minutes > 59)
@@ -552,8 +535,7 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         gDiceIndex = 0;
         return FireHiddenADA(fromAir, true);
     }
-    case MSG_AIR_MISSION:
-        return PlayAirMission(r, slot);
+    case MSG_AIR_MISSION: return PlayAirMission(r, slot);
     case MSG_TRIGGER: {
         int p = ReadI16(r), i = ReadI16(r), col = ReadI16(r), row = ReadI16(r), hasDice = ReadU8(r);
         Unit* u = p >= 0 && p < MAX_PLAYERS ? OwnUnit(p, i, slot, UNIT_ON_MAP) : nullptr;
@@ -568,8 +550,7 @@ bool Apply(int type, ByteReader& r, int size, int slot) {
         StopDiceModes();
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 } // namespace

@@ -40,8 +40,7 @@ static bool AircraftCanFire(Unit* a, Unit* target, bool mustDestroy) {
     gAircraftIsAttacker = 1;
     bool ok = CanFire(a, target, 0, true, false, false);
     if (ok && mustDestroy)
-        ok = PerformAttack(a, target, 0, {.preview = true}) &&
-             GetCombatSlot(SLOT_DEFENDER)->unit.strength == 0;
+        ok = PerformAttack(a, target, 0, {.preview = true}) && GetCombatSlot(SLOT_DEFENDER)->unit.strength == 0;
     gAircraftIsAttacker = 0;
     a->col = int16_t(col);
     a->row = int16_t(row);
@@ -153,8 +152,7 @@ void FlyComputerAirDefenceStrikes(int player) {
         for (Unit& u : gUnitTable[p]) {
             while (IsAirDefenceTarget(u, player)) {
                 bool flown;
-                if (!TryStrike(player, MISSION_AIR_DEFENCE_STRIKE, u, false, &flown) ||
-                    gGameResult != RESULT_UNDECIDED)
+                if (!TryStrike(player, MISSION_AIR_DEFENCE_STRIKE, u, false, &flown) || gGameResult != RESULT_UNDECIDED)
                     return;
                 if (!flown)
                     break;

@@ -25,8 +25,8 @@ const uint8_t gAiBuyClasses[2][AI_BUY_ROLLS] = {
 };
 
 constexpr int AI_BUY_PASSES = 7;
-constexpr int RECON_SEEN_WELL = 5;    // a hot spot spotted this well needs no recon
-constexpr int THREAT_REACH = 4;       // hexes beyond its fire range an enemy still threatens
+constexpr int RECON_SEEN_WELL = 5; // a hot spot spotted this well needs no recon
+constexpr int THREAT_REACH = 4;    // hexes beyond its fire range an enemy still threatens
 constexpr uint16_t NO_THREAT_YET = 0xFFFF;
 
 static int MapCols() { return gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS; }
@@ -250,8 +250,8 @@ bool EnemyInRange(const Unit* unit, int col, int row, int range) {
             bool flies = e.equipment->medium == MEDIUM_AIR;
             if (cls == CLASS_ARTILLERY && flies)
                 continue;
-            if (cls == CLASS_AIR_DEFENSE &&
-                (!flies || (e.equipment->equipClass == CLASS_HELICOPTER && (unit->equipment->equipFlags & EQUIP_DEF_HELI))))
+            if (cls == CLASS_AIR_DEFENSE && (!flies || (e.equipment->equipClass == CLASS_HELICOPTER &&
+                                                        (unit->equipment->equipFlags & EQUIP_DEF_HELI))))
                 continue;
             if (ApproxHexDistance(e.col, e.row, col, row) <= range)
                 return true;

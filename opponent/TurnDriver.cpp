@@ -757,7 +757,8 @@ static void DeployArrivedUnits(int player) {
 
 static void LandMountedUnits(int player) {
     for (Unit& u : gUnitTable[player])
-        if (OnMap(u) && u.transportEquip && u.currentEquip == u.transportEquip && CanChangeMount(&u, 0) && gHexListCount > 0)
+        if (OnMap(u) && u.transportEquip && u.currentEquip == u.transportEquip && CanChangeMount(&u, 0) &&
+            gHexListCount > 0)
             DisembarkUnit(&u, gHexList[0].col, gHexList[0].row, false, false);
 }
 

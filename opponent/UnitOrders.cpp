@@ -163,13 +163,12 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
     uint64_t h = 14695981039346656037ull;
     // Of the unit's own flags only those FillMoveMaps reads.
     uint32_t flags = unit->flags & (UNIT_MOVED | UNIT_ACTED | UNIT_MAY_MOVE | UNIT_OVERRUN | UNIT_FULL_MOVE_MAP);
-    for (uint64_t v : {uint64_t(unit->col), uint64_t(unit->row), uint64_t(flags), uint64_t(unit->movePoints),
-                       uint64_t(unit->currentEquip), uint64_t(unit->baseEquip), uint64_t(unit->transportEquip),
-                       uint64_t(unit->airMission), uint64_t(unit->leaderPower), uint64_t(unit->leaderSlot),
-                       uint64_t(unit->attachment1),
-                       uint64_t(unit->attachment2), uint64_t(unit->side), uint64_t(gFogOfWar),
-                       uint64_t(gGroundCondition), uint64_t(gCurrentPlayer), uint64_t(k.skipPlayer),
-                       uint64_t(k.skipUnit)})
+    for (uint64_t v :
+         {uint64_t(unit->col), uint64_t(unit->row), uint64_t(flags), uint64_t(unit->movePoints),
+          uint64_t(unit->currentEquip), uint64_t(unit->baseEquip), uint64_t(unit->transportEquip),
+          uint64_t(unit->airMission), uint64_t(unit->leaderPower), uint64_t(unit->leaderSlot),
+          uint64_t(unit->attachment1), uint64_t(unit->attachment2), uint64_t(unit->side), uint64_t(gFogOfWar),
+          uint64_t(gGroundCondition), uint64_t(gCurrentPlayer), uint64_t(k.skipPlayer), uint64_t(k.skipUnit)})
         Mix(&h, v);
     bool flies = unit->equipment && unit->equipment->moveMode == MOVE_MODE_AIR;
     for (int p = 0; p < MAX_PLAYERS; p++) {
@@ -184,9 +183,9 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
                 continue;
             // Spotting marks hidden enemies only under fog; ammunition makes air defence a zone only
             // for what flies.
-            for (uint64_t v : {uint64_t(p), uint64_t(u.unitIx), uint64_t(u.col), uint64_t(u.row), uint64_t(u.side),
-                               uint64_t(gFogOfWar ? u.spotted : 0), uint64_t(u.currentEquip),
-                               uint64_t(flies && u.ammo > 0)})
+            for (uint64_t v :
+                 {uint64_t(p), uint64_t(u.unitIx), uint64_t(u.col), uint64_t(u.row), uint64_t(u.side),
+                  uint64_t(gFogOfWar ? u.spotted : 0), uint64_t(u.currentEquip), uint64_t(flies && u.ammo > 0)})
                 Mix(&h, v);
         }
     }
@@ -246,7 +245,8 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
         PutBackCells(*k);
         // The marks of the plain friends of then off, those of now on.
         for (int i = 0; i < k->friendCount; i++)
-            gMoveMap[k->friendCells[i] / MOVE_MAP_SIZE][k->friendCells[i] % MOVE_MAP_SIZE].flags &= uint16_t(~MOVE_FRIEND);
+            gMoveMap[k->friendCells[i] / MOVE_MAP_SIZE][k->friendCells[i] % MOVE_MAP_SIZE].flags &=
+                uint16_t(~MOVE_FRIEND);
         for (int p = 0; p < MAX_PLAYERS; p++) {
             if (!gPlayerTable[p].playing)
                 continue;
@@ -412,10 +412,22 @@ bool FindSafeHex(Unit* unit, int* col, int* row, bool wide) {
     for (int i = 0; i < nc * nr; i++) {
         int c, r;
         switch (order) {
-        case 1: c = b.c0 + i / nr; r = b.r0 + i % nr; break;
-        case 2: r = b.r0 + i / nc; c = b.c0 + i % nc; break;
-        case 3: c = b.c1 - i / nr; r = b.r1 - i % nr; break;
-        default: r = b.r1 - i / nc; c = b.c1 - i % nc; break;
+        case 1:
+            c = b.c0 + i / nr;
+            r = b.r0 + i % nr;
+            break;
+        case 2:
+            r = b.r0 + i / nc;
+            c = b.c0 + i % nc;
+            break;
+        case 3:
+            c = b.c1 - i / nr;
+            r = b.r1 - i % nr;
+            break;
+        default:
+            r = b.r1 - i / nc;
+            c = b.c1 - i % nc;
+            break;
         }
         if (GetMoveMapMP(c, r) != 255 && !HexThreatenedNow(c, r, unit->side, wide)) {
             *col = c;
@@ -693,8 +705,14 @@ bool RateAttack(AttackRating& rt) {
         return false;
     const CombatSlot& sa = gCombatSlots[SLOT_ATTACKER];
     const CombatSlot& sd = gCombatSlots[SLOT_DEFENDER];
-    AttackOutcome o{a->strength, sa.unit.strength, d->strength, sd.unit.strength, sa.value, sd.value,
-                    gPreviewDefenderEntrenched && d->entrenchment > 0, GetUnitBaseClass(d)};
+    AttackOutcome o{a->strength,
+                    sa.unit.strength,
+                    d->strength,
+                    sd.unit.strength,
+                    sa.value,
+                    sd.value,
+                    gPreviewDefenderEntrenched && d->entrenchment > 0,
+                    GetUnitBaseClass(d)};
     return GradeAttack(o, rt);
 }
 
@@ -841,13 +859,41 @@ bool FindStepToward(Unit* unit, int col, int row, int* outCol, int* outRow, bool
     int c0 = b.c0, c1 = b.c1, dc = 1, r0 = b.r0, r1 = b.r1, dr = 1;
     switch (GetHexDirection(unit->col, unit->row, col, row)) {
     case 0: r1 = ur; break;
-    case 1: c0 = b.c1; c1 = uc; dc = -1; r1 = ur; break;
-    case 2: c0 = b.c1; c1 = uc; dc = -1; break;
-    case 3: c0 = b.c1; c1 = uc; dc = -1; r0 = b.r1; r1 = ur; dr = -1; break;
-    case 4: r0 = b.r1; r1 = ur; dr = -1; break;
-    case 5: c1 = uc; r0 = b.r1; r1 = ur; dr = -1; break;
+    case 1:
+        c0 = b.c1;
+        c1 = uc;
+        dc = -1;
+        r1 = ur;
+        break;
+    case 2:
+        c0 = b.c1;
+        c1 = uc;
+        dc = -1;
+        break;
+    case 3:
+        c0 = b.c1;
+        c1 = uc;
+        dc = -1;
+        r0 = b.r1;
+        r1 = ur;
+        dr = -1;
+        break;
+    case 4:
+        r0 = b.r1;
+        r1 = ur;
+        dr = -1;
+        break;
+    case 5:
+        c1 = uc;
+        r0 = b.r1;
+        r1 = ur;
+        dr = -1;
+        break;
     case 6: c1 = uc; break;
-    default: c1 = uc; r1 = ur; break;
+    default:
+        c1 = uc;
+        r1 = ur;
+        break;
     }
     for (int c = c0; dc > 0 ? c <= c1 : c >= c1; c += dc)
         for (int r = r0; dr > 0 ? r <= r1 : r >= r1; r += dr) {

@@ -242,9 +242,7 @@ bool DoTheAirMission(int col, int row, bool fromMessage) {
             FlyReconMission(fromMessage);
         break;
     case MISSION_AIR_TRANSPORT:
-    case MISSION_AIRMOBILE:
-        FlyAirTransportMissionToTarget(col, row, fromMessage);
-        break;
+    case MISSION_AIRMOBILE: FlyAirTransportMissionToTarget(col, row, fromMessage); break;
     case MISSION_AIR_DEFENCE_STRIKE:
     case MISSION_STRIKE:
         if (FlyAircraftToTarget(col, row, fromMessage)) {
@@ -306,23 +304,19 @@ bool IsLegalAirMissionTarget(int col, int row, const Unit* aircraft) {
         return false;
     const Unit* t;
     switch (aircraft->airMission) {
-    case MISSION_RECON:
-        return true;
+    case MISSION_RECON: return true;
     case MISSION_AIR_TRANSPORT:
-    case MISSION_AIRMOBILE:
-        return IsLegalAirTransportTarget(gMissionCargoUnit, col, row);
+    case MISSION_AIRMOBILE: return IsLegalAirTransportTarget(gMissionCargoUnit, col, row);
     case MISSION_AIR_DEFENCE_STRIKE:
         t = OfferedUnit(col, row);
         return IsEnemyOf(t, aircraft->player) && ClassOfUnit(t) == CLASS_AIR_DEFENSE &&
                (!gFogOfWar || SpottedLevel(t) > SPOT_PRESENT);
-    case MISSION_STRIKE:
-        return IsEnemyOf(OfferedUnit(col, row), aircraft->player);
+    case MISSION_STRIKE: return IsEnemyOf(OfferedUnit(col, row), aircraft->player);
     case MISSION_COVER:
     case MISSION_STAY:
         t = Occupant(col, row, true);
         return !t || (IsEnemyOf(t, aircraft->player) && ClassOfUnit(t) == CLASS_HELICOPTER);
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -444,7 +438,8 @@ bool FlyAircraftToTarget(int col, int row, bool fromMessage) {
     int destCol = col, destRow = row;
     Unit* fled = nullptr;
     if (a->airMission == MISSION_AIR_DEFENCE_STRIKE || a->airMission == MISSION_STRIKE) {
-        const Unit* target = a->airMission == MISSION_AIR_DEFENCE_STRIKE ? Occupant(col, row, false) : OfferedUnit(col, row);
+        const Unit* target =
+            a->airMission == MISSION_AIR_DEFENCE_STRIKE ? Occupant(col, row, false) : OfferedUnit(col, row);
         ChooseApproachHex(a, target, col, row, &destCol, &destRow);
     } else if (a->airMission == MISSION_COVER || a->airMission == MISSION_STAY)
         fled = ScareOffHelicopter(a, col, row);

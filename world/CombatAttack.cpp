@@ -302,8 +302,8 @@ static bool WouldOverrun(Unit* attacker, Unit* defender, int range, bool recordD
         return false;
     int defenderStrengthBefore = Slot(SLOT_DEFENDER).effectiveStrength;
     gOverrunPreview = 1;
-    bool ok =
-        PerformAttack(attacker, defender, range, {.preview = true, .recordDice = recordDice, .fromMessage = fromMessage});
+    bool ok = PerformAttack(attacker, defender, range,
+                            {.preview = true, .recordDice = recordDice, .fromMessage = fromMessage});
     gOverrunPreview = 0;
     if (!ok)
         return false;
@@ -539,8 +539,8 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, AttackOptions opti
                 if (!preview)
                     Wait();
                 FireCounterBattery(SLOT_ATTACKER, SLOT_DEFENDER, preview, ambush);
-                if (!preview && RetreatDefender(SLOT_ATTACKER, SLOT_DEFENDER, closeCombat, false, fromMessage) ==
-                                    RETREAT_DESTROYED)
+                if (!preview &&
+                    RetreatDefender(SLOT_ATTACKER, SLOT_DEFENDER, closeCombat, false, fromMessage) == RETREAT_DESTROYED)
                     Wait();
             }
         }

@@ -11,7 +11,8 @@ WorldHooks gHooks = {};
 
 void ResetWorldHooks() { gHooks = WorldHooks{}; }
 
-#define HOOK(m) {#m, uint16_t(offsetof(WorldHooks, m))}
+#define HOOK(m)                                                                                                        \
+    { #m, uint16_t(offsetof(WorldHooks, m)) }
 const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(requestRedraw),
     HOOK(pictureFrameSize),

@@ -21,24 +21,24 @@ struct WorldHooks {
     void (*setAirLayerButton)(bool checked);
 
     // Hex and Mapfile
-    bool (*loadMapPicture)(int number);                     // (re)loads the map picture, sets gCurrentMap
-    void (*resetMapObjectsForMap)();                        // clears bit 2 of every map object, frees the bridge set
+    bool (*loadMapPicture)(int number); // (re)loads the map picture, sets gCurrentMap
+    void (*resetMapObjectsForMap)();    // clears bit 2 of every map object, frees the bridge set
     int (*loadBridgeShapes)(const char* name, int16_t* widths, int16_t* heights, int capacity); // frames, -1 failed
-    void (*restoreObjectBackgrounds)();                     // takes the unit sprites off the map picture
+    void (*restoreObjectBackgrounds)(); // takes the unit sprites off the map picture
     void (*redrawMapObjects)(bool keepBackgrounds, bool runShadingHook);
-    void (*toggleHexGridButton)();                          // the grid button's checked mark follows gHexGridOn
+    void (*toggleHexGridButton)(); // the grid button's checked mark follows gHexGridOn
     void (*clearMouseButtons)();
 
     // Turn
-    void (*showTurnInfo)(bool fromMessage);                 // the turn information screen
-    void (*showScenarioResult)();                           // the result screen
+    void (*showTurnInfo)(bool fromMessage); // the turn information screen
+    void (*showScenarioResult)();           // the result screen
     void (*refreshMainButtons)();
-    void (*armTurnClock)();                                 // with the turn time limit
+    void (*armTurnClock)(); // with the turn time limit
     void (*playSoundEffect)(int id);
-    void (*playScenarioMusic)();                            // the game track of the first player's side
-    void (*sendEndOfTurn)();                                // END_OF_TURN with gDiceRecord
-    void (*turnPassed)();                                   // the rules of a turn end are done, before any screen
-    void (*sendSupply)(int player, int unitIx);             // SUPPLY, for a supply order
+    void (*playScenarioMusic)();                // the game track of the first player's side
+    void (*sendEndOfTurn)();                    // END_OF_TURN with gDiceRecord
+    void (*turnPassed)();                       // the rules of a turn end are done, before any screen
+    void (*sendSupply)(int player, int unitIx); // SUPPLY, for a supply order
     void (*sendSetActiveUnit)(int player, int unitIx);
     void (*centreViewOnObject)(int object);
 
@@ -46,19 +46,19 @@ struct WorldHooks {
     void (*busyCursor)(bool on);
 
     // EquipImport
-    void (*loadUnitPictures)();                             // fills picture and movePicture of gEquipTable
-    void (*setObjectHidden)(int object, bool hidden);       // the hidden-under-fog mark; showing also makes it visible
+    void (*loadUnitPictures)();                       // fills picture and movePicture of gEquipTable
+    void (*setObjectHidden)(int object, bool hidden); // the hidden-under-fog mark; showing also makes it visible
 
     // Unitmove: the move animation's tracks
-    int (*findFreeTrack)();                                 // 0..9, 10 when none is free
+    int (*findFreeTrack)();                                    // 0..9, 10 when none is free
     void (*buildMoveTrack)(int player, int unitIx, int track); // fills the track from the path slot of that number
 
     // Place
     void (*placeUnitObject)(int object, int x, int y, int halfWidth, int halfHeight, int facing);
-    void (*dropObjectBackground)(int object);               // clears the saved-background mark
+    void (*dropObjectBackground)(int object); // clears the saved-background mark
     void (*sendPlaceUnit)(int col, int row, int player, int unitIx, bool force);
     void (*sendPickUpUnit)(int player, int unitIx);
-    void (*sortPlaceTable)();                               // the screens' unit-list order
+    void (*sortPlaceTable)(); // the screens' unit-list order
     void (*selectDeployListRow)(int row);
     void (*refreshDeployListRows)();
     void (*setEntrenchEditButton)(bool checked);
@@ -87,34 +87,34 @@ struct WorldHooks {
     void (*rotateUnitToward)(int object, int col, int row);
     // A retreat or an advance: the table's unit shown moving to the neighbouring hex, which it then stands on
     void (*animateCombatMove)(int player, int unitIx, int col, int row);
-    void (*animateFiring)(int object, int soundId);         // the fire frames with sound 2000 + fire sound
+    void (*animateFiring)(int object, int soundId); // the fire frames with sound 2000 + fire sound
     void (*printTextBox)(int box, const char* text);
     void (*clearTextBox)(int box);
-    void (*drawVolleyFlag)(int box, int nation, int left);  // the nation flag left of the box
-    void (*timedWaitSeconds)(int seconds);                  // cut short by a key or a click
+    void (*drawVolleyFlag)(int box, int nation, int left); // the nation flag left of the box
+    void (*timedWaitSeconds)(int seconds);                 // cut short by a key or a click
 
     // Attack sequence, hex capture and trigger rewards: the status line, messages and what peers repeat
     void (*formatCombatPreview)(int attackerLosses, int defenderLosses);
     void (*showTimedMessage)(const char* text, int seconds);
     void (*sendAttackUnit)(int attackerPlayer, int attackerIx, int defenderPlayer, int defenderIx, int range,
-                           bool ambush, bool showMessages); // with gDiceRecord
+                           bool ambush, bool showMessages);                            // with gDiceRecord
     void (*sendTrigger)(int col, int row, int player, int unitIx, bool startedRecord); // with gDiceRecord
     void (*sendFireHiddenAda)(int player, int unitIx, bool fromAirMission);            // with gDiceRecord
 
     // Computer opponent: the animated move a person's click makes, and the map screen's panels
     bool (*moveUnitComplete)(Unit* unit, int col, int row, bool send, bool fromMessage);
-    void (*closeMainPanels)();                              // also switches the strategic map off
+    void (*closeMainPanels)(); // also switches the strategic map off
     // Air missions: the screens they pass through, the fleeing helicopter and the AIR_MISSION message
     void (*setGameMode)(int mode, bool redraw);
     bool (*findFleeHex)(Unit* unit, int* col, int* row);
     void (*sendAirMission)(int player, int type, int cargoIx, int col, int row, int airLayer); // with gDiceRecord
 
     // Campaign: the screens between its scenarios
-    void (*playCampaignMovie)(const char* name);            // a missing movie is skipped
-    void (*showCampaignResultText)(int result);             // returns when the panel is closed
-    void (*openCampaignScenario)();                         // opening text, reward, then the first turn
-    void (*endCampaign)(bool won);                          // the high scores or the start screen
-    void (*openCampaignPurchase)();                         // the army screen before a later scenario
+    void (*playCampaignMovie)(const char* name); // a missing movie is skipped
+    void (*showCampaignResultText)(int result);  // returns when the panel is closed
+    void (*openCampaignScenario)();              // opening text, reward, then the first turn
+    void (*endCampaign)(bool won);               // the high scores or the start screen
+    void (*openCampaignPurchase)();              // the army screen before a later scenario
 };
 
 extern WorldHooks gHooks;

@@ -12,7 +12,9 @@ HexListEntry gHexList[HEX_LIST_SIZE] = {};
 int16_t gHexListCount = 0;
 
 static int ClassOf(const EquipRecord* e) { return e ? e->equipClass : 0; }
-static PlayerSetup* SetupOf(const Unit* u) { return u->player < MAX_PLAYERS ? &gScenarioHeader.players[u->player] : nullptr; }
+static PlayerSetup* SetupOf(const Unit* u) {
+    return u->player < MAX_PLAYERS ? &gScenarioHeader.players[u->player] : nullptr;
+}
 
 bool BaseMayEnter(const Unit* unit, int col, int row) {
     const EquipRecord* base = unit ? GetEquipRecord(unit->baseEquip) : nullptr;

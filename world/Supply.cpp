@@ -53,8 +53,8 @@ void EndUnitsTurn(int player) {
         if (u.status != UNIT_ON_MAP)
             continue;
         u.timesAttacked = 0;
-        u.flags &= ~(UNIT_MOVED | UNIT_SUPPORT_FIRED | UNIT_FIRED | UNIT_EXTRA_ATTACK_USED | UNIT_OVERRUN |
-                     UNIT_DEPLOY_MARK);
+        u.flags &=
+            ~(UNIT_MOVED | UNIT_SUPPORT_FIRED | UNIT_FIRED | UNIT_EXTRA_ATTACK_USED | UNIT_OVERRUN | UNIT_DEPLOY_MARK);
         u.flags |= UNIT_MAY_ATTACK | UNIT_MAY_MOVE;
         ResetMovePoints(&u);
     }

@@ -131,8 +131,7 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
             if (!FillCombatSlot(SLOT_SUPPORT, &u) || GetCombatSlot(SLOT_SUPPORT)->effectiveStrength == 0)
                 continue;
             // Only guns the aircraft cannot answer fire at it.
-            if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, distance, {.quiet = true}) ||
-                a->attack != 0)
+            if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, distance, {.quiet = true}) || a->attack != 0)
                 continue;
             if (FireSupporter(&u, attackerSlot, distance, 1, false, false, preview, false))
                 fired = true;
@@ -148,8 +147,8 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
 
 // Nearest artillery of the enemy within its own range of the attacker; ties to the first found,
 // or the last with lastOnTies. counterBattery lets MLRS fire again.
-static Unit* FindSupportingArtillery(const Unit* A, const Unit* D, bool preview, bool lastOnTies,
-                                     bool counterBattery, int* outDistance) {
+static Unit* FindSupportingArtillery(const Unit* A, const Unit* D, bool preview, bool lastOnTies, bool counterBattery,
+                                     int* outDistance) {
     Unit* best = nullptr;
     int bestDistance = 0;
     for (int p = 0; p < MAX_PLAYERS; p++) {
@@ -219,9 +218,9 @@ bool FireLeaderSupport(int attackerSlot, int defenderSlot, bool preview, bool am
             continue;
         for (Unit& u : gUnitTable[p])
             if (IsEnemySupporter(&u, p, &A, &D) && HasLeaderPower(&u, LEADER_POWER_CLOSE_AIR_SUPPORT) &&
-                !(u.flags & UNIT_SUPPORT_FIRED) &&
-                HasAmmunition(&u) && HasEffectiveStrength(&u) && HexDistance(u.col, u.row, A.col, A.row) <= 1 &&
-                HexDistance(u.col, u.row, D.col, D.row) <= 1 && !HiddenFromPreview(&u, preview, SPOT_PRESENT)) {
+                !(u.flags & UNIT_SUPPORT_FIRED) && HasAmmunition(&u) && HasEffectiveStrength(&u) &&
+                HexDistance(u.col, u.row, A.col, A.row) <= 1 && HexDistance(u.col, u.row, D.col, D.row) <= 1 &&
+                !HiddenFromPreview(&u, preview, SPOT_PRESENT)) {
                 chosen = &u;
                 break;
             }

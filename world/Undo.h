@@ -20,7 +20,7 @@ struct UndoRecord {
     uint8_t movePoints;
     uint8_t entrenchment;
     uint8_t entrenchPoints;
-    uint8_t captured;        // the move captured a hex
+    uint8_t captured; // the move captured a hex
     int16_t capturedCol;
     int16_t capturedRow;
     int16_t prestigeGained;

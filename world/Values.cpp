@@ -244,7 +244,8 @@ int PickRewardEquipment() {
             if (!(e.startYear > year || (e.startYear == year && e.startMonth > month)))
                 continue;
             bool noBuy = e.equipFlags & EQUIP_NO_BUY;
-            if (!noBuy && !(e.startYear < earliestYear || (e.startYear == earliestYear && e.startMonth < earliestMonth)))
+            if (!noBuy &&
+                !(e.startYear < earliestYear || (e.startYear == earliestYear && e.startMonth < earliestMonth)))
                 continue;
             int draw = ROLL_DICE(1, 1000) & 0xFF;
             if (draw > best) {

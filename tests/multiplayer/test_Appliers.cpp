@@ -316,11 +316,13 @@ TEST_F(AppliersTest, SupplyAndReplacementsRepeatTheSame) {
     Unit* u = GetUnitPtr(0, mine);
     u->ammo = 0;
     int ix = mine;
-    ExpectRepeatsTheSame([ix] {
-        Unit* v = GetUnitPtr(0, ix);
-        SupplyUnit(v, false);
-        MessageSupply(0, ix);
-    }, MSG_SUPPLY);
+    ExpectRepeatsTheSame(
+        [ix] {
+            Unit* v = GetUnitPtr(0, ix);
+            SupplyUnit(v, false);
+            MessageSupply(0, ix);
+        },
+        MSG_SUPPLY);
     u = GetUnitPtr(0, mine);
     u->strength = 3;
     gPrestige[0] = 2000;
@@ -498,7 +500,8 @@ TEST_F(AppliersTest, AStartNamingAScenarioOfTheUserFolderStartsIt) {
     BuildScenarioCatalog(0);
     ASSERT_EQ(FindCatalogScenario("userdemo.scn"), -1);
     for (const char* part : {".scn", "_d.txt", "_m.txt", "_u.txt"})
-        fs::copy_file(fs::path(gScenarioFolder) / (std::string("demo") + part), user / (std::string("userdemo") + part));
+        fs::copy_file(fs::path(gScenarioFolder) / (std::string("demo") + part),
+                      user / (std::string("userdemo") + part));
     std::vector<uint8_t> start(224);
     ByteWriter w = MakeWriter(start.data(), start.size());
     for (const PlayerSlot& s : gPlayerTable)
@@ -508,7 +511,8 @@ TEST_F(AppliersTest, AStartNamingAScenarioOfTheUserFolderStartsIt) {
     gLastGameMode = GAME_MODE_MAP;
     gEntryCancelled = 0;
     for (const char* name : {"../userdemo.scn", "userdemo.scn"})
-        FeedOnWatcher(0, Frame(MSG_START, name[0] == '.' ? 1 : 2, Cat(start, std::vector<uint8_t>(name, name + strlen(name)))));
+        FeedOnWatcher(
+            0, Frame(MSG_START, name[0] == '.' ? 1 : 2, Cat(start, std::vector<uint8_t>(name, name + strlen(name)))));
     EXPECT_EQ(gMem.machines[1].refused, 1u); // the one with a folder in its name
     EXPECT_EQ(std::string(gScenarioTitleBuffer), user.string() + "/userdemo.scn");
     EXPECT_GE(gCurrentPlayer, 0);
@@ -578,7 +582,8 @@ TEST_F(AppliersTest, TheHostEndsAStalledPlayersTurnPastTheLimitAndSaysSo) {
         ReceiveGameMessages();
         gNet->turnSince = PlatformTimeMs() - agoMs;
     };
-    std::vector<uint8_t> end = Frame(MSG_END_OF_TURN, gMem.machines[2].lastReceived[0] + 1, std::vector<uint8_t>(400, 0));
+    std::vector<uint8_t> end =
+        Frame(MSG_END_OF_TURN, gMem.machines[2].lastReceived[0] + 1, std::vector<uint8_t>(400, 0));
     began(2, 59000);
     uint32_t refused = gNet->refused;
     EvaluateGameMessage(end.data(), int(end.size()), MemoryNet::IdOf(0), gNet->myPlayerId);
