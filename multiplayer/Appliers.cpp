@@ -22,6 +22,7 @@
 #include "world/AirMission.h"
 #include "world/Airpower.h"
 #include "world/CombatAttack.h"
+#include "world/EndAction.h"
 #include "world/Equipment.h"
 #include "world/Hooks.h"
 #include "world/Mount.h"

@@ -5,6 +5,7 @@
 #include "platform/Diag.h"
 #include "world/Combat.h"
 #include "world/CombatAttack.h"
+#include "world/EndAction.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
@@ -14,7 +15,6 @@
 #include "world/Spotting.h"
 #include "world/State.h"
 #include "world/Supply.h"
-#include "world/Undo.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
 #include <cstring>

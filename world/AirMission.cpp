@@ -3,6 +3,7 @@
 #include "world/Airpower.h"
 #include "world/Combat.h"
 #include "world/CombatAttack.h"
+#include "world/EndAction.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"

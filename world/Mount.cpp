@@ -1,10 +1,10 @@
 // Mount.cpp -- boarding and landing: a unit's base equipment and its air or sea transport
+#include "world/EndAction.h"
 #include "world/Mount.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Scenario.h"
 #include "world/Turn.h"
-#include "world/Undo.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
 

@@ -1,5 +1,6 @@
 // Rules tests for spotting, supply, undo, leaders, mounts and effective values.
 #include "WorldFixture.h"
+#include "world/EndAction.h"
 #include "world/Leader.h"
 #include "world/Mount.h"
 #include "world/Random.h"
