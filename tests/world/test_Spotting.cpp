@@ -1,8 +1,10 @@
 // Rules tests for spotting, supply, undo, leaders, mounts and effective values.
 #include "WorldFixture.h"
 #include "world/EndAction.h"
+#include "world/Hooks.h"
 #include "world/Leader.h"
 #include "world/Mount.h"
+#include "world/MoveAction.h"
 #include "world/Random.h"
 #include "world/Spotting.h"
 #include "world/Scenario.h"
@@ -14,6 +16,8 @@
 #include "world/Values.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -424,6 +428,45 @@ TEST_F(RulesWorld, EndUnitActionSpotsAlongThePathAndRefillsTheMoveMap) {
     EXPECT_EQ(gMoveMap[4][6].groundPlayer, 0);
     EXPECT_EQ(gMoveMap[4][1].groundPlayer, NO_OCCUPANT);
     EXPECT_EQ(GetMoveMapMP(6, 4), 255);
+}
+
+// The one move sequence: the showing starts once the rule has moved the unit, the move goes to the
+// other machines before the end of the action, and the finish comes after it, told the unit stands.
+TEST_F(RulesWorld, CarryOutMoveShowsSendsThenEndsTheAction) {
+    static std::vector<std::string> steps;
+    steps.clear();
+    Unit* tank = Put(0, 0, EQ_TANK, 1, 4);
+    tank->flags = UNIT_MAY_MOVE;
+    tank->movePoints = 6;
+    RebuildUnitGrid();
+    gSelectedUnit = 0;
+    ASSERT_TRUE(SetUnitActive(0, 0, false, true));
+    gHooks.sendMoveUnit = [](int, int, int col, int row) {
+        steps.push_back("send " + std::to_string(col) + "," + std::to_string(row));
+    };
+    const MoveShow show = {
+        [](Unit* u, bool, MoveShowing* s) {
+            steps.push_back("start on " + std::to_string(u->col));
+            s->object = 7;
+        },
+        [](Unit* u, bool standing, bool, const MoveShowing& s) {
+            steps.push_back(std::string(standing ? "finish standing" : "finish gone") +
+                            ((u->flags & UNIT_MOVED) ? " moved " : " ") + std::to_string(s.object));
+        },
+    };
+    EXPECT_TRUE(CarryOutMove(tank, 6, 4, true, false, &show));
+    EXPECT_EQ(steps, (std::vector<std::string>{"start on 6", "send 6,4", "finish standing moved 7"}));
+    // Already there: nothing is shown or sent. Headless, the same sequence runs unshown.
+    steps.clear();
+    EXPECT_TRUE(CarryOutMove(tank, 6, 4, true, false, &show));
+    EXPECT_TRUE(steps.empty());
+    tank->flags = UNIT_MAY_MOVE;
+    tank->movePoints = 6;
+    ASSERT_TRUE(SetUnitActive(0, 0, false, true));
+    EXPECT_TRUE(HookMoveUnitComplete(tank, 4, 4, true, false));
+    EXPECT_EQ(tank->col, 4);
+    EXPECT_EQ(steps, (std::vector<std::string>{"send 4,4"}));
+    ResetWorldHooks();
 }
 
 TEST_F(RulesWorld, RemovingAUnitRefillsTheSelectedUnitsMoveMap) {
