@@ -40,7 +40,7 @@ static int PreviewAllPairs() {
                     int dist = HexDistance(a.col, a.row, d.col, d.row);
                     if (dist > range)
                         continue;
-                    made += PerformAttack(&a, &d, dist, false, true, false, true, false);
+                    made += PerformAttack(&a, &d, dist, {.preview = true, .recordDice = true});
                 }
         }
     return made;

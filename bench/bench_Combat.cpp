@@ -52,7 +52,7 @@ static void BM_ComputeCombatValues(benchmark::State& state) {
     for (auto _ : state) {
         FillCombatSlot(0, &gUnitTable[0][i]);
         FillCombatSlot(1, &gUnitTable[1][i]);
-        benchmark::DoNotOptimize(ComputeCombatValues(0, 1, 1, false, false, false, true));
+        benchmark::DoNotOptimize(ComputeCombatValues(0, 1, 1, {.quiet = true}));
         i = (i + 1) % 100;
     }
     state.SetItemsProcessed(state.iterations());
@@ -65,7 +65,7 @@ static void BM_PreviewExchange(benchmark::State& state) {
     for (auto _ : state) {
         FillCombatSlot(0, &gUnitTable[0][i]);
         FillCombatSlot(1, &gUnitTable[1][i]);
-        if (ComputeCombatValues(0, 1, 1, false, false, false, true)) {
+        if (ComputeCombatValues(0, 1, 1, {.quiet = true})) {
             FireVolley(0, 1, 1, true, true);
             FireVolley(1, 0, 1, true, true);
             ApplyCombatLosses(1, true, true);

@@ -120,7 +120,7 @@ static void BM_WholeTurnOfMoves(benchmark::State& state) {
         for (int i = 0; i < 100; i++) {
             Unit* u = &gUnitTable[0][i];
             FillMoveMaps(u, 255, 255);
-            MoveUnit(0, i, u->col + 3, u->row, false, true, false);
+            MoveUnit(0, i, u->col + 3, u->row, {.animate = true});
             u->flags |= UNIT_MOVED;
         }
     }

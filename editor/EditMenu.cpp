@@ -119,7 +119,7 @@ static void InitEditMenuScreen() {
 
 static void DrawEditMenuScreen() {
     DrawMainScreen();
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(1, "MAIN EDIT MODE");
 }
 

@@ -89,8 +89,8 @@ static void DrawBehind(int entry) {
 
 static void DrawThumb(int entry) {
     const Hotspot& h = gUnitListHotspots[entry];
-    FillRectColor(h.left, h.top, h.right + 1, h.bottom + 1, ColorToPixel(0));
-    FillRectColor(h.left + 2, h.top + 2, h.right - 1, h.bottom - 1, ColorToPixel(9));
+    FillRectColor(h.left, h.top, h.right + 1, h.bottom + 1, ColorToPixel(COLOUR_PALE_YELLOW));
+    FillRectColor(h.left + 2, h.top + 2, h.right - 1, h.bottom - 1, ColorToPixel(COLOUR_LIGHT_GREEN));
 }
 
 // ---- the rules of the steppers ----
@@ -209,9 +209,9 @@ static void DrawNameField(const char* text) {
     const Hotspot& h = gUnitListHotspots[E_NAME + sRenamedRow];
     RestoreBackground(h.left, h.top, h.right, h.bottom);
     DrawTarget t = {b.left, b.top, h.right, h.bottom, gBackBuffer};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextWithCaret(0, text, &t);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static void ClickName() {
@@ -264,7 +264,7 @@ static void DrawEditUnitListScreen() {
         ShowRowEntry(E_NAME + r, used);
     }
     DrawHotspotList(gUnitListHotspots);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     for (int r = 0; r < UNIT_LIST_ROWS; r++)
         if (const Unit* u = RowUnit(r)) {
             PrintTextBox(BOX_NAMES + r, "%s", GetUnitName(u));
@@ -276,7 +276,7 @@ static void DrawEditUnitListScreen() {
     PrintValue(E_ALL + STRENGTH_VALUE, s.listStrength);
     PrintTextBox(BOX_HEADING, "%s", GetText(TEXT_GUI, GUI_HEADING));
     PrintTextBox(BOX_ALL, "%s", GetText(TEXT_GUI, GUI_ALL_UNITS));
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 void RegisterEditUnitList() {

@@ -133,7 +133,7 @@ void HoverEditorScreen() {
     }
     ClearTextBox(EDITOR_HELP_BOX);
     if (h.text >= 0 && *GetText(TEXT_GUI, h.text)) {
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintTextBox(EDITOR_HELP_BOX, "%s", GetText(TEXT_GUI, h.text));
     }
 }

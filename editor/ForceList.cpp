@@ -35,9 +35,10 @@ enum : int {
     // within the edit entries
     EDIT_STRENGTH_PICTURE = 2, EDIT_STARS = 5, EDIT_NAME = 6, EDIT_BACK = 7,
     BOX_BEHIND = 267,
-    GUI_POWER_NAMES = 269, GUI_RANDOM_POWER = 313, GUI_PANEL_LABEL = 565, GUI_POWER_HEADING = 568,
-    SCENARIO_HIGHLIGHT_FRAME = 1, STAR_FRAME = 0, CHOSEN_ROW_COLOUR = 8,
+    GUI_RANDOM_POWER = 313, GUI_PANEL_LABEL = 565, GUI_POWER_HEADING = 568,
+    SCENARIO_HIGHLIGHT_FRAME = 1, STAR_FRAME = 0,
 };
+constexpr TextColour CHOSEN_ROW_COLOUR = COLOUR_DARK_GREEN;
 
 static void DrawBehind(int entry) { ClearBehindEntry(gHotspotList, gHotspotCount, entry, BOX_BEHIND); }
 static void DrawStrength(int entry);
@@ -212,11 +213,11 @@ bool ChooseLeaderPower(Unit* u, int power) {
 // ---- drawing ----
 
 static void PrintLabel() {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintXY(138, 489, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_PANEL_LABEL));
     if (OnDetailScreen())
         PrintXY(326, 58, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_POWER_HEADING));
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static void DrawStrength(int entry) {
@@ -224,9 +225,9 @@ static void DrawStrength(int entry) {
     const Hotspot& h = gHotspotList[entry];
     if (!u)
         return;
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintCentered(h.left, h.top + 6, h.right, h.bottom, &gScreenTarget, "%d", int(u->strength));
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static void DrawStars(int entry) {
@@ -242,13 +243,13 @@ static void DrawName(int entry) {
     const Hotspot& h = gHotspotList[entry];
     if (!u)
         return;
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 10, h.top + 5, &gScreenTarget, "%s", GetUnitName(u));
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static const char* PowerName(int power) {
-    return GetText(TEXT_GUI, power == LEADER_POWER_RANDOM ? GUI_RANDOM_POWER : GUI_POWER_NAMES + power);
+    return GetText(TEXT_GUI, power == LEADER_POWER_RANDOM ? GUI_RANDOM_POWER : GUI_LEADER_POWER_BASE + power);
 }
 
 static void DrawPowerRow(int entry) {
@@ -258,9 +259,9 @@ static void DrawPowerRow(int entry) {
         return;
     const Hotspot& h = gHotspotList[entry];
     bool chosen = u && gLeaderPowerList[i] == u->leaderPower;
-    SelectTextColor(chosen ? CHOSEN_ROW_COLOUR : 9);
+    SelectTextColor(chosen ? CHOSEN_ROW_COLOUR : COLOUR_LIGHT_GREEN);
     PrintCentered(h.left + 10, h.top + 7, h.right - 10, h.bottom, &gScreenTarget, "%s", PowerName(gLeaderPowerList[i]));
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static void RefreshPowerRows() {
@@ -338,9 +339,9 @@ static void DrawNameField(const char* text) {
     const Hotspot& h = gHotspotList[e];
     RedrawHotspot(e);
     DrawTarget t = {h.left + 10, h.top + 5, h.right, h.bottom, gBackBuffer};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextWithCaret(0, text, &t);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static void ClickName() {

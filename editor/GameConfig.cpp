@@ -220,12 +220,12 @@ static void ShowChoices() {
 static void DrawValue(int index) {
     const Hotspot& h = gConfigList[index];
     DrawTarget t = {h.left + 7, h.top + 6, h.right - 7, h.bottom - 5, gBackBuffer};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintCentered(0, 0, t.right - t.left, t.bottom - t.top, &t, "%d", ConfigValueOf(index));
 }
 
 static void DrawTitle(int) {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(TITLE_BOX, "%s", ScenarioTitleText());
 }
 
@@ -233,7 +233,7 @@ static void DrawDescriptionBox(int) {
     ClearTextBox(DESCRIPTION_BOX);
     const TextBox& b = gTextBoxes[DESCRIPTION_BOX];
     DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintScrolledText(0, gScenarioDescription, &t, false);
 }
 
@@ -250,7 +250,7 @@ static void ClickConfigEntry() {
 }
 
 static void TitleField(const char* text) {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBoxWithCaret(TITLE_BOX, "%s", text);
 }
 
@@ -276,7 +276,7 @@ static void DescriptionField(const char* text) {
     ClearTextBox(DESCRIPTION_BOX);
     const TextBox& b = gTextBoxes[DESCRIPTION_BOX];
     DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextWithCaret(0, text, &t);
 }
 
@@ -325,7 +325,7 @@ static void DrawGameConfigScreen() {
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, 0, 0, 0);
     DrawHotspotList(gConfigList);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     for (const auto& l : LABELS)
         PrintTextBox(l[0], "%s", GetText(TEXT_GUI, l[1]));
     gFullRedraw = 0;

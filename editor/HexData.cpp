@@ -102,7 +102,7 @@ enum { LABEL_HEIGHT = 8, LABEL_ROOM = 50, LABEL_LIFT = 3 };
 static void PrintLabel(int col, int row, const char* text) {
     int x = HexCentreX(col), y = HexCentreY(col, row) - LABEL_LIFT;
     SurfaceRect rect = {x - HEX_WIDTH, y, x + HEX_WIDTH, y + LABEL_HEIGHT + 4};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     DrawTextOnSurface(&rect, 0, 0, gMapSurface, text, ALIGN_CENTRE);
 }
 

@@ -89,7 +89,7 @@ static void DrawRowText(int index) {
     char shown[PATH_SIZE];
     snprintf(shown, sizeof shown, "%s", gMapNames[entry].name);
     StripExtension(shown); // the row names the map, the list holds only .map files
-    SelectTextColor(entry == gMapListSelection ? 8 : 9);
+    SelectTextColor(entry == gMapListSelection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
     PrintCentered(0, 7, h.right - h.left, h.bottom - h.top, &t, "%s", shown);
 }
 
@@ -167,7 +167,7 @@ static void DrawLoadMapScreen() {
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, 0, 0, 0);
     DrawHotspotList(gLoadMapList);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     DrawTarget heading = {94, 103, 334, 116, gBackBuffer};
     PrintCentered(0, 0, 240, 13, &heading, "%s", GetText(TEXT_GUI, GUI_HEADING));
     DrawRows();

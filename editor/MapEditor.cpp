@@ -117,7 +117,7 @@ static void DrawLabel(int col, int row) {
 }
 
 static void DrawLabels() {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     for (int r = 0; r < gMap.height; r++)
         for (int c = 0; c < gMap.width; c++)
             DrawLabel(c, r);
@@ -132,7 +132,7 @@ bool PaintHexTerrain(int col, int row) {
         SurfaceRect band = LabelBand(col, row);
         CleanObjectOnMap(band.left, band.top, band.right - band.left - 1, band.bottom - band.top - 1);
         DrawRoadsMeeting(col, row); // they cross the band at the centre
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         DrawLabel(col, row);
     }
     RequestRedraw(false);

@@ -35,7 +35,7 @@ static Hotspot gMapEditorList[TOOL_ENTRIES + 1] = {
 };
 
 static void ShowModeTexts() {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(1, "%s", gMapEditMode == MAP_EDIT_ROAD ? "MAP EDIT ROAD" : "MAP EDIT TERRAIN");
     PrintTextBox(3, "Current Terrain = %s", GetText(TEXT_MISC, TerrainNameEntry(gBrushTerrain)));
 }
@@ -45,7 +45,7 @@ static void PaintAtPointer() {
     int col, row;
     if (!ScreenToHex(gMouseX, gMouseY, &col, &row) || !IsHexOnMap(col, row))
         return;
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(2, " %s (%d,%d)", GetText(TEXT_MISC, TerrainNameEntry(gMap.cells[row][col].terrain)), col, row);
     if (!gLeftButtonDown)
         return;

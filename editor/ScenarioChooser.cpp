@@ -67,7 +67,7 @@ static void DrawRowText(int index) {
         chosen = entry == gCatalogSelection;
     }
     DrawTarget t = {h.left, h.top, h.right, h.bottom, gBackBuffer};
-    SelectTextColor(chosen ? 8 : 9);
+    SelectTextColor(chosen ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
     PrintCentered(0, 7, h.right - h.left, h.bottom - h.top, &t, "%s", text);
 }
 
@@ -78,7 +78,7 @@ static void DrawDescription() {
         return;
     const TextBox& b = gTextBoxes[DESCRIPTION_BOX];
     DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintScrolledText(0, e->description, &t, false);
 }
 
@@ -162,7 +162,7 @@ static void DrawEditScenarioListScreen() {
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, BACKGROUND_FRAME, 0, 0);
     DrawHotspotList(gChooserList);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(HEADING_BOX, "%s", GetText(TEXT_GUI, GUI_HEADING));
     DrawRows();
     gFullRedraw = 0;

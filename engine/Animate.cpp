@@ -43,7 +43,7 @@ void AddTrackSegment(int track, int x1, int y1, int x2, int y2) {
     if (unit && gFogOfWar && unit->side != gViewSide) {
         bool current = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS && unit->side == gPlayerTable[gCurrentPlayer].side;
         perHex = current;
-        vis = unit->spotted & 0x0F;
+        vis = SpottedLevel(unit);
     }
     int hexCol = -1, hexRow = -1;
     auto visibility = [&](int x, int y) {
@@ -276,7 +276,7 @@ void StartMovingObject(int object, bool exclusive) {
     }
     if (const Unit* u = ObjectUnit(o)) {
         o->flags &= ~OBJ_SHOWN;
-        SetObjectSpotted(object, u->spotted & 0x0F);
+        SetObjectSpotted(object, SpottedLevel(u));
     }
     RedrawMapObjects(false, true);
 }
@@ -410,7 +410,7 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
     // The retreat or advance happens inside an attack, maybe an ambush of a move: that move's marks stay.
     AmbushRecord ambush = gAmbush;
     uint8_t airStopped = gAirMoveStopped;
-    MoveUnit(unit->player, unit->unitIx, col, row, true, true, false);
+    MoveUnit(unit->player, unit->unitIx, col, row, {.direct = true, .animate = true});
     gAmbush = ambush;
     gAirMoveStopped = airStopped;
     uint8_t spotted = unit->spotted;
@@ -449,7 +449,7 @@ static void StartMoveAnimation(Unit* unit, bool fromMessage, MoveShowing* showin
     int sound = unit->equipment ? unit->equipment->moveSound + 1000 : 0;
     int voice = -1;
     bool playing = false;
-    if (sound && ((unit->spotted & 0x0F) >= 2 || !gFogOfWar)) {
+    if (sound && (SpottedLevel(unit) >= SPOT_PRESENT || !gFogOfWar)) {
         voice = AskSeam(gSeams.playSoundEffect, -1, sound, true);
         playing = gSeams.playSoundEffect != nullptr;
     }
@@ -466,7 +466,7 @@ static void StartMoveAnimation(Unit* unit, bool fromMessage, MoveShowing* showin
             break;
         }
         gFrameTime = PlatformTimeMs();
-        if (!playing && sound && (unit->spotted & 0x0F) > 1 && gSeams.playSoundEffect) {
+        if (!playing && sound && SpottedLevel(unit) > SPOT_SENSED && gSeams.playSoundEffect) {
             voice = gSeams.playSoundEffect(sound, true);
             playing = true;
         }

@@ -9,6 +9,7 @@
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
 #include "world/Hex.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/Unit.h"
 
@@ -138,7 +139,7 @@ void SetCombatCursor(const Unit* attacker, const Unit* defender, int attackerLos
         return;
     SetCursorShape(1);
     HideCombatPreview();
-    if ((defender->spotted & 0x0F) != 4 || !gCombatCursorSurface)
+    if (SpottedLevel(defender) != SPOT_IDENTIFIED || !gCombatCursorSurface)
         return;
     FillSurfaceRect(&gCursorImageTarget, gColourKey);
     int right = 0, bottom = 0;
@@ -155,7 +156,7 @@ void SetCombatCursor(const Unit* attacker, const Unit* defender, int attackerLos
     int w = right + 4 < gCombatCursorSurface->width ? right + 4 : gCombatCursorSurface->width;
     int h = bottom + 4 < gCombatCursorSurface->height ? bottom + 4 : gCombatCursorSurface->height;
     // Keyed pixels take the box colour and the box gets a black edge, so the preview reads on any map.
-    uint16_t fill = ColorToPixel(8);
+    uint16_t fill = ColorToPixel(COLOUR_DARK_GREEN);
     for (int y = 0; y < h; y++) {
         uint16_t* line = gCombatCursorSurface->pixels + y * (gCombatCursorSurface->pitch / 2);
         for (int x = 0; x < w; x++) {

@@ -514,7 +514,7 @@ void DlgMouse(Dialog* d, uint32_t message, int x, int y) {
 
 // Lines in the text colour 9, so they show on the dialog's dark face.
 static void Line(int x1, int y1, int x2, int y2) {
-    uint16_t ink = ColorToPixel(9);
+    uint16_t ink = ColorToPixel(COLOUR_LIGHT_GREEN);
     int dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = y2 > y1 ? y2 - y1 : y1 - y2;
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1, err = dx - dy;
     if (dx == 0 || dy == 0) {
@@ -543,7 +543,7 @@ static void Text(int l, int t, int r, int b, const char* s, bool centred) {
     else
         PrintXY(0, 0, &box, "%s", s);
 }
-static int Colour(const Dialog* d, int i) { return Usable(d, i) ? 9 : 13; }
+static int Colour(const Dialog* d, int i) { return Usable(d, i) ? COLOUR_LIGHT_GREEN : COLOUR_GREY; }
 
 static void DrawControl(const Dialog* d, int i) {
     const DialogControl& k = Ctl(d, i);
@@ -563,7 +563,7 @@ static void DrawControl(const Dialog* d, int i) {
             Frame(k.left + 1, k.top + 1, k.right - 1, k.bottom - 1);
         if (k.flags & DLGF_DEFAULT)
             Frame(k.left - 1, k.top - 1, k.right + 1, k.bottom + 1);
-        SelectTextColor(Usable(d, i) ? 0 : 13);
+        SelectTextColor(Usable(d, i) ? COLOUR_PALE_YELLOW : COLOUR_GREY);
         Text(k.left, k.top + 2, k.right, k.bottom, s.text, true);
         break;
     case DLG_CHECK:
@@ -575,7 +575,7 @@ static void DrawControl(const Dialog* d, int i) {
                 Line(k.left + 2, y + 5, k.left + 4, y + 8);
                 Line(k.left + 4, y + 8, k.left + 9, y + 2);
             } else {
-                FillRectColor(k.left + 3, y + 3, k.left + 8, y + 8, ColorToPixel(9));
+                FillRectColor(k.left + 3, y + 3, k.left + 8, y + 8, ColorToPixel(COLOUR_LIGHT_GREEN));
             }
         }
         Text(k.left + 16, k.top, k.right, k.bottom, s.text, false);
@@ -608,8 +608,8 @@ static void DrawControl(const Dialog* d, int i) {
             int top = k.top + 2 + r * DIALOG_ROW_HEIGHT;
             bool chosen = row == s.selection && k.kind == DLG_LIST;
             if (chosen)   // dark words on a bright band: the chosen row reads at a glance
-                FillRectColor(k.left + 1, top, k.right - 13, top + DIALOG_ROW_HEIGHT, ColorToPixel(9));
-            SelectTextColor(chosen ? 8 : Colour(d, i));
+                FillRectColor(k.left + 1, top, k.right - 13, top + DIALOG_ROW_HEIGHT, ColorToPixel(COLOUR_LIGHT_GREEN));
+            SelectTextColor(chosen ? COLOUR_DARK_GREEN : Colour(d, i));
             Text(k.left + 3, top, k.right - 14, top + DIALOG_ROW_HEIGHT, s.rows[size_t(row)].c_str(), false);
         }
         if (k.kind == DLG_COMBO) {
@@ -621,7 +621,7 @@ static void DrawControl(const Dialog* d, int i) {
             int h = k.bottom - k.top;
             int thumb = int(int64_t(h) * s.firstRow / int64_t(s.rows.size()));
             FillRectColor(k.right - 10, k.top + thumb + 1, k.right - 2, k.top + thumb + h * shown / int(s.rows.size()),
-                          ColorToPixel(9));
+                          ColorToPixel(COLOUR_LIGHT_GREEN));
         }
         break;
     }
@@ -634,7 +634,7 @@ static void DrawDialog(const Dialog* d) {
     const DialogTemplate* t = d->t;
     DrawBoxFrame(t->left, t->top, t->right, t->bottom);
     FillRectColor(t->left + 3, t->top + 20, t->right - 3, t->bottom - 3, 0);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     Text(t->left + 6, t->top + 3, t->right - 6, t->top + 18, d->caption, false);
     for (int i = 0; i < t->count; i++)
         DrawControl(d, i);
@@ -646,7 +646,7 @@ static void DrawDialog(const Dialog* d) {
         const ControlState& s = d->c[i];
         for (int row = d->comboFirst; row < int(s.rows.size()) && row < d->comboFirst + DIALOG_COMBO_ROWS; row++) {
             int y = top + 2 + (row - d->comboFirst) * DIALOG_ROW_HEIGHT;
-            SelectTextColor(row == s.selection ? 8 : 9);
+            SelectTextColor(row == s.selection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
             Text(l + 3, y, r - 3, y + DIALOG_ROW_HEIGHT, s.rows[size_t(row)].c_str(), false);
         }
         AddDirtyRect(int16_t(l), int16_t(top), int16_t(r), int16_t(b));

@@ -12,6 +12,7 @@
 #include "world/Hex.h"
 #include "world/Purchase.h"
 #include "world/Scenario.h"
+#include "world/Spotting.h"
 #include "world/Turn.h"
 #include "world/State.h"
 #include "world/TextTables.h"
@@ -113,14 +114,14 @@ static void DrawCaption(const Hotspot& h, const ShapeFrame* picture) {
         x = h.left + (h.right - h.left) / 2 - GetTextWidth(text) / 2;
         y = midY - 7;
         if (h.flags & (HOTSPOT_CHECKED | HOTSPOT_PRESSED))
-            SelectTextColor(7);
+            SelectTextColor(COLOUR_BLACK);
     } else if (picture) {
         x = h.left + picture->width + 5;
     } else {
         x = h.left + (h.right - h.left) / 2 - GetTextWidth(text) / 2;
     }
     PrintXY(x, y, &gScreenTarget, "%s", text);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 void DrawHotspot(Hotspot* list, int index) {
@@ -226,8 +227,8 @@ void ShowHotspotHelp() {
 static bool OnMap(const Unit* unit) { return unit && unit->col >= 0 && unit->col != OFF_MAP_COL && unit->row >= 0; }
 
 static const char* MissionName(const Unit* unit) {
-    if (!unit->equipment || unit->equipment->equipClass != AIRCRAFT_CLASS || unit->airMission < 1 ||
-        unit->airMission > 7)
+    if (!unit->equipment || unit->equipment->equipClass != AIRCRAFT_CLASS || unit->airMission < MISSION_RECON ||
+        unit->airMission > MISSION_STAY)
         return nullptr;
     return GetText(TEXT_GUI, MISSION_NAME_TEXT[unit->airMission]);
 }
@@ -237,12 +238,12 @@ void ShowUnitStatus(const Unit* unit, bool toPanel) {
         return;
     const char* name = GetUnitName(unit);
     const char* equipment = GetEquipmentName(unit);
-    const char* entrenchLabel = GetText(TEXT_MISC, 28);
+    const char* entrenchLabel = GetText(TEXT_MISC, MISC_ENTRENCHMENT);
     if (toPanel || !gUnitPopups) {
         ClearTextBox(4);
         ClearTextBox(5);
         ClearTextBox(6);
-        if (unit->side != gViewSide && (unit->spotted & 0x0F) < 4 && gFogOfWar)
+        if (unit->side != gViewSide && SpottedLevel(unit) < SPOT_IDENTIFIED && gFogOfWar)
             return;
         PrintTextBox(5, "%s", name);
         PrintTextBox(4, "%s", equipment);
@@ -250,7 +251,7 @@ void ShowUnitStatus(const Unit* unit, bool toPanel) {
             PrintTextBox(6, "%s", mission);
         else
             PrintTextBox(6, "%s%d", entrenchLabel, unit->entrenchment);
-        SelectTextColor(0);
+        SelectTextColor(COLOUR_PALE_YELLOW);
         return;
     }
     char text[POPUP_TEXT_MAX + 1];
@@ -282,8 +283,8 @@ void ShowUnitStatus(const Unit* unit, bool toPanel) {
 
 void FormatCombatPreview(int ignored, const Unit* unit, int lossA, int lossB) {
     ShowUnitStatus(unit, false);
-    snprintf(gScratchText, sizeof gScratchText, "%s%-3d%s%-3d", GetText(TEXT_MISC, 26), lossA,
-             GetText(TEXT_MISC, 27), lossB);
+    snprintf(gScratchText, sizeof gScratchText, "%s%-3d%s%-3d", GetText(TEXT_MISC, MISC_LOSSES_ATTACKER), lossA,
+             GetText(TEXT_MISC, MISC_LOSSES_DEFENDER), lossB);
 }
 
 void DrawUnitCard(const Unit* unit, int entry) {

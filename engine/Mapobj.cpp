@@ -12,6 +12,7 @@
 #include "platform/Diag.h"
 #include "world/Combat.h"
 #include "world/Hex.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
@@ -244,10 +245,10 @@ void RestoreObjectBackgrounds() {
 }
 
 static bool SeenByViewer(const Unit* u) {
-    return !gFogOfWar || (gCurrentPlayer >= 0 && u->side == gViewSide) || (u->spotted & 0x0F) >= 2;
+    return !gFogOfWar || (gCurrentPlayer >= 0 && u->side == gViewSide) || SpottedLevel(u) >= SPOT_PRESENT;
 }
 
-static bool FullyKnown(const Unit* u) { return (u->spotted & 0x0F) == 4 || u->side == gViewSide; }
+static bool FullyKnown(const Unit* u) { return SpottedLevel(u) == SPOT_IDENTIFIED || u->side == gViewSide; }
 
 void RedrawMapObjectsNow() {
     RedrawMapObjects(false, true);
@@ -327,7 +328,7 @@ static int ChooseUnitParts(const MapObject* o, const Unit* u, int set, int halfW
     int n = 0;
     if (u->player == gCurrentPlayer && u->unitIx == gSelectedUnit)
         parts[n++] = {&gHexShapes, 0, x - 29, y - 24, 0};
-    if (gFogOfWar && u->side != gViewSide && (u->spotted & 0x0F) == 2) {
+    if (gFogOfWar && u->side != gViewSide && SpottedLevel(u) == SPOT_PRESENT) {
         int w = 0, h = 0;
         GetShapeSize(&gMouseShapes, 35, &w, &h);
         parts[n++] = {&gMouseShapes, 35, x - w / 2, y - h / 2, 0};

@@ -96,7 +96,7 @@ static void EnterNoHotspots() { SetHotspotList(gNoHotspots); }
 
 static void PlaceholderDraw() {
     FillSurface(gBackBuffer, nullptr, 0);
-    SelectTextColor(4);
+    SelectTextColor(COLOUR_GOLD);
     PrintCentered(0, 280, 799, 320, &gScreenTarget, "%s", "This screen is not in this version. Click to go back.");
     gDirtyOverflow = 1;
 }

@@ -24,12 +24,12 @@ uint8_t gTextColor[3] = {251, 251, 153};
 PopupMessage gPopupMessages[POPUP_SLOT_COUNT];
 TextBox gTextBoxes[TEXT_BOX_COUNT];
 
-static const uint8_t COLOURS[14][3] = {
+static const uint8_t COLOURS[TEXT_COLOUR_COUNT][3] = {
     {251, 251, 153}, {220, 220, 50}, {255, 128, 64}, {255, 0, 0},     {255, 219, 111},
     {128, 255, 255}, {255, 255, 255}, {0, 0, 0},     {0, 50, 0},      {125, 255, 100},
     {255, 75, 0},    {255, 255, 0},  {255, 64, 0},   {200, 200, 200},
 };
-enum { SHADOW_COLOUR = 7 };
+enum { SHADOW_COLOUR = COLOUR_BLACK };
 
 // Rows of boxes sharing background, art or colour and flags; each box is the one before moved by the step.
 struct TextBoxRow {
@@ -203,7 +203,9 @@ static bool FontReady() { return PlatformFontOpen() || CreateGameFont(); }
 
 // ---- Colours ----
 
-static const uint8_t* Colour(int index) { return COLOURS[index > 0 && index < 14 ? index : 0]; }
+static const uint8_t* Colour(int index) {
+    return COLOURS[index > 0 && index < TEXT_COLOUR_COUNT ? index : COLOUR_PALE_YELLOW];
+}
 
 static uint16_t PackRGB(const uint8_t* c) {
     if (gIs555)
@@ -223,7 +225,7 @@ void GetTextColorRGB(int index, uint8_t* r, uint8_t* g, uint8_t* b) {
 uint16_t ColorToPixel(int index) { return PackRGB(Colour(index)); }
 
 void SelectStatColor() {
-    SelectTextColor(gStatBoosted ? 12 : 9);
+    SelectTextColor(gStatBoosted ? COLOUR_FLAME : COLOUR_LIGHT_GREEN);
     gStatBoosted = 0;
 }
 

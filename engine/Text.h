@@ -40,6 +40,25 @@ extern TextBox gTextBoxes[TEXT_BOX_COUNT];   // boxes 0, 245, 263-267 are set by
 extern PopupMessage gPopupMessages[POPUP_SLOT_COUNT];
 extern char gTextBuffer[TEXT_BUFFER_SIZE];
 extern uint8_t gTextColor[3];
+
+// The palette of the text and fill routines, by index.
+enum TextColour : uint8_t {
+    COLOUR_PALE_YELLOW = 0,   // also what an index outside the palette gives
+    COLOUR_YELLOW = 1,
+    COLOUR_ORANGE = 2,
+    COLOUR_RED = 3,
+    COLOUR_GOLD = 4,
+    COLOUR_CYAN = 5,
+    COLOUR_WHITE = 6,
+    COLOUR_BLACK = 7,
+    COLOUR_DARK_GREEN = 8,
+    COLOUR_LIGHT_GREEN = 9,
+    COLOUR_RED_ORANGE = 10,
+    COLOUR_BRIGHT_YELLOW = 11,
+    COLOUR_FLAME = 12,
+    COLOUR_GREY = 13,
+    TEXT_COLOUR_COUNT = 14,
+};
 extern uint8_t gStatBoosted;
 
 // Formats (cut to the buffer) and draws left-aligned, wrapped, in target's rectangle moved by (x, y).
@@ -79,7 +98,7 @@ const char* SkipWrappedLines(const char* text, int n, const DrawTarget* target);
 void SelectTextColor(int index);
 void GetTextColorRGB(int index, uint8_t* r, uint8_t* g, uint8_t* b);
 uint16_t ColorToPixel(int index);
-// Colour 12 when the value just computed was raised, else 9; clears gStatBoosted.
+// COLOUR_FLAME when the value just computed was raised, else COLOUR_LIGHT_GREEN; clears gStatBoosted.
 void SelectStatColor();
 
 // 1 shown, 0 for a null fmt, -1 when no slot was free (slot < 0 picks the first free one).

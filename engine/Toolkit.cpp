@@ -388,9 +388,9 @@ static void DrawYesNo() {
             right = left + w;
         }
     }
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintCentered(left, top, right, bottom, &gScreenTarget, "%s", gYesNoText);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gYesNoList);
 }
 
@@ -463,11 +463,11 @@ void DrawMessagePanel() {
     RestoreScreen();
     if (!gPanelText[0])
         return;
-    SelectTextColor(6);
+    SelectTextColor(COLOUR_WHITE);
     DrawTarget inner = {gPanelRect.left + 10, gPanelRect.top + 10, gPanelRect.right - 10, gPanelRect.bottom - 10,
                         gBackBuffer};
     PrintScrolledText(0, gPanelText, &inner, false);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 void OpenMessagePanel(const char* text, int left, int top, int right, int bottom) {

@@ -211,7 +211,7 @@ bool PlayAttack(const uint8_t* data, int size, int slot) {
     TakeDice(m.dice);
     gDiceIndex = 0;
     CloseUnitView();
-    PerformAttack(a, d, m.range, m.ambush, false, m.showMessages, false, true);
+    PerformAttack(a, d, m.range, {.ambush = m.ambush != 0, .showMessages = m.showMessages != 0, .fromMessage = true});
     HookRequestRedraw(false);
     EndUnitAction(a, false, true);
     return true;
@@ -487,7 +487,7 @@ bool PlayPlayerQuit(const uint8_t* data, int size, int slot) {
         return false;
     int lost = m.number != 0;
     char text[128];
-    snprintf(text, sizeof text, "%s %s ", gNet->players[slot].name, GetText(TEXT_GUI, 446));
+    snprintf(text, sizeof text, "%s %s ", gNet->players[slot].name, GetText(TEXT_GUI, GUI_HAS_LEFT_GAME));
     // The screen decides before the message panel takes the mode.
     bool onSetup = OnSetupScreen();
     if (onSetup && !MayHostSend(gNet->players[slot].id)) {

@@ -44,10 +44,10 @@ enum {
     E_TIME_LIMIT = 68, E_START = 69, E_CANCEL = 70, E_TIME_PANEL = 71, E_MINUTES = 72, E_MINUTES_UP = 73,
     E_MINUTES_DOWN = 74,
     LOG_BOX = 105, PERCENT_BOX = 106, MINUTES_BOX = 110, SLOT_NAME_BOX = 113, DESCRIPTION_BOX = 117, CHAT_BOX = 118,
-    OUTLINE_COLOUR = 7, CHAT_FIELD_FRAME = 10, TEXT_NOT_STARTED = 362, TEXT_NAME_TOO_LONG = 429,
+    OUTLINE_COLOUR = COLOUR_BLACK, CHAT_FIELD_FRAME = 10, TEXT_NOT_STARTED = 362, TEXT_NAME_TOO_LONG = 429,
     CHAT_SURFACE_WIDTH = 420, CHAT_SURFACE_HEIGHT = 200, CHAT_WINDOW_X = 20, CHAT_WINDOW_Y = 43,
 };
-const int SLOT_COLOURS[NET_SLOTS] = {1, 9, 6, 5};
+const int SLOT_COLOURS[NET_SLOTS] = {COLOUR_YELLOW, COLOUR_LIGHT_GREEN, COLOUR_WHITE, COLOUR_CYAN};
 constexpr uint8_t NO_SENDER = 255; // a line whose sender's name is in its text
 
 bool IsHost() { return gNet->isHost != 0; }
@@ -74,7 +74,7 @@ const char* SlotName(int slot) {
     return slot >= 0 && slot < NET_SLOTS && gNet->players[slot].used ? gNet->players[slot].name : "";
 }
 
-int SlotColour(int slot) { return slot >= 0 && slot < NET_SLOTS ? SLOT_COLOURS[slot] : 9; }
+int SlotColour(int slot) { return slot >= 0 && slot < NET_SLOTS ? SLOT_COLOURS[slot] : COLOUR_LIGHT_GREEN; }
 
 // The lines from gChatOffset on, word-wrapped into the target, each outlined and then in its sender's colour.
 void DrawMessageLines(const DrawTarget& area, int maxLines, bool withNames) {
@@ -110,7 +110,7 @@ void DrawMessageLines(const DrawTarget& area, int maxLines, bool withNames) {
         y += h;
         units += lines > 0 ? lines : 1;
     }
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 void DrawMessageLog() {
@@ -238,7 +238,7 @@ void ToggleTimePanel() {
 void DrawChatLineField(const char* text) {
     SelectTextColor(SlotColour(gMySlot));
     PrintTextBoxWithCaret(CHAT_BOX, "%s", text);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 // Line after line until a click (passed on) or Escape ends the entry.
@@ -264,7 +264,7 @@ void RunChatLine() {
 }
 
 void PrintNumber(int box, int value) {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(box, "%d", value);
 }
 } // namespace
@@ -308,9 +308,9 @@ void DrawGamePageEntry(int index) {
         int entry = gCatalogScroll + index - E_ROW;
         if (entry < 0 || entry >= gNumCatalogScenarios || !gScenarioCatalog[entry].title)
             return;
-        SelectTextColor(entry == gCatalogSelection ? 7 : 9);
+        SelectTextColor(entry == gCatalogSelection ? COLOUR_BLACK : COLOUR_LIGHT_GREEN);
         PrintXY(h.left + 9, h.top + 7, &gScreenTarget, "%s", gScenarioCatalog[entry].title);
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         return;
     }
     if (index >= E_SLOT && index < E_SLOT + NET_SLOTS) {
@@ -323,7 +323,7 @@ void DrawGamePageEntry(int index) {
         ClearTextBox(SLOT_NAME_BOX + slot);
         SelectTextColor(SlotColour(slot));
         PrintTextBox(SLOT_NAME_BOX + slot, "%s", SlotName(slot));
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         return;
     }
     if (index == E_CHAT)

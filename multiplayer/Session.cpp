@@ -80,7 +80,7 @@ bool JoinSessionIx(int index) {
     uint32_t id = 0, host = 0;
     int maxPlayers = 0;
     if (!NetJoinSession(gEnumTable[index], gPlayerName, &id, &maxPlayers, &host)) {
-        ShowMessage(GetText(TEXT_GUI, 461));
+        ShowMessage(GetText(TEXT_GUI, GUI_JOIN_FAILED));
         HookRequestRedraw(false);
         return false;
     }
@@ -247,12 +247,12 @@ void HandleSystemMessage(const uint8_t* msg, int size) {
             FreePlayerSlot(slot);
             return;
         }
-        snprintf(text, sizeof text, "%s %d ", GetText(TEXT_GUI, 326), (slot < 0 ? 4 : slot) + 1);
+        snprintf(text, sizeof text, "%s %d ", GetText(TEXT_GUI, GUI_PLAYER_LEFT_SLOT), (slot < 0 ? 4 : slot) + 1);
         EndNetworkGame(text);
         return;
     }
     case NET_SYS_SESSION_LOST:
-        snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, 327));
+        snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, GUI_SESSION_CLOSED));
         EndNetworkGame(text);
         return;
     case NET_SYS_HOST:

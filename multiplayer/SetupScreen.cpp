@@ -182,7 +182,7 @@ void DrawField(const char* text, bool caret) {
     const Hotspot& h = gSetupList[E_FIELD];
     DrawShape(&gScreenTarget, &gDialogShapes, FIELD_FRAME, h.left, h.top);
     gTextBoxes[FIELD_BOX] = {int16_t(h.left + 8), int16_t(h.top + 6), int16_t(h.right - 8), int16_t(h.bottom - 4), 0, 0, 1};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     if (caret)
         PrintTextBoxWithCaret(FIELD_BOX, "%s", text);
     else
@@ -198,7 +198,7 @@ void PrintInEntry(const Hotspot& h, int colour, const char* text, bool centred) 
         PrintCentered(h.left, h.top, h.right, h.bottom, &gScreenTarget, "%s", text);
     else
         PrintXY(h.left + 26, h.top + (h.bottom - h.top) / 2 - 6, &gScreenTarget, "%s", text);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 void DrawSetupEntry(int index) {
@@ -212,11 +212,11 @@ void DrawSetupEntry(int index) {
     }
     switch (index) {
     case 1: case 13: case 20: case 26:
-        PrintInEntry(h, 9, GetText(TEXT_GUI, h.text), true);
+        PrintInEntry(h, COLOUR_LIGHT_GREEN, GetText(TEXT_GUI, h.text), true);
         return;
     case E_FIELD_TITLE: {
         int text = page == 1 ? TEXT_SESSION_NAME : page == 2 ? TEXT_PLAYER_NAME : TEXT_ADDRESS;
-        PrintInEntry(h, 9, GetText(TEXT_GUI, text), true);
+        PrintInEntry(h, COLOUR_LIGHT_GREEN, GetText(TEXT_GUI, text), true);
         return;
     }
     case E_FIELD:
@@ -226,7 +226,7 @@ void DrawSetupEntry(int index) {
         bool on = h.flags & HOTSPOT_CHECKED;
         DrawShape(&gScreenTarget, &gDialogShapes, on ? MARK_ON_FRAME : MARK_OFF_FRAME, h.left + 4,
                   h.top + (h.bottom - h.top) / 2 - 8);
-        PrintInEntry(h, on ? 7 : 9, GetText(TEXT_GUI, h.text), false);
+        PrintInEntry(h, on ? COLOUR_BLACK : COLOUR_LIGHT_GREEN, GetText(TEXT_GUI, h.text), false);
         return;
     }
     default:
@@ -238,9 +238,9 @@ void DrawSetupEntry(int index) {
         if (!name)
             return;
         bool chosen = gJoinSessionName[0] && strcmp(name, gJoinSessionName) == 0;
-        SelectTextColor(chosen ? 7 : 9);
+        SelectTextColor(chosen ? COLOUR_BLACK : COLOUR_LIGHT_GREEN);
         PrintXY(h.left + 8, h.top + 7, &gScreenTarget, "%s", name);
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
     }
 }
 
@@ -253,7 +253,7 @@ void ShowSetupHelp() {
     const Hotspot& h = gSetupList[index];
     if (top >= 0 && index >= PAGE_FIRST[top] && index <= PAGE_LAST[top] && h.text >= 0 &&
         (h.flags & HOTSPOT_VISIBLE)) {
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintTextBox(HELP_BOX, "%s", GetText(TEXT_GUI, h.text));
     }
 }

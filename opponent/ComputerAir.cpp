@@ -10,12 +10,12 @@
 #include "world/Hex.h"
 #include "world/Random.h"
 #include "world/ScenarioVictory.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/Turn.h"
 #include "world/Unit.h"
 #include "world/Values.h"
 
-static int SpottedLevel(const Unit& u) { return u.spotted & 0x0F; }
 static bool Affords(int player, int type) { return GetAirPoints(player) >= MISSION_COST[type]; }
 
 static bool IsEnemyOnMap(const Unit& u, int player) {
@@ -39,7 +39,7 @@ static bool AircraftCanFire(Unit* a, Unit* target, bool mustDestroy) {
     gAircraftIsAttacker = 1;
     bool ok = CanFire(a, target, 0, true, false, false);
     if (ok && mustDestroy)
-        ok = PerformAttack(a, target, 0, false, true, false, false, false) &&
+        ok = PerformAttack(a, target, 0, {.preview = true}) &&
              GetCombatSlot(SLOT_DEFENDER)->unit.strength == 0;
     gAircraftIsAttacker = 0;
     a->col = int16_t(col);
@@ -89,9 +89,9 @@ static Unit* FindReconTarget(int player) {
         for (Unit& u : gUnitTable[p]) {
             if (!IsEnemyOnMap(u, player))
                 continue;
-            int level = SpottedLevel(u);
-            if ((level == 2 || (level == 3 && UnitClass(&u) == CLASS_ARTILLERY)) && ArtilleryReaches(player, u) &&
-                !IsHexUnderAirDefence(u.col, u.row, side))
+            int level = SpottedLevel(&u);
+            if ((level == SPOT_PRESENT || (level == SPOT_SEEN && UnitClass(&u) == CLASS_ARTILLERY)) &&
+                ArtilleryReaches(player, u) && !IsHexUnderAirDefence(u.col, u.row, side))
                 return &u;
         }
     return nullptr;
@@ -131,7 +131,8 @@ void FlyComputerStrikeMissions(int player) {
     int side = GetPlayerSide(player);
     for (int p = 0; p < MAX_PLAYERS; p++)
         for (Unit& u : gUnitTable[p]) {
-            if (!IsEnemyOnMap(u, player) || SpottedLevel(u) != 4 || IsHexUnderAirDefence(u.col, u.row, side))
+            if (!IsEnemyOnMap(u, player) || SpottedLevel(&u) != SPOT_IDENTIFIED ||
+                IsHexUnderAirDefence(u.col, u.row, side))
                 continue;
             bool flown;
             if (!TryStrike(player, MISSION_STRIKE, u, true, &flown) || !Affords(player, MISSION_STRIKE) ||
@@ -141,7 +142,7 @@ void FlyComputerStrikeMissions(int player) {
 }
 
 static bool IsAirDefenceTarget(const Unit& u, int player) {
-    return IsEnemyOnMap(u, player) && UnitClass(&u) == CLASS_AIR_DEFENSE && SpottedLevel(u) >= 3;
+    return IsEnemyOnMap(u, player) && UnitClass(&u) == CLASS_AIR_DEFENSE && SpottedLevel(&u) >= SPOT_SEEN;
 }
 
 void FlyComputerAirDefenceStrikes(int player) {
@@ -180,7 +181,7 @@ void FlyComputerSupportStrikes(int player) {
     for (int p = 0; p < MAX_PLAYERS; p++)
         for (int pass = 0; pass < 2; pass++)
             for (Unit& u : gUnitTable[p]) {
-                if (!IsEnemyOnMap(u, player) || u.strength <= 7 || SpottedLevel(u) != 4 ||
+                if (!IsEnemyOnMap(u, player) || u.strength <= 7 || SpottedLevel(&u) != SPOT_IDENTIFIED ||
                     (UnitClass(&u) == CLASS_TANK) != (pass == 0) || IsHexUnderAirDefence(u.col, u.row, side) ||
                     !HasOwnUnitNear(player, u))
                     continue;

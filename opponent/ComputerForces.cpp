@@ -244,7 +244,7 @@ bool EnemyInRange(const Unit* unit, int col, int row, int range) {
         if (!UsedSlot(p) || p == unit->player)
             continue;
         for (const Unit& e : gUnitTable[p]) {
-            if (!OnMap(e) || (gFogOfWar && (e.spotted & 0x0F) < SPOT_VISIBLE))
+            if (!OnMap(e) || (gFogOfWar && SpottedLevel(&e) < SPOT_PRESENT))
                 continue;
             bool flies = e.equipment->medium == MEDIUM_AIR;
             if (cls == CLASS_ARTILLERY && flies)

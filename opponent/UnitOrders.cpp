@@ -74,7 +74,7 @@ static Unit* OccupantAt(int col, int row, int layer) {
 
 static bool RidesTransport(const Unit* u) { return u->transportEquip && u->currentEquip == u->transportEquip; }
 
-static bool IsShownTo(const Unit* u) { return !gFogOfWar || (u->spotted & 0x0F) >= SPOT_VISIBLE; }
+static bool IsShownTo(const Unit* u) { return !gFogOfWar || SpottedLevel(u) >= SPOT_PRESENT; }
 
 // Box of radius r around (col, row), kept off the outer ring of the map.
 struct Box {
@@ -312,7 +312,7 @@ bool ComputerAttack(Unit* attacker, Unit* defender) {
         return false;
     }
     gSelectedUnit = attacker->unitIx;
-    if (!PerformAttack(attacker, defender, range, false, false, true, true, false))
+    if (!PerformAttack(attacker, defender, range, {.showMessages = true, .recordDice = true}))
         return false;
     gAiCounters.attacks++;
     EndUnitAction(attacker, false, false);
@@ -346,7 +346,7 @@ int AdjustedCover(const Unit* unit, int col, int row) {
 }
 
 bool EnemyThreatensHex(const Unit* enemy, int col, int row, int side, bool wide) {
-    if (!enemy || enemy->status != UNIT_ON_MAP || enemy->side == side || (enemy->spotted & 0x0F) <= 1)
+    if (!enemy || enemy->status != UNIT_ON_MAP || enemy->side == side || SpottedLevel(enemy) <= SPOT_SENSED)
         return false;
     if (!wide)
         return true;
@@ -654,7 +654,7 @@ bool RateAttack(AttackRating& rt) {
     if (!a || !d || !CanFire(a, d, rt.distance, true, false, false))
         return false;
     gAiCounters.attackPreviews++;
-    if (!PerformAttack(a, d, rt.distance, false, true, false, true, false))
+    if (!PerformAttack(a, d, rt.distance, {.preview = true, .recordDice = true}))
         return false;
     const CombatSlot& sa = gCombatSlots[SLOT_ATTACKER];
     const CombatSlot& sd = gCombatSlots[SLOT_DEFENDER];

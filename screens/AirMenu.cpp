@@ -36,8 +36,8 @@ enum : int {
     HEADING_X = 299, HEADING_Y = 73,
     BAR_WIDTH = 64,
     BAR_EMPTY_FRAME = 1, BAR_FULL_FRAME = 2, TRACK_FRAME = 3, HEADING_FRAME = 4, ROW_FRAME = 5,
-    EXPERIENCE_TEXT = 192, COST_TEXT = 480, LEFT_TEXT = 485, USED_TEXT = 486, WEATHER_TEXT = 583,
-    SUPREMACY_TEXT = 505, PRESTIGE_TEXT = 113, WARNING_COLOUR = 12,
+    EXPERIENCE_TEXT = 192, LEFT_TEXT = 485, USED_TEXT = 486, WEATHER_TEXT = 583,
+    SUPREMACY_TEXT = 505, WARNING_COLOUR = COLOUR_FLAME,
     HANDLE_X = 491, HANDLE_RIGHT = 516, HANDLE_HEIGHT = 26,
     SUP_ENTRY_HANDLE = 0, SUP_ENTRY_TRACK = 1, SUP_ENTRY_CLOSE = 2,
     SUP_PANEL_X = 236, SUP_PANEL_Y = 69, TRACK_X = 493, FLAG_CENTRE = 503,
@@ -153,13 +153,13 @@ static void DrawAirMissionScreen() {
     if (player < 0 || player >= MAX_PLAYERS)
         return;
     DrawShape(&gScreenTarget, &gAirSetShapes, HEADING_FRAME, HEADING_X, HEADING_Y);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     PrintXY(HEADING_X + 12, HEADING_Y + 8, &gScreenTarget, "%s", GetText(TEXT_GUI, SUPREMACY_TEXT));
     DrawSupremacyBar(HEADING_X + 12, HEADING_Y + 30, GetPlayerSide(player));
     for (int i = 0; i < MISSION_MENU_SLOTS; i++) {
         int type = SlotType(i);
         PrintXY(398, 175 + SLOT_PITCH * i, &gScreenTarget, "%s", GetText(TEXT_GUI, MISSION_NAME_TEXT[type]));
-        PrintXY(398, 189 + SLOT_PITCH * i, &gScreenTarget, "%s   %d", GetText(TEXT_GUI, COST_TEXT), MISSION_COST[type]);
+        PrintXY(398, 189 + SLOT_PITCH * i, &gScreenTarget, "%s   %d", GetText(TEXT_GUI, GUI_COST), MISSION_COST[type]);
         PrintXY(277, 180 + SLOT_PITCH * i, &gScreenTarget, "%d", gPlayerTable[player].queuedMissions[type]);
     }
     PrintRightAligned(300, 446, 540, 460, &gScreenTarget, "%s", GetText(TEXT_GUI, LEFT_TEXT));
@@ -170,7 +170,7 @@ static void DrawAirMissionScreen() {
         SelectTextColor(WARNING_COLOUR);
         PrintXY(299, 424, &gScreenTarget, "%s", GetText(TEXT_GUI, WEATHER_TEXT));
     }
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gAirMissionList);
     if (sHover >= 0 && sHover < MISSION_MENU_SLOTS && (gAirMissionList[sHover].flags & HOTSPOT_ACTIVE))
         DrawShape(&gScreenTarget, &gMouseShapes, HIGHLIGHT_FRAME, gAirMissionList[sHover].left, gAirMissionList[sHover].top);
@@ -324,19 +324,19 @@ static void DrawAirSupremacyScreen() {
     DrawShape(&gScreenTarget, &gAirSetShapes, TRACK_FRAME, TRACK_X, SLIDER_TRACK_TOP);
     DrawSideFlag(sSupremacySide, 115);
     DrawSideFlag(1 - sSupremacySide, 453);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     PrintXY(SUP_PANEL_X + 32, SUP_PANEL_Y + 18, &gScreenTarget, "%s", GetText(TEXT_GUI, SUPREMACY_TEXT));
     DrawSupremacyBar(SUP_PANEL_X + 32, SUP_PANEL_Y + 40, sSupremacySide);
     static const uint8_t ROWS[6] = {MISSION_AIR_DEFENCE_STRIKE, MISSION_STRIKE, MISSION_RECON, MISSION_COVER,
                                     MISSION_AIR_TRANSPORT, MISSION_AIRMOBILE};
     static const uint8_t ROW_PICTURE[8] = {0, 7, 10, 11, 5, 6, 9, 8};
-    PrintRightAligned(SUP_PANEL_X + 20, 140, 470, 154, &gScreenTarget, "%s", GetText(TEXT_GUI, COST_TEXT));
-    PrintRightAligned(SUP_PANEL_X + 20, 402, 470, 416, &gScreenTarget, "%s", GetText(TEXT_GUI, PRESTIGE_TEXT));
+    PrintRightAligned(SUP_PANEL_X + 20, 140, 470, 154, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_COST));
+    PrintRightAligned(SUP_PANEL_X + 20, 402, 470, 416, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_PRESTIGE));
     for (int r = 0; r < 6; r++) {
         int type = ROWS[r], y = 165 + r * 40;
         DrawShape(&gScreenTarget, &gAirSetShapes, ROW_PICTURE[type] + 7, SUP_PANEL_X + 20, y);
         PrintXY(SUP_PANEL_X + 130, y + 2, &gScreenTarget, "%s", GetText(TEXT_GUI, MISSION_NAME_TEXT[type]));
-        PrintXY(SUP_PANEL_X + 130, y + 16, &gScreenTarget, "%s%d", GetText(TEXT_GUI, COST_TEXT), MISSION_COST[type]);
+        PrintXY(SUP_PANEL_X + 130, y + 16, &gScreenTarget, "%s%d", GetText(TEXT_GUI, GUI_COST), MISSION_COST[type]);
     }
     int spent = (GetAirSupremacy(sSupremacySide) - StartingSupremacyOfSide(sSupremacySide)) *
                 gScenarioHeader.airCost[sSupremacySide] / 5;

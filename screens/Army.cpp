@@ -220,10 +220,10 @@ void CopyArmyEntries(Hotspot* list, int at, int first, int count, void (*rightCl
 
 void PrintArmyPrestige() {
     char text[64];
-    snprintf(text, sizeof text, "%s : %d", GetText(TEXT_GUI, 113), int(gPrestige[Player()]));
-    SelectTextColor(9);
+    snprintf(text, sizeof text, "%s : %d", GetText(TEXT_GUI, GUI_PRESTIGE), int(gPrestige[Player()]));
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(BOX_PRESTIGE, "%s", text);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static bool CanReinforce(const Unit* u) {
@@ -236,11 +236,12 @@ static void PrintStrengthLine(const Unit* u) {
     char text[64] = "";
     if (u) {
         Unit probe = *u; // asking the limit must not lower the unit's maximum strength
-        FormatIntText(text, sizeof text, GetText(TEXT_GUI, 575), u->strength, u->strength + GetReplacementLimit(&probe));
+        FormatIntText(text, sizeof text, GetText(TEXT_GUI, GUI_STRENGTH_OF), u->strength,
+                      u->strength + GetReplacementLimit(&probe));
     }
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(BOX_CARD + 3, "%s", text);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 void RefreshArmyDetailCard(Hotspot* list, const ArmyDetailEntries& at, const Unit* shown) {
@@ -305,9 +306,9 @@ void RefreshArmyRows() {
         const Unit* u = ListedUnit(gArmyFirst + k);
         SetEntryUsable(list, E_CARD + k, u != nullptr);
         SetEntryFlag(list, E_CARD + k, HOTSPOT_CHECKED, u && shown && u->unitIx == shown->unitIx);
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintCardNames(k, u);
-        SelectTextColor(0);
+        SelectTextColor(COLOUR_PALE_YELLOW);
         if (u)
             RedrawShown(list, E_CARD + k);
         else
@@ -473,16 +474,16 @@ static void DrawRenameField(const char* text) {
     ClearTextBox(BOX_CARD);
     const TextBox& b = gTextBoxes[BOX_CARD];
     DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextWithCaret(0, text, &t);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static void ClickRename() { EnterUnitName(PanelUnit(), DrawRenameField, NameUnit); }
 
 static void ClickDisband() {
     Unit* u = PanelUnit();
-    if (!u || !AskYesNo(GetText(TEXT_GUI, 431), true))
+    if (!u || !AskYesNo(GetText(TEXT_GUI, GUI_DISBAND_QUESTION), true))
         return;
     if (gCampaignPurchasePhase && !(u->flags & UNIT_NO_VALUE))
         ChangePrestige(GetUnitWorth(u), u->player, false);

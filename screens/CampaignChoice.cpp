@@ -149,9 +149,9 @@ static void PrintCampaignRow(int index) {
         return;
     const Hotspot& h = gCampaignChoiceList[index];
     const CampaignListEntry& e = gCampaignList[entry];
-    SelectTextColor(entry == gCampaignSelection ? 8 : 9);
+    SelectTextColor(entry == gCampaignSelection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 11, h.top + 7, &gScreenTarget, "%s", e.title ? e.title : e.fileName);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     if (e.nation >= 1 && e.nation <= CAMPAIGN_NATIONS)
         DrawShape(&gScreenTarget, &gFlagShapes, e.nation - 1, h.left - 25, h.top + 5);
 }
@@ -172,7 +172,7 @@ static void DrawCampaignRows() {
 }
 
 static void DrawCampaignPercent(int index) {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(index == E_PERCENT_0 ? 98 : 99, "%d", int(gPrestigePercent[index == E_PERCENT_0 ? 0 : 1]));
 }
 
@@ -183,7 +183,7 @@ static void DrawCampaignDescription() {
         return;
     const TextBox& b = gTextBoxes[DESCRIPTION_BOX];
     DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintScrolledText(gCampaignDescriptionLine, e->description, &t, false);
 }
 

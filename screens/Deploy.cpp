@@ -444,17 +444,19 @@ static void ShowRowHelp(int entry, int row) {
     if (u && entry >= ENTRY_ROW) {
         snprintf(text, sizeof text, "%s", *GetUnitName(u) ? GetUnitName(u) : " ");
     } else if (u && entry < ENTRY_LEADER) {
-        FormatIntText(text, sizeof text, GetText(TEXT_GUI, 580 + GetUnitGrade(u)), u->experience, 0);
+        FormatIntText(text, sizeof text, GetText(TEXT_GUI, GUI_EXPERIENCE_BASE + GetUnitGrade(u)), u->experience, 0);
     } else if (u && entry < ENTRY_ATTACH1) {
         const Leader* l = GetUnitLeader(u);
         if (l && l->classPower && l->randomPower)
-            snprintf(text, sizeof text, "%s/%s", GetText(TEXT_GUI, 269 + l->classPower), GetText(TEXT_GUI, 269 + l->randomPower));
+            snprintf(text, sizeof text, "%s/%s", GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->classPower),
+                     GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->randomPower));
         else if (l)
-            snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, 269 + (l->classPower ? l->classPower : l->randomPower)));
+            snprintf(text, sizeof text, "%s",
+                     GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + (l->classPower ? l->classPower : l->randomPower)));
     } else if (u) {
         int code = entry < ENTRY_ATTACH2 ? u->attachment1 : u->attachment2;
         if (code)
-            snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, 19 + code));
+            snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, GUI_ATTACHMENT_NAME_BASE + code));
     }
     if (!(card.flags & HOTSPOT_ACTIVE) || !*text) {
         HidePopupText();

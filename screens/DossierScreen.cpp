@@ -96,10 +96,10 @@ static void DrawDossierScreen() {
         return;
     RestoreScreen();
     const Dossier* d = ShownDossier();
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintCentered(265, 87, 531, 102, &gScreenTarget, "%s", d->commander);
-    PrintCentered(265, 167, 531, 182, &gScreenTarget, "%s", GetText(TEXT_GUI, 203));
-    PrintCentered(265, 270, 531, 285, &gScreenTarget, "%s", GetText(TEXT_GUI, 204));
+    PrintCentered(265, 167, 531, 182, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_ATTACKER));
+    PrintCentered(265, 270, 531, 285, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_DEFENDER));
     // Each group's icon stands on its count's line, left of the count: an icon above a count of the second row
     // would lie over the count of the first.
     static const int LEFT[4] = {306, 355, 404, 453};
@@ -114,15 +114,15 @@ static void DrawDossierScreen() {
         PrintCentered(countLeft, losses, left + 43, losses + 13, &gScreenTarget, "%d", int(d->losses[g]));
     }
     if (gCampaignRunning) {
-        PrintCentered(265, 367, 531, 382, &gScreenTarget, "%s", GetText(TEXT_GUI, 507));
+        PrintCentered(265, 367, 531, 382, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_CAMPAIGN_MEDALS));
         for (int i = 0; i < 3; i++) {
             char count[16];
             snprintf(count, sizeof count, "%d", int(d->results[i]));
             PrintXY(321 - GetTextWidth(count), 107 + 16 * i, &gScreenTarget, "%s", count);
-            PrintXY(357, 107 + 16 * i, &gScreenTarget, "%s", GetText(TEXT_GUI, 34 + i));
+            PrintXY(357, 107 + 16 * i, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_DECISIVE_VICTORY + i));
         }
     }
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gDossierList);
     gFullRedraw = 0;
     gDirtyOverflow = 1;
@@ -154,9 +154,9 @@ static void HoverDossier() {
 static void RedrawNameEntry(const char* text) {
     const Hotspot& h = gDossierList[E_NAME];
     RestoreScreen();
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintCentered(h.left, h.top, h.right, h.bottom - 1, &gScreenTarget, "%s", text);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static void RenameDossier() {

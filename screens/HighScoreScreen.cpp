@@ -47,11 +47,14 @@ static void DrawHighScoreRow(int index) {
     const HighScoreEntry& e = gHighScoreTable[k];
     if (!e.used)
         return;
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(183 + k, "%s", e.dossier.commander);
     PrintTextBox(188 + k, "%d", int(e.score));
-    PrintTextBox(193 + k, "%s", GetText(TEXT_GUI, e.score <= 150 ? 377 : e.score <= 250 ? 378 : 379));
-    SelectTextColor(0);
+    PrintTextBox(193 + k, "%s",
+                 GetText(TEXT_GUI, e.score <= 150   ? GUI_RANK_RECRUIT
+                                   : e.score <= 250 ? GUI_RANK_OFFICER
+                                                    : GUI_RANK_GENERAL));
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static bool AnyHighScore() {
@@ -68,11 +71,11 @@ static void InitHighScoreScreen() {
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
     DrawShape(&gScreenTarget, &gCareerShapes, 0, PANEL_X, PANEL_Y);
     // The title in the picture's top band; an empty table says so in the panel.
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintCentered(0, 14, 799, 34, &gScreenTarget, "%s", GetText(TEXT_GUI, TEXT_TITLE));
     if (!AnyHighScore())
         PrintCentered(PANEL_X, 255, PANEL_RIGHT, 275, &gScreenTarget, "%s", GetText(TEXT_GUI, TEXT_NO_SCORES));
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     SaveScreen();
     for (int k = 0; k < HIGH_SCORE_ENTRIES; k++)
         SetListButtonActive(gHighScoreList, k, gHighScoreTable[k].used != 0);

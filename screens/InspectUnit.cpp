@@ -109,7 +109,7 @@ static void DrawCareerLines(const Unit* u) {
         y += 16;
     }
     if (y > 252)
-        PrintXY(336, 232, &gScreenTarget, "%s", GetText(TEXT_GUI, 433));
+        PrintXY(336, 232, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_CAREER));
 }
 
 void DrawInspectUnitScreen() {
@@ -121,21 +121,22 @@ void DrawInspectUnitScreen() {
     BeginPanelRedraw();
     if (const ShapeFrame* f = BigFlag(u))
         DrawShape(&gScreenTarget, &gFlagShapes, u->nation + BIG_FLAGS, FLAG_CENTRE_X - f->width / 2, FLAG_TOP);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     int y = LINES_TOP;
     PrintXY(LINES_LEFT, y, &gScreenTarget, "%s", GetClassName(u->equipment));
     PrintXY(LINES_LEFT, y += LINE_STEP, &gScreenTarget, "%s", GetEquipmentName(u));
     if (!gRewardUnitShown)
         PrintXY(LINES_LEFT, y += LINE_STEP, &gScreenTarget, "%s", GetUnitName(u));
-    PrintXY(LINES_LEFT, y + LINE_STEP, &gScreenTarget, "%s %d", GetText(TEXT_GUI, 480), int(GetUnitCost(u)) * u->maxStrength);
+    PrintXY(LINES_LEFT, y + LINE_STEP, &gScreenTarget, "%s %d", GetText(TEXT_GUI, GUI_COST),
+            int(GetUnitCost(u)) * u->maxStrength);
     DrawCareerLines(u);
-    PrintCentered(280, 378, 497, 390, &gScreenTarget, "%s", GetText(TEXT_GUI, 500));
+    PrintCentered(280, 378, 497, 390, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_ENEMY_UNITS_DESTROYED));
     for (int i = 0; i < KILL_GROUPS; i++) {
         int x = COUNTER_X[i % 4], top = COUNTER_Y[i / 4];
         DrawShape(&gScreenTarget, &gInspectUnitShapes, u->kills[i] ? i + 1 : i + 9, x, top);
         PrintCentered(x, top + 27, x + 37, top + 40, &gScreenTarget, "%d", int(u->kills[i]));
     }
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gInspectList);
 }
 

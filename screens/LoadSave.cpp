@@ -294,13 +294,13 @@ static void PrintSaveRow(int index) {
         return;
     const Hotspot& h = gLoadSaveList[index];
     bool lit = index == sLastHover || (h.flags & HOTSPOT_CHECKED);
-    SelectTextColor(lit ? 11 : 9);
+    SelectTextColor(lit ? COLOUR_BRIGHT_YELLOW : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", name);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 static void PrintSaveDescription(int) {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(DescriptionBox(), "%s", gSaveDescription);
 }
 
@@ -317,7 +317,7 @@ static void DrawLoadSavePanel() {
     DrawShape(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78);
     if (!gSaveScreenSaving && gSaveListCount == 0) {   // an empty list says so in its first row
         const Hotspot& row = gLoadSaveList[0];
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintCentered(row.left, row.top, row.right, row.bottom, &gScreenTarget, "%s", GetText(TEXT_GUI, NO_SAVES_TEXT));
     }
     gDirtyOverflow = 1;
@@ -332,7 +332,7 @@ static void DrawLoadSaveScreen() {
 
 // The text being typed, in the row being named or in the description box, with a caret.
 static void DrawSaveEntryField(const char* text) {
-    SelectTextColor(sEditedEntry == DESCRIPTION_ENTRY ? 9 : 11);
+    SelectTextColor(sEditedEntry == DESCRIPTION_ENTRY ? COLOUR_LIGHT_GREEN : COLOUR_BRIGHT_YELLOW);
     if (sEditedEntry == DESCRIPTION_ENTRY) {
         PrintTextBoxWithCaret(DescriptionBox(), "%s", text);
     } else if (sEditedEntry >= 0 && sEditedEntry < SAVE_LIST_ROWS) {
@@ -343,7 +343,7 @@ static void DrawSaveEntryField(const char* text) {
         b.top = int16_t(h.top + 2);
         PrintTextBoxWithCaret(RowBox(), "%s", text);
     }
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 // ---- entry and leaving -------------------------------------------------------------------------
@@ -540,7 +540,9 @@ bool QuickSaveGame() {
     gSaveFileKind = uint8_t(kind);
     // An e-mail game keeps its slots' verifiers in the quick save too, so no turn is played unguarded.
     char name[PATH_SIZE], path[PATH_SIZE];
-    snprintf(name, sizeof name, "%s%s", GetText(TEXT_GUI, kind == SAVE_KIND_CAMPAIGN ? 450 : 449), gSaveExtensions[kind]);
+    snprintf(name, sizeof name, "%s%s",
+             GetText(TEXT_GUI, kind == SAVE_KIND_CAMPAIGN ? GUI_QUICKCAMPAIGN_NAME : GUI_QUICKSAVE_NAME),
+             gSaveExtensions[kind]);
     if (!IsBareFileName(name) || !MakeSavePath(name, path))
         return false;
     if (!SaveGame(path, kind == SAVE_KIND_CAMPAIGN, kind == SAVE_KIND_EMAIL))
@@ -716,9 +718,9 @@ static void PrintMenuItem(int index) {
     if (h.text < 0)
         return;
     bool lit = index == sLastHover || (h.flags & HOTSPOT_CHECKED);
-    SelectTextColor((h.flags & HOTSPOT_GREYED) ? 13 : lit ? 11 : 9);
+    SelectTextColor((h.flags & HOTSPOT_GREYED) ? COLOUR_GREY : lit ? COLOUR_BRIGHT_YELLOW : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", GetText(TEXT_GUI, h.text));
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 static void InitGameMenu() {
@@ -770,7 +772,7 @@ static void RunGameMenuChoice() {
     case 1: SetGameMode(GAME_MODE_LOAD_GAME, true); break;
     case 2: SetGameMode(GAME_MODE_SAVE_GAME, true); break;
     case 3:
-        if (AskYesNo(GetText(TEXT_GUI, 265), true)) {
+        if (AskYesNo(GetText(TEXT_GUI, GUI_LEAVE_GAME_QUESTION), true)) {
             if (gMultiPlayerActive)
                 CallSeam(gSeams.sendPlayerQuit, false);
             endgame(__LINE__, "LoadSave");

@@ -41,7 +41,7 @@ uint8_t gChatResume = 0;
 static char gChatTyped[CHAT_TEXT_SIZE + 1]; // the text typed before an interruption
 
 enum : int { CHAT_BOX = 9, STATUS_BOX_FIRST = 4, STATUS_BOX_LAST = 6 };
-enum : int { BAR_COLOUR = 7 };
+enum : int { BAR_COLOUR = COLOUR_BLACK };
 enum : int { MUSIC_TOP_MAX = 77, MUSIC_TOP_MIN = 244, EFFECTS_TOP_MAX = 329, EFFECTS_TOP_MIN = 494 };
 enum : int { THUMB_HEIGHT = 16 };
 enum : int { GUI_NO_SCENARIO_TEXT = 86 };
@@ -811,7 +811,7 @@ static void ShowArrivalNotice() {
             continue;
         CentreViewOnHex(u->col, u->row);
         SetUnitActive(p, ix, true, false);
-        AskYesNo(GetText(TEXT_GUI, 424), false);
+        AskYesNo(GetText(TEXT_GUI, GUI_NEW_UNITS_ARRIVED), false);
         return;
     }
 }

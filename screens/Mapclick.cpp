@@ -22,6 +22,7 @@
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/Scenario.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Turn.h"
@@ -109,7 +110,7 @@ static bool TryAttack(Unit* s, Unit* t) {
     HideCombatPreview();
     if (Layer(s) == Layer(t))
         RotateToFaceEachOther(s, t);
-    if (!PerformAttack(s, t, range, false, false, true, true, false))
+    if (!PerformAttack(s, t, range, {.showMessages = true, .recordDice = true}))
         return false;
     UpdateMainButtons();
     EndUnitAction(s, false, false);
@@ -236,7 +237,7 @@ void HandleMapRightClick() {
         return;
     }
     if (Unit* u = UnitAt(col, row, false)) {
-        if ((u->spotted & 0x0F) < 4 && u->side != gViewSide)
+        if (SpottedLevel(u) < SPOT_IDENTIFIED && u->side != gViewSide)
             return;
         OpenUnitPanel(u);
         SetCursorShape(CURSOR_DEFAULT);
@@ -269,7 +270,7 @@ static bool PreviewAttack(Unit* a, Unit* t, int range) {
     if (!a || !t || !CanFire(a, t, range, true, false, false))
         return false;
     int strengthA = a->strength, strengthT = t->strength;
-    if (!PerformAttack(a, t, range, false, true, true, true, false))
+    if (!PerformAttack(a, t, range, {.preview = true, .showMessages = true, .recordDice = true}))
         return false;
     SetCombatCursor(a, t, strengthA - gCombatSlots[SLOT_ATTACKER].unit.strength,
                     strengthT - gCombatSlots[SLOT_DEFENDER].unit.strength);

@@ -54,13 +54,13 @@ void InitNewEquipmentScreen() {
 
 void DrawNewEquipmentScreen() {
     BeginPanelRedraw();
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     for (int k = 0; k < gNewEquipmentCount; k++) {
         const EquipRecord* e = GetEquipRecord(gNewEquipment[k]);
         PrintXY(LIST_LEFT, LIST_TOP + LINE_STEP * k, &gScreenTarget, "%s  %s", GetText(TEXT_EQUIP_NAMES, gNewEquipment[k]),
                 GetClassName(e));
     }
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gNewEquipmentList);
 }
 

@@ -198,10 +198,10 @@ static void DrawDetailCard(int entry) {
 
 static void PrintPrestige() {
     char text[64];
-    snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, 113), int(gPrestige[Player()]));
-    SelectTextColor(9);
+    snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, GUI_PRESTIGE), int(gPrestige[Player()]));
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(BOX_PRESTIGE, "%s", text);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 // What the current choice costs; below 0 a refund.
@@ -260,8 +260,8 @@ static void RefreshDetailCard() {
     int cost = CurrentCost();
     char text[64] = "";
     if (gPanelShown)
-        snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, 480), cost);
-    SelectTextColor(9);
+        snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, GUI_COST), cost);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(BOX_COST, "%s", text);
     bool buyable = Upgrading() ? ChosenUnit() != nullptr : gPurchaseEquipment != 0 && gPanelShown && !gPanelShowsUnit;
     SetUsable(E_BUY, buyable && CanPay(cost));
@@ -331,13 +331,13 @@ static void RefreshBuyCards() {
         if (!e)
             SetFlag(E_BUY_CARD + c, HOTSPOT_VISIBLE, false);
         gPurchaseList[E_NATION_HELP + c].text = e && e->nation ? int16_t(e->nation - 1) : int16_t(-1);
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintTextBox(BOX_NAMES + c, "%s", e ? GetText(TEXT_EQUIP_NAMES, equip) : "");
         if (e)
-            PrintTextBox(BOX_PRICES + c, "%s %d", GetText(TEXT_GUI, 480), e->value * 10);
+            PrintTextBox(BOX_PRICES + c, "%s %d", GetText(TEXT_GUI, GUI_COST), e->value * 10);
         else
             ClearTextBox(BOX_PRICES + c);
-        SelectTextColor(0);
+        SelectTextColor(COLOUR_PALE_YELLOW);
         if (e)
             Redraw(E_BUY_CARD + c);
         else
@@ -360,9 +360,9 @@ static void RefreshUnitRows() {
         if (!u)
             SetFlag(E_UNIT + k, HOTSPOT_VISIBLE, false);
         SetFlag(E_UNIT + k, HOTSPOT_CHECKED, u && u->unitIx == gPurchaseUnit);
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintTextBox(BOX_UNIT_NAMES + k, "%s", u ? GetUnitName(u) : "");
-        SelectTextColor(0);
+        SelectTextColor(COLOUR_PALE_YELLOW);
         if (u)
             Redraw(E_UNIT + k);
         else
@@ -636,7 +636,7 @@ static void ClickDisband() {
     Unit* u = ChosenUnit();
     if (!u || Upgrading())
         return;
-    if (!AskYesNo(GetText(TEXT_GUI, 431), true))
+    if (!AskYesNo(GetText(TEXT_GUI, GUI_DISBAND_QUESTION), true))
         return;
     RemoveFromPlaceTable(u->unitIx);
     SortUnitList(gPlaceTable, gPlaceCount);

@@ -102,9 +102,9 @@ static void DrawStartScreen() {
         FillSurface(gBackBuffer, nullptr, 0);
         DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
         gFullRedraw = 0;
-        SelectTextColor(4);
+        SelectTextColor(COLOUR_GOLD);
         PrintXY(5, 5, &gScreenTarget, "%s", GetText(TEXT_EQUIP_NAMES, 0));
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         gDirtyOverflow = 1;
     }
     DrawHotspotList(gStartList);
@@ -191,11 +191,11 @@ static void DrawTextScreen() {
     for (int box = 203; box <= 243; box++) {
         if (box == 236)
             continue;
-        SelectTextColor(box == 204 || box == 211 || box == 231 || box == 240 ? 6 : 9);
+        SelectTextColor(box == 204 || box == 211 || box == 231 || box == 240 ? COLOUR_WHITE : COLOUR_LIGHT_GREEN);
         PrintTextBox(box, "%s", GetText(TEXT_GUI, box + 178));
     }
-    SelectTextColor(9);
-    PrintTextBox(244, "%s", GetText(TEXT_GUI, 447));
+    SelectTextColor(COLOUR_LIGHT_GREEN);
+    PrintTextBox(244, "%s", GetText(TEXT_GUI, GUI_GO_BACK_HINT));
     gFullRedraw = 0;
 }
 
@@ -231,8 +231,8 @@ static bool AskSlotPassword(char* out) {
     gTextBoxes[PASSWORD_BOX] = {234, 234, 581, 254, TEXT_BG_SAVED_SCREEN, 0, 1};
     CallSeam(gSeams.setCursorShape, 0);
     DrawPasswordPanel();
-    SelectTextColor(9);
-    PrintCentered(204, 194, 581, 214, &gScreenTarget, "%s", GetText(TEXT_GUI, 322));
+    SelectTextColor(COLOUR_LIGHT_GREEN);
+    PrintCentered(204, 194, 581, 214, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_ENTER_PASSWORD));
     bool typed = EnterText(PASSWORD_MAX_LENGTH, false, "", RedrawPasswordField) && !gEntryCancelled;
     size_t n = strnlen(gEntryBuffer, PASSWORD_MAX_LENGTH);
     memcpy(out, gEntryBuffer, n);
@@ -267,7 +267,7 @@ bool CheckSlotPassword(int slot) {
         return true;
     if (asked) {
         RequestRedraw(true);
-        AskYesNo(GetText(TEXT_GUI, 444), false);
+        AskYesNo(GetText(TEXT_GUI, GUI_WRONG_PASSWORD), false);
         RequestRedraw(true);
     }
     return false;
@@ -300,9 +300,9 @@ static void ClearEmailChoice(int index) { ClearTextBox(index == 0 ? 260 : 259); 
 static void PrintEmailChoice(int index) {
     const Hotspot& h = gEmailList[index];
     bool lit = index == gLastHover || (h.flags & HOTSPOT_CHECKED);
-    SelectTextColor(lit ? 11 : 9);
+    SelectTextColor(lit ? COLOUR_BRIGHT_YELLOW : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", GetText(TEXT_GUI, h.text));
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 static void DrawEmailGameScreen() {
@@ -442,9 +442,9 @@ static void PrintScenarioRow(int index) {
     if (entry < 0 || entry >= gNumCatalogScenarios || !gScenarioCatalog[entry].title)
         return;
     const Hotspot& h = gScenarioList[index];
-    SelectTextColor(entry == gCatalogSelection ? 8 : 9);
+    SelectTextColor(entry == gCatalogSelection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 11, h.top + 7, &gScreenTarget, "%s", gScenarioCatalog[entry].title);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 }
 
 static void DrawScenarioRows() {
@@ -464,7 +464,7 @@ static void DrawNationFlag(int index) {
 }
 
 static void DrawPercentField(int index) {
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(index == 10 ? 98 : 99, "%d", int(gPrestigePercent[index == 10 ? 0 : 1]));
 }
 
@@ -498,7 +498,7 @@ void DrawScenarioDescription(int box) {
         return;
     const TextBox& b = gTextBoxes[box];
     DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintScrolledText(gDescriptionScroll, e->description, &t, false);
     AddDirtyRect(b.left, b.top, b.right, b.bottom);
 }
@@ -516,9 +516,9 @@ static void DrawSideNames() {
         int side = e ? e->players[p].side : p;
         if (side > 1)
             continue; // the catalog's copy is unchecked
-        SelectTextColor(9);
+        SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintXY(SIDE_NAME_LEFT, top, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_SIDE_NAME + side));
-        SelectTextColor(0);
+        SelectTextColor(COLOUR_PALE_YELLOW);
     }
 }
 

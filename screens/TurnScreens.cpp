@@ -17,6 +17,7 @@
 #include "world/Place.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Turn.h"
@@ -34,7 +35,7 @@ static int16_t gTipIndex = -1;
 static int16_t gBackgroundScrollX = -1, gBackgroundScrollY = -1;
 
 enum { GUI_SIDE_NAMES = 32, RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000, GUI_LEVEL_REACHED = 79, GUI_HEXES_FOR_LEVEL = 82,
-       GUI_ONE_HEX_FOR_LEVEL = 173 };
+       GUI_ONE_HEX_FOR_LEVEL = 173, GUI_SIDE_TURN_LINE = 220, GUI_WEATHER_LINE = 316, GUI_AIR_SUPREMACY_LINE = 509 };
 
 // ---- Texts -------------------------------------------------------------------------------------
 
@@ -159,7 +160,8 @@ static void PrintBox(int box, int textId, const char* const* strs, int strCount,
 }
 
 static void PrintCampaignLevels() {
-    const char* names[3] = {GetText(TEXT_GUI, 34), GetText(TEXT_GUI, 35), GetText(TEXT_GUI, 36)};
+    const char* names[3] = {GetText(TEXT_GUI, GUI_DECISIVE_VICTORY), GetText(TEXT_GUI, GUI_VICTORY),
+                            GetText(TEXT_GUI, GUI_MARGINAL_VICTORY)};
     if (gScenarioHeader.victoryHexes[0] != 0) {
         int held = CountHeldVictoryHexes(gPlayerTable[0].side);
         if (held == HELD_OWN_HEX_LOST)
@@ -185,15 +187,15 @@ static void PrintCampaignLevels() {
         if (int(gTurn) > t)
             PrintTextBox(179 + g, "-");
         else if (left == 1)
-            PrintTextBox(179 + g, "%s", GetText(TEXT_GUI, 459));
+            PrintTextBox(179 + g, "%s", GetText(TEXT_GUI, GUI_LAST_TURN));
         else
-            PrintTextBox(179 + g, "%d %s", left, GetText(TEXT_GUI, 190));
+            PrintTextBox(179 + g, "%d %s", left, GetText(TEXT_GUI, GUI_TURNS_LEFT));
     }
 }
 
 static void DrawScenarioInfoScreen() {
     gFullRedraw = 0;
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     CallSeam(gSeams.clearScreenBars);
     RestoreScreen();
     PrintTextBox(172, "%s", GetText(TEXT_SCENARIO, gScenarioHeader.title));
@@ -201,7 +203,7 @@ static void DrawScenarioInfoScreen() {
     int player = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0;
     const char* sideName = PlayerSideName(player);
     int turns[2] = {int(gTurn), int(gScenarioHeader.totalTurns)};
-    PrintBox(173, 220, &sideName, 1, turns, 2);
+    PrintBox(173, GUI_SIDE_TURN_LINE, &sideName, 1, turns, 2);
 
     char date[LINE_SIZE];
     FormatLongDate(gScenarioHeader.day, gScenarioHeader.month, gScenarioHeader.year + 1900, gLanguageId, date,
@@ -209,17 +211,18 @@ static void DrawScenarioInfoScreen() {
     PrintTextBox(174, "%s", date);
 
     int weather = gWeather >= WEATHER_FAIR && gWeather <= WEATHER_SNOW ? gWeather : WEATHER_FAIR;
-    const char* words[2] = {GetText(TEXT_GUI, 317 + weather), GetText(TEXT_GUI, 481 + (gSameDayTurn ? 1 : 0))};
+    const char* words[2] = {GetText(TEXT_GUI, GUI_WEATHER_NAME_BASE + weather),
+                            GetText(TEXT_GUI, GUI_MORNING + (gSameDayTurn ? 1 : 0))};
     if (weather == WEATHER_RAIN || weather == WEATHER_SNOW)
-        SelectTextColor(12);
-    PrintBox(175, 316, words, 2, nullptr, 0);
-    SelectTextColor(9);
+        SelectTextColor(COLOUR_FLAME);
+    PrintBox(175, GUI_WEATHER_LINE, words, 2, nullptr, 0);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
 
     int air = AirSupremacy(gPlayerTable[player].side);
-    PrintBox(182, 509, nullptr, 0, &air, 1);
+    PrintBox(182, GUI_AIR_SUPREMACY_LINE, nullptr, 0, &air, 1);
     if (gCampaignRunning)
         PrintCampaignLevels();
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     if (gTipsOn && gTipIndex >= 0 && *GetText(TEXT_TIPS, gTipIndex))
         DrawMessagePanelInPlace(GetText(TEXT_TIPS, gTipIndex));
 }
@@ -304,25 +307,25 @@ static void PrintCentred(int y, const char* text) {
 
 static void DrawResultScreen() {
     gFullRedraw = 0;
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     CallSeam(gSeams.clearScreenBars);
     RestoreScreen();
     int side = gWinningSide;
     if (side >= 2 || gGameResult > 4) {
-        PrintCentred(230, GetText(TEXT_GUI, 38));
+        PrintCentred(230, GetText(TEXT_GUI, GUI_BATTLE_OVER));
     } else {
         int captures = CountSideCaptures(side);
         char line[LINE_SIZE];
-        PrintCentred(272, GetText(TEXT_GUI, 508));
+        PrintCentred(272, GetText(TEXT_GUI, GUI_FINAL_SCORE));
         snprintf(line, sizeof line, "%d", captures);
         PrintCentred(255, line);
         if (gGameResult == 4)
-            snprintf(line, sizeof line, "%s %s", SideName(1 - side), GetText(TEXT_GUI, 37));
+            snprintf(line, sizeof line, "%s %s", SideName(1 - side), GetText(TEXT_GUI, GUI_IS_DEFEATED));
         else
-            snprintf(line, sizeof line, "%s %s", SideName(side), GetText(TEXT_GUI, 34 + gGameResult));
+            snprintf(line, sizeof line, "%s %s", SideName(side), GetText(TEXT_GUI, GUI_DECISIVE_VICTORY + gGameResult));
         PrintCentred(230, line);
     }
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gResultList);
     DrawScreenFrame();
 }
@@ -334,7 +337,7 @@ void ViewFinalMap() {
             continue;
         for (Unit& u : gUnitTable[p])
             if (u.status != UNIT_FREE)
-                u.spotted = uint8_t((u.spotted & 0xF0) | 4);
+                SetSpottedLevel(&u, SPOT_IDENTIFIED);
     }
     HookRedrawMapObjects(false, true);
     RequestRedraw(true);

@@ -80,11 +80,11 @@ void PrintStatGridValues(int firstBox, const Unit* unit) {
     PrintStat(b, GetUnitMaxAmmo(unit), false);
     bool cav = UnitHasAttachment(unit, 1);
     int spotting = e->spotting + (cav ? 1 : 0) + (UnitHasAttachment(unit, 5) ? 1 : 0);
-    SelectTextColor(spotting != e->spotting ? 12 : 9);
+    SelectTextColor(spotting != e->spotting ? COLOUR_FLAME : COLOUR_LIGHT_GREEN);
     PrintBox(b + 1, false, spotting);
-    SelectTextColor(cav ? 12 : 9);
+    SelectTextColor(cav ? COLOUR_FLAME : COLOUR_LIGHT_GREEN);
     PrintBox(b + 2, false, cav ? (e->profile < 2 ? 0 : e->profile - 1) : e->profile);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintBox(b + 3, false, e->move);
     PrintBox(b + 4, false, e->range);
     int v = GetUnitSoftAttack(unit);
@@ -100,13 +100,13 @@ void PrintStatGridValues(int firstBox, const Unit* unit) {
     PrintStat(b + 9, v, ef & EQUIP_DEF_AIR);
     gStatBoosted = boosted;
     PrintStat(b + 10, close, false);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintBox(b + 11, false, e->groundDefense);
     v = GetUnitAirDefense(unit);
     PrintStat(b + 12, v, false);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintBox(b + 13, false, e->indirectDefense);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 void ShowDetailCardTexts(Hotspot* list, int cells, int nation, int valuesBox, int nameBox, const Unit* unit) {
@@ -118,11 +118,11 @@ void ShowDetailCardTexts(Hotspot* list, int cells, int nation, int valuesBox, in
     for (int b = valuesBox; b < valuesBox + 14; b++)
         ClearTextBox(b);
     PrintStatGridValues(valuesBox, unit);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(nameBox, "%s", unit ? GetUnitName(unit) : "");
     PrintTextBox(nameBox + 1, "%s", unit ? GetClassName(unit->equipment) : "");
     PrintTextBox(nameBox + 2, "%s", unit ? GetEquipmentName(unit) : "");
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 bool FormatCardHelp(const Unit* u, int kind, char* out, size_t size) {
@@ -134,17 +134,21 @@ bool FormatCardHelp(const Unit* u, int kind, char* out, size_t size) {
     if (kind == CARD_HELP_NAME) {
         snprintf(out, size, "%s", *GetUnitName(u) ? GetUnitName(u) : " ");
     } else if (kind == CARD_HELP_EXPERIENCE) {
-        FormatIntText(out, size, GetText(TEXT_GUI, 580 + GetUnitGrade(u)), u->experience, 0);
+        FormatIntText(out, size, GetText(TEXT_GUI, GUI_EXPERIENCE_BASE + GetUnitGrade(u)), u->experience, 0);
     } else if (kind == CARD_HELP_LEADER) {
         const Leader* l = u->leaderSlot ? GetUnitLeader(u) : nullptr;
         if (l && l->classPower && l->randomPower)
-            snprintf(out, size, "%s/%s", GetText(TEXT_GUI, 269 + l->classPower), GetText(TEXT_GUI, 269 + l->randomPower));
+            snprintf(out, size, "%s/%s", GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->classPower),
+                     GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->randomPower));
         else if (l)
-            snprintf(out, size, "%s", GetText(TEXT_GUI, l->classPower || l->randomPower ? 269 + (l->classPower ? l->classPower : l->randomPower) : 193));
+            snprintf(out, size, "%s",
+                     GetText(TEXT_GUI, l->classPower || l->randomPower
+                                           ? GUI_LEADER_POWER_BASE + (l->classPower ? l->classPower : l->randomPower)
+                                           : GUI_NO_SPECIAL_POWER));
     } else {
         int code = kind == CARD_HELP_ATTACH1 ? u->attachment1 : u->attachment2;
         if (code >= 1 && code <= 9)
-            snprintf(out, size, "%s", GetText(TEXT_GUI, 19 + code));
+            snprintf(out, size, "%s", GetText(TEXT_GUI, GUI_ATTACHMENT_NAME_BASE + code));
     }
     return *out != 0;
 }

@@ -177,12 +177,12 @@ static void DrawUnitValues(Unit* u) {
     PrintValue(397, 251, 440, 263, "%d/%d", u->ammo / 2, maxAmmo);
     bool cav = UnitHasAttachment(u, 1);
     int spotting = e->spotting + (cav ? 1 : 0) + (UnitHasAttachment(u, 5) ? 1 : 0);
-    SelectTextColor(spotting != e->spotting ? 12 : 9);
+    SelectTextColor(spotting != e->spotting ? COLOUR_FLAME : COLOUR_LIGHT_GREEN);
     PrintValue(453, 251, 496, 263, "%d", spotting);
     int profile = cav ? (e->profile < 2 ? 0 : e->profile - 1) : e->profile;
-    SelectTextColor(cav ? 12 : 9);
+    SelectTextColor(cav ? COLOUR_FLAME : COLOUR_LIGHT_GREEN);
     PrintValue(285, 310, 328, 322, "%d", profile);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintValue(341, 310, 384, 322, "%d", e->move);
     PrintValue(397, 310, 440, 322, "%d", e->range);
     int v = GetUnitSoftAttack(u);
@@ -200,7 +200,7 @@ static void DrawUnitValues(Unit* u) {
     PrintStat(453, 370, 496, 384, v, ef & EQUIP_DEF_AIR);
     v = GetUnitAirDefense(u);
     PrintStat(397, 425, 440, 437, v, false);
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintValue(341, 425, 384, 437, "%d", e->groundDefense);
     PrintValue(453, 425, 496, 437, "%d", e->indirectDefense);
 }
@@ -210,13 +210,13 @@ void DrawUnitPanel() {
     RestoreScreen();
     Unit* u = gUnitPanelPtr;
     if (gRewardUnitShown)
-        PrintTextBox(2, "%s", GetText(TEXT_GUI, 323));
+        PrintTextBox(2, "%s", GetText(TEXT_GUI, GUI_SCENARIO_OVER));
     if (u && u->nation && u->nation + 19u < gFlagShapes.count)
         DrawShape(&gScreenTarget, &gFlagShapes, u->nation + 19, FLAG_CENTRE_X - gFlagShapes.frames[u->nation + 19].width / 2,
                   FLAG_TOP);
     if (u && u->equipment)
         DrawUnitValues(u);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gUnitPanelList);
 }
 
@@ -236,16 +236,17 @@ static void ClearUnitPanelEntry(int entry) {
 static void DrawNamesArea() {
     const Unit* u = gUnitPanelPtr;
     const Hotspot& h = gUnitPanelList[ENTRY_NAMES];
-    SelectTextColor(9);
+    SelectTextColor(COLOUR_LIGHT_GREEN);
     if (!gRewardUnitShown)
         PrintXY(h.left, h.top, &gScreenTarget, "%s", GetUnitName(u));
     PrintXY(h.left, h.top + 13, &gScreenTarget, "%s", GetEquipmentName(u));
     PrintXY(h.left, h.top + 26, &gScreenTarget, "%s", GetClassName(u->equipment));
     Unit probe = *u; // asking the limit must not lower the unit's maximum strength
     char text[64];
-    FormatIntText(text, sizeof text, GetText(TEXT_GUI, 575), u->strength, u->strength + GetReplacementLimit(&probe));
+    FormatIntText(text, sizeof text, GetText(TEXT_GUI, GUI_STRENGTH_OF), u->strength,
+                  u->strength + GetReplacementLimit(&probe));
     PrintXY(h.left, h.top + 39, &gScreenTarget, "%s", text);
-    SelectTextColor(0);
+    SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static void DrawUnitPanelEntry(int entry) {
@@ -273,12 +274,14 @@ static bool HelpText(int entry, char* out, size_t size) {
         return false;
     snprintf(out, size, "%s", GetText(TEXT_GUI, h.text));
     if (entry == ENTRY_EXPERIENCE && u)
-        FormatIntText(out, size, GetText(TEXT_GUI, 580 + GetUnitGrade(u)), u->experience, 0);
+        FormatIntText(out, size, GetText(TEXT_GUI, GUI_EXPERIENCE_BASE + GetUnitGrade(u)), u->experience, 0);
     const Leader* l = entry == ENTRY_LEADER && u ? GetUnitLeader(u) : nullptr;
     if (l && l->classPower && l->randomPower)
-        snprintf(out, size, "%s/%s", GetText(TEXT_GUI, 269 + l->classPower), GetText(TEXT_GUI, 269 + l->randomPower));
+        snprintf(out, size, "%s/%s", GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->classPower),
+                 GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->randomPower));
     else if (l && (l->classPower || l->randomPower))
-        snprintf(out, size, "%s", GetText(TEXT_GUI, 269 + (l->classPower ? l->classPower : l->randomPower)));
+        snprintf(out, size, "%s",
+                 GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + (l->classPower ? l->classPower : l->randomPower)));
     return *out != 0;
 }
 

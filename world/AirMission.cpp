@@ -142,7 +142,7 @@ bool PlaceMissionAircraft(int col, int row, Unit* aircraft, bool force, bool tel
                          UNIT_EXTRA_ATTACK_USED | UNIT_OVERRUN | UNIT_SKIP_READY | UNIT_SUPPORT_FIRED);
     aircraft->flags |= UNIT_MAY_ATTACK | UNIT_MAY_MOVE;
     aircraft->movePoints = PLACE_MOVE_POINTS;
-    aircraft->spotted = uint8_t((aircraft->spotted & 0xF0) | 4);
+    SetSpottedLevel(aircraft, SPOT_IDENTIFIED);
     aircraft->suppression = 0;
     return PlaceUnit(col, row, aircraft, force, tellPeers, spot);
 }
@@ -294,7 +294,7 @@ bool IsHexUnderAirDefence(int col, int row, int side) {
         if (!IsPlayingSlot(p) || GetPlayerSide(p) == side)
             continue;
         for (const Unit& u : gUnitTable[p])
-            if (OnMap(&u) && UnitClass(&u) == CLASS_AIR_DEFENSE && ((u.spotted & 0x0F) > 2 || !gFogOfWar) &&
+            if (OnMap(&u) && UnitClass(&u) == CLASS_AIR_DEFENSE && (SpottedLevel(&u) > SPOT_PRESENT || !gFogOfWar) &&
                 HexDistance(u.col, u.row, col, row) <= GetFireRange(&u))
                 return true;
     }
@@ -314,7 +314,7 @@ bool IsLegalAirMissionTarget(int col, int row, const Unit* aircraft) {
     case MISSION_AIR_DEFENCE_STRIKE:
         t = OfferedUnit(col, row);
         return IsEnemyOf(t, aircraft->player) && UnitClass(t) == CLASS_AIR_DEFENSE &&
-               (!gFogOfWar || (t->spotted & 0x0F) > 2);
+               (!gFogOfWar || SpottedLevel(t) > SPOT_PRESENT);
     case MISSION_STRIKE:
         return IsEnemyOf(OfferedUnit(col, row), aircraft->player);
     case MISSION_COVER:
@@ -334,7 +334,7 @@ bool IsLegalAirTransportTarget(const Unit* cargo, int col, int row) {
         !(GetTerrainType(col, row) == TERRAIN_AIRFIELD && IsAirfieldFriendly(col, row, cargo->player)))
         return false;
     const Unit* g = Occupant(col, row, false);
-    if (g && !(IsEnemyOf(g, cargo->player) && gFogOfWar && (g->spotted & 0x0F) <= 1))
+    if (g && !(IsEnemyOf(g, cargo->player) && gFogOfWar && SpottedLevel(g) <= SPOT_SENSED))
         return false;
     if (GetMoveCost(GetTerrainType(col, row), e.moveMode, gGroundCondition) == COST_IMPASSABLE)
         return false;
@@ -380,7 +380,7 @@ static bool ChooseApproachHex(Unit* a, const Unit* target, int col, int row, int
         a->col = int16_t(nc);
         a->row = int16_t(nr);
         if (CanFire(a, target, 1, true, false, false) &&
-            PerformAttack(a, const_cast<Unit*>(target), 1, false, true, false, false, false)) {
+            PerformAttack(a, const_cast<Unit*>(target), 1, {.preview = true})) {
             int left = GetCombatSlot(SLOT_ATTACKER)->unit.strength;
             if (left > best) {
                 best = left;
@@ -412,7 +412,8 @@ static Unit* ScareOffHelicopter(const Unit* a, int col, int row) {
     h->flags |= UNIT_FULL_MOVE_MAP;
     FillMoveMaps(h, 255, 255);
     int fc = col, fr = row;
-    bool fled = HookFindFleeHex(h, &fc, &fr) && MoveUnit(h->player, h->unitIx, fc, fr, true, true, false);
+    bool fled =
+        HookFindFleeHex(h, &fc, &fr) && MoveUnit(h->player, h->unitIx, fc, fr, {.direct = true, .animate = true});
     h->flags &= ~UNIT_FULL_MOVE_MAP;
     if (!fled) {
         DebugPrint("ERROR : Failed to move helicopter from %d,%d to %d,%d\n", col, row, fc, fr);
@@ -430,7 +431,7 @@ bool FlyAircraftToTarget(int col, int row, bool fromMessage) {
     GetMissionEdgeHexes(col, row, &c1, &r1, &c2, &r2);
     bool fromTopLeft = ApproxHexDistance(c1, r1, col, row) >= ApproxHexDistance(c2, r2, col, row);
     int entryCol = fromTopLeft ? c1 : c2, entryRow = fromTopLeft ? r1 : r2;
-    a->spotted = uint8_t((a->spotted & 0xF0) | 4);
+    SetSpottedLevel(a, SPOT_IDENTIFIED);
     if (!PlaceMissionAircraft(entryCol, entryRow, a, true, false, false)) {
         DropAircraft(a);
         return false;
@@ -504,7 +505,7 @@ void FlyStrikeMission(int col, int row, bool fromMessage) {
     Unit* target = a->airMission == MISSION_AIR_DEFENCE_STRIKE ? Occupant(col, row, false) : OfferedUnit(col, row);
     // The attack travels inside the mission's own message.
     if (IsEnemyOf(target, a->player))
-        PerformAttack(a, target, 0, false, false, true, !fromMessage, true);
+        PerformAttack(a, target, 0, {.showMessages = true, .recordDice = !fromMessage, .fromMessage = true});
     FlyAircraftOut(fromMessage);
     RemoveMissionAircraft();
     DeselectUnit();

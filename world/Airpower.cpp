@@ -9,8 +9,8 @@
 #include "world/Values.h"
 #include "platform/Diag.h"
 
-const uint8_t MISSION_COST[8] = {0, 2, 4, 4, 20, 10, 6, 4};
-const int16_t MISSION_NAME_TEXT[8] = {-1, 475, 478, 479, 473, 474, 477, 476};
+const uint8_t MISSION_COST[MISSION_TYPES] = {0, 2, 4, 4, 20, 10, 6, 4};
+const int16_t MISSION_NAME_TEXT[MISSION_TYPES] = {-1, 475, 478, 479, 473, 474, 477, 476};
 const uint8_t MENU_SLOT_MISSION[MISSION_MENU_SLOTS] = {MISSION_AIR_DEFENCE_STRIKE, MISSION_STRIKE, MISSION_RECON,
                                                        MISSION_COVER};
 

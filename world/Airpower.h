@@ -1,10 +1,13 @@
 // Airpower.h -- air points, mission costs, air supremacy, mission experience and the mission menu's slots
 #pragma once
+#include "world/Turn.h"
 #include <cstdint>
 
 struct Unit;
 
-enum : int {
+// Air mission types: a mission aircraft's airMission byte, the index of a player slot's mission
+// counters and the type a mission message carries; bit type - 1 of an equipment's mission mask.
+enum AirMissionType : uint8_t {
     MISSION_NONE = 0,
     MISSION_RECON = 1,
     MISSION_AIR_TRANSPORT = 2,
@@ -13,13 +16,15 @@ enum : int {
     MISSION_STRIKE = 5,
     MISSION_COVER = 6,
     MISSION_STAY = 7,
-    MISSION_MENU_SLOTS = 4,
-    MISSION_NO_SLOT = 255,
-    MISSION_MAX_EXPERIENCE = 600,
 };
+static_assert(MISSION_STAY + 1 == MISSION_TYPES);
 
-extern const uint8_t MISSION_COST[8];
-extern const int16_t MISSION_NAME_TEXT[8];    // interface text of each type's name, -1 none
+constexpr int MISSION_MENU_SLOTS = 4;
+constexpr int MISSION_NO_SLOT = 255;
+constexpr int MISSION_MAX_EXPERIENCE = 600;
+
+extern const uint8_t MISSION_COST[MISSION_TYPES];
+extern const int16_t MISSION_NAME_TEXT[MISSION_TYPES]; // interface text of each type's name, -1 none
 extern const uint8_t MENU_SLOT_MISSION[MISSION_MENU_SLOTS]; // the menu's four slots
 
 // Menu state: queued missions x cost, and what is left of the player's points.

@@ -94,7 +94,7 @@ bool IsAttackCalledOff(int index, bool preview) {
     if (gCombatSlots[index].effectiveStrength != 0)
         return false;
     if (!preview) {
-        HookPrintTextBox(2, GetText(TEXT_GUI, 214));
+        HookPrintTextBox(2, GetText(TEXT_GUI, GUI_NO_EFFECT));
         HookClearTextBox(1);
         HookClearTextBox(3);
         HookTimedWaitSeconds(1);
@@ -173,7 +173,8 @@ bool CanFire(const Unit* firer, const Unit* target, int range, bool asAttacker, 
         return false;
     if (asAttacker && (firer->flags & UNIT_FIRED))
         return false;
-    if (ambush && asAttacker && (HasLeaderPower(target, 8) || HasLeaderPower(target, 11)))
+    if (ambush && asAttacker &&
+        (HasLeaderPower(target, LEADER_CLASS_POWER_SAFE_AMBUSH) || HasLeaderPower(target, LEADER_POWER_SAFE_AMBUSH)))
         return false;
     if (!asAttacker && !ambush && (e->equipFlags & EQUIP_NO_RETURN_FIRE) && targetClass < CLASS_FIGHTER)
         return false;
@@ -208,12 +209,12 @@ bool CanFire(const Unit* firer, const Unit* target, int range, bool asAttacker, 
 }
 
 int GetEntrenchmentRule(const Unit* defendingUnit, const Unit* firingUnit, int terrain) {
-    if (HasLeaderPower(defendingUnit, 30))
+    if (HasLeaderPower(defendingUnit, LEADER_POWER_KEEPS_COVER))
         return 2;
-    if (HasLeaderPower(firingUnit, 26) && (terrain == TERRAIN_CITY || terrain == TERRAIN_PORT))
+    if (HasLeaderPower(firingUnit, LEADER_POWER_STREET_FIGHTER) && (terrain == TERRAIN_CITY || terrain == TERRAIN_PORT))
         return 0;
     if ((firingUnit && firingUnit->equipment && (firingUnit->equipment->equipFlags & EQUIP_ENGINEER_1)) ||
-        HasLeaderPower(firingUnit, 21))
+        HasLeaderPower(firingUnit, LEADER_POWER_ENGINEER))
         return 1;
     return 2;
 }
@@ -261,14 +262,15 @@ static void AddLeaderNeighbours(const Unit* u, uint16_t* attack, uint16_t* defen
         if (!cell)
             continue;
         const Unit* n = GetUnitPtr(air ? cell->airPlayer : cell->groundPlayer, air ? cell->airUnit : cell->groundUnit);
-        if (n && n->status == UNIT_ON_MAP && n->side == u->side && HasLeaderPower(n, 20)) {
+        if (n && n->status == UNIT_ON_MAP && n->side == u->side && HasLeaderPower(n, LEADER_POWER_LEADER)) {
             AdjustByLevel(attack, false, n->level);
             *defence = uint16_t(*defence + n->level);
         }
     }
 }
 
-bool ComputeCombatValues(int a, int b, int range, bool ambush, bool closeCombat, bool fist, bool quiet) {
+bool ComputeCombatValues(int a, int b, int range, CombatValueOptions options) {
+    bool ambush = options.ambush, closeCombat = options.closeCombat, fist = options.fist, quiet = options.quiet;
     if (!ValidSlot(a) || !ValidSlot(b) || a == b || !gCombatSlots[a].equipment || !gCombatSlots[b].equipment)
         return false;
     CombatSlot& sa = gCombatSlots[a];
@@ -333,11 +335,11 @@ bool ComputeCombatValues(int a, int b, int range, bool ambush, bool closeCombat,
     } else {
         aDef = A->equipment->closeCombat;
         dDef = D->equipment->closeCombat;
-        if (HasLeaderPower(A, 1)) {
+        if (HasLeaderPower(A, LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK)) {
             aDef += 4;
             AdjustByLevel(&aAtt, false, 4);
         }
-        if (HasLeaderPower(D, 1)) {
+        if (HasLeaderPower(D, LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK)) {
             dDef += 4;
             AdjustByLevel(&dAtt, false, 4);
         }
@@ -375,10 +377,10 @@ bool ComputeCombatValues(int a, int b, int range, bool ambush, bool closeCombat,
     if (dClass == CLASS_ARTILLERY)
         aDef += 3;
     if (aArtillery && !ambush) {
-        int spotted = D->spotted & 0x0F;
-        if (spotted == 3)
+        int spotted = SpottedLevel(D);
+        if (spotted == SPOT_SEEN)
             dDef += 2;
-        else if (spotted == 2)
+        else if (spotted == SPOT_PRESENT)
             dDef += 4;
     }
     int rule = GetEntrenchmentRule(D, A, dTerrain);
@@ -393,13 +395,13 @@ bool ComputeCombatValues(int a, int b, int range, bool ambush, bool closeCombat,
         if (rule >= 1)
             aDef += CoverValue(A, aTerrain);
     }
-    if (sa.kind == SLOT_AIR && sb.kind == SLOT_GROUND && HasLeaderPower(A, 25))
+    if (sa.kind == SLOT_AIR && sb.kind == SLOT_GROUND && HasLeaderPower(A, LEADER_POWER_STRAFFER))
         AdjustByLevel(&aAtt, false, 4);
-    if (HasLeaderPower(A, 9)) {
+    if (HasLeaderPower(A, LEADER_POWER_ATTACK)) {
         AdjustByLevel(&aAtt, false, 2);
         aDef += 2;
     }
-    if (HasLeaderPower(D, 10)) {
+    if (HasLeaderPower(D, LEADER_POWER_DEFEND)) {
         AdjustByLevel(&dAtt, false, 2);
         dDef += 2;
     }
@@ -430,9 +432,11 @@ uint16_t ShotsPerVolley(int firerSlot, int targetSlot, int range, bool groundEng
     int c = UnitClass(&f.unit);
     if (c == CLASS_ARTILLERY && firerSlot == SLOT_SUPPORT && range > 1)
         shots /= 2;
-    if (gWeatherEffects && gWeather > WEATHER_OVERCAST && f.kind == SLOT_AIR && !HasLeaderPower(&f.unit, 18))
+    if (gWeatherEffects && gWeather > WEATHER_OVERCAST && f.kind == SLOT_AIR &&
+        !HasLeaderPower(&f.unit, LEADER_POWER_ALL_WEATHER))
         shots /= 2;
-    if (range > 1 && groundEngagement && !HasLeaderPower(&f.unit, 37) && !HasLeaderPower(&f.unit, 4)) {
+    if (range > 1 && groundEngagement && !HasLeaderPower(&f.unit, LEADER_POWER_FULL_RANGE_FIRE) &&
+        !HasLeaderPower(&f.unit, LEADER_CLASS_POWER_FULL_RANGE_FIRE)) {
         shots /= 2;
         if (c != CLASS_TANK && c != CLASS_HELICOPTER && c != CLASS_ANTITANK)
             shots /= 2;
@@ -480,9 +484,9 @@ bool FireVolley(int firerSlot, int targetSlot, int range, bool groundEngagement,
     int difference = int(f.attack) - int(t.defence);
     if (difference > 4)
         difference = (2 * difference - 8) / 5 + 4;
-    if (HasLeaderPower(&t.unit, 13))
+    if (HasLeaderPower(&t.unit, LEADER_POWER_HARD_TO_HIT))
         difference -= 2;
-    if (HasLeaderPower(&f.unit, 27))
+    if (HasLeaderPower(&f.unit, LEADER_POWER_SHARPSHOOTER))
         difference += 2;
 
     int kills = 0, suppression = 0;
@@ -531,7 +535,7 @@ bool FireVolley(int firerSlot, int targetSlot, int range, bool groundEngagement,
     }
     t.kills = uint8_t(t.kills + kills);
     suppression /= 2;
-    if (HasLeaderPower(&f.unit, 16))
+    if (HasLeaderPower(&f.unit, LEADER_POWER_MORE_SUPPRESSION))
         suppression = suppression * 3 / 2;
     int pending = t.suppression + suppression;
     t.suppression = uint8_t(pending > 255 ? 255 : pending);
@@ -562,8 +566,8 @@ void ShowVolleyResult(int slot) {
         return;
     const CombatSlot& s = gCombatSlots[slot];
     char text[128];
-    snprintf(text, sizeof text, "%s=%d, %s=%d", GetText(TEXT_GUI, 222), s.kills, GetText(TEXT_GUI, 221),
-             s.suppression);
+    snprintf(text, sizeof text, "%s=%d, %s=%d", GetText(TEXT_GUI, GUI_LOSSES), s.kills,
+             GetText(TEXT_GUI, GUI_SUPPRESSED), s.suppression);
     static const int box[COMBAT_SLOTS] = {1, 3, 1};
     static const int flagLeft[COMBAT_SLOTS] = {30, 70, 20};
     HookPrintTextBox(box[slot], text);

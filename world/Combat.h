@@ -51,7 +51,14 @@ int GetEntrenchmentRule(const Unit* defendingUnit, const Unit* firingUnit, int t
 void AdjustByLevel(uint16_t* value, bool subtract, int amount);
 // Attack and defence of slots a and b against each other. False (nothing written) when a
 // cannot fire outside an ambush, when neither can fire, or for a bad or empty slot.
-bool ComputeCombatValues(int a, int b, int range, bool ambush, bool closeCombat, bool fist, bool quiet);
+// fist: the FIST bonus applies without looking for a FIST unit; quiet: no log line.
+struct CombatValueOptions {
+    bool ambush = false;
+    bool closeCombat = false;
+    bool fist = false;
+    bool quiet = false;
+};
+bool ComputeCombatValues(int a, int b, int range, CombatValueOptions options);
 uint16_t ShotsPerVolley(int firerSlot, int targetSlot, int range, bool groundEngagement);
 // One volley of f at t; kills and suppression go to t's pending counts. False: nothing fired.
 bool FireVolley(int firerSlot, int targetSlot, int range, bool groundEngagement, bool preview);

@@ -10,6 +10,7 @@
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
+#include "world/Spotting.h"
 #include "world/State.h"
 #include "world/SupportFire.h"
 #include "world/TextTables.h"
@@ -35,7 +36,7 @@ static void ClearBoxes() {
 
 // The name a side may see: the equipment's while a fogged enemy is not fully spotted.
 static const char* ShownName(const Unit* u) {
-    return gFogOfWar && (u->spotted & 0x0F) < 4 ? GetEquipmentName(u) : GetUnitName(u);
+    return gFogOfWar && SpottedLevel(u) < SPOT_IDENTIFIED ? GetEquipmentName(u) : GetUnitName(u);
 }
 
 static void ShowDuel(int guiText, const Unit* attacker, const Unit* defender) {
@@ -66,7 +67,7 @@ void MarkAttackerActed(bool preview) {
     if (preview)
         return;
     Unit& u = Slot(SLOT_ATTACKER).unit;
-    if (HasLeaderPower(&u, 32) && !(u.flags & UNIT_EXTRA_ATTACK_USED)) {
+    if (HasLeaderPower(&u, LEADER_POWER_EXTRA_ATTACK) && !(u.flags & UNIT_EXTRA_ATTACK_USED)) {
         u.flags |= UNIT_EXTRA_ATTACK_USED;
         gUndoAllowed = 0;
         SaveUndoState(&u);
@@ -121,14 +122,15 @@ bool FindRetreatHex(const Unit* unit, const Unit* attacker, int* col, int* row) 
 static int DestroyBeaten(Unit* killer, Unit* u) {
     UpdateDossier(killer, u);
     DestroyUnit(u, true, true);
-    HookPrintTextBox(3, GetText(TEXT_GUI, 215));
+    HookPrintTextBox(3, GetText(TEXT_GUI, GUI_ATTACKER_DESTROYED));
     return RETREAT_DESTROYED;
 }
 
 int RetreatDefender(int attackerSlot, int defenderSlot, bool closeCombat, bool forced, bool fromMessage) {
     CombatSlot* a = GetCombatSlot(attackerSlot);
     CombatSlot* d = GetCombatSlot(defenderSlot);
-    if (!a || !d || !d->equipment || IsSlotDestroyed(defenderSlot) || HasLeaderPower(&d->unit, 35))
+    if (!a || !d || !d->equipment || IsSlotDestroyed(defenderSlot) ||
+        HasLeaderPower(&d->unit, LEADER_POWER_NEVER_RETREATS))
         return RETREAT_NONE;
     if (!forced) {
         int ac = GetUnitBaseClass(&a->unit);
@@ -197,7 +199,7 @@ bool CaptureHex(Unit* unit, bool fromMessage) {
         int pay = ((cell->flags & HEX_SUPPLY) ? 25 : 0) + ((cell->flags & HEX_VICTORY) ? 25 : 0);
         if (pay == 0)
             pay = 10;
-        if (HasLeaderPower(unit, 43))
+        if (HasLeaderPower(unit, LEADER_POWER_DOUBLE_CAPTURE_PRESTIGE))
             pay *= 2;
         pay = int(long(pay) * gPrestigePercent[unit->player] / 100);
         if (pay < 0)
@@ -299,7 +301,8 @@ static bool WouldOverrun(Unit* attacker, Unit* defender, int range, bool recordD
         return false;
     int defenderStrengthBefore = Slot(SLOT_DEFENDER).effectiveStrength;
     gOverrunPreview = 1;
-    bool ok = PerformAttack(attacker, defender, range, false, true, false, recordDice, fromMessage);
+    bool ok =
+        PerformAttack(attacker, defender, range, {.preview = true, .recordDice = recordDice, .fromMessage = fromMessage});
     gOverrunPreview = 0;
     if (!ok)
         return false;
@@ -327,12 +330,13 @@ static void Overrun(Unit* attacker, Unit* defender, bool showMessages, int exper
     Unit& d = Slot(SLOT_DEFENDER).unit;
     HookRotateUnitToward(a.mapObject, d.col, d.row);
     if (showMessages) {
-        ShowDuel(325, &a, &d);
+        ShowDuel(GUI_TARGET, &a, &d);
         Wait();
     }
     HookClearTextBox(2);
     char line[160];
-    snprintf(line, sizeof line, "%s=%d, %s=%d", GetText(TEXT_GUI, 222), d.strength, GetText(TEXT_GUI, 221), 0);
+    snprintf(line, sizeof line, "%s=%d, %s=%d", GetText(TEXT_GUI, GUI_LOSSES), d.strength,
+             GetText(TEXT_GUI, GUI_SUPPRESSED), 0);
     HookPrintTextBox(3, line);
     a.flags |= UNIT_OVERRUN;
     UpdateDossier(&a, &d);
@@ -345,7 +349,7 @@ static void Overrun(Unit* attacker, Unit* defender, bool showMessages, int exper
 static int FireOrder(const Unit* a, const Unit* d, bool ambush) {
     if (ambush)
         return FIRE_DEFENDER_FIRST;
-    bool a12 = HasLeaderPower(a, 12), d12 = HasLeaderPower(d, 12);
+    bool a12 = HasLeaderPower(a, LEADER_POWER_FIRES_FIRST), d12 = HasLeaderPower(d, LEADER_POWER_FIRES_FIRST);
     if (a12 && !d12)
         return FIRE_ATTACKER_FIRST;
     if (d12 && !a12)
@@ -414,8 +418,8 @@ static void AfterValues(bool preview, bool closeCombat) {
     Unit& a = Slot(SLOT_ATTACKER).unit;
     CombatSlot& d = Slot(SLOT_DEFENDER);
     if (!preview) {
-        if ((a.spotted & 0x0F) < 3)
-            a.spotted = uint8_t((a.spotted & 0xF0) | 3);
+        if (SpottedLevel(&a) < SPOT_SEEN)
+            SetSpottedLevel(&a, SPOT_SEEN);
         if (a.equipment && (a.equipment->equipFlags & EQUIP_ENGINEER_16))
             d.unit.entrenchment = 0;
         else {
@@ -430,7 +434,7 @@ static void AfterValues(bool preview, bool closeCombat) {
     } else {
         gPreviewDefenderEntrenched = d.unit.entrenchment > 0;
     }
-    if (HasLeaderPower(&a, 40) && d.effectiveStrength)
+    if (HasLeaderPower(&a, LEADER_POWER_WEARS_DOWN) && d.effectiveStrength)
         d.effectiveStrength = uint8_t(d.effectiveStrength > 2 ? d.effectiveStrength - 2 : 1);
 }
 
@@ -460,8 +464,9 @@ static void TurnToFaces(Unit* a, Unit* d, const Facings& f) {
     }
 }
 
-bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool preview, bool showMessages,
-                   bool recordDice, bool fromMessage) {
+bool PerformAttack(Unit* attacker, Unit* defender, int range, AttackOptions options) {
+    bool ambush = options.ambush, preview = options.preview, showMessages = options.showMessages;
+    bool recordDice = options.recordDice, fromMessage = options.fromMessage;
     if (!attacker || !defender || !attacker->equipment || !defender->equipment || range < 0)
         return false;
     if (preview && gAttackInProgress && !gOverrunPreview)
@@ -477,7 +482,7 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
         else
             StartDicePlayback();
     }
-    gAttackerClampsDice = HasLeaderPower(attacker, 39);
+    gAttackerClampsDice = HasLeaderPower(attacker, LEADER_POWER_EVEN_DICE);
     Facings faces = FacingsOfAttack(attacker, defender);
     bool ground = IsGroundEngagement(attacker, defender, ambush, false);
     bool closeCombat = IsCloseCombat(attacker, defender, range, ambush);
@@ -488,14 +493,17 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
 
     bool overrun = false;
     int overrunExperience = 0;
-    if (!ambush && !preview && range < 2 && (UnitClass(attacker) == CLASS_TANK || HasLeaderPower(attacker, 19)))
+    if (!ambush && !preview && range < 2 &&
+        (UnitClass(attacker) == CLASS_TANK || HasLeaderPower(attacker, LEADER_POWER_OVERRUN)))
         overrun = WouldOverrun(attacker, defender, range, recordDice, fromMessage, &overrunExperience);
     if (overrun) {
         Overrun(attacker, defender, showMessages, overrunExperience);
     } else {
         if (!preview && ambush) {
             int c = UnitClass(defender);
-            HookPrintTextBox(2, GetText(TEXT_GUI, c < 10 ? 437 : c < 14 ? 438 : 439));
+            HookPrintTextBox(2, GetText(TEXT_GUI, c < 10   ? GUI_GROUND_TARGET
+                                                  : c < 14 ? GUI_AIR_TARGET
+                                                           : GUI_NAVAL_TARGET));
             Wait();
         }
         gPreviewDefenderEntrenched = 0;
@@ -511,15 +519,17 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
                 gAttackInProgress = 0;
             return false;
         }
-        bool lasting = UnitClass(attacker) == CLASS_TAC_BOMBER || HasLeaderPower(attacker, 34);
+        bool lasting =
+            UnitClass(attacker) == CLASS_TAC_BOMBER || HasLeaderPower(attacker, LEADER_POWER_LASTING_SUPPRESSION);
         if (!preview && showMessages) {
-            ShowDuel(closeCombat ? 206 : 207, attacker, defender);
+            ShowDuel(closeCombat ? GUI_CLOSE_COMBAT : GUI_RANGED_FIRE, attacker, defender);
             Wait();
             ClearBoxes();
         }
         if (!SupportFireCallsOff(preview, ambush, closeCombat)) {
             int order = FireOrder(&Slot(SLOT_ATTACKER).unit, &Slot(SLOT_DEFENDER).unit, ambush);
-            bool valuesOk = ComputeCombatValues(SLOT_ATTACKER, SLOT_DEFENDER, range, ambush, closeCombat, false, preview);
+            bool valuesOk = ComputeCombatValues(SLOT_ATTACKER, SLOT_DEFENDER, range,
+                                                {.ambush = ambush, .closeCombat = closeCombat, .quiet = preview});
             MarkAttackerActed(preview);
             // Without fresh values nothing fires: support fire may have left others in the slots.
             if (valuesOk) {
@@ -543,7 +553,7 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool 
 
     const Unit& a = Slot(SLOT_ATTACKER).unit;
     const Unit& d = Slot(SLOT_DEFENDER).unit;
-    if (a.status == UNIT_ON_MAP && closeCombat && HasLeaderPower(&a, 26) &&
+    if (a.status == UNIT_ON_MAP && closeCombat && HasLeaderPower(&a, LEADER_POWER_STREET_FIGHTER) &&
         !(d.status == UNIT_ON_MAP && d.col == hexCol && d.row == hexRow))
         AdvanceAfterCombat(hexCol, hexRow, fromMessage);
     if (!fromMessage)
@@ -574,7 +584,7 @@ static bool HiddenAdaMayFire(const Unit& f, const Unit& target, int dist, bool f
         return false;
     if ((f.equipment->equipFlags & EQUIP_DEF_HELI) && (UnitClass(&target) == CLASS_HELICOPTER || target.airMission == 3))
         return false;
-    if (fromAirMission && gFogOfWar && dist > 1 && (f.spotted & 0x0F) <= 2)
+    if (fromAirMission && gFogOfWar && dist > 1 && SpottedLevel(&f) <= SPOT_PRESENT)
         return false;
     if (c == CLASS_FLAK)
         return dist == 1;
@@ -620,10 +630,10 @@ bool FireHiddenADA(bool fromAirMission, bool fromMessage) {
                 if (!HiddenAdaMayFire(f, t, dist, fromAirMission) || !FillCombatSlot(SLOT_SUPPORT, &f) ||
                     !Slot(SLOT_SUPPORT).effectiveStrength)
                     continue;
-                if (!ComputeCombatValues(SLOT_DEFENDER, SLOT_SUPPORT, dist, true, false, false, false))
+                if (!ComputeCombatValues(SLOT_DEFENDER, SLOT_SUPPORT, dist, {.ambush = true}))
                     continue;
                 Unit& s = Slot(SLOT_SUPPORT).unit;
-                s.spotted = uint8_t((s.spotted & 0xF0) | 3);
+                SetSpottedLevel(&s, SPOT_SEEN);
                 FireVolley(SLOT_SUPPORT, SLOT_DEFENDER, 1, false, false);
                 WriteBack(s, &f);
                 fired = true;
@@ -631,7 +641,7 @@ bool FireHiddenADA(bool fromAirMission, bool fromMessage) {
         }
     }
     if (fired) {
-        HookPrintTextBox(2, GetText(TEXT_GUI, 210));
+        HookPrintTextBox(2, GetText(TEXT_GUI, GUI_DEFENDER_FALLS_BACK));
         HookClearTextBox(1);
         HookClearTextBox(3);
         ApplyCombatLosses(SLOT_DEFENDER, false, false);
@@ -663,14 +673,15 @@ void FireOpportunityAttacks(Unit* unit) {
         for (Unit& e : gUnitTable[p]) {
             if (unit->status != UNIT_ON_MAP)
                 return;
-            if (e.status != UNIT_ON_MAP || (e.flags & UNIT_SUPPORT_FIRED) || !HasLeaderPower(&e, 31))
+            if (e.status != UNIT_ON_MAP || (e.flags & UNIT_SUPPORT_FIRED) ||
+                !HasLeaderPower(&e, LEADER_POWER_OPPORTUNITY_FIRE))
                 continue;
             int dist = HexDistance(e.col, e.row, unit->col, unit->row);
             if (dist > 1 || !CanFire(&e, unit, dist, true, true, false))
                 continue;
             HookRotateUnitToward(e.mapObject, unit->col, unit->row);
             HookRotateUnitToward(unit->mapObject, e.col, e.row);
-            if (!PerformAttack(unit, &e, 0, true, false, true, true, false))
+            if (!PerformAttack(unit, &e, 0, {.ambush = true, .showMessages = true, .recordDice = true}))
                 continue;
             e.flags |= UNIT_SUPPORT_FIRED;
             HookRefreshMainButtons();

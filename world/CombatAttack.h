@@ -13,8 +13,14 @@ extern const int8_t gRetreatDirectionPairs[8][2];
 // The one entry to an attack. range is the hex distance (0 in an ambush, where the moving unit is
 // the attacker); recordDice records the rolls (local) or plays them back (from a message). False
 // when the attack could not be made, and for a preview while a real attack holds the slots.
-bool PerformAttack(Unit* attacker, Unit* defender, int range, bool ambush, bool preview, bool showMessages,
-                   bool recordDice, bool fromMessage);
+struct AttackOptions {
+    bool ambush = false;
+    bool preview = false;      // only works out the outcome, changing no unit
+    bool showMessages = false;
+    bool recordDice = false;
+    bool fromMessage = false;
+};
+bool PerformAttack(Unit* attacker, Unit* defender, int range, AttackOptions options);
 // Works on slot 0; real attacks only.
 void MarkAttackerActed(bool preview);
 // RETREAT_NONE, RETREAT_DONE or RETREAT_DESTROYED for the unit in slot defenderSlot.

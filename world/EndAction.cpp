@@ -20,7 +20,8 @@ void ApplyMovePointsLeft(Unit* unit, int p) {
     bool goOn = false;
     if (p >= 1) {
         unit->movePoints = uint8_t(p - 1);
-        bool mayGoOn = (unit->equipment && unit->equipment->equipClass == CLASS_RECON) || HasLeaderPower(unit, 24);
+        bool mayGoOn = (unit->equipment && unit->equipment->equipClass == CLASS_RECON) ||
+                       HasLeaderPower(unit, LEADER_POWER_MOVES_ON);
         if (unit->movePoints >= 1 && mayGoOn) {
             goOn = true;
             if (!(unit->flags & UNIT_ACTED))
@@ -96,7 +97,7 @@ bool EndUnitAction(Unit* unit, bool moved, bool fromMessage) {
             HookRotateUnitToward(unit->mapObject, enemy->col, enemy->row);
             HookRotateUnitToward(enemy->mapObject, unit->col, unit->row);
             // The moving unit is the attacker and the ambusher the defender, which fires first.
-            if (PerformAttack(unit, enemy, 0, true, false, true, true, false)) {
+            if (PerformAttack(unit, enemy, 0, {.ambush = true, .showMessages = true, .recordDice = true})) {
                 gUndoAllowed = 0;
                 HookRefreshMainButtons();
                 RefillMoveMapsAfterAction(GetUnitPtr(gCurrentPlayer, gSelectedUnit));

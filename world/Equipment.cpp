@@ -1,5 +1,6 @@
 // Equipment.cpp -- equipment table, its vocabularies and the equipment file
 #include "world/Equipment.h"
+#include "world/Leader.h"
 #include "world/TextTables.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"

@@ -141,7 +141,6 @@ enum : uint8_t {
     ATTACH_ANTITANK, ATTACH_CSU, ATTACH_FIST, ATTACH_MUNITION,
     ATTACH_COUNT = 10,
 };
-enum : uint8_t { LEADER_POWER_FIRST = 9, LEADER_POWER_LAST = 43, LEADER_POWER_RANDOM = 127 };
 
 // Interface texts that name the vocabularies in the game screens.
 constexpr int GUI_CLASS_NAME_BASE = 139;      // + class

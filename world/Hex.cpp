@@ -3,6 +3,7 @@
 #include "world/AirMission.h"
 #include "platform/Surface.h"
 #include "world/Hooks.h"
+#include "world/Spotting.h"
 #include "world/Unitmove.h"
 #include "world/Mapfile.h"
 #include "world/State.h"
@@ -259,7 +260,7 @@ bool GetUnitAtHex(int col, int row, bool followSelected, bool includeHidden, int
     }
     if (!answer)
         return false;
-    if (gFogOfWar && answer->side != gViewSide && (answer->spotted & 0x0F) < 2 && !includeHidden)
+    if (gFogOfWar && answer->side != gViewSide && SpottedLevel(answer) < SPOT_PRESENT && !includeHidden)
         return false;
     *player = answer->player;
     *unitIx = answer->unitIx;

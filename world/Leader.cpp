@@ -10,7 +10,12 @@
 
 Leader gLeaderTable[MAX_PLAYERS][LEADERS_PER_PLAYER] = {};
 
-const uint8_t gLeaderClassPower[CLASS_COUNT] = {0, 1, 2, 3, 4, 0, 0, 0, 6, 5, 0, 8, 7};
+const uint8_t gLeaderClassPower[CLASS_COUNT] = {
+    LEADER_POWER_NONE, LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK, LEADER_CLASS_POWER_EXTRA_MOVE,
+    LEADER_CLASS_POWER_FAR_SIGHT, LEADER_CLASS_POWER_FULL_RANGE_FIRE, LEADER_POWER_NONE, LEADER_POWER_NONE,
+    LEADER_POWER_NONE, LEADER_CLASS_POWER_FIRES_AGAIN, LEADER_CLASS_POWER_LONG_RANGE, LEADER_POWER_NONE,
+    LEADER_CLASS_POWER_SAFE_AMBUSH, LEADER_CLASS_POWER_NO_SUPREMACY_CUT,
+};
 
 void ReadLeaderImage(ByteReader& r, Leader& l) {
     l.flags = ReadU16(r);
@@ -34,7 +39,7 @@ Leader* GetUnitLeader(const Unit* unit) {
     return &gLeaderTable[unit->player][unit->leaderSlot - 1];
 }
 
-bool HasLeaderPower(const Unit* unit, int power) {
+bool HasLeaderPower(const Unit* unit, LeaderPower power) {
     const Leader* l = GetUnitLeader(unit);
     return l && (l->classPower == power || l->randomPower == power);
 }
@@ -101,21 +106,30 @@ bool LeaderPowerSuitsUnit(int power, const Unit* unit) {
     bool air = IsAircraftClass(c);
     bool ada = c == CLASS_AIR_DEFENSE, arty = c == CLASS_ARTILLERY;
     switch (power) {
-    case 11: case 12: case 40: return !ada && !arty;
-    case 14: return (gCampaignRunning || gEditorActive) && !(unit->flags & UNIT_NO_VALUE);
-    case 16: case 26: case 35: return !air && !ada && !arty;
-    case 17: case 41: return c == CLASS_INFANTRY;
-    case 18: case 25: case 38: return air;
-    case 19: return c != CLASS_TANK && !arty && !ada;
-    case 21: return c == CLASS_INFANTRY && !(flags & EQUIP_ENGINEER_2);
-    case 24: return c != CLASS_RECON && c != CLASS_HELICOPTER;
-    case 27: return !air && !ada;
-    case 28: return !ada && !arty && !(flags & EQUIP_LIGHT_INFANTRY);
-    case 30: return c == CLASS_INFANTRY || c == CLASS_ANTITANK || ada;
-    case 31: return c == CLASS_TANK;
-    case 33: case 43: return !air;
-    case 37: return c != CLASS_ANTITANK && unit->equipment->range >= 2 && !air && !ada && !arty;
-    case 42: return arty;
+    case LEADER_POWER_SAFE_AMBUSH:
+    case LEADER_POWER_FIRES_FIRST:
+    case LEADER_POWER_WEARS_DOWN: return !ada && !arty;
+    case LEADER_POWER_CHEAP_UPGRADE: return (gCampaignRunning || gEditorActive) && !(unit->flags & UNIT_NO_VALUE);
+    case LEADER_POWER_MORE_SUPPRESSION:
+    case LEADER_POWER_STREET_FIGHTER:
+    case LEADER_POWER_NEVER_RETREATS: return !air && !ada && !arty;
+    case LEADER_POWER_ROUGH_AS_CLEAR:
+    case LEADER_POWER_BEATS_ARTILLERY_SUPPORT: return c == CLASS_INFANTRY;
+    case LEADER_POWER_ALL_WEATHER:
+    case LEADER_POWER_STRAFFER:
+    case LEADER_POWER_CLOSE_AIR_SUPPORT: return air;
+    case LEADER_POWER_OVERRUN: return c != CLASS_TANK && !arty && !ada;
+    case LEADER_POWER_ENGINEER: return c == CLASS_INFANTRY && !(flags & EQUIP_ENGINEER_2);
+    case LEADER_POWER_MOVES_ON: return c != CLASS_RECON && c != CLASS_HELICOPTER;
+    case LEADER_POWER_SHARPSHOOTER: return !air && !ada;
+    case LEADER_POWER_IGNORES_ZONES: return !ada && !arty && !(flags & EQUIP_LIGHT_INFANTRY);
+    case LEADER_POWER_KEEPS_COVER: return c == CLASS_INFANTRY || c == CLASS_ANTITANK || ada;
+    case LEADER_POWER_OPPORTUNITY_FIRE: return c == CLASS_TANK;
+    case LEADER_POWER_BRIDGING:
+    case LEADER_POWER_DOUBLE_CAPTURE_PRESTIGE: return !air;
+    case LEADER_POWER_FULL_RANGE_FIRE:
+        return c != CLASS_ANTITANK && unit->equipment->range >= 2 && !air && !ada && !arty;
+    case LEADER_POWER_NO_COUNTER_BATTERY: return arty;
     default: return true;
     }
 }

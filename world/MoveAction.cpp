@@ -13,7 +13,7 @@ bool BeginUnitMove(Unit* unit, int col, int row, bool fromMessage) {
     gSelectedUnit = unit->unitIx;
     SaveUndoState(unit);
     gUndoAllowed = 1;
-    return MoveUnit(unit->player, unit->unitIx, col, row, false, true, fromMessage);
+    return MoveUnit(unit->player, unit->unitIx, col, row, {.animate = true, .report = fromMessage});
 }
 
 bool CarryOutMove(Unit* unit, int col, int row, bool send, bool fromMessage, const MoveShow* show) {

@@ -114,8 +114,8 @@ bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool sp
     unit->row = int16_t(row);
     // The viewed side knows the units it places; in a network game each machine views another side, and
     // the level stays the other side's spotting, alike on every machine.
-    uint8_t level = (unit->side == gViewSide && !gMultiPlayerActive) || gEditorActive ? 4 : 0;
-    unit->spotted = uint8_t((unit->spotted & 0xF0) | level);
+    uint8_t level = (unit->side == gViewSide && !gMultiPlayerActive) || gEditorActive ? SPOT_IDENTIFIED : SPOT_UNSEEN;
+    SetSpottedLevel(unit, level);
     MoveCell& cell = gMoveMap[row][col];
     if (unit->equipment->medium == MEDIUM_AIR) {
         cell.airPlayer = unit->player;

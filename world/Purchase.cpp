@@ -137,7 +137,7 @@ int GetUnitWorth(const Unit* unit) {
     int factor;
     if (unit->maxStrength < full)
         factor = unit->maxStrength * 10 / full;
-    else if (HasLeaderPower(unit, 14))
+    else if (HasLeaderPower(unit, LEADER_POWER_CHEAP_UPGRADE))
         factor = 10;
     else
         factor = 10 + 2 * (unit->maxStrength - full);
@@ -147,7 +147,7 @@ int GetUnitWorth(const Unit* unit) {
 
 int GetReinforceCost(const Unit* unit) {
     const EquipRecord* base = unit ? GetEquipRecord(unit->baseEquip) : nullptr;
-    if (!base || HasLeaderPower(unit, 14))
+    if (!base || HasLeaderPower(unit, LEADER_POWER_CHEAP_UPGRADE))
         return 0;
     return ApplyGradeMarkup(GetUnitGrade(unit), base->value * 2);
 }

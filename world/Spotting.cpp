@@ -75,9 +75,9 @@ int GetSpottingRange(const Unit* unit, bool ignoreConditions) {
     if (!unit || !unit->equipment)
         return 1;
     int r = unit->equipment->spotting;
-    if (HasLeaderPower(unit, 3))
+    if (HasLeaderPower(unit, LEADER_CLASS_POWER_FAR_SIGHT))
         r += 2;
-    if (HasLeaderPower(unit, 23))
+    if (HasLeaderPower(unit, LEADER_POWER_FAR_SIGHT))
         r += 1;
     if (UnitHasAttachment(unit, ATTACH_CAV)) {
         r += 1;
@@ -152,7 +152,7 @@ void UpdateSpotting(int player) {
             if (GetPlayerSide(p) == c)
                 SpotAround(GetSpottingRange(&u, false), u.col, u.row, c, 2, nullptr, u.level);
             else
-                u.spotted &= 0xF0;
+                SetSpottedLevel(&u, SPOT_UNSEEN);
         }
     }
     SpotEnemyUnits(0);
@@ -176,10 +176,10 @@ bool UpdateUnitSpotted(Unit* unit) {
         return false;
     int level = GetSpottedLevel(unit, unit->col, unit->row, unit->flags & UNIT_MOVED_THIS_TURN,
                                 unit->flags & UNIT_FIRED_THIS_TURN);
-    if (level <= (unit->spotted & 0x0F))
+    if (level <= SpottedLevel(unit))
         return false;
-    unit->spotted = uint8_t((unit->spotted & 0xF0) | level);
-    return level >= SPOT_VISIBLE;
+    SetSpottedLevel(unit, level);
+    return level >= SPOT_PRESENT;
 }
 
 int GetSpottedLevel(const Unit* unit, int col, int row, bool moved, bool fired) {
@@ -189,8 +189,8 @@ int GetSpottedLevel(const Unit* unit, int col, int row, bool moved, bool fired) 
         int s = unit->side;
         if (!gReconMissionSpotting && cell->recon[s] && cell->spot[1 - s]) {
             Unit* recon = GetUnitPtr(cell->reconPlayer, cell->reconIx);
-            if (recon && recon->status == UNIT_ON_MAP && (recon->spotted & 0x0F) < 3)
-                recon->spotted = uint8_t((recon->spotted & 0xF0) | 3);
+            if (recon && recon->status == UNIT_ON_MAP && SpottedLevel(recon) < SPOT_SEEN)
+                SetSpottedLevel(recon, SPOT_SEEN);
         }
     }
     return SpottedLevelAt(unit, col, row, moved, fired);
@@ -213,7 +213,7 @@ int SpottedLevelAt(const Unit* unit, int col, int row, bool moved, bool fired) {
         int d = enemy - own;
         int t = GetCoverTerrain(col, row);
         int cover = gConcealment[t] + (!moved && unit->entrenchment > gTerrainCover[t] ? 1 : 0) + unit->level + 10 +
-                    (HasLeaderPower(unit, 29) ? 2 : 0);
+                    (HasLeaderPower(unit, LEADER_POWER_CONCEALED) ? 2 : 0);
         int v = cover - profile < 0 ? 0 : cover - profile;
         int x = d > v ? 0 : v - d;
         level = x <= 2 ? 4 : x <= 4 ? 3 : x <= 6 ? 2 : x <= 8 ? 1 : 0;

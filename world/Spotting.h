@@ -28,7 +28,19 @@ static_assert(sizeof(SpotCell) == SPOT_CELL_SIZE && offsetof(SpotCell, recon) ==
               offsetof(SpotCell, reconPlayer) == SPOT_OFF_RECON_PLAYER);
 
 constexpr uint8_t SPOT_SURE = 99;   // the value of a hex a unit stands on or next to
-constexpr uint8_t SPOT_VISIBLE = 2; // spotted levels from here on show the unit
+// Spotted levels, the low half of a unit's spotted byte as saved units hold it; the high half is
+// the level the unit's map sprite last showed.
+enum SpotLevel : uint8_t {
+    SPOT_UNSEEN = 0,
+    SPOT_SENSED = 1,      // still hidden
+    SPOT_PRESENT = 2,     // shown as present, not identified; from here on the unit is shown
+    SPOT_SEEN = 3,
+    SPOT_IDENTIFIED = 4,
+};
+
+inline int SpottedLevel(const Unit* unit) { return unit->spotted & 0x0F; }
+// Sets the level and keeps the sprite's half.
+inline void SetSpottedLevel(Unit* unit, int level) { unit->spotted = uint8_t((unit->spotted & 0xF0) | level); }
 
 extern SpotCell gSpotMap[MAP_ROWS][MAP_COLUMNS];
 extern const uint8_t gTerrainCover[TERRAIN_COUNT];

@@ -36,7 +36,7 @@ void StartUnitsTurn(int player) {
         // The viewed side knows its own units; in a network game each machine views another side, and the
         // level stays the other side's spotting, alike on every machine.
         if (GetPlayerSide(player) == gViewSide && !gMultiPlayerActive)
-            u.spotted = uint8_t((u.spotted & 0xF0) | 4);
+            SetSpottedLevel(&u, SPOT_IDENTIFIED);
         if (NoAmmo(u))
             u.flags &= ~UNIT_MAY_ATTACK;
         u.suppression = 0;
@@ -75,7 +75,7 @@ void GrowEntrenchment(Unit* unit) {
     if (rate == 0 || unit->entrenchment >= cap || (unit->flags & (UNIT_MOVED | UNIT_OVERRUN)))
         return;
     int cover = gTerrainCover[GetCoverTerrain(unit->col, unit->row)];
-    bool engineer = (unit->equipment->equipFlags & EQUIP_ENGINEER_8) || HasLeaderPower(unit, 21) ||
+    bool engineer = (unit->equipment->equipFlags & EQUIP_ENGINEER_8) || HasLeaderPower(unit, LEADER_POWER_ENGINEER) ||
                     UnitHasAttachment(unit, ATTACH_COMBAT_ENG);
     int points = unit->entrenchPoints + rate * (cover + (engineer ? 3 : 1)) + unit->level;
     int level = unit->entrenchment;

@@ -1,4 +1,5 @@
 // SupportFire.cpp -- fire by units outside an exchange at its attacker: cover, flak, artillery, leaders, counter-battery
+#include "world/Spotting.h"
 #include "world/SupportFire.h"
 #include "world/Combat.h"
 #include "world/Hex.h"
@@ -22,7 +23,7 @@ static bool PairUsable(int attackerSlot, int defenderSlot) {
 
 // A preview under fog counts only firers the attacker's side has spotted above hiddenLevel.
 static bool HiddenFromPreview(const Unit* u, bool preview, int hiddenLevel) {
-    return preview && gFogOfWar && !gOverrunPreview && (u->spotted & 0x0F) <= hiddenLevel;
+    return preview && gFogOfWar && !gOverrunPreview && SpottedLevel(u) <= hiddenLevel;
 }
 
 static bool HasAmmunition(const Unit* u) { return !gAmmoRule || u->ammo != 0; }
@@ -35,7 +36,7 @@ static bool IsEnemySupporter(const Unit* u, int player, const Unit* attacker, co
            !SameUnit(u, defender);
 }
 
-static void MarkSpotted(Unit* u) { u->spotted = uint8_t((u->spotted & 0xF0) | 3); }
+static void MarkSpotted(Unit* u) { SetSpottedLevel(u, SPOT_SEEN); }
 
 // Puts the supporter into slot 2 and fires it at the attacker. No volley when the values cannot
 // be computed: the slot would still hold another firer's values.
@@ -43,7 +44,8 @@ static bool FireSupporter(Unit* supporter, int attackerSlot, int valuesRange, in
                           bool fist, bool preview, bool markFired) {
     if (!FillCombatSlot(SLOT_SUPPORT, supporter) || GetCombatSlot(SLOT_SUPPORT)->effectiveStrength == 0)
         return false;
-    if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, valuesRange, false, closeCombat, fist, preview))
+    if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, valuesRange,
+                             {.closeCombat = closeCombat, .fist = fist, .quiet = preview}))
         return false;
     CombatSlot* s = GetCombatSlot(SLOT_SUPPORT);
     if (!preview) {
@@ -93,7 +95,7 @@ bool FireDefensiveAirSupport(int attackerSlot, int defenderSlot, bool preview, b
         const MoveCell* cell = GetMoveCell(col, row);
         Unit* u = cell ? GetUnitPtr(cell->airPlayer, cell->airUnit) : nullptr;
         if (!u || u->status != UNIT_ON_MAP || !u->equipment || u->side == side || u->airMission != 6 ||
-            !HasEffectiveStrength(u) || !HasAmmunition(u) || HiddenFromPreview(u, preview, 1))
+            !HasEffectiveStrength(u) || !HasAmmunition(u) || HiddenFromPreview(u, preview, SPOT_SENSED))
             continue;
         if (FireSupporter(u, attackerSlot, 1, 1, false, fist, preview, false))
             fired = true;
@@ -101,7 +103,7 @@ bool FireDefensiveAirSupport(int attackerSlot, int defenderSlot, bool preview, b
     if (!fired)
         return false;
     if (!preview)
-        ShowSupportText(2, GetText(TEXT_GUI, 209));
+        ShowSupportText(2, GetText(TEXT_GUI, GUI_ATTACK_CALLED_OFF));
     FinishSupport(attackerSlot, preview);
     return true;
 }
@@ -119,7 +121,7 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
         if (!IsPlayingSlot(p))
             continue;
         for (Unit& u : gUnitTable[p]) {
-            if (!IsEnemySupporter(&u, p, &A, &D) || !HasAmmunition(&u) || HiddenFromPreview(&u, preview, 2))
+            if (!IsEnemySupporter(&u, p, &A, &D) || !HasAmmunition(&u) || HiddenFromPreview(&u, preview, SPOT_PRESENT))
                 continue;
             int c = UnitClass(&u);
             int distance = HexDistance(u.col, u.row, A.col, A.row);
@@ -128,7 +130,7 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
             if (!FillCombatSlot(SLOT_SUPPORT, &u) || GetCombatSlot(SLOT_SUPPORT)->effectiveStrength == 0)
                 continue;
             // Only guns the aircraft cannot answer fire at it.
-            if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, distance, false, false, false, true) ||
+            if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, distance, {.quiet = true}) ||
                 a->attack != 0)
                 continue;
             if (FireSupporter(&u, attackerSlot, distance, 1, false, false, preview, false))
@@ -138,7 +140,7 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
     if (!fired)
         return false;
     if (!preview)
-        ShowSupportText(2, GetText(TEXT_GUI, 210));
+        ShowSupportText(2, GetText(TEXT_GUI, GUI_DEFENDER_FALLS_BACK));
     FinishSupport(attackerSlot, preview);
     return true;
 }
@@ -153,9 +155,11 @@ static Unit* FindSupportingArtillery(const Unit* A, const Unit* D, bool preview,
         if (!IsPlayingSlot(p))
             continue;
         for (Unit& u : gUnitTable[p]) {
-            if (!IsEnemySupporter(&u, p, A, D) || UnitClass(&u) != CLASS_ARTILLERY || HiddenFromPreview(&u, preview, 2))
+            if (!IsEnemySupporter(&u, p, A, D) || UnitClass(&u) != CLASS_ARTILLERY ||
+                HiddenFromPreview(&u, preview, SPOT_PRESENT))
                 continue;
-            bool again = HasLeaderPower(&u, 6) || (counterBattery && (u.equipment->equipFlags & EQUIP_MLRS));
+            bool again = HasLeaderPower(&u, LEADER_CLASS_POWER_FIRES_AGAIN) ||
+                         (counterBattery && (u.equipment->equipFlags & EQUIP_MLRS));
             if ((u.flags & UNIT_SUPPORT_FIRED) && !again)
                 continue;
             if (!HasAmmunition(&u) || !HasEffectiveStrength(&u))
@@ -187,7 +191,8 @@ static bool GroundSupportPair(int attackerSlot, int defenderSlot, bool ambush, U
 
 bool FireArtillerySupport(int attackerSlot, int defenderSlot, bool preview, bool ambush, bool closeCombat) {
     Unit A, D;
-    if (!GroundSupportPair(attackerSlot, defenderSlot, ambush, &A, &D) || (closeCombat && HasLeaderPower(&A, 41)) ||
+    if (!GroundSupportPair(attackerSlot, defenderSlot, ambush, &A, &D) ||
+        (closeCombat && HasLeaderPower(&A, LEADER_POWER_BEATS_ARTILLERY_SUPPORT)) ||
         HexDistance(A.col, A.row, D.col, D.row) != 1)
         return false;
     int distance = 0;
@@ -198,7 +203,7 @@ bool FireArtillerySupport(int attackerSlot, int defenderSlot, bool preview, bool
     if (!FireSupporter(u, attackerSlot, distance, toDefender, false, UnitHasAttachment(&D, ATTACH_FIST), preview, true))
         return false;
     if (!preview)
-        ShowSupportText(3, GetText(TEXT_GUI, toDefender <= 1 ? 211 : 212));
+        ShowSupportText(3, GetText(TEXT_GUI, toDefender <= 1 ? GUI_POINT_BLANK_FIRE : GUI_FIRE_AT_RANGE));
     FinishSupport(attackerSlot, preview);
     return true;
 }
@@ -212,9 +217,10 @@ bool FireLeaderSupport(int attackerSlot, int defenderSlot, bool preview, bool am
         if (!IsPlayingSlot(p))
             continue;
         for (Unit& u : gUnitTable[p])
-            if (IsEnemySupporter(&u, p, &A, &D) && HasLeaderPower(&u, 38) && !(u.flags & UNIT_SUPPORT_FIRED) &&
+            if (IsEnemySupporter(&u, p, &A, &D) && HasLeaderPower(&u, LEADER_POWER_CLOSE_AIR_SUPPORT) &&
+                !(u.flags & UNIT_SUPPORT_FIRED) &&
                 HasAmmunition(&u) && HasEffectiveStrength(&u) && HexDistance(u.col, u.row, A.col, A.row) <= 1 &&
-                HexDistance(u.col, u.row, D.col, D.row) <= 1 && !HiddenFromPreview(&u, preview, 2)) {
+                HexDistance(u.col, u.row, D.col, D.row) <= 1 && !HiddenFromPreview(&u, preview, SPOT_PRESENT)) {
                 chosen = &u;
                 break;
             }
@@ -222,7 +228,7 @@ bool FireLeaderSupport(int attackerSlot, int defenderSlot, bool preview, bool am
     if (!chosen || !FireSupporter(chosen, attackerSlot, 1, 1, closeCombat, false, preview, true))
         return false;
     if (!preview)
-        ShowSupportText(3, GetText(TEXT_GUI, 213));
+        ShowSupportText(3, GetText(TEXT_GUI, GUI_DEFENDER_DESTROYED));
     FinishSupport(attackerSlot, preview);
     return true;
 }
@@ -232,14 +238,15 @@ bool FireCounterBattery(int attackerSlot, int defenderSlot, bool preview, bool a
         return false;
     Unit A = GetCombatSlot(attackerSlot)->unit;
     Unit D = GetCombatSlot(defenderSlot)->unit;
-    if (UnitClass(&A) != CLASS_ARTILLERY || A.status != UNIT_ON_MAP || HasLeaderPower(&A, 42))
+    if (UnitClass(&A) != CLASS_ARTILLERY || A.status != UNIT_ON_MAP ||
+        HasLeaderPower(&A, LEADER_POWER_NO_COUNTER_BATTERY))
         return false;
     int distance = 0;
     Unit* u = FindSupportingArtillery(&A, &D, preview, true, true, &distance);
     if (!u || !FireSupporter(u, attackerSlot, distance, 2, false, false, preview, true))
         return false;
     if (!preview)
-        ShowSupportText(3, GetText(TEXT_MISC, 30));
+        ShowSupportText(3, GetText(TEXT_MISC, MISC_RESERVED_MAP_TEXT));
     FinishSupport(attackerSlot, preview);
     return true;
 }

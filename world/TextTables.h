@@ -17,6 +17,68 @@ enum : int {
     TEXT_TIPS = 8,
     TEXT_TABLE_COUNT = 9,
 };
+// Entries of TEXT_GUI the game's screens and rules show; the text files are indexed by them.
+enum GuiText : int {
+    GUI_ATTACHMENT_NAME_BASE = 19,  // + attachment code
+    GUI_DECISIVE_VICTORY = 34,      // then the plain and the marginal victory
+    GUI_VICTORY = 35,
+    GUI_MARGINAL_VICTORY = 36,
+    GUI_IS_DEFEATED = 37,
+    GUI_BATTLE_OVER = 38,
+    GUI_PRESTIGE = 113,
+    GUI_TURNS_LEFT = 190,
+    GUI_NO_SPECIAL_POWER = 193,
+    GUI_ATTACKER = 203,
+    GUI_DEFENDER = 204,
+    GUI_CLOSE_COMBAT = 206,
+    GUI_RANGED_FIRE = 207,
+    GUI_ATTACK_CALLED_OFF = 209,
+    GUI_DEFENDER_FALLS_BACK = 210,
+    GUI_POINT_BLANK_FIRE = 211,
+    GUI_FIRE_AT_RANGE = 212,
+    GUI_DEFENDER_DESTROYED = 213,
+    GUI_NO_EFFECT = 214,
+    GUI_ATTACKER_DESTROYED = 215,
+    GUI_SUPPRESSED = 221,
+    GUI_LOSSES = 222,
+    GUI_LEAVE_GAME_QUESTION = 265,
+    GUI_WEATHER_NAME_BASE = 317,    // + weather
+    GUI_ENTER_PASSWORD = 322,
+    GUI_SCENARIO_OVER = 323,
+    GUI_PLAYER_LEFT_SLOT = 326,
+    GUI_TARGET = 325,
+    GUI_SESSION_CLOSED = 327,
+    GUI_RANK_RECRUIT = 377,
+    GUI_RANK_OFFICER = 378,
+    GUI_RANK_GENERAL = 379,
+    GUI_NEW_UNITS_ARRIVED = 424,
+    GUI_DISBAND_QUESTION = 431,
+    GUI_CAREER = 433,
+    GUI_GROUND_TARGET = 437,
+    GUI_AIR_TARGET = 438,
+    GUI_NAVAL_TARGET = 439,
+    GUI_WRONG_PASSWORD = 444,
+    GUI_HAS_LEFT_GAME = 446,
+    GUI_GO_BACK_HINT = 447,
+    GUI_QUICKSAVE_NAME = 449,
+    GUI_QUICKCAMPAIGN_NAME = 450,
+    GUI_LAST_TURN = 459,
+    GUI_JOIN_FAILED = 461,
+    GUI_COST = 480,
+    GUI_MORNING = 481,              // + 1 on the second turn of a day
+    GUI_ENEMY_UNITS_DESTROYED = 500,
+    GUI_CAMPAIGN_MEDALS = 507,
+    GUI_FINAL_SCORE = 508,
+    GUI_STRENGTH_OF = 575,
+    GUI_EXPERIENCE_BASE = 580,      // + the unit's grade
+};
+// Entries of TEXT_MISC the game shows.
+enum MiscText : int {
+    MISC_LOSSES_ATTACKER = 26,
+    MISC_LOSSES_DEFENDER = 27,
+    MISC_ENTRENCHMENT = 28,
+    MISC_RESERVED_MAP_TEXT = 30,
+};
 constexpr int TEXT_TABLE_SIZE = 1000;   // entries per table, never renumbered
 constexpr int TEXT_ENTRY_MAX = 255;     // longest entry a text file can hold
 constexpr int SCENARIO_DESCRIPTION_SIZE = 501;

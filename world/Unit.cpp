@@ -129,8 +129,8 @@ bool ValidateUnitImage(Unit& u) {
     u.facing = int16_t(((u.facing % 16) + 16) % 16);
     if (u.level > MAX_UNIT_LEVEL)
         u.level = MAX_UNIT_LEVEL;
-    if ((u.spotted & 0x0F) > 4)
-        u.spotted = uint8_t((u.spotted & 0xF0) | 4);
+    if (SpottedLevel(&u) > SPOT_IDENTIFIED)
+        SetSpottedLevel(&u, SPOT_IDENTIFIED);
     if (u.attachment1 >= ATTACH_COUNT)
         u.attachment1 = ATTACH_NONE;
     if (u.attachment2 >= ATTACH_COUNT)
@@ -435,7 +435,7 @@ void ShowUnitInfoBox(const Unit* unit, bool withCombatValues) {
     AppendLine(text, "Player : %-3d\n", unit->player);
     AppendLine(text, "Rot : %-3d\n", unit->facing);
     AppendLine(text, "Level : %-3d\n", unit->level);
-    text += gFogOfWar && (unit->spotted & 0x0F) < 2 ? "Spotted : FALSE\n" : "Spotted : TRUE\n";
+    text += gFogOfWar && SpottedLevel(unit) < SPOT_PRESENT ? "Spotted : FALSE\n" : "Spotted : TRUE\n";
     if (withCombatValues)
         for (int slot = SLOT_ATTACKER; slot <= SLOT_DEFENDER; slot++) {
             const CombatSlot* s = GetCombatSlot(slot);

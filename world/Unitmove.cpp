@@ -1,5 +1,6 @@
 // Unitmove.cpp -- move maps (costs, zones of control, occupancy), the best-first fill, paths and MoveUnit
 #include "world/Scenario.h"
+#include "world/Spotting.h"
 #include "world/Unitmove.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
@@ -133,7 +134,7 @@ int GetUnmovedMP(const Unit* unit) {
 bool LeaderIgnoresRoughTerrain(const Unit* unit, int terrain) {
     bool rough = terrain == TERRAIN_FOREST || terrain == TERRAIN_JUNGLE || terrain == TERRAIN_HILL ||
                  terrain == TERRAIN_MOUNTAIN || terrain == TERRAIN_ROUGH;
-    return rough && HasLeaderPower(unit, 17);
+    return rough && HasLeaderPower(unit, LEADER_POWER_ROUGH_AS_CLEAR);
 }
 
 static void ResetMoveQueue() {
@@ -285,7 +286,7 @@ static void MarkEnemy(const Mover& mv, const Unit& u) {
     bool adBlocks = adZone && (mission == 2 || mission == 3);
     if (!(v == mv.mode || (v != MODE_AIR && mv.mode != MODE_AIR) || mv.transportMission))
         return;
-    bool hidden = gFogOfWar && (u.spotted & 0x0F) < 2;
+    bool hidden = gFogOfWar && SpottedLevel(&u) < SPOT_PRESENT;
     uint16_t own, zone;
     if (hidden) {
         own = MOVE_HIDDEN_ENEMY;
@@ -345,7 +346,8 @@ static bool InitMoveMap(Unit* unit, int skipPlayer, int skipUnit) {
         mv.transportMission = unit->airMission == 2 || unit->airMission == 3;
         zoneFree = !mv.transportMission;
     }
-    mv.ignoresZones = HasLeaderPower(unit, 28) || (unit->equipment->equipFlags & EQUIP_LIGHT_INFANTRY);
+    mv.ignoresZones =
+        HasLeaderPower(unit, LEADER_POWER_IGNORES_ZONES) || (unit->equipment->equipFlags & EQUIP_LIGHT_INFANTRY);
     for (int p = 0; p < MAX_PLAYERS; p++) {
         if (!gPlayerTable[p].playing)
             continue;
@@ -373,7 +375,7 @@ static bool IsBridgingUnitAt(const MoveCell& n) {
 
 static void ExpandMoveMap(Unit* unit) {
     int m = UnitMode(unit);
-    bool bridges = HasLeaderPower(unit, 33) || unit->attachment1 == ATTACH_BRIDGE_ENG ||
+    bool bridges = HasLeaderPower(unit, LEADER_POWER_BRIDGING) || unit->attachment1 == ATTACH_BRIDGE_ENG ||
                    unit->attachment2 == ATTACH_BRIDGE_ENG || (unit->equipment->equipFlags & EQUIP_ENGINEER_4);
     uint8_t costs[COST_ROWS];
     for (int t = 0; t < COST_ROWS; t++) {
@@ -429,7 +431,7 @@ static void ExpandMoveMap(Unit* unit) {
 // its own equipment first, unless it rides its transport or may change mounts freely.
 static void SetUnmovedPoints(Unit* unit) {
     if (unit->currentEquip != unit->transportEquip && !(unit->flags & (UNIT_MOVED | UNIT_OVERRUN)) &&
-        !HasLeaderPower(unit, 24) && UnitClass(unit) != CLASS_RECON)
+        !HasLeaderPower(unit, LEADER_POWER_MOVES_ON) && UnitClass(unit) != CLASS_RECON)
         if (EquipRecord* base = GetEquipRecord(unit->baseEquip)) {
             unit->currentEquip = unit->baseEquip;
             unit->equipment = base;
@@ -590,7 +592,8 @@ int GetUnitPath(int destCol, int destRow, int startCol, int startRow, Unit* unit
     return result;
 }
 
-bool MoveUnit(int player, int unitIx, int destCol, int destRow, bool direct, bool animate, bool report) {
+bool MoveUnit(int player, int unitIx, int destCol, int destRow, MoveOptions options) {
+    bool direct = options.direct, animate = options.animate, report = options.report;
     Unit* unit = GetUnitPtr(player, unitIx);
     if (!unit) {
         if (report)

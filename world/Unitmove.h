@@ -88,5 +88,12 @@ bool PopMoveQueue(int* col, int* row, int* mp);
 int GetMoveQueueCount();
 // Builds the path in the unit's slot; PATH_FULL, PATH_HIDDEN_ZONE, PATH_HIDDEN_ENEMY or PATH_NONE.
 int GetUnitPath(int destCol, int destRow, int startCol, int startRow, Unit* unit, bool report);
+// direct: one step straight to the hex instead of a path; animate: build the animation track;
+// report: log refusals, and refill the move maps once when no path is found.
+struct MoveOptions {
+    bool direct = false;
+    bool animate = false;
+    bool report = false;
+};
 // Moves the unit to step 0 of its path; true when an animation track was built.
-bool MoveUnit(int player, int unitIx, int destCol, int destRow, bool direct, bool animate, bool report);
+bool MoveUnit(int player, int unitIx, int destCol, int destRow, MoveOptions options);

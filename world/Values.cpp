@@ -80,18 +80,18 @@ int GetUnitMaxAmmo(const Unit* unit) {
 
 int GetFireRange(const Unit* unit) {
     int range = EQUIP_VALUE(unit, range);
-    return range && HasLeaderPower(unit, 5) ? range + 1 : range;
+    return range && HasLeaderPower(unit, LEADER_CLASS_POWER_LONG_RANGE) ? range + 1 : range;
 }
 
 int GetFullMovePoints(const Unit* unit) {
     int move = EQUIP_VALUE(unit, move);
     if (!move)
         return 0;
-    if (unit->equipment->equipClass == CLASS_HELICOPTER && !HasLeaderPower(unit, 7))
+    if (unit->equipment->equipClass == CLASS_HELICOPTER && !HasLeaderPower(unit, LEADER_CLASS_POWER_NO_SUPREMACY_CUT))
         move = move / 4 + (move - move / 4) * GetAirSupremacy(unit->side) / 100;
-    if (HasLeaderPower(unit, 2))
+    if (HasLeaderPower(unit, LEADER_CLASS_POWER_EXTRA_MOVE))
         move++;
-    if (HasLeaderPower(unit, 22))
+    if (HasLeaderPower(unit, LEADER_POWER_EXTRA_MOVE))
         move++;
     return move;
 }
@@ -106,7 +106,7 @@ int GetFullStrength(const Unit*) { return FULL_STRENGTH; }
 void UseAmmunition(Unit* unit) {
     if (!unit || !gAmmoRule)
         return;
-    int use = HasLeaderPower(unit, 15) ? 1 : 2;
+    int use = HasLeaderPower(unit, LEADER_POWER_SAVES_AMMO) ? 1 : 2;
     unit->ammo = uint8_t(unit->ammo > use ? unit->ammo - use : 0);
 }
 
@@ -115,7 +115,7 @@ bool IsAirUnit(const Unit* unit) { return IsAircraftClass(UnitClass(unit)); }
 bool IsUnitVisible(const Unit* unit) {
     if (!unit)
         return false;
-    return unit->side == gViewSide || (unit->spotted & 0x0F) >= SPOT_VISIBLE || !gFogOfWar;
+    return unit->side == gViewSide || SpottedLevel(unit) >= SPOT_PRESENT || !gFogOfWar;
 }
 
 bool HasCsbNearby(const Unit* unit) {
@@ -151,7 +151,7 @@ int GetReplacementLimit(Unit* unit) {
         return 0;
     bool csu = UnitHasAttachment(unit, ATTACH_CSU);
     int taken = unit->replacementsTaken > 3 ? 3 : unit->replacementsTaken;
-    if (HasLeaderPower(unit, 36) || csu)
+    if (HasLeaderPower(unit, LEADER_POWER_FULL_REPLACEMENTS) || csu)
         taken = 0;
     int full = GetFullStrength(unit);
     if (unit->maxStrength > full + unit->level)
@@ -181,7 +181,7 @@ int GetUpgradeCost(const Unit* unit, int newEquipment) {
     const EquipRecord* base = unit ? GetEquipRecord(unit->baseEquip) : nullptr;
     if (!unit || !newEquipment || !next || !base)
         return 0;
-    bool halve = HasLeaderPower(unit, 14);
+    bool halve = HasLeaderPower(unit, LEADER_POWER_CHEAP_UPGRADE);
     int f;
     if (unit->maxStrength < GetFullStrength(unit))
         f = unit->maxStrength * 10 / 10;

@@ -347,7 +347,7 @@ TEST_F(AppliersTest, AnAttackRepeatsWithTheActorsDice) {
     ExpectRepeatsTheSame(
         [&] {
             Unit* a = GetUnitPtr(0, attacker);
-            ASSERT_TRUE(PerformAttack(a, GetUnitPtr(1, defender), range, false, false, false, true, false));
+            ASSERT_TRUE(PerformAttack(a, GetUnitPtr(1, defender), range, {.recordDice = true}));
             EndUnitAction(a, false, false);
         },
         MSG_ATTACK_UNIT);

@@ -94,7 +94,7 @@ TEST_F(AttackWorld, ARecordedAttackReplaysOnACopyToByteIdenticalUnitTables) {
 
     sSends = 0;
     gHooks.sendAttackUnit = RecordAttackSend;
-    ASSERT_TRUE(PerformAttack(a, d, 1, false, false, false, true, false));
+    ASSERT_TRUE(PerformAttack(a, d, 1, {.recordDice = true}));
     EXPECT_EQ(sSends, 1);
     EXPECT_GT(gDiceIndex, 0);
     EXPECT_FALSE(gDiceRecording);
@@ -115,7 +115,7 @@ TEST_F(AttackWorld, ARecordedAttackReplaysOnACopyToByteIdenticalUnitTables) {
     memcpy(gPrestige, prestige, sizeof prestige);
     SetRandomSeed(987, __LINE__, __FILE__);
     memcpy(gDiceRecord, sSentDice, sizeof sSentDice);
-    ASSERT_TRUE(PerformAttack(&gUnitTable[0][0], &gUnitTable[1][0], 1, false, false, false, false, true));
+    ASSERT_TRUE(PerformAttack(&gUnitTable[0][0], &gUnitTable[1][0], 1, {.fromMessage = true}));
     EXPECT_EQ(sSends, 1) << "an attack from a message sends nothing";
     EXPECT_EQ(UnitTableImage(), played);
 }
@@ -125,7 +125,7 @@ TEST_F(AttackWorld, APreviewChangesNoUnitAndUsesNoDice) {
     Unit* d = PutNewUnit(1, EQ_INF, 4, 3);
     std::vector<uint8_t> before = UnitTableImage();
     int16_t index = gDiceIndex;
-    ASSERT_TRUE(PerformAttack(a, d, 1, false, true, false, true, false));
+    ASSERT_TRUE(PerformAttack(a, d, 1, {.preview = true, .recordDice = true}));
     EXPECT_EQ(UnitTableImage(), before);
     EXPECT_EQ(gDiceIndex, index);
     EXPECT_EQ(gAttackInProgress, 0);
@@ -139,7 +139,7 @@ void HoverPreviewDuringWait(int) {
     if (gAttackInProgress)
         sGuardHeldInWaits++;
     sPreviewsTried++;
-    if (!PerformAttack(sHoverA, sHoverD, 1, false, true, true, true, false))
+    if (!PerformAttack(sHoverA, sHoverD, 1, {.preview = true, .showMessages = true, .recordDice = true}))
         sPreviewsRefused++;
 }
 
@@ -153,12 +153,12 @@ TEST_F(AttackWorld, AHoverPreviewDuringTheWaitsOfARealAttackIsRefused) {
     sPreviewsTried = sPreviewsRefused = sGuardHeldInWaits = sWaits = 0;
     gHooks.timedWaitSeconds = HoverPreviewDuringWait;
     int16_t index = gDiceIndex;
-    ASSERT_TRUE(PerformAttack(a, d, 1, false, false, true, true, false));
+    ASSERT_TRUE(PerformAttack(a, d, 1, {.showMessages = true, .recordDice = true}));
     EXPECT_GT(sWaits, 0);
     EXPECT_EQ(sGuardHeldInWaits, sWaits);
     EXPECT_EQ(sPreviewsRefused, sPreviewsTried);
     EXPECT_EQ(gAttackInProgress, 0);
-    EXPECT_TRUE(PerformAttack(sHoverA, sHoverD, 1, false, true, false, true, false)) << "released afterwards";
+    EXPECT_TRUE(PerformAttack(sHoverA, sHoverD, 1, {.preview = true, .recordDice = true})) << "released afterwards";
     (void)index;
 }
 
@@ -171,7 +171,7 @@ TEST_F(AttackWorld, ATankOverrunsADefenderItWouldWipeOutWithoutLoss) {
     ResetDiceRecord();
     sSends = 0;
     gHooks.sendAttackUnit = RecordAttackSend;
-    ASSERT_TRUE(PerformAttack(a, d, 1, false, false, false, true, false));
+    ASSERT_TRUE(PerformAttack(a, d, 1, {.recordDice = true}));
     EXPECT_EQ(gDiceIndex, 0) << "no dice rolled";
     EXPECT_EQ(d->status, UNIT_FREE);
     EXPECT_TRUE(a->flags & UNIT_OVERRUN);
@@ -184,10 +184,10 @@ TEST_F(AttackWorld, ATankThatWouldLoseAPointAttacksNormally) {
     Unit* a = PutNewUnit(0, EQ_TANK, 4, 4);
     Unit* d = PutNewUnit(1, EQ_AT, 4, 3);
     d->strength = 3;
-    ASSERT_TRUE(PerformAttack(a, d, 1, false, true, false, true, false));
+    ASSERT_TRUE(PerformAttack(a, d, 1, {.preview = true, .recordDice = true}));
     ASSERT_EQ(gCombatSlots[1].unit.strength, 0) << "the preview wipes the defender out";
     ASSERT_LT(gCombatSlots[0].unit.strength, a->strength) << "but not without loss";
-    ASSERT_TRUE(PerformAttack(a, d, 1, false, false, false, true, false));
+    ASSERT_TRUE(PerformAttack(a, d, 1, {.recordDice = true}));
     EXPECT_FALSE(a->flags & UNIT_OVERRUN);
     EXPECT_GT(gDiceIndex, 0) << "the exchange rolled dice";
     EXPECT_TRUE(a->flags & UNIT_FIRED);
@@ -199,12 +199,12 @@ TEST_F(AttackWorld, AFailedAttackLeavesTheDiceModesAndTheGuardAsTheyWere) {
     a->flags |= UNIT_OVERRUN; // an attack that never started is sent nowhere: the mark stays
     StopDiceModes();
     std::vector<uint8_t> before = UnitTableImage();
-    EXPECT_FALSE(PerformAttack(a, d, 3, false, false, true, true, false));
+    EXPECT_FALSE(PerformAttack(a, d, 3, {.showMessages = true, .recordDice = true}));
     EXPECT_FALSE(gDiceRecording);
     EXPECT_FALSE(gDicePlayback);
     EXPECT_EQ(gAttackInProgress, 0);
     EXPECT_EQ(UnitTableImage(), before);
-    EXPECT_FALSE(PerformAttack(nullptr, d, 1, false, false, true, true, false));
+    EXPECT_FALSE(PerformAttack(nullptr, d, 1, {.showMessages = true, .recordDice = true}));
 }
 
 // The rules turn the two to face each other, on every machine alike whatever its screen shows;
@@ -218,7 +218,7 @@ TEST_F(AttackWorld, TheAttackTurnsAttackerAndDefenderToFaceEachOther) {
         Unit* a = PutNewUnit(0, c.attackerEq, c.col, c.row);
         Unit* d = PutNewUnit(1, EQ_INF, c.targetCol, c.targetRow);
         a->facing = d->facing = 7;
-        ASSERT_TRUE(PerformAttack(a, d, c.range, false, false, false, true, false)) << c.attackerEq;
+        ASSERT_TRUE(PerformAttack(a, d, c.range, {.recordDice = true})) << c.attackerEq;
         EXPECT_EQ(a->facing, FacingTowardHex(c.col, c.row, c.targetCol, c.targetRow)) << c.attackerEq;
         ASSERT_EQ(d->status, UNIT_ON_MAP);
         EXPECT_EQ(d->facing, c.defenderTurns ? FacingTowardHex(c.targetCol, c.targetRow, c.col, c.row) : 7)
@@ -311,7 +311,7 @@ TEST_F(AttackWorld, TheWriteBackKeepsTheRetreatAndTheCaptureOfTheRetreatingUnit)
     ResetDiceRecord();
     for (int16_t& die : gDiceRecord)
         die = 1;
-    ASSERT_TRUE(PerformAttack(a, d, 1, false, false, false, false, true));
+    ASSERT_TRUE(PerformAttack(a, d, 1, {.fromMessage = true}));
     ASSERT_EQ(d->status, UNIT_ON_MAP);
     EXPECT_EQ(d->col, 4);
     EXPECT_EQ(d->row, 3);
@@ -758,7 +758,8 @@ void PlayScriptedTurn(void* context) {
         if (u.status != UNIT_ON_MAP || !u.equipment)
             continue;
         if (Unit* t = TargetFor(u)) {
-            s.attacks += PerformAttack(&u, t, HexDistance(u.col, u.row, t->col, t->row), false, false, true, true, false);
+            s.attacks += PerformAttack(&u, t, HexDistance(u.col, u.row, t->col, t->row),
+                                       {.showMessages = true, .recordDice = true});
             continue;
         }
         if (u.side != 0 || IsAirUnit(&u) || gNumVictoryHexes[0] == 0)
@@ -776,11 +777,12 @@ void PlayScriptedTurn(void* context) {
                 }
         if (bestCol < 0)
             continue;
-        MoveUnit(player, u.unitIx, bestCol, bestRow, false, false, false);
+        MoveUnit(player, u.unitIx, bestCol, bestRow, {});
         EndUnitAction(&u, true, false);
         s.moves++;
         if (Unit* t = TargetFor(u))
-            s.attacks += PerformAttack(&u, t, HexDistance(u.col, u.row, t->col, t->row), false, false, true, true, false);
+            s.attacks += PerformAttack(&u, t, HexDistance(u.col, u.row, t->col, t->row),
+                                       {.showMessages = true, .recordDice = true});
     }
 }
 

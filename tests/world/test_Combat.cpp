@@ -223,7 +223,8 @@ TEST_F(Combat, ModifierTable) {
         SetUp();
         r.setup(a, d);
         Fill();
-        ASSERT_TRUE(ComputeCombatValues(0, 1, 1, r.ambush, r.close, r.fist, true)) << r.name;
+        CombatValueOptions options{.ambush = r.ambush, .closeCombat = r.close, .fist = r.fist, .quiet = true};
+        ASSERT_TRUE(ComputeCombatValues(0, 1, 1, options)) << r.name;
         EXPECT_EQ(gCombatSlots[0].attack, r.aAtt) << r.name;
         EXPECT_EQ(gCombatSlots[0].defence, r.aDef) << r.name;
         EXPECT_EQ(gCombatSlots[1].attack, r.dAtt) << r.name;
@@ -236,7 +237,7 @@ TEST_F(Combat, ArtilleryDoublesEntrenchmentAndFindsFist) {
     d->entrenchment = 2;
     Put(0, 1, EQ_INF, 3, 3)->attachment1 = ATTACH_FIST;
     Fill();
-    ASSERT_TRUE(ComputeCombatValues(0, 1, 2, false, false, false, true));
+    ASSERT_TRUE(ComputeCombatValues(0, 1, 2, {.quiet = true}));
     EXPECT_EQ(gCombatSlots[0].attack, 10); // soft 6 + FIST 4
     EXPECT_EQ(gCombatSlots[1].defence, 3 + 4); // indirect 3 + twice the entrenchment
     EXPECT_EQ(gCombatSlots[1].attack, 0);  // no return fire at artillery
@@ -247,11 +248,11 @@ TEST_F(Combat, RefusedComputationWritesNothing) {
     Fill();
     gCombatSlots[0].attack = 77;
     gCombatSlots[1].defence = 66;
-    EXPECT_FALSE(ComputeCombatValues(0, 1, 1, false, false, false, true));
+    EXPECT_FALSE(ComputeCombatValues(0, 1, 1, {.quiet = true}));
     EXPECT_EQ(gCombatSlots[0].attack, 77);
     EXPECT_EQ(gCombatSlots[1].defence, 66);
-    EXPECT_FALSE(ComputeCombatValues(0, 3, 1, false, false, false, true));
-    EXPECT_FALSE(ComputeCombatValues(1, 1, 1, false, false, false, true));
+    EXPECT_FALSE(ComputeCombatValues(0, 3, 1, {.quiet = true}));
+    EXPECT_FALSE(ComputeCombatValues(1, 1, 1, {.quiet = true}));
 }
 
 TEST_F(Combat, CanFireTable) {
@@ -380,7 +381,7 @@ TEST_F(Combat, PreviewChangesNoUnitAndRollsNoDice) {
     StartDiceRecording();
     Fill();
     FireArtillerySupport(0, 1, true, false, false);
-    ASSERT_TRUE(ComputeCombatValues(0, 1, 1, false, false, false, true));
+    ASSERT_TRUE(ComputeCombatValues(0, 1, 1, {.quiet = true}));
     EXPECT_TRUE(FireVolley(0, 1, 1, true, true));
     EXPECT_TRUE(FireVolley(1, 0, 1, true, true));
     ApplyCombatLosses(1, true, true);

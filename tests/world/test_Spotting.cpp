@@ -417,7 +417,7 @@ TEST_F(RulesWorld, EndUnitActionSpotsAlongThePathAndRefillsTheMoveMap) {
     gSelectedUnit = 0;
     ASSERT_TRUE(SetUnitActive(0, 0, false, true));
     EXPECT_EQ(GetMoveMapMP(6, 4), 1);
-    MoveUnit(0, 0, 6, 4, false, false, false);
+    MoveUnit(0, 0, 6, 4, {});
     ASSERT_EQ(tank->col, 6);
     EXPECT_TRUE(EndUnitAction(tank, true, true));
     EXPECT_EQ(tank->movePoints, 0);   // one point more than the path's five

@@ -429,7 +429,7 @@ TEST(ScenarioDriver, MovesUnitsOfTheDemoScenarioEveryTurn) {
             if (bestCol < 0)
                 return;
             int fromCol = u->col, fromRow = u->row;
-            MoveUnit(u->player, u->unitIx, bestCol, bestRow, false, false, false);
+            MoveUnit(u->player, u->unitIx, bestCol, bestRow, {});
             EXPECT_TRUE(EndUnitAction(u, true, false));
             l->moves++;
             l->relocated += u->col != fromCol || u->row != fromRow;

@@ -288,7 +288,7 @@ TEST_F(MoveTest, HiddenEnemiesCutTheMove) {
         FillMoveMaps(u, 255, 255);
         gHooks.findFreeTrack = Track3;
         gHooks.buildMoveTrack = RecordTrack;
-        EXPECT_TRUE(MoveUnit(0, 0, 7, 4, false, true, false));
+        EXPECT_TRUE(MoveUnit(0, 0, 7, 4, {.animate = true}));
         EXPECT_EQ(u->col, k.endCol);
         EXPECT_EQ(u->row, 4);
         EXPECT_EQ(u->pathSlot, 3);
@@ -309,18 +309,18 @@ TEST_F(MoveTest, HiddenEnemiesCutTheMove) {
 TEST_F(MoveTest, MoveUnitRefusesBadInputAndKeepsThePosition) {
     Unit* u = Add(0, 0, TANK, 4, 4, 3);
     FillMoveMaps(u, 255, 255);
-    EXPECT_FALSE(MoveUnit(4, 0, 5, 4, false, true, true));
-    EXPECT_FALSE(MoveUnit(0, 100, 5, 4, false, true, true));
-    EXPECT_FALSE(MoveUnit(0, 0, -3, 4, true, true, true)); // direct, off the map
-    EXPECT_FALSE(MoveUnit(0, 0, 4, -1, false, true, true));
-    EXPECT_FALSE(MoveUnit(0, 0, 7, 7, false, true, false)); // out of reach
+    EXPECT_FALSE(MoveUnit(4, 0, 5, 4, {.animate = true, .report = true}));
+    EXPECT_FALSE(MoveUnit(0, 100, 5, 4, {.animate = true, .report = true}));
+    EXPECT_FALSE(MoveUnit(0, 0, -3, 4, {.direct = true, .animate = true, .report = true})); // direct, off the map
+    EXPECT_FALSE(MoveUnit(0, 0, 4, -1, {.animate = true, .report = true}));
+    EXPECT_FALSE(MoveUnit(0, 0, 7, 7, {.animate = true})); // out of reach
     EXPECT_EQ(GetUnitPath(-1, 2, 4, 4, u, false), PATH_NONE);
     EXPECT_EQ(u->col, 4);
     EXPECT_EQ(u->row, 4);
     gUnitTable[0][1].status = UNIT_OFF_MAP;
-    EXPECT_FALSE(MoveUnit(0, 1, 5, 4, false, true, false));
+    EXPECT_FALSE(MoveUnit(0, 1, 5, 4, {.animate = true}));
     // Direct: one step, no path search.
-    EXPECT_FALSE(MoveUnit(0, 0, 6, 6, true, false, false));
+    EXPECT_FALSE(MoveUnit(0, 0, 6, 6, {.direct = true}));
     EXPECT_EQ(u->col, 6);
     EXPECT_EQ(gPathLength[NO_PATH_SLOT], 1);
     EXPECT_EQ(gPathTable[NO_PATH_SLOT][1].col, 4);
@@ -332,7 +332,7 @@ TEST_F(MoveTest, HugeMovePointsStayInsideThePathTable) {
     FillMoveMaps(u, 255, 255);
     EXPECT_EQ(gUnmovedMP, MAX_MOVE_POINTS);
     EXPECT_EQ(GetMoveMapMP(43, 1), MAX_MOVE_POINTS - 42);
-    MoveUnit(0, 0, 43, 20, false, false, false);
+    MoveUnit(0, 0, 43, 20, {});
     EXPECT_EQ(u->col, 43);
     EXPECT_EQ(u->row, 20);
     EXPECT_EQ(gPathLength[NO_PATH_SLOT], 42);
