@@ -409,13 +409,19 @@ TEST_F(RulesWorld, FirstRoundRefillsAmmunitionOfEverySide) {
     EXPECT_EQ(gCurrentPlayer, 0);
 }
 
-TEST_F(RulesWorld, EndUnitActionSpotsAlongThePathAndRefillsTheMoveMap) {
-    Unit* tank = Put(0, 0, EQ_TANK, 1, 4);
+// A tank of player 0 on (1,4), selected with six points to move.
+static Unit* SelectedTank() {
+    Unit* tank = RulesWorld::Put(0, 0, EQ_TANK, 1, 4);
     tank->flags = UNIT_MAY_MOVE;
     tank->movePoints = 6;
     RebuildUnitGrid();
     gSelectedUnit = 0;
-    ASSERT_TRUE(SetUnitActive(0, 0, false, true));
+    return SetUnitActive(0, 0, false, true) ? tank : nullptr;
+}
+
+TEST_F(RulesWorld, EndUnitActionSpotsAlongThePathAndRefillsTheMoveMap) {
+    Unit* tank = SelectedTank();
+    ASSERT_TRUE(tank);
     EXPECT_EQ(GetMoveMapMP(6, 4), 1);
     MoveUnit(0, 0, 6, 4, {});
     ASSERT_EQ(tank->col, 6);
@@ -435,12 +441,8 @@ TEST_F(RulesWorld, EndUnitActionSpotsAlongThePathAndRefillsTheMoveMap) {
 TEST_F(RulesWorld, CarryOutMoveShowsSendsThenEndsTheAction) {
     static std::vector<std::string> steps;
     steps.clear();
-    Unit* tank = Put(0, 0, EQ_TANK, 1, 4);
-    tank->flags = UNIT_MAY_MOVE;
-    tank->movePoints = 6;
-    RebuildUnitGrid();
-    gSelectedUnit = 0;
-    ASSERT_TRUE(SetUnitActive(0, 0, false, true));
+    Unit* tank = SelectedTank();
+    ASSERT_TRUE(tank);
     gHooks.sendMoveUnit = [](int, int, int col, int row) {
         steps.push_back("send " + std::to_string(col) + "," + std::to_string(row));
     };
