@@ -1,10 +1,13 @@
-// bench_Combat.cpp -- combat-value computations and previewed volleys for adjacent pairs of a full front
+// bench_Combat.cpp -- combat-value computations and previewed volleys for adjacent pairs of a full front,
+// beside the plain floor of a combat value for the same pairs
+#include "PlainCombat.h"
 #include "world/Combat.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/State.h"
 #include "world/Unitmove.h"
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
 
 // Two fronts of 100 tanks and infantry facing each other across one column.
@@ -46,33 +49,54 @@ static void SetUpFront() {
     RebuildUnitGrid();
 }
 
+// The plain floor over the whole front, timed apart: the pairs' values summed so none is skipped.
+static double PlainFrontNs() {
+    auto t0 = std::chrono::steady_clock::now();
+    int sum = 0;
+    for (int i = 0; i < 100; i++)
+        sum += PlainCombatValue(gUnitTable[0][i], gUnitTable[1][i]);
+    benchmark::DoNotOptimize(sum);
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Each iteration takes the whole front of 100 pairs, then the floor over the same pairs.
 static void BM_ComputeCombatValues(benchmark::State& state) {
     SetUpFront();
-    int i = 0;
+    double valuesNs = 0, plainNs = 0;
     for (auto _ : state) {
-        FillCombatSlot(0, &gUnitTable[0][i]);
-        FillCombatSlot(1, &gUnitTable[1][i]);
-        benchmark::DoNotOptimize(ComputeCombatValues(0, 1, 1, {.quiet = true}));
-        i = (i + 1) % 100;
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 100; i++) {
+            FillCombatSlot(0, &gUnitTable[0][i]);
+            FillCombatSlot(1, &gUnitTable[1][i]);
+            benchmark::DoNotOptimize(ComputeCombatValues(0, 1, 1, {.quiet = true}));
+        }
+        valuesNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        plainNs += PlainFrontNs();
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * 100);
+    state.counters["values_per_plain"] = plainNs > 0 ? valuesNs / plainNs : 0;
 }
 BENCHMARK(BM_ComputeCombatValues);
 
 static void BM_PreviewExchange(benchmark::State& state) {
     SetUpFront();
-    int i = 0;
+    double exchangeNs = 0, plainNs = 0;
     for (auto _ : state) {
-        FillCombatSlot(0, &gUnitTable[0][i]);
-        FillCombatSlot(1, &gUnitTable[1][i]);
-        if (ComputeCombatValues(0, 1, 1, {.quiet = true})) {
-            FireVolley(0, 1, 1, true, true);
-            FireVolley(1, 0, 1, true, true);
-            ApplyCombatLosses(1, true, true);
-            ApplyCombatLosses(0, true, false);
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 100; i++) {
+            FillCombatSlot(0, &gUnitTable[0][i]);
+            FillCombatSlot(1, &gUnitTable[1][i]);
+            if (ComputeCombatValues(0, 1, 1, {.quiet = true})) {
+                FireVolley(0, 1, 1, true, true);
+                FireVolley(1, 0, 1, true, true);
+                ApplyCombatLosses(1, true, true);
+                ApplyCombatLosses(0, true, false);
+            }
         }
-        i = (i + 1) % 100;
+        exchangeNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        plainNs += PlainFrontNs();
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * 100);
+    state.counters["exchange_per_plain"] = plainNs > 0 ? exchangeNs / plainNs : 0;
 }
 BENCHMARK(BM_PreviewExchange);

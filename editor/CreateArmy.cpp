@@ -86,12 +86,12 @@ static const DialogTemplate CREATE_ARMY = {CREATE_ARMY_DIALOG_ID, CAPTION, 20, 2
                                            int(sizeof CONTROLS / sizeof CONTROLS[0])};
 
 // The dialog's state while it is open: the current equipment, the two filters (-1 all) and the
-// equipment of each row of the equipment combo (gNumDialog rows).
+// equipment of each row of the equipment combo (sNumDialog rows).
 static int16_t sEquipment;
 static int sNationFilter = -1;
 static int sClassFilter = -1;
 static int16_t sEquipmentRows[MAX_EQUIP];
-static int gNumDialog;
+static int sNumDialog;
 static bool sChanged;
 
 // ---- the combos ----
@@ -122,22 +122,22 @@ static void FillLeaderPowerCombo(Dialog* d) {
 }
 static void FillEquipmentCombo(Dialog* d) {
     DlgReset(d, CA_EQUIPMENT);
-    gNumDialog = BuildEquipmentList(sNationFilter, sClassFilter, sEquipmentRows, MAX_EQUIP);
-    for (int i = 0; i < gNumDialog; i++)
+    sNumDialog = BuildEquipmentList(sNationFilter, sClassFilter, sEquipmentRows, MAX_EQUIP);
+    for (int i = 0; i < sNumDialog; i++)
         DlgAdd(d, CA_EQUIPMENT, GetText(TEXT_EQUIP_NAMES, sEquipmentRows[i]));
 }
 
 // A row past the list becomes the last one, a negative row the first; its equipment is current.
 static void SelectEquipmentRow(Dialog* d, int row) {
-    if (row >= gNumDialog)
-        row = gNumDialog - 1;
+    if (row >= sNumDialog)
+        row = sNumDialog - 1;
     if (row < 0)
         row = 0;
     DlgSetSel(d, CA_EQUIPMENT, row);
-    sEquipment = row < gNumDialog ? sEquipmentRows[row] : 0; // 0: the filters leave nothing to add
+    sEquipment = row < sNumDialog ? sEquipmentRows[row] : 0; // 0: the filters leave nothing to add
 }
 static int EquipmentRowOf(int equipment) {
-    for (int i = 0; i < gNumDialog; i++)
+    for (int i = 0; i < sNumDialog; i++)
         if (sEquipmentRows[i] == equipment)
             return i;
     return -1;

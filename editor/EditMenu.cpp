@@ -50,8 +50,8 @@ static void ImportEquipment() {
 }
 
 // The compiled campaign waits here until it is saved.
-static CampaignRecord gCompiledCampaign;
-static bool gCampaignCompiled;
+static CampaignRecord sCompiledCampaign;
+static bool sCampaignCompiled;
 
 void CompileCampaignScriptCommand() {
     char path[FILE_DIALOG_PATH_SIZE], text[220];
@@ -61,8 +61,8 @@ void CompileCampaignScriptCommand() {
         DialogMessageBox("Compile campaign", "The script could not be read.", MSGBOX_OK);
         return;
     }
-    gCampaignCompiled = CompileCampaign(&gCompiledCampaign);
-    if (gCampaignCompiled)
+    sCampaignCompiled = CompileCampaign(&sCompiledCampaign);
+    if (sCampaignCompiled)
         snprintf(text, sizeof text, "The campaign script compiled. Save it with the next command.");
     else
         snprintf(text, sizeof text, "Line %d: %s", gCampaignScriptError.line, gCampaignScriptError.reason);
@@ -71,13 +71,13 @@ void CompileCampaignScriptCommand() {
 
 void SaveCampaignCommand() {
     char path[FILE_DIALOG_PATH_SIZE];
-    if (!gCampaignCompiled) {
+    if (!sCampaignCompiled) {
         DialogMessageBox("Save campaign", "Compile a campaign script first.", MSGBOX_OK);
         return;
     }
     if (!ChooseSaveFile(nullptr, path, FILE_KIND_CAMPAIGN))
         return;
-    if (SaveCampaignFile(path, gCompiledCampaign))
+    if (SaveCampaignFile(path, sCompiledCampaign))
         TellFileDone("Save campaign", path, GetText(TEXT_GUI, FILE_SAVED_TEXT));
     else
         DialogMessageBox("Save campaign", "The campaign file could not be written.", MSGBOX_OK);

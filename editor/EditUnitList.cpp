@@ -68,8 +68,8 @@ static const ScrollBar BAR = {E_THUMB, TRACK_TOP, TRACK_BOTTOM, UNIT_LIST_ROWS, 
 
 static int Player() { return gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0; }
 static Unit* RowUnit(int row) {
-    int i = gArmyFirst + row;
-    Unit* u = i >= 0 && i < gArmyCount ? GetUnitPtr(Player(), gArmyList[i].unitIx) : nullptr;
+    int i = gArmy.first + row;
+    Unit* u = i >= 0 && i < gArmy.count ? GetUnitPtr(Player(), gArmy.list[i].unitIx) : nullptr;
     return u && u->status != UNIT_FREE ? u : nullptr;
 }
 
@@ -169,35 +169,35 @@ static void ClickAllStep() {
 }
 
 static void ShowFirstRow(int first) {
-    int last = gArmyCount - UNIT_LIST_ROWS;
+    int last = gArmy.count - UNIT_LIST_ROWS;
     if (first > last)
         first = last;
-    gArmyFirst = int16_t(first < 0 ? 0 : first);
-    SetScrollThumbPosition(BAR, gArmyCount, gArmyFirst);
+    gArmy.first = int16_t(first < 0 ? 0 : first);
+    SetScrollThumbPosition(BAR, gArmy.count, gArmy.first);
     RequestRedraw(true);
 }
 
 static void ScrollUp() {
-    if (gArmyFirst >= 1)
-        ShowFirstRow(gArmyFirst - 1);
+    if (gArmy.first >= 1)
+        ShowFirstRow(gArmy.first - 1);
 }
 static void ScrollDown() {
-    if (gArmyFirst + UNIT_LIST_ROWS < gArmyCount)
-        ShowFirstRow(gArmyFirst + 1);
+    if (gArmy.first + UNIT_LIST_ROWS < gArmy.count)
+        ShowFirstRow(gArmy.first + 1);
 }
 
 static void ClickTrack() {
-    int first = MoveScrollThumbToMouse(BAR, gArmyCount);
-    if (first != gArmyFirst) {
-        gArmyFirst = int16_t(first);
+    int first = MoveScrollThumbToMouse(BAR, gArmy.count);
+    if (first != gArmy.first) {
+        gArmy.first = int16_t(first);
         RequestRedraw(true);
     }
 }
 
 static void DragThumb() {
-    int first = gArmyFirst;
-    if (DragScrollThumb(BAR, gArmyCount, &first) && first != gArmyFirst) {
-        gArmyFirst = int16_t(first);
+    int first = gArmy.first;
+    if (DragScrollThumb(BAR, gArmy.count, &first) && first != gArmy.first) {
+        gArmy.first = int16_t(first);
         RequestRedraw(true);
     }
 }
@@ -253,7 +253,7 @@ static void DrawEditUnitListScreen() {
     if (!DrawShape(&gScreenTarget, &gEditScenarioShapes, BACKGROUND_FRAME, 0, 0))
         return;
     gDirtyOverflow = 1;
-    bool scrolls = gArmyCount > UNIT_LIST_ROWS;
+    bool scrolls = gArmy.count > UNIT_LIST_ROWS;
     for (int e : {E_UP, E_DOWN, E_THUMB})
         SetEntryUsable(gUnitListHotspots, e, scrolls);
     for (int r = 0; r < UNIT_LIST_ROWS; r++) {

@@ -21,10 +21,7 @@
 #include <cstdio>
 #include <cstring>
 
-int16_t gForceSelection = -1, gForceSelectionRow = -1;
-uint8_t gForcePanelValid = 0;
-uint8_t gLeaderPowerList[LEADER_POWER_LIST_MAX];
-int16_t gLeaderPowerCount = 0, gLeaderPowerFirst = 0;
+ForceListState gForceList;
 
 enum : int {
     // mode 42, after the army screen's layout
@@ -75,7 +72,7 @@ constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
         F_ENTRY(BTN, 553, 508, 579, 534, 98, 110, DrawBehind, nullptr, back),                                          \
         F_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, 534, nullptr, nullptr, nullptr)
 
-static Hotspot gForceList[FORCE_ENTRIES + 1] = {};
+static Hotspot sForceList[FORCE_ENTRIES + 1] = {};
 static const Hotspot FORCE_OWN_ENTRIES[FORCE_ENTRIES - F_LEADER + 1] = {
     F_ENTRY(BTN, 409, 508, 435, 534, 150, 564, DrawBehind, nullptr, ClickLeader),
     EDIT_ENTRIES(LeaveForceListScreen),
@@ -97,15 +94,15 @@ static const ArmyDetailEntries UNIT_DETAIL = {D_CARD, D_NATION, D_CELLS};
 
 static int Player() { return gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0; }
 static Unit* Selected() {
-    Unit* u = gForcePanelValid ? GetUnitPtr(Player(), gForceSelection) : nullptr;
+    Unit* u = gForceList.panelValid ? GetUnitPtr(Player(), gForceList.selection) : nullptr;
     return u && u->status != UNIT_FREE ? u : nullptr;
 }
 static const Unit* PanelShown() { return Selected() ? &gPanelUnit : nullptr; }
 static bool OnDetailScreen() { return gHotspotList == gUnitDetailList; }
-static Hotspot* ShownList() { return OnDetailScreen() ? gUnitDetailList : gForceList; }
+static Hotspot* ShownList() { return OnDetailScreen() ? gUnitDetailList : sForceList; }
 static int EditFirst() { return OnDetailScreen() ? int(D_EDIT) : int(F_EDIT); }
 static void Redraw(int entry) {
-    if (gHotspotList == gForceList || gHotspotList == gUnitDetailList)
+    if (gHotspotList == sForceList || gHotspotList == gUnitDetailList)
         RedrawHotspot(entry);
 }
 
@@ -167,23 +164,23 @@ static bool LeaderScreenOpens(const Unit* u) {
 }
 
 void BuildLeaderPowerList(const Unit* u) {
-    gLeaderPowerCount = 0;
-    gLeaderPowerFirst = 0;
-    gLeaderPowerList[gLeaderPowerCount++] = 0;
-    gLeaderPowerList[gLeaderPowerCount++] = LEADER_POWER_RANDOM;
+    gForceList.leaderPowerCount = 0;
+    gForceList.leaderPowerFirst = 0;
+    gForceList.leaderPowers[gForceList.leaderPowerCount++] = 0;
+    gForceList.leaderPowers[gForceList.leaderPowerCount++] = LEADER_POWER_RANDOM;
     for (int p = LEADER_POWER_FIRST; p <= LEADER_POWER_LAST; p++)
         if (LeaderPowerSuitsUnit(p, u))
-            gLeaderPowerList[gLeaderPowerCount++] = uint8_t(p);
+            gForceList.leaderPowers[gForceList.leaderPowerCount++] = uint8_t(p);
     if (!u)
         return;
     int chosen = 0;
-    for (int i = 0; i < gLeaderPowerCount; i++)
-        if (gLeaderPowerList[i] == u->leaderPower)
+    for (int i = 0; i < gForceList.leaderPowerCount; i++)
+        if (gForceList.leaderPowers[i] == u->leaderPower)
             chosen = i;
     int first = chosen;
-    if (first + LEADER_POWER_ROWS > gLeaderPowerCount)
-        first = gLeaderPowerCount - LEADER_POWER_ROWS;
-    gLeaderPowerFirst = int16_t(first < 0 ? 0 : first);
+    if (first + LEADER_POWER_ROWS > gForceList.leaderPowerCount)
+        first = gForceList.leaderPowerCount - LEADER_POWER_ROWS;
+    gForceList.leaderPowerFirst = int16_t(first < 0 ? 0 : first);
 }
 
 bool ChooseLeaderPower(Unit* u, int power) {
@@ -253,24 +250,26 @@ static const char* PowerName(int power) {
 }
 
 static void DrawPowerRow(int entry) {
-    int i = gLeaderPowerFirst + entry - D_ROW;
+    int i = gForceList.leaderPowerFirst + entry - D_ROW;
     const Unit* u = PanelShown();
-    if (!OnDetailScreen() || i < 0 || i >= gLeaderPowerCount)
+    if (!OnDetailScreen() || i < 0 || i >= gForceList.leaderPowerCount)
         return;
     const Hotspot& h = gHotspotList[entry];
-    bool chosen = u && gLeaderPowerList[i] == u->leaderPower;
+    bool chosen = u && gForceList.leaderPowers[i] == u->leaderPower;
     SelectTextColor(chosen ? CHOSEN_ROW_COLOUR : COLOUR_LIGHT_GREEN);
-    PrintCentered(h.left + 10, h.top + 7, h.right - 10, h.bottom, &gScreenTarget, "%s", PowerName(gLeaderPowerList[i]));
+    PrintCentered(h.left + 10, h.top + 7, h.right - 10, h.bottom, &gScreenTarget, "%s",
+                  PowerName(gForceList.leaderPowers[i]));
     SelectTextColor(COLOUR_PALE_YELLOW);
 }
 
 static void RefreshPowerRows() {
     const Unit* u = PanelShown();
     for (int r = 0; r < LEADER_POWER_ROWS; r++) {
-        int i = gLeaderPowerFirst + r;
-        if (i < gLeaderPowerCount) {
+        int i = gForceList.leaderPowerFirst + r;
+        if (i < gForceList.leaderPowerCount) {
             SetEntryUsable(gUnitDetailList, D_ROW + r, true);
-            SetEntryFlag(gUnitDetailList, D_ROW + r, HOTSPOT_CHECKED, u && gLeaderPowerList[i] == u->leaderPower);
+            bool chosen = u && gForceList.leaderPowers[i] == u->leaderPower;
+            SetEntryFlag(gUnitDetailList, D_ROW + r, HOTSPOT_CHECKED, chosen);
             Redraw(D_ROW + r);
         } else {
             HideEntry(gUnitDetailList, D_ROW + r);
@@ -309,12 +308,12 @@ static void AfterEdit() {
 // ---- the entries ----
 
 static void PickUnit(const Unit* u) {
-    gForceSelection = u->unitIx;
-    gForceSelectionRow = -1;
-    for (int i = 0; i < gArmyCount; i++)
-        if (gArmyList[i].unitIx == u->unitIx)
-            gForceSelectionRow = int16_t(i);
-    gForcePanelValid = 1;
+    gForceList.selection = u->unitIx;
+    gForceList.selectionRow = -1;
+    for (int i = 0; i < gArmy.count; i++)
+        if (gArmy.list[i].unitIx == u->unitIx)
+            gForceList.selectionRow = int16_t(i);
+    gForceList.panelValid = 1;
     RefreshArmyRows();
     RefreshPanel();
 }
@@ -351,9 +350,9 @@ static void ClickName() {
 }
 
 static void ClickPowerRow() {
-    int i = gLeaderPowerFirst + gActiveButton - D_ROW;
+    int i = gForceList.leaderPowerFirst + gActiveButton - D_ROW;
     Unit* u = Selected();
-    if (i < 0 || i >= gLeaderPowerCount || !ChooseLeaderPower(u, gLeaderPowerList[i]))
+    if (i < 0 || i >= gForceList.leaderPowerCount || !ChooseLeaderPower(u, gForceList.leaderPowers[i]))
         return;
     gPanelUnit = *u;
     RefreshPowerRows();
@@ -361,10 +360,10 @@ static void ClickPowerRow() {
 }
 
 static void ScrollPowers(int by) {
-    int first = gLeaderPowerFirst + by;
-    if (first + LEADER_POWER_ROWS > gLeaderPowerCount)
-        first = gLeaderPowerCount - LEADER_POWER_ROWS;
-    gLeaderPowerFirst = int16_t(first < 0 ? 0 : first);
+    int first = gForceList.leaderPowerFirst + by;
+    if (first + LEADER_POWER_ROWS > gForceList.leaderPowerCount)
+        first = gForceList.leaderPowerCount - LEADER_POWER_ROWS;
+    gForceList.leaderPowerFirst = int16_t(first < 0 ? 0 : first);
     RefreshPowerRows();
 }
 static void ScrollPowersUp() { ScrollPowers(-LEADER_POWER_ROWS); }
@@ -405,7 +404,7 @@ static bool Highlighted(int entry) {
 static void HoverForceScreens() {
     int now = gActiveButton, before = gHelpHotspot;
     Hotspot* list = ShownList();
-    if ((gHotspotList != gForceList && gHotspotList != gUnitDetailList) || now == before || now < 0 || now >= gHotspotCount)
+    if ((gHotspotList != sForceList && gHotspotList != gUnitDetailList) || now == before || now < 0 || now >= gHotspotCount)
         return;
     int cells = OnDetailScreen() ? int(D_CELLS) : int(ARMY_CELL_ENTRY), name = EditFirst() + EDIT_NAME;
     if (before >= 0 && before < gHotspotCount && (list[before].flags & HOTSPOT_VISIBLE)) {
@@ -433,11 +432,14 @@ static void HoverForceScreens() {
         place = CARD_HELP_EXPERIENCE;
     } else if (!OnDetailScreen() && now < ARMY_DETAIL_ENTRY) {
         int card = now / 4;
-        u = card == 0 ? PanelShown() : (gArmyFirst + card - 1 < gArmyCount ? GetUnitPtr(Player(), gArmyList[gArmyFirst + card - 1].unitIx) : nullptr);
+        int row = gArmy.first + card - 1;
+        u = card == 0 ? PanelShown() : (row < gArmy.count ? GetUnitPtr(Player(), gArmy.list[row].unitIx) : nullptr);
         place = CARD_HELP_EXPERIENCE + now % 4;
     } else if (!OnDetailScreen() && now >= ARMY_DETAIL_ENTRY && now < ARMY_CARD_ENTRY + ARMY_CARDS) {
-        int i = gArmyFirst + now - ARMY_CARD_ENTRY;
-        u = now == ARMY_DETAIL_ENTRY ? PanelShown() : i < gArmyCount ? GetUnitPtr(Player(), gArmyList[i].unitIx) : nullptr;
+        int i = gArmy.first + now - ARMY_CARD_ENTRY;
+        u = now == ARMY_DETAIL_ENTRY ? PanelShown()
+            : i < gArmy.count        ? GetUnitPtr(Player(), gArmy.list[i].unitIx)
+                                     : nullptr;
         place = CARD_HELP_EXPERIENCE;
     }
     if (place == CARD_HELP_EXPERIENCE && now < (OnDetailScreen() ? int(D_CARD) : int(ARMY_DETAIL_ENTRY)))
@@ -477,21 +479,21 @@ static void SetUpForceList() {
     if (gLastGameMode == GAME_MODE_EDITOR_UNIT_DETAIL)
         return;
     BuildForceList();
-    gForceSelection = -1;
-    gForceSelectionRow = -1;
-    gForcePanelValid = 0;
-    gArmyFirst = 0;
+    gForceList.selection = -1;
+    gForceList.selectionRow = -1;
+    gForceList.panelValid = 0;
+    gArmy.first = 0;
 }
 static void SetUpUnitDetail() { BuildLeaderPowerList(Selected()); }
 
-static void InitForceListScreen() { EnterForceScreen({gForceList, FORCE_ENTRIES, PanelShown, PickUnit}, SetUpForceList); }
+static void InitForceListScreen() { EnterForceScreen({sForceList, FORCE_ENTRIES, PanelShown, PickUnit}, SetUpForceList); }
 static void InitUnitDetailScreen() {
     EnterForceScreen({gUnitDetailList, DETAIL_ENTRIES, PanelShown, nullptr}, SetUpUnitDetail);
 }
 
 static void DrawForceListScreen() {
     BeginPanelRedraw();
-    DrawHotspotList(gForceList);
+    DrawHotspotList(sForceList);
     RefreshPanel();
     RefreshArmyRows();
     PrintLabel();
@@ -506,8 +508,8 @@ static void DrawUnitDetailScreen() {
 }
 
 void RegisterForceList() {
-    CopyArmyEntries(gForceList, 0, 0, ARMY_LAYOUT_ENTRIES, RightClickBack, HoverForceScreens);
-    memcpy(&gForceList[F_LEADER], FORCE_OWN_ENTRIES, sizeof FORCE_OWN_ENTRIES);
+    CopyArmyEntries(sForceList, 0, 0, ARMY_LAYOUT_ENTRIES, RightClickBack, HoverForceScreens);
+    memcpy(&sForceList[F_LEADER], FORCE_OWN_ENTRIES, sizeof FORCE_OWN_ENTRIES);
     CopyArmyEntries(gUnitDetailList, D_HELP, 0, D_CARD, RightClickBack, HoverForceScreens);
     CopyArmyEntries(gUnitDetailList, D_CARD, ARMY_DETAIL_ENTRY, 1, RightClickBack, HoverForceScreens);
     CopyArmyEntries(gUnitDetailList, D_NATION, ARMY_NATION_ENTRY, D_ROW - D_NATION, RightClickBack, HoverForceScreens);

@@ -6,14 +6,17 @@ struct Unit;
 
 enum : int { LEADER_POWER_LIST_MAX = 44, LEADER_POWER_ROWS = 13 };
 
-// The unit in the detail card, an index of gCurrentPlayer's table (-1 none), with its place in
-// gArmyList; kept when the leader screen returns, rebuilt on any other entry of the force list.
-extern int16_t gForceSelection, gForceSelectionRow;
-extern uint8_t gForcePanelValid;
-
-// The leader screen's rows: no leader, a random one, then the powers that suit the unit.
-extern uint8_t gLeaderPowerList[LEADER_POWER_LIST_MAX];
-extern int16_t gLeaderPowerCount, gLeaderPowerFirst;
+// The force list's and the leader screen's state.
+struct ForceListState {
+    int16_t selection = -1;    // the unit in the detail card, an index of gCurrentPlayer's table, -1 none
+    int16_t selectionRow = -1; // its place in gArmy.list
+    uint8_t panelValid = 0;    // kept when the leader screen returns, rebuilt on any other entry
+    // The leader screen's rows: no leader, a random one, then the powers that suit the unit.
+    uint8_t leaderPowers[LEADER_POWER_LIST_MAX] = {};
+    int16_t leaderPowerCount = 0;
+    int16_t leaderPowerFirst = 0;
+};
+extern ForceListState gForceList;
 
 void BuildLeaderPowerList(const Unit* unit);
 // A leader of that power (0: none) for the unit; false when it changed nothing, or when no

@@ -65,7 +65,7 @@ static Hotspot gConfigList[CONFIG_ENTRIES + 1] = {
     CFG(HOTSPOT_GREYED, 0, 0, 800, 600, -1, -1, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
-static uint8_t gConfigHighlights[CONFIG_ENTRIES];
+static uint8_t sConfigHighlights[CONFIG_ENTRIES];
 
 // Labels: text box -> interface text.
 static const int16_t LABELS[][2] = {
@@ -311,7 +311,7 @@ static void ClickNext() { SetGameMode(GAME_MODE_EDITOR_PLAYERS, true); }
 static void InitGameConfigScreen() {
     gEditorActive = true;
     SetHotspotList(gConfigList);
-    SetEditorHighlights(gConfigHighlights, CONFIG_ENTRIES);
+    SetEditorHighlights(sConfigHighlights, CONFIG_ENTRIES);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
     RefreshEditorBar(gConfigList);
@@ -334,14 +334,14 @@ static void DrawGameConfigScreen() {
 }
 
 void RegisterGameConfig() {
-    gConfigHighlights[E_DESCRIPTION] = HIGHLIGHT_CHECKED;
-    gConfigHighlights[E_TITLE] = HIGHLIGHT_ROW;
+    sConfigHighlights[E_DESCRIPTION] = HIGHLIGHT_CHECKED;
+    sConfigHighlights[E_TITLE] = HIGHLIGHT_ROW;
     for (int e = E_DAY; e < E_NEXT; e++) {
         bool value = e == E_DAY + 2 || e == E_MONTH + 2 || e == E_YEAR + 2 || e == E_TOTAL + 2 ||
                      e == E_BRILLIANT + 2 || e == E_VICTORY + 2 || e == E_AIR + 2 || e == E_AIR_SIDE0 + 2;
         bool choice = e >= E_LATITUDE && e < E_TOTAL;
-        gConfigHighlights[e] = value ? HIGHLIGHT_VALUE : choice || e >= E_OFFENSE1_YES ? HIGHLIGHT_CHOICE : HIGHLIGHT_BUTTON;
+        sConfigHighlights[e] = value ? HIGHLIGHT_VALUE : choice || e >= E_OFFENSE1_YES ? HIGHLIGHT_CHOICE : HIGHLIGHT_BUTTON;
     }
-    gConfigHighlights[E_NEXT] = HIGHLIGHT_BUTTON;
+    sConfigHighlights[E_NEXT] = HIGHLIGHT_BUTTON;
     RegisterGameMode(GAME_MODE_EDITOR_CONFIG, InitGameConfigScreen, DrawGameConfigScreen, LeaveEditor, PreGameProc);
 }

@@ -13,13 +13,11 @@
 #include <cstdio>
 #include <cstring>
 
-HexCell gHexBrush = {};
-uint8_t gHexBrushSet = 0;
-int16_t gEditHex[2] = {0, 0};
+HexDataState gHexData;
 
 void SetHexNation(int col, int row, int nation) {
     uint32_t bits = uint32_t(nation) & HEX_NATION_MASK;
-    gHexBrush.flags = (gHexBrush.flags & ~HEX_NATION_MASK) | bits;
+    gHexData.brush.flags = (gHexData.brush.flags & ~HEX_NATION_MASK) | bits;
     HexCell* cell = GetHexCellPtr(col, row);
     if (!cell || (cell->flags & HEX_NATION_MASK) == bits)
         return;
@@ -82,13 +80,13 @@ bool SetHexName(int col, int row, const char* text) {
         }
         cell->name = uint16_t(entry >= 0 ? entry + 1 : 0);
     }
-    gHexBrush.name = cell->name;
+    gHexData.brush.name = cell->name;
     return stored;
 }
 
 void ClearHexName(int col, int row) {
     HexCell* cell = GetHexCellPtr(col, row);
-    gHexBrush.name = 0;
+    gHexData.brush.name = 0;
     if (!cell || cell->name == 0)
         return;
     int n = cell->name;
@@ -107,7 +105,7 @@ static void PrintLabel(int col, int row, const char* text) {
 }
 
 void DrawHexLabel(int col, int row) {
-    if (!gShowHexLabels || !IsHexOnMap(col, row))
+    if (!gMapEditor.showHexLabels || !IsHexOnMap(col, row))
         return;
     uint32_t f = GetHexCell(col, row).flags;
     char label[40] = "";

@@ -3,10 +3,13 @@
 #include "world/Scenario.h"
 #include <cstdint>
 
-// The last hex data entered in the hex-data dialog; left clicks copy it once it is set.
-extern HexCell gHexBrush;
-extern uint8_t gHexBrushSet;
-extern int16_t gEditHex[2]; // column, row of the hex last clicked
+// The hex data screen's state.
+struct HexDataState {
+    HexCell brush = {};   // the last hex data entered in the hex-data dialog
+    uint8_t brushSet = 0; // left clicks copy the brush once it is set
+    int16_t editHex[2] = {0, 0}; // column, row of the hex last clicked
+};
+extern HexDataState gHexData;
 
 // The flag nation of the hex and of the brush; the flags are redrawn (RedrawHexFlags of
 // editor/HexPaint.h) when the hex changed, over the clean map when the nation is 0.
@@ -22,7 +25,7 @@ void ClearHexName(int col, int row);
 // true when some hex of the 45 x 40 has the name index (entry + 1).
 bool IsHexNameUsed(int nameIndex);
 
-// While the labels are shown (gShowHexLabels): the hex's owner, supply and victory as a label
+// While the labels are shown (gMapEditor.showHexLabels): the hex's owner, supply and victory as a label
 // on the work map, the hex unshaded. Every hex with a deployment zone labelled with its player.
 void DrawHexLabel(int col, int row);
 void DrawDeploymentLabels();

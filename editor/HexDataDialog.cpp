@@ -47,14 +47,14 @@ static const DialogControl HEX_DATA_CONTROLS[] = {
 static const DialogTemplate HEX_DATA = {HEX_DATA_DIALOG, "Set Hex Data", 110, 50, 690, 466, HEX_DATA_CONTROLS,
                                         int(sizeof HEX_DATA_CONTROLS / sizeof HEX_DATA_CONTROLS[0])};
 
-static HexCell* EditCell() { return GetHexCellPtr(gEditHex[0], gEditHex[1]); }
+static HexCell* EditCell() { return GetHexCellPtr(gHexData.editHex[0], gHexData.editHex[1]); }
 
 void FillHexData(Dialog* d) {
     HexCell* cell = EditCell();
     if (!cell)
         return;
     uint32_t f = cell->flags;
-    DlgSetText(d, HD_NAME, GetHexName(gEditHex[0], gEditHex[1]));
+    DlgSetText(d, HD_NAME, GetHexName(gHexData.editHex[0], gHexData.editHex[1]));
     int nation = int(f & HEX_NATION_MASK);
     if (nation == 0)
         DlgCheckRadio(d, HD_NO_COUNTRY);
@@ -75,7 +75,7 @@ void FillHexData(Dialog* d) {
 // The bits of mask := value, in the hex and in the brush alike.
 static void SetBits(HexCell* cell, uint32_t mask, uint32_t value) {
     cell->flags = (cell->flags & ~mask) | (value & mask);
-    gHexBrush.flags = (gHexBrush.flags & ~mask) | (value & mask);
+    gHexData.brush.flags = (gHexData.brush.flags & ~mask) | (value & mask);
 }
 
 static uint32_t Bit(const Dialog* d, int check, uint32_t bit) { return DlgIsChecked(d, check) ? bit : 0; }
@@ -84,13 +84,13 @@ void ReadHexData(Dialog* d) {
     HexCell* cell = EditCell();
     if (!cell)
         return;
-    int col = gEditHex[0], row = gEditHex[1];
-    gHexBrushSet = 1;
+    int col = gHexData.editHex[0], row = gHexData.editHex[1];
+    gHexData.brushSet = 1;
     char name[HEX_NAME_MAX + 1];
     DlgGetText(d, HD_NAME, name, sizeof name);
     const char* old = GetHexName(col, row);
     if (old && strcmp(old, name) == 0)
-        gHexBrush.name = cell->name; // unchanged: a shared name stays shared
+        gHexData.brush.name = cell->name; // unchanged: a shared name stays shared
     else if (name[0])
         SetHexName(col, row, name);
     else
@@ -136,7 +136,7 @@ void OpenHexDataDialog() {
     if (!EditCell())
         return;
     RunDialog(&HEX_DATA, HexDataProc, nullptr);
-    DrawHexLabel(gEditHex[0], gEditHex[1]);
+    DrawHexLabel(gHexData.editHex[0], gHexData.editHex[1]);
     RedrawAfterDialog();
 }
 
@@ -144,23 +144,23 @@ void PaintHexBrush(int col, int row) {
     HexCell* cell = GetHexCellPtr(col, row);
     if (!cell || !IsHexOnMap(col, row))
         return;
-    gEditHex[0] = int16_t(col);
-    gEditHex[1] = int16_t(row);
-    if (!gHexBrushSet) {
+    gHexData.editHex[0] = int16_t(col);
+    gHexData.editHex[1] = int16_t(row);
+    if (!gHexData.brushSet) {
         OpenHexDataDialog();
     } else {
         // A name dropped since (a new scenario, a cleared table) is not painted on.
-        const char* text = GetText(TEXT_SCENARIO, gHexBrush.name - 1);
-        if (gHexBrush.name && (!*text || strcmp(text, "FREE") == 0))
-            gHexBrush.name = 0;
-        bool clean = !(gHexBrush.flags & HEX_NATION_MASK) && (cell->flags & HEX_NATION_MASK);
+        const char* text = GetText(TEXT_SCENARIO, gHexData.brush.name - 1);
+        if (gHexData.brush.name && (!*text || strcmp(text, "FREE") == 0))
+            gHexData.brush.name = 0;
+        bool clean = !(gHexData.brush.flags & HEX_NATION_MASK) && (cell->flags & HEX_NATION_MASK);
         // The hex's own name goes first, so an entry no other hex uses is not left behind.
-        uint16_t name = gHexBrush.name;
+        uint16_t name = gHexData.brush.name;
         if (cell->name != name) {
             ClearHexName(col, row);
-            gHexBrush.name = name;
+            gHexData.brush.name = name;
         }
-        *cell = gHexBrush;
+        *cell = gHexData.brush;
         RedrawHexFlags(clean, true);
         DrawHexLabel(col, row);
     }

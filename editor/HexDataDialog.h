@@ -23,10 +23,10 @@ enum : int {
     HEX_NAME_MAX = 40,
 };
 
-// The controls from the hex gEditHex, and back into the hex and the brush.
+// The controls from the hex gHexData.editHex, and back into the hex and the brush.
 void FillHexData(Dialog* d);
 void ReadHexData(Dialog* d);
-// Runs the dialog for gEditHex (OK only), then the hex's label and a full repaint.
+// Runs the dialog for gHexData.editHex (OK only), then the hex's label and a full repaint.
 void OpenHexDataDialog();
 // A left click on the map: opens the dialog until the brush is set, afterwards copies the brush.
 void PaintHexBrush(int col, int row);

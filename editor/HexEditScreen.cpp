@@ -53,10 +53,10 @@ static void DarkenAllHexes() {
 }
 
 static void ToggleDeploymentLabels() {
-    gShowHexLabels = !gShowHexLabels;
+    gMapEditor.showHexLabels = !gMapEditor.showHexLabels;
     uint16_t& f = gHexEditList[E_LABELS].flags;
-    f = uint16_t(gShowHexLabels ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
-    if (gShowHexLabels)
+    f = uint16_t(gMapEditor.showHexLabels ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
+    if (gMapEditor.showHexLabels)
         DrawDeploymentLabels();
     else
         RedrawHexFlags(true, true); // the clean picture, the grid and the darkening again
@@ -77,7 +77,7 @@ static void ClearVictoryHexes() {
 
 static void ClearAllHexData() {
     ClearHexCells();
-    gHexBrush.name = 0; // its entry is gone with the others
+    gHexData.brush.name = 0; // its entry is gone with the others
     RedrawHexFlags(true, true);
 }
 
@@ -95,7 +95,7 @@ static void OpenEditorDeployment() {
 
 static void LeaveHexEditScreen() {
     SetPlayerSlotsFromHeader();
-    if (gShowHexLabels)
+    if (gMapEditor.showHexLabels)
         ToggleDeploymentLabels();
     // The editor menu shows the map as it is, not darkened, and no sprite keeps a dark save-under.
     SetShadingHook(UnshadeAllHook);
@@ -146,8 +146,8 @@ static void RightClickMap() {
     int col, row;
     if (!ScreenToHex(gMouseX, gMouseY, &col, &row) || !IsHexOnMap(col, row))
         return;
-    gEditHex[0] = int16_t(col);
-    gEditHex[1] = int16_t(row);
+    gHexData.editHex[0] = int16_t(col);
+    gHexData.editHex[1] = int16_t(row);
     OpenHexDataDialog();
     RedrawHexFlags(true, true);
     DrawHexLabel(col, row);
@@ -158,7 +158,7 @@ static void EnterHexEditScreen() {
     SetHotspotList(gHexEditList);
     SetHelpHotspot(-1);
     uint16_t& f = gHexEditList[E_LABELS].flags;
-    f = uint16_t(gShowHexLabels ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
+    f = uint16_t(gMapEditor.showHexLabels ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
     if (!gHexGridOn)
         ToggleHexGridNoButton();
     // The sprites come off first: what they saved under them was shaded for another screen.

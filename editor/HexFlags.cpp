@@ -17,9 +17,7 @@
 #include "world/ScenarioVictory.h"
 #include "world/Values.h"
 
-uint8_t gFlagPlayer = 0;
-uint8_t gHexFlagTool = FLAG_TOOL_OWNER;
-static bool gGridOnEntry;
+HexFlagsState gHexFlags;
 
 enum { E_NEXT_PLAYER, E_PREVIOUS_PLAYER, E_PLAYER_MARK, E_TOOL_FIRST, E_PURCHASE = 7, E_UNIT_LIST, E_STRATEGIC,
        E_DEPLOY, E_SCHEDULE, E_CHOOSER, E_MENU, E_MAP, HEX_FLAG_ENTRIES,
@@ -30,7 +28,7 @@ static int Owner(uint32_t f) { return int((f & HEX_OWNER_MASK) >> HEX_OWNER_SHIF
 bool PaintHexFlag(int col, int row, bool* cleared) {
     *cleared = false;
     HexCell* cell = GetHexCellPtr(col, row);
-    int fp = gFlagPlayer, side = GetPlayerSide(fp);
+    int fp = gHexFlags.player, side = GetPlayerSide(fp);
     if (!cell || col >= gMap.width || row >= gMap.height || fp >= MAX_PLAYERS)
         return false;
     uint32_t& f = cell->flags;
@@ -38,7 +36,7 @@ bool PaintHexFlag(int col, int row, bool* cleared) {
     int owner = Owner(f);
     bool others = owner != 0 && owner != fp + 1;
     uint32_t set = 0;
-    switch (gHexFlagTool) {
+    switch (gHexFlags.tool) {
     case FLAG_TOOL_SUPPLY: *cleared = (f & HEX_SUPPLY) || others; set = HEX_SUPPLY; break;
     case FLAG_TOOL_VICTORY: *cleared = (f & HEX_VICTORY) || others; set = HEX_VICTORY; break;
     case FLAG_TOOL_OWNER: *cleared = owner != 0; break;
@@ -51,7 +49,7 @@ bool PaintHexFlag(int col, int row, bool* cleared) {
     }
     if (*cleared)
         f &= ~(HEX_SUPPLY | HEX_OWNER_MASK | HEX_VICTORY | HEX_DEPLOY_MASK | HEX_NATION_MASK);
-    else if (gHexFlagTool != FLAG_TOOL_DEPLOY) {
+    else if (gHexFlags.tool != FLAG_TOOL_DEPLOY) {
         ClaimHex(f, fp, side == 1, gScenarioHeader.players[fp].nations[0]);
         f |= set;
     }
@@ -62,8 +60,8 @@ bool HexFlagShown(int col, int row) {
     const HexCell* cell = GetHexCellPtr(col, row);
     if (!cell)
         return false;
-    int fp = gFlagPlayer;
-    switch (gHexFlagTool) {
+    int fp = gHexFlags.player;
+    switch (gHexFlags.tool) {
     case FLAG_TOOL_SUPPLY: return IsSupplyHexFor(col, row, fp, true);
     case FLAG_TOOL_VICTORY: return GetVictoryHexSide(col, row) == GetPlayerSide(fp);
     case FLAG_TOOL_OWNER: return Owner(cell->flags) == fp + 1;
@@ -81,11 +79,11 @@ static void ShadeHexFlags() {
 // Only the playing slots take turns: an unused slot between them is never painted.
 int StepFlagPlayer(bool next) {
     for (int k = 1; k <= MAX_PLAYERS; k++) {
-        int p = (gFlagPlayer + (next ? k : MAX_PLAYERS - k)) % MAX_PLAYERS;
+        int p = (gHexFlags.player + (next ? k : MAX_PLAYERS - k)) % MAX_PLAYERS;
         if (IsPlayingSlot(p))
             return p;
     }
-    return gFlagPlayer;
+    return gHexFlags.player;
 }
 
 // ---- the screen ----
@@ -116,7 +114,7 @@ static Hotspot gHexFlagList[HEX_FLAG_ENTRIES + 1] = {
 };
 
 static void DrawPlayerMark(int index) {
-    DrawShape(&gScreenTarget, &gEditScenarioShapes, PLAYER_MARK_FRAME + gFlagPlayer, gHexFlagList[index].left + 10,
+    DrawShape(&gScreenTarget, &gEditScenarioShapes, PLAYER_MARK_FRAME + gHexFlags.player, gHexFlagList[index].left + 10,
               gHexFlagList[index].top + 6);
 }
 
@@ -132,11 +130,11 @@ static void DrawButtonMark(int index) {
 static void ShowTool() {
     for (int i = 0; i < 4; i++) {
         uint16_t& f = gHexFlagList[E_TOOL_FIRST + i].flags;
-        f = uint16_t(gHexFlagTool == i + 1 ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
+        f = uint16_t(gHexFlags.tool == i + 1 ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
     }
     uint16_t& s = gHexFlagList[E_STRATEGIC].flags;
     s = uint16_t(gStrategicMap ? s | HOTSPOT_CHECKED : s & ~HOTSPOT_CHECKED);
-    gDeployZoneRule = gHexFlagTool == FLAG_TOOL_DEPLOY; // the zones show their players' flags
+    gDeployZoneRule = gHexFlags.tool == FLAG_TOOL_DEPLOY; // the zones show their players' flags
 }
 
 // Every other screen sees the map undarkened.
@@ -154,9 +152,9 @@ static void PressHexFlagButton() {
     switch (e) {
     case E_NEXT_PLAYER:
     case E_PREVIOUS_PLAYER:
-        gFlagPlayer = uint8_t(StepFlagPlayer(e == E_NEXT_PLAYER));
-        gCurrentPlayer = gFlagPlayer;
-        SetEditorPrestige(gFlagPlayer);
+        gHexFlags.player = uint8_t(StepFlagPlayer(e == E_NEXT_PLAYER));
+        gCurrentPlayer = gHexFlags.player;
+        SetEditorPrestige(gHexFlags.player);
         RedrawHotspot(E_PLAYER_MARK);
         RedrawHexFlags(true, true);
         break;
@@ -169,7 +167,7 @@ static void PressHexFlagButton() {
         gFogOfWar = 1;
         if (gStrategicMap)
             ToggleStrategicMap();
-        if (gHexGridOn != gGridOnEntry)
+        if (gHexGridOn != gHexFlags.gridOnEntry)
             ToggleHexGridNoButton();
         gMenuReturnMode = GAME_MODE_EDITOR_HEX_FLAGS;
         LeaveTo(GAME_MODE_GAME_MENU);
@@ -181,8 +179,8 @@ static void PressHexFlagButton() {
             RedrawHexFlags(true, true);
         break;
     default:
-        if (e >= E_TOOL_FIRST && e < E_TOOL_FIRST + 4 && gHexFlagTool != e - E_TOOL_FIRST + 1) {
-            gHexFlagTool = uint8_t(e - E_TOOL_FIRST + 1);
+        if (e >= E_TOOL_FIRST && e < E_TOOL_FIRST + 4 && gHexFlags.tool != e - E_TOOL_FIRST + 1) {
+            gHexFlags.tool = uint8_t(e - E_TOOL_FIRST + 1);
             ShowTool();
             RedrawHexFlags(true, true);
         }
@@ -220,13 +218,13 @@ static void InitHexFlagScreen() {
         return;
     gFogOfWar = 0;
     SetShadingHook(ShadeHexFlags);
-    if (!IsPlayingSlot(gFlagPlayer))
-        gFlagPlayer = uint8_t(StepFlagPlayer(true));
-    gCurrentPlayer = gFlagPlayer;
-    SetEditorPrestige(gFlagPlayer);
-    gHexFlagTool = FLAG_TOOL_OWNER;
+    if (!IsPlayingSlot(gHexFlags.player))
+        gHexFlags.player = uint8_t(StepFlagPlayer(true));
+    gCurrentPlayer = gHexFlags.player;
+    SetEditorPrestige(gHexFlags.player);
+    gHexFlags.tool = FLAG_TOOL_OWNER;
     ShowTool();
-    gGridOnEntry = gHexGridOn;
+    gHexFlags.gridOnEntry = gHexGridOn;
     if (!gHexGridOn)
         ToggleHexGridNoButton();
     RedrawHexFlags(true, true);

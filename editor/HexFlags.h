@@ -4,12 +4,17 @@
 
 enum : uint8_t { FLAG_TOOL_SUPPLY = 1, FLAG_TOOL_VICTORY, FLAG_TOOL_OWNER, FLAG_TOOL_DEPLOY };
 
-extern uint8_t gFlagPlayer;  // kept between visits
-extern uint8_t gHexFlagTool; // the owner tool on every entry
+// The hex flags screen's state.
+struct HexFlagsState {
+    uint8_t player = 0;             // kept between visits
+    uint8_t tool = FLAG_TOOL_OWNER; // the owner tool on every entry
+    bool gridOnEntry = false;
+};
+extern HexFlagsState gHexFlags;
 
-// The tool on (col, row) for gFlagPlayer; true when the hex changed. *cleared tells whether it was wiped.
+// The tool on (col, row) for gHexFlags.player; true when the hex changed. *cleared tells whether it was wiped.
 bool PaintHexFlag(int col, int row, bool* cleared);
-// Whether the hex shows normal (not darkened) under the current tool for gFlagPlayer.
+// Whether the hex shows normal (not darkened) under the current tool for gHexFlags.player.
 bool HexFlagShown(int col, int row);
-// The next (or previous) playing slot after gFlagPlayer, wrapping; gFlagPlayer when none plays.
+// The next (or previous) playing slot after gHexFlags.player, wrapping; gHexFlags.player when none plays.
 int StepFlagPlayer(bool next);

@@ -27,8 +27,7 @@
 #include "world/Unit.h"
 #include "world/Values.h"
 
-uint8_t gPaintTool = PAINT_NONE;
-int8_t gCountrySlot = 0;
+HexPaintState gHexPaint;
 
 enum { E_NEXT_COUNTRY = 10, E_PREVIOUS_COUNTRY = 11, E_TOOL_FIRST = 12, E_FLAG_TOOL = 13, E_AIR = 17, E_STRATEGIC = 18,
        E_FORCES = 19, E_PURCHASE = 20, E_DEPLOY = 21, E_NEXT = 22, E_HEX_FLAGS = 23, E_MAP = 24, HEX_ENTRIES = 26,
@@ -68,7 +67,7 @@ static void PaintMark(uint32_t& f, uint32_t mark, uint32_t other, int p, int sid
 
 bool PaintPlayerHex(int col, int row) {
     int p = gCurrentPlayer;
-    if (p < 0 || p >= MAX_PLAYERS || gPaintTool == PAINT_NONE || col < 1 || row < 1 || col > gMap.width - 2 ||
+    if (p < 0 || p >= MAX_PLAYERS || gHexPaint.tool == PAINT_NONE || col < 1 || row < 1 || col > gMap.width - 2 ||
         row > gMap.height - 3)
         return false;
     HexCell* cell = GetHexCellPtr(col, row);
@@ -77,10 +76,11 @@ bool PaintPlayerHex(int col, int row) {
     uint32_t& f = cell->flags;
     uint32_t before = f;
     int side = gPlayerTable[p].side ? 1 : 0;
-    int nation = gScenarioHeader.players[p].nations[gCountrySlot >= 0 && gCountrySlot < NATIONS_PER_PLAYER ? gCountrySlot : 0];
+    int slot = gHexPaint.countrySlot;
+    int nation = gScenarioHeader.players[p].nations[slot >= 0 && slot < NATIONS_PER_PLAYER ? slot : 0];
     int t = gMap.cells[row][col].terrain;
     int owner = int((f & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) - 1;
-    switch (gPaintTool) {
+    switch (gHexPaint.tool) {
     case PAINT_VICTORY: PaintMark(f, HEX_VICTORY, HEX_SUPPLY, p, side, nation, t); break;
     case PAINT_SUPPLY: PaintMark(f, HEX_SUPPLY, HEX_VICTORY, p, side, nation, t); break;
     case PAINT_FLAG:
@@ -161,7 +161,7 @@ static Hotspot gHexPaintList[HEX_ENTRIES + 1] = {
 
 static void DrawFlagTool(int index) {
     int p = gCurrentPlayer;
-    int nation = p >= 0 && p < MAX_PLAYERS ? gScenarioHeader.players[p].nations[gCountrySlot] : 0;
+    int nation = p >= 0 && p < MAX_PLAYERS ? gScenarioHeader.players[p].nations[gHexPaint.countrySlot] : 0;
     if (nation > 0)
         DrawShape(&gScreenTarget, &gFlagShapes, nation - 1, gHexPaintList[index].left + 6, gHexPaintList[index].top + 6);
 }
@@ -183,7 +183,7 @@ void RedrawHexFlags(bool erase, bool shade) {
 static void ShowTools() {
     for (int i = 0; i < 5; i++) {
         uint16_t& f = gHexPaintList[E_TOOL_FIRST + i].flags;
-        f = uint16_t(gPaintTool == i + 1 ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
+        f = uint16_t(gHexPaint.tool == i + 1 ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
     }
 }
 
@@ -191,15 +191,17 @@ static void ClickHexEntry() {
     int e = gActiveButton, p = gCurrentPlayer;
     const uint8_t* nations = p >= 0 && p < MAX_PLAYERS ? gScenarioHeader.players[p].nations : nullptr;
     switch (e) {
-    case E_NEXT_COUNTRY:
-        gCountrySlot = int8_t(gCountrySlot + 1 >= NATIONS_PER_PLAYER || !nations || !nations[gCountrySlot + 1] ? 0 : gCountrySlot + 1);
+    case E_NEXT_COUNTRY: {
+        int next = gHexPaint.countrySlot + 1;
+        gHexPaint.countrySlot = int8_t(next >= NATIONS_PER_PLAYER || !nations || !nations[next] ? 0 : next);
         break;
+    }
     case E_PREVIOUS_COUNTRY:
-        if (--gCountrySlot < 0) {
-            gCountrySlot = 0;
+        if (--gHexPaint.countrySlot < 0) {
+            gHexPaint.countrySlot = 0;
             for (int s = NATIONS_PER_PLAYER - 1; s > 0 && nations; s--)
                 if (nations[s]) {
-                    gCountrySlot = int8_t(s);
+                    gHexPaint.countrySlot = int8_t(s);
                     break;
                 }
         }
@@ -224,7 +226,7 @@ static void ClickHexEntry() {
         return;
     default:
         if (e >= E_TOOL_FIRST && e < E_TOOL_FIRST + 5) {
-            gPaintTool = uint8_t(gPaintTool == e - E_TOOL_FIRST + 1 ? PAINT_NONE : e - E_TOOL_FIRST + 1);
+            gHexPaint.tool = uint8_t(gHexPaint.tool == e - E_TOOL_FIRST + 1 ? PAINT_NONE : e - E_TOOL_FIRST + 1);
             ShowTools();
         }
         break;
@@ -270,7 +272,7 @@ static void InitPlayerEditorScreen() {
         return;
     if (gCurrentPlayer < 0 || gCurrentPlayer >= MAX_PLAYERS)
         gCurrentPlayer = 0;
-    gCountrySlot = 0;
+    gHexPaint.countrySlot = 0;
     SetEditorPrestige(gCurrentPlayer);
     gFogOfWar = 0;
     RefreshEditorBar(gHexPaintList);

@@ -4,8 +4,12 @@
 
 enum : uint8_t { PAINT_NONE, PAINT_VICTORY, PAINT_FLAG, PAINT_SUPPLY, PAINT_ENTRENCH, PAINT_TRIGGER };
 
-extern uint8_t gPaintTool;   // kept between visits
-extern int8_t gCountrySlot;  // 0..4 of the player's nations, reset on entry
+// The hex paint screen's state.
+struct HexPaintState {
+    uint8_t tool = PAINT_NONE; // kept between visits
+    int8_t countrySlot = 0;    // 0..4 of the player's nations, reset on entry
+};
+extern HexPaintState gHexPaint;
 
 // The tool on (col, row) for gCurrentPlayer; true when something changed. The map's edges
 // (first and last column, first row, last two rows) are never painted.

@@ -25,9 +25,9 @@ enum {
     GUI_HEADING = 538,
 };
 
-static FolderEntry gMapNames[LOAD_MAP_MAX];
-static int gMapCount;
-static int16_t gMapListScroll, gMapListSelection = -1;
+static FolderEntry sMapNames[LOAD_MAP_MAX];
+static int sMapCount;
+static int16_t sMapListScroll, sMapListSelection = -1;
 
 static void ClickRow();
 static void ClickPage();
@@ -50,15 +50,15 @@ static Hotspot gLoadMapList[LOAD_MAP_ENTRIES + 1] = {
     LM_ENTRY(HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
-static uint8_t gLoadMapHighlights[LOAD_MAP_ENTRIES];
+static uint8_t sLoadMapHighlights[LOAD_MAP_ENTRIES];
 
-int LoadMapListCount() { return gMapCount; }
-const char* LoadMapListName(int index) { return index >= 0 && index < gMapCount ? gMapNames[index].name : nullptr; }
-int LoadMapListScroll() { return gMapListScroll; }
+int LoadMapListCount() { return sMapCount; }
+const char* LoadMapListName(int index) { return index >= 0 && index < sMapCount ? sMapNames[index].name : nullptr; }
+int LoadMapListScroll() { return sMapListScroll; }
 
 static void FreeMapList() {
-    FreeFolderList(gMapNames, gMapCount);
-    gMapCount = 0;
+    FreeFolderList(sMapNames, sMapCount);
+    sMapCount = 0;
 }
 
 // Names that fit the scenario's map field with its terminator; the rest could never load again.
@@ -70,54 +70,54 @@ static void BuildMapList() {
         DebugPrint("the map list holds the first %d maps of the scenario folder \n", LOAD_MAP_MAX);
     for (int i = 0; i < n; i++) {
         bool fits = found[i].name && strlen(found[i].name) < size_t(HEADER_NAME_SIZE) && !(found[i].attributes & ATTR_FOLDER);
-        if (fits && gMapCount < LOAD_MAP_MAX) {
-            gMapNames[gMapCount++] = found[i];
+        if (fits && sMapCount < LOAD_MAP_MAX) {
+            sMapNames[sMapCount++] = found[i];
             found[i].name = found[i].description = nullptr;
         }
     }
     FreeFolderList(found, n);
-    if (!gMapCount)
+    if (!sMapCount)
         DebugPrint("ERROR : No *.map files in %s \n", gScenarioFolder);
 }
 
 static void DrawRowText(int index) {
     const Hotspot& h = gLoadMapList[index];
-    int entry = gMapListScroll + index - FIRST_ROW;
-    if (entry < 0 || entry >= gMapCount)
+    int entry = sMapListScroll + index - FIRST_ROW;
+    if (entry < 0 || entry >= sMapCount)
         return;
     DrawTarget t = {h.left, h.top, h.right, h.bottom, gBackBuffer};
     char shown[PATH_SIZE];
-    snprintf(shown, sizeof shown, "%s", gMapNames[entry].name);
+    snprintf(shown, sizeof shown, "%s", sMapNames[entry].name);
     StripExtension(shown); // the row names the map, the list holds only .map files
-    SelectTextColor(entry == gMapListSelection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
+    SelectTextColor(entry == sMapListSelection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
     PrintCentered(0, 7, h.right - h.left, h.bottom - h.top, &t, "%s", shown);
 }
 
 static void DrawRows() {
     for (int e = FIRST_ROW; e < FIRST_ROW + int(LOAD_MAP_ROWS); e++) {
-        SetHotspotFlag(gLoadMapList[e], HOTSPOT_CHECKED, gMapListScroll + e - FIRST_ROW == gMapListSelection);
+        SetHotspotFlag(gLoadMapList[e], HOTSPOT_CHECKED, sMapListScroll + e - FIRST_ROW == sMapListSelection);
         RedrawHotspot(e);
     }
     ResetEditorHover();
 }
 
 static void ClickRow() {
-    int entry = gMapListScroll + gActiveButton - FIRST_ROW;
-    if (entry >= gMapCount)
+    int entry = sMapListScroll + gActiveButton - FIRST_ROW;
+    if (entry >= sMapCount)
         return;
-    gMapListSelection = int16_t(entry);
+    sMapListSelection = int16_t(entry);
     DrawRows();
 }
 
 void PageLoadMapList(bool up) {
-    int scroll = up ? gMapListScroll - LOAD_MAP_ROWS : gMapListScroll + LOAD_MAP_ROWS;
-    if (!up && scroll > gMapCount - LOAD_MAP_ROWS)
-        scroll = gMapCount - LOAD_MAP_ROWS;
+    int scroll = up ? sMapListScroll - LOAD_MAP_ROWS : sMapListScroll + LOAD_MAP_ROWS;
+    if (!up && scroll > sMapCount - LOAD_MAP_ROWS)
+        scroll = sMapCount - LOAD_MAP_ROWS;
     if (scroll < 0)
         scroll = 0;
-    if (scroll == gMapListScroll)
+    if (scroll == sMapListScroll)
         return;
-    gMapListScroll = int16_t(scroll);
+    sMapListScroll = int16_t(scroll);
     if (gGameMode == GAME_MODE_EDITOR_LOAD_MAP)
         DrawRows();
 }
@@ -125,10 +125,10 @@ void PageLoadMapList(bool up) {
 static void ClickPage() { PageLoadMapList(gActiveButton == PAGE_UP); }
 
 bool LoadSelectedMap(int index) {
-    if (index < 0 || index >= gMapCount)
+    if (index < 0 || index >= sMapCount)
         return false;
     char name[HEADER_NAME_SIZE];
-    snprintf(name, sizeof name, "%s", gMapNames[index].name);
+    snprintf(name, sizeof name, "%s", sMapNames[index].name);
     if (!LoadMapFile(name, true)) {
         ShowMessage(gLoadRefusal[0] ? gLoadRefusal : "The map could not be loaded.");
         return false;
@@ -140,18 +140,18 @@ bool LoadSelectedMap(int index) {
     return true;
 }
 
-static void ClickOk() { LoadSelectedMap(gMapListSelection); }
+static void ClickOk() { LoadSelectedMap(sMapListSelection); }
 
 static void InitLoadMapScreen() {
     gEditorActive = true;
     SetHotspotList(gLoadMapList);
-    SetEditorHighlights(gLoadMapHighlights, LOAD_MAP_ENTRIES);
+    SetEditorHighlights(sLoadMapHighlights, LOAD_MAP_ENTRIES);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY ||
         gLastGameMode == GAME_MODE_MESSAGE_PANEL)
         return;
     BuildMapList();
-    gMapListSelection = int16_t(gMapCount ? 0 : -1);
-    gMapListScroll = 0;
+    sMapListSelection = int16_t(sMapCount ? 0 : -1);
+    sMapListScroll = 0;
     RefreshEditorBar(gLoadMapList);
 }
 
@@ -177,8 +177,8 @@ static void DrawLoadMapScreen() {
 
 void RegisterLoadMapScreen() {
     for (int e = FIRST_ROW; e < FIRST_ROW + int(LOAD_MAP_ROWS); e++)
-        gLoadMapHighlights[e] = HIGHLIGHT_ROW;
-    gLoadMapHighlights[PAGE_UP] = gLoadMapHighlights[PAGE_DOWN] = gLoadMapHighlights[OK_ENTRY] = HIGHLIGHT_BUTTON;
+        sLoadMapHighlights[e] = HIGHLIGHT_ROW;
+    sLoadMapHighlights[PAGE_UP] = sLoadMapHighlights[PAGE_DOWN] = sLoadMapHighlights[OK_ENTRY] = HIGHLIGHT_BUTTON;
     RegisterGameMode(GAME_MODE_EDITOR_LOAD_MAP, InitLoadMapScreen, DrawLoadMapScreen, LeaveLoadMapScreen, PreGameProc);
     gSeams.pageLoadMapList = PageLoadMapList;
 }

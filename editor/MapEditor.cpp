@@ -19,11 +19,7 @@
 #include <cstdio>
 #include <cstring>
 
-uint16_t gBrushTerrain = 0;
-uint8_t gMapEditMode = MAP_EDIT_TERRAIN;
-uint8_t gShiftDown = 0;
-int16_t gLastRoadHex[2] = {-1, -1};
-uint8_t gShowHexLabels = 0;
+MapEditorState gMapEditor;
 
 static bool OnMap(int col, int row) { return col >= 0 && row >= 0 && col < gMap.width && row < gMap.height; }
 
@@ -35,7 +31,7 @@ void SetHexTerrain(int col, int row, int terrain) {
 void LayRoadTo(int col, int row, bool erase) {
     if (!OnMap(col, row))
         return;
-    int lc = gLastRoadHex[0], lr = gLastRoadHex[1];
+    int lc = gMapEditor.lastRoadHex[0], lr = gMapEditor.lastRoadHex[1];
     if (OnMap(lc, lr) && HexDistance(lc, lr, col, row) == 1) {
         int there = GetHexDirection(lc, lr, col, row);
         int back = GetHexDirection(col, row, lc, lr);
@@ -49,14 +45,14 @@ void LayRoadTo(int col, int row, bool erase) {
             b = uint8_t(b | 1u << back);
         }
     }
-    gLastRoadHex[0] = int16_t(col);
-    gLastRoadHex[1] = int16_t(row);
+    gMapEditor.lastRoadHex[0] = int16_t(col);
+    gMapEditor.lastRoadHex[1] = int16_t(row);
 }
 
 void FillMapWithBrush() {
     for (int r = 0; r < gMap.height; r++)
         for (int c = 0; c < gMap.width; c++)
-            gMap.cells[r][c].terrain = gBrushTerrain;
+            gMap.cells[r][c].terrain = gMapEditor.brushTerrain;
 }
 
 void ClearAllRoads() {
@@ -65,7 +61,9 @@ void ClearAllRoads() {
             cell.roads = 0;
 }
 
-bool HexMatchesBrush(int col, int row) { return OnMap(col, row) && gMap.cells[row][col].terrain == gBrushTerrain; }
+bool HexMatchesBrush(int col, int row) {
+    return OnMap(col, row) && gMap.cells[row][col].terrain == gMapEditor.brushTerrain;
+}
 
 void ShadeBrushTerrain() {
     for (int r = 0; r < gMap.height; r++)
@@ -124,11 +122,11 @@ static void DrawLabels() {
 }
 
 bool PaintHexTerrain(int col, int row) {
-    if (!OnMap(col, row) || gMap.cells[row][col].terrain == gBrushTerrain)
+    if (!OnMap(col, row) || gMap.cells[row][col].terrain == gMapEditor.brushTerrain)
         return false;
-    SetHexTerrain(col, row, gBrushTerrain);
+    SetHexTerrain(col, row, gMapEditor.brushTerrain);
     ShadeHex(col, row, SHADE_RESTORE); // it is of the brush's terrain now
-    if (gShowHexLabels && gMapSurface) {
+    if (gMapEditor.showHexLabels && gMapSurface) {
         SurfaceRect band = LabelBand(col, row);
         CleanObjectOnMap(band.left, band.top, band.right - band.left - 1, band.bottom - band.top - 1);
         DrawRoadsMeeting(col, row); // they cross the band at the centre
@@ -149,14 +147,14 @@ void RedrawMapEditorPicture() {
     if (gGameMode == GAME_MODE_MAP_EDITOR)
         ShadeBrushTerrain();
     DrawRoads();
-    if (gShowHexLabels)
+    if (gMapEditor.showHexLabels)
         DrawLabels();
     RequestRedraw(false);
 }
 
 // ---- the brush dialog: one button per terrain ----
 
-static DialogControl gBrushControls[TERRAIN_COUNT + 2];
+static DialogControl sBrushControls[TERRAIN_COUNT + 2];
 
 static void BrushProc(Dialog* d, const DialogEvent& e) {
     if (e.kind == DLG_INIT) {
@@ -165,7 +163,7 @@ static void BrushProc(Dialog* d, const DialogEvent& e) {
         return;
     }
     if (e.id >= BRUSH_DIALOG_FIRST && e.id < int(BRUSH_DIALOG_FIRST) + int(TERRAIN_COUNT))
-        gBrushTerrain = uint16_t(e.id - BRUSH_DIALOG_FIRST);
+        gMapEditor.brushTerrain = uint16_t(e.id - BRUSH_DIALOG_FIRST);
     else if (e.id == DLG_IDOK || e.id == DLG_IDCANCEL)
         DlgEnd(d, e.id);
 }
@@ -173,15 +171,15 @@ static void BrushProc(Dialog* d, const DialogEvent& e) {
 bool ChooseBrushTerrain() {
     for (int t = 0; t < TERRAIN_COUNT; t++) {
         int col = t % 4, row = t / 4;
-        gBrushControls[t] = {int16_t(BRUSH_DIALOG_FIRST + t), DLG_BUTTON, int16_t(170 + col * 118), int16_t(180 + row * 30),
+        sBrushControls[t] = {int16_t(BRUSH_DIALOG_FIRST + t), DLG_BUTTON, int16_t(170 + col * 118), int16_t(180 + row * 30),
                              int16_t(280 + col * 118), int16_t(204 + row * 30), "", 0, 0, 0};
     }
-    gBrushControls[TERRAIN_COUNT] = {DLG_IDOK, DLG_BUTTON, 300, 345, 390, 369, "OK", 0, DLGF_DEFAULT, 0};
-    gBrushControls[TERRAIN_COUNT + 1] = {DLG_IDCANCEL, DLG_BUTTON, 410, 345, 500, 369, "Cancel", 0, DLGF_CANCEL, 0};
-    static const DialogTemplate BRUSH = {117, "Brush", 155, 150, 645, 382, gBrushControls, TERRAIN_COUNT + 2};
-    uint16_t before = gBrushTerrain;
+    sBrushControls[TERRAIN_COUNT] = {DLG_IDOK, DLG_BUTTON, 300, 345, 390, 369, "OK", 0, DLGF_DEFAULT, 0};
+    sBrushControls[TERRAIN_COUNT + 1] = {DLG_IDCANCEL, DLG_BUTTON, 410, 345, 500, 369, "Cancel", 0, DLGF_CANCEL, 0};
+    static const DialogTemplate BRUSH = {117, "Brush", 155, 150, 645, 382, sBrushControls, TERRAIN_COUNT + 2};
+    uint16_t before = gMapEditor.brushTerrain;
     RunDialog(&BRUSH, BrushProc, nullptr);
-    return gBrushTerrain != before;
+    return gMapEditor.brushTerrain != before;
 }
 
 // ---- the picture dialog ----

@@ -4,11 +4,15 @@
 
 enum : int { MAP_EDIT_TERRAIN = 0, MAP_EDIT_ROAD = 1, BRUSH_DIALOG_FIRST = 5000, PICTURE_COMBO = 1064, MAP_PICTURES = 32 };
 
-extern uint16_t gBrushTerrain;
-extern uint8_t gMapEditMode;
-extern uint8_t gShiftDown;
-extern int16_t gLastRoadHex[2]; // column, row; kept between visits so a road can go on from its end
-extern uint8_t gShowHexLabels;
+// The map editor's state.
+struct MapEditorState {
+    uint16_t brushTerrain = 0;
+    uint8_t mode = MAP_EDIT_TERRAIN;
+    uint8_t shiftDown = 0;
+    int16_t lastRoadHex[2] = {-1, -1}; // column, row; kept between visits so a road can go on from its end
+    uint8_t showHexLabels = 0;
+};
+extern MapEditorState gMapEditor;
 
 void SetHexTerrain(int col, int row, int terrain);
 // The brush on one hex, and only that hex redrawn: unshaded, its label and the roads under it again.

@@ -36,8 +36,8 @@ static Hotspot gMapEditorList[TOOL_ENTRIES + 1] = {
 
 static void ShowModeTexts() {
     SelectTextColor(COLOUR_LIGHT_GREEN);
-    PrintTextBox(1, "%s", gMapEditMode == MAP_EDIT_ROAD ? "MAP EDIT ROAD" : "MAP EDIT TERRAIN");
-    PrintTextBox(3, "Current Terrain = %s", GetText(TEXT_MISC, TerrainNameEntry(gBrushTerrain)));
+    PrintTextBox(1, "%s", gMapEditor.mode == MAP_EDIT_ROAD ? "MAP EDIT ROAD" : "MAP EDIT TERRAIN");
+    PrintTextBox(3, "Current Terrain = %s", GetText(TEXT_MISC, TerrainNameEntry(gMapEditor.brushTerrain)));
 }
 
 // Clicks fire on the press, and every move with the button held paints on.
@@ -49,15 +49,15 @@ static void PaintAtPointer() {
     PrintTextBox(2, " %s (%d,%d)", GetText(TEXT_MISC, TerrainNameEntry(gMap.cells[row][col].terrain)), col, row);
     if (!gLeftButtonDown)
         return;
-    if (gMapEditMode == MAP_EDIT_TERRAIN) {
+    if (gMapEditor.mode == MAP_EDIT_TERRAIN) {
         PaintHexTerrain(col, row);
         return;
     }
-    int before[2] = {gLastRoadHex[0], gLastRoadHex[1]};
-    LayRoadTo(col, row, gShiftDown);
+    int before[2] = {gMapEditor.lastRoadHex[0], gMapEditor.lastRoadHex[1]};
+    LayRoadTo(col, row, gMapEditor.shiftDown);
     if (before[0] == col && before[1] == row)
         return;
-    if (gShiftDown) {
+    if (gMapEditor.shiftDown) {
         RedrawMapEditorPicture(); // a road taken away needs the picture under it back
     } else if (IsHexOnMap(before[0], before[1]) && HexDistance(before[0], before[1], col, row) == 1) {
         DrawSurfaceLine(gMapSurface, HexCentreX(before[0]), HexCentreY(before[0], before[1]), HexCentreX(col),
@@ -75,7 +75,7 @@ static void PressMapEditorButton() {
     case 2: OpenMapWithChooser(); break;
     case 3: ChooseMapPicture(); break;
     case 4:
-        gShowHexLabels = !gShowHexLabels;
+        gMapEditor.showHexLabels = !gMapEditor.showHexLabels;
         ToggleButtonChecked(4);
         RedrawMapEditorPicture();
         break;
@@ -92,7 +92,7 @@ static void PressMapEditorButton() {
         }
         break;
     case 7:
-        gMapEditMode = gMapEditMode == MAP_EDIT_ROAD ? MAP_EDIT_TERRAIN : MAP_EDIT_ROAD;
+        gMapEditor.mode = gMapEditor.mode == MAP_EDIT_ROAD ? MAP_EDIT_TERRAIN : MAP_EDIT_ROAD;
         ToggleButtonChecked(7);
         break;
     case 13: LeaveMapEditor(); return;
@@ -107,7 +107,7 @@ static int32_t MapEditorWndProc(uint32_t message, uint32_t wParam, int32_t lPara
     case WM_KEYDOWN:
     case WM_KEYUP:
         if (wParam == VK_SHIFT) {
-            gShiftDown = message == WM_KEYDOWN;
+            gMapEditor.shiftDown = message == WM_KEYDOWN;
             return 0;
         }
         if (message == WM_KEYDOWN && wParam == VK_F12) {
@@ -136,7 +136,7 @@ static int32_t MapEditorWndProc(uint32_t message, uint32_t wParam, int32_t lPara
 }
 
 static void InitMapEditorScreen() {
-    gShiftDown = 0;
+    gMapEditor.shiftDown = 0;
     gLeftButtonDown = gRightButtonDown = 0;
     SetHotspotList(gMapEditorList);
     SetHelpHotspot(-1);
@@ -144,9 +144,9 @@ static void InitMapEditorScreen() {
         ToggleHexGridNoButton();
     SetShadingHook(ShadeBrushTerrain);
     uint16_t& labels = gMapEditorList[4].flags;
-    labels = uint16_t(gShowHexLabels ? labels | HOTSPOT_CHECKED : labels & ~HOTSPOT_CHECKED);
+    labels = uint16_t(gMapEditor.showHexLabels ? labels | HOTSPOT_CHECKED : labels & ~HOTSPOT_CHECKED);
     uint16_t& road = gMapEditorList[7].flags;
-    road = uint16_t(gMapEditMode == MAP_EDIT_ROAD ? road | HOTSPOT_CHECKED : road & ~HOTSPOT_CHECKED);
+    road = uint16_t(gMapEditor.mode == MAP_EDIT_ROAD ? road | HOTSPOT_CHECKED : road & ~HOTSPOT_CHECKED);
     RedrawMapEditorPicture();
 }
 

@@ -18,7 +18,7 @@
 #include "world/Unit.h"
 #include "world/Unitmove.h"
 
-int8_t gPaletteCountry = 0;
+PlayersScreenState gPlayersScreen;
 
 // ---- the rules of the screen ----
 
@@ -96,7 +96,7 @@ bool ClickSlotCountry(int slot, int position) {
     if (!Playing(slot) || position < 0 || position >= NATIONS_PER_PLAYER)
         return false;
     uint8_t* n = gScenarioHeader.players[slot].nations;
-    int c = gPaletteCountry;
+    int c = gPlayersScreen.paletteCountry;
     if (c < 0 || c > PALETTE_COUNTRIES)
         return false;
     if (c == 0) {
@@ -154,7 +154,7 @@ static const int16_t COUNTRY_X[NATIONS_PER_PLAYER] = {259, 317, 357, 397, 437};
 static const int16_t HEADING_XY[6][2] = {{114, 244}, {183, 244}, {258, 244}, {381, 244}, {592, 244}, {491, 244}};
 
 static Hotspot gPlayersList[PLAYERS_ENTRIES + 2];
-static uint8_t gPlayersHighlights[PLAYERS_ENTRIES];
+static uint8_t sPlayersHighlights[PLAYERS_ENTRIES];
 
 static int RowTop(int slot) { return ROW_TOP + ROW_STEP * slot; }
 
@@ -231,7 +231,7 @@ static void RefreshPlayersStates() {
     Hotspot* list = gPlayersList;
     RefreshEditorBar(list);
     for (int k = 0; k <= PALETTE_COUNTRIES; k++)
-        MarkChecked(E_PALETTE + k, k == gPaletteCountry);
+        MarkChecked(E_PALETTE + k, k == gPlayersScreen.paletteCountry);
     int highest = 0;
     for (int s = 0; s < MAX_PLAYERS; s++)
         if (gPlayerTable[s].playing)
@@ -257,7 +257,7 @@ static void ClickPlayersEntry() {
     int e = gActiveButton;
     bool changed = false, full = true;
     if (e >= E_PALETTE && e < E_COUNT) {
-        gPaletteCountry = int8_t(e - E_PALETTE);
+        gPlayersScreen.paletteCountry = int8_t(e - E_PALETTE);
         changed = true;
     } else if (e > E_COUNT && e < E_SIDE) {
         if (SetPlayingSlots(e - E_COUNT + 1) && gCurrentMap >= 0)
@@ -300,7 +300,7 @@ static void BuildPlayersList() {
     constexpr uint16_t B = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE;
     constexpr uint16_t F = B | HOTSPOT_DRAW_AFTER;
     Hotspot* l = gPlayersList;
-    uint8_t* kinds = gPlayersHighlights;
+    uint8_t* kinds = sPlayersHighlights;
     for (int e = 0; e < EDITOR_BAR_ENTRIES; e++)
         l[e] = BAR[e];
     for (int k = 0; k <= PALETTE_COUNTRIES; k++) {
@@ -344,10 +344,10 @@ static void BuildPlayersList() {
 static void InitEditPlayersScreen() {
     gEditorActive = true;
     SetHotspotList(gPlayersList);
-    SetEditorHighlights(gPlayersHighlights, PLAYERS_ENTRIES);
+    SetEditorHighlights(sPlayersHighlights, PLAYERS_ENTRIES);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
-    gPaletteCountry = 0;
+    gPlayersScreen.paletteCountry = 0;
     RefreshPlayersStates();
     ApplySideOffense();
 }

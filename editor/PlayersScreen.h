@@ -8,7 +8,11 @@ enum : int {
     START_PRESTIGE_TOP = 30000, START_PRESTIGE_STEP = 500,
 };
 
-extern int8_t gPaletteCountry; // the palette's choice, 0 = eraser; 0 on every entry
+// The players screen's state.
+struct PlayersScreenState {
+    int8_t paletteCountry = 0; // the palette's choice, 0 = eraser; 0 on every entry
+};
+extern PlayersScreenState gPlayersScreen;
 
 // A stepper over multiples of step in 0..top: the value is floored to a multiple first (a
 // negative one too), then moved; up past top wraps to 0, down below 0 wraps to top. A value

@@ -13,7 +13,7 @@
 #include "world/Turn.h"
 #include <algorithm>
 
-int16_t gScheduleAllValue = 0;
+PrestigeScheduleState gPrestigeSchedule;
 
 static int16_t* Schedule() {
     int p = gCurrentPlayer;
@@ -39,8 +39,8 @@ bool StepScheduleAll(bool up) {
     int16_t* s = Schedule();
     if (!s)
         return false;
-    gScheduleAllValue = Stepped(gScheduleAllValue, up);
-    std::fill(s, s + PRESTIGE_TURNS, gScheduleAllValue);
+    gPrestigeSchedule.allValue = Stepped(gPrestigeSchedule.allValue, up);
+    std::fill(s, s + PRESTIGE_TURNS, gPrestigeSchedule.allValue);
     return true;
 }
 
@@ -81,7 +81,7 @@ static void DrawAllValue(int index) {
     const Hotspot& h = gScheduleList[index];
     DrawTarget t = {h.left, h.top, h.right, h.top + TEXT_H - 1, gBackBuffer};
     SelectTextColor(VALUE_COLOUR);
-    PrintCentered(0, 0, BOX_W - 1, TEXT_H - 1, &t, "%d", gScheduleAllValue);
+    PrintCentered(0, 0, BOX_W - 1, TEXT_H - 1, &t, "%d", gPrestigeSchedule.allValue);
 }
 
 static void ClickStep() {
@@ -127,7 +127,7 @@ static void InitPrestigeScheduleScreen() {
     SetHotspotList(gScheduleList);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
-    gScheduleAllValue = 0;
+    gPrestigeSchedule.allValue = 0;
 }
 
 static void DrawPrestigeScheduleScreen() {

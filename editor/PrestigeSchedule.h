@@ -4,7 +4,11 @@
 
 enum : int { SCHEDULE_STEP = 10, SCHEDULE_TOP = 9990 };
 
-extern int16_t gScheduleAllValue; // what the all-turns buttons set; 0 on every entry
+// The prestige schedule screen's state.
+struct PrestigeScheduleState {
+    int16_t allValue = 0; // what the all-turns buttons set; 0 on every entry
+};
+extern PrestigeScheduleState gPrestigeSchedule;
 
 // Turn 0..29 of gCurrentPlayer's schedule one step up or down, kept in 0..9990; false when
 // nothing changed (no such turn or slot, or the value at its limit).

@@ -8,6 +8,7 @@
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
 #include "engine/Text.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "world/Scenario.h"
 #include "world/State.h"
@@ -46,11 +47,11 @@ static Hotspot gChooserList[CHOOSER_ENTRIES + 1] = {
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-static uint8_t gChooserHighlights[CHOOSER_ENTRIES];
+static uint8_t sChooserHighlights[CHOOSER_ENTRIES];
 
 static const ScenarioCatalogEntry* Selected() {
-    return gCatalogSelection >= 0 && gCatalogSelection < gNumCatalogScenarios ? &gScenarioCatalog[gCatalogSelection]
-                                                                               : nullptr;
+    int chosen = gScenarioChoice.selection;
+    return chosen >= 0 && chosen < gNumCatalogScenarios ? &gScenarioCatalog[chosen] : nullptr;
 }
 
 static void DrawRowText(int index) {
@@ -59,12 +60,12 @@ static void DrawRowText(int index) {
     bool chosen;
     if (index == NEW_ROW) {
         text = GetText(TEXT_GUI, GUI_NEW_ROW);
-        chosen = gCatalogSelection == -1;
+        chosen = gScenarioChoice.selection == -1;
     } else {
-        int entry = gCatalogScroll + index - FIRST_ROW;
+        int entry = gScenarioChoice.scroll + index - FIRST_ROW;
         if (entry >= 0 && entry < gNumCatalogScenarios && gScenarioCatalog[entry].title)
             text = gScenarioCatalog[entry].title;
-        chosen = entry == gCatalogSelection;
+        chosen = entry == gScenarioChoice.selection;
     }
     DrawTarget t = {h.left, h.top, h.right, h.bottom, gBackBuffer};
     SelectTextColor(chosen ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
@@ -85,8 +86,8 @@ static void DrawDescription() {
 static void DrawRows() {
     // The chosen row is drawn checked, so its colour-8 title stands on the light row picture.
     for (int e = NEW_ROW; e < FIRST_ROW + ROW_COUNT; e++) {
-        int entry = e == NEW_ROW ? -1 : gCatalogScroll + e - FIRST_ROW;
-        SetHotspotFlag(gChooserList[e], HOTSPOT_CHECKED, entry == gCatalogSelection);
+        int entry = e == NEW_ROW ? -1 : gScenarioChoice.scroll + e - FIRST_ROW;
+        SetHotspotFlag(gChooserList[e], HOTSPOT_CHECKED, entry == gScenarioChoice.selection);
         RedrawHotspot(e);
     }
     DrawDescription();
@@ -94,33 +95,33 @@ static void DrawRows() {
 }
 
 static void ClickNewRow() {
-    if (gCatalogSelection == -1)
+    if (gScenarioChoice.selection == -1)
         return;
-    gCatalogSelection = -1;
+    gScenarioChoice.selection = -1;
     DrawRows();
 }
 
 static void ClickRow() {
-    gCatalogSelection = int16_t(gCatalogScroll + gActiveButton - FIRST_ROW);
+    gScenarioChoice.selection = int16_t(gScenarioChoice.scroll + gActiveButton - FIRST_ROW);
     DrawRows();
 }
 
 void PageScenarioChooser(bool up) {
-    int scroll = up ? gCatalogScroll - ROW_COUNT : gCatalogScroll + ROW_COUNT;
+    int scroll = up ? gScenarioChoice.scroll - ROW_COUNT : gScenarioChoice.scroll + ROW_COUNT;
     if (!up && scroll > gNumCatalogScenarios - ROW_COUNT)
         scroll = gNumCatalogScenarios - ROW_COUNT;
     if (scroll < 0)
         scroll = 0;
-    if (scroll == gCatalogScroll)
+    if (scroll == gScenarioChoice.scroll)
         return;
-    gCatalogScroll = int16_t(scroll);
+    gScenarioChoice.scroll = int16_t(scroll);
     DrawRows();
 }
 
 static void ClickPage() { PageScenarioChooser(gActiveButton == PAGE_UP); }
 
 static void ClickOk() {
-    if (gCatalogSelection == -1) {
+    if (gScenarioChoice.selection == -1) {
         ClearScenario();
         SetNewScenarioDefaults();
         gCurrentMap = -1;
@@ -141,7 +142,7 @@ static void ClickMenu() {
 static void InitEditScenarioListScreen() {
     gEditorActive = true;
     SetHotspotList(gChooserList);
-    SetEditorHighlights(gChooserHighlights, CHOOSER_ENTRIES);
+    SetEditorHighlights(sChooserHighlights, CHOOSER_ENTRIES);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
     FreeScenarioCatalog();
@@ -151,8 +152,8 @@ static void InitEditScenarioListScreen() {
         SetNewScenarioDefaults();
         gCurrentMap = -1;
     }
-    gCatalogScroll = 0;
-    gCatalogSelection = -1;
+    gScenarioChoice.scroll = 0;
+    gScenarioChoice.selection = -1;
     RefreshEditorBar(gChooserList);
 }
 
@@ -171,9 +172,9 @@ static void DrawEditScenarioListScreen() {
 
 void RegisterScenarioChooser() {
     for (int e = NEW_ROW; e < FIRST_ROW + ROW_COUNT; e++)
-        gChooserHighlights[e] = HIGHLIGHT_ROW;
-    gChooserHighlights[PAGE_UP] = gChooserHighlights[PAGE_DOWN] = HIGHLIGHT_BUTTON;
-    gChooserHighlights[OK_ENTRY] = gChooserHighlights[MENU_ENTRY] = HIGHLIGHT_BUTTON;
+        sChooserHighlights[e] = HIGHLIGHT_ROW;
+    sChooserHighlights[PAGE_UP] = sChooserHighlights[PAGE_DOWN] = HIGHLIGHT_BUTTON;
+    sChooserHighlights[OK_ENTRY] = sChooserHighlights[MENU_ENTRY] = HIGHLIGHT_BUTTON;
     RegisterGameMode(GAME_MODE_EDITOR_SCENARIO_LIST, InitEditScenarioListScreen, DrawEditScenarioListScreen,
                      LeaveEditor, PreGameProc);
 }

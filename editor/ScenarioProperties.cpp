@@ -296,8 +296,8 @@ bool SaveEditedScenario() {
     KeepDescriptionLoadable();
     bool saved = SaveScenarioFile(path, false);
     // The save closes the gaps of the name table: the brush takes its hex's new index.
-    if (gHexBrushSet)
-        gHexBrush.name = GetHexCell(gEditHex[0], gEditHex[1]).name;
+    if (gHexData.brushSet)
+        gHexData.brush.name = GetHexCell(gHexData.editHex[0], gHexData.editHex[1]).name;
     if (!saved) {
         char text[FILE_DIALOG_PATH_SIZE + 40];
         snprintf(text, sizeof text, "unable to create %s \n", path);
@@ -335,7 +335,7 @@ static void LoadScenarioCommand(Dialog* d) {
         DialogMessageBox("Load Scenario", gLoadRefusal[0] ? gLoadRefusal : "The scenario could not be loaded.", MSGBOX_OK);
         return;
     }
-    gHexBrush.name = 0; // its entry belonged to the scenario before
+    gHexData.brush.name = 0; // its entry belonged to the scenario before
     FillScenarioProperties(d, false);
 }
 
@@ -359,7 +359,7 @@ static void ScenarioPropertiesProc(Dialog* d, const DialogEvent& e) {
         if (DialogMessageBox("Clear Scenario", "Clear the whole scenario: header, hexes, names and units?",
                              MSGBOX_YES_NO) == DLG_IDYES) {
             ClearScenario();
-            gHexBrush.name = 0;
+            gHexData.brush.name = 0;
             FillScenarioProperties(d, false);
         }
         break;

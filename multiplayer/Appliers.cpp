@@ -18,8 +18,7 @@
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
-#include "screens/MapScreen.h"
-#include "screens/Start.h"
+#include "screens/Chat.h"
 #include "world/AirMission.h"
 #include "world/Airpower.h"
 #include "world/CombatAttack.h"
@@ -184,11 +183,11 @@ bool PlayEndOfTurn(const uint8_t* data, int size, int) {
     if (!DecodeEndOfTurn(data, size, &m))
         return false;
     TakeDice(m.dice);
-    gChatResume = 0;
+    gChat.resume = 0;
     StartDicePlayback();
     if (gChatWindowOpen) {
         ToggleChatWindow();
-        gChatResume = 1;
+        gChat.resume = 1;
     } else {
         LeaveTextEntry();
     }

@@ -21,8 +21,8 @@
 #include "multiplayer/StateHash.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
-#include "screens/MapScreen.h"
-#include "screens/Start.h"
+#include "screens/Chat.h"
+#include "screens/ScenarioChoice.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
@@ -32,10 +32,9 @@
 #include <cstdio>
 #include <cstring>
 
-uint8_t gTimeLimitPanelOpen = 0;
-static char gSelfPlayScenario[START_FILE_NAME_MAX + 1];
-static int32_t gSelfPlaySeed = 0;
-int8_t gMarkedSlot = -1;
+GamePageState gGamePage;
+static char sSelfPlayScenario[START_FILE_NAME_MAX + 1];
+static int32_t sSelfPlaySeed = 0;
 
 namespace {
 enum {
@@ -54,9 +53,9 @@ bool IsHost() { return gNet->isHost != 0; }
 int Players() { return gNet->numPlayers; }
 
 const ScenarioCatalogEntry* Chosen() {
-    if (gCatalogSelection < 0 || gCatalogSelection >= gNumCatalogScenarios)
+    if (gScenarioChoice.selection < 0 || gScenarioChoice.selection >= gNumCatalogScenarios)
         return nullptr;
-    return &gScenarioCatalog[gCatalogSelection];
+    return &gScenarioCatalog[gScenarioChoice.selection];
 }
 
 const char* BareFileName(const char* path) {
@@ -76,11 +75,11 @@ const char* SlotName(int slot) {
 
 int SlotColour(int slot) { return slot >= 0 && slot < NET_SLOTS ? SLOT_COLOURS[slot] : COLOUR_LIGHT_GREEN; }
 
-// The lines from gChatOffset on, word-wrapped into the target, each outlined and then in its sender's colour.
+// The lines from gChat.offset on, word-wrapped into the target, each outlined and then in its sender's colour.
 void DrawMessageLines(const DrawTarget& area, int maxLines, bool withNames) {
     int y = area.top, units = 0;
-    for (int i = gChatOffset; i < gChatIx && i < CHAT_LINES && units < maxLines; i++) {
-        const uint8_t* line = gChatLines[i];
+    for (int i = gChat.offset; i < gChat.count && i < CHAT_LINES && units < maxLines; i++) {
+        const uint8_t* line = gChat.lines[i];
         if (!line[0])
             continue;
         int slot = line[CHAT_TEXT_SIZE];
@@ -123,7 +122,7 @@ void DrawMessageLog() {
 void DrawRows() {
     for (int r = 0; r < GAME_PAGE_ROWS; r++) {
         Hotspot& h = gSetupList[E_ROW + r];
-        bool chosen = gCatalogScroll + r == gCatalogSelection && gCatalogSelection >= 0;
+        bool chosen = gScenarioChoice.scroll + r == gScenarioChoice.selection && gScenarioChoice.selection >= 0;
         h.flags = uint16_t(chosen ? h.flags | HOTSPOT_CHECKED : h.flags & ~HOTSPOT_CHECKED);
         DrawHotspot(gSetupList, E_ROW + r);
     }
@@ -147,7 +146,7 @@ void SetSlotEntries(int slot, bool on) {
 // Every machine sees the turn time limit; only the host opens the panel to change it.
 void SetTimePanelEntries() {
     bool host = IsHost();
-    bool open = gTimeLimitPanelOpen && host;
+    bool open = gGamePage.timeLimitPanelOpen && host;
     SetSetupEntry(E_TIME_PANEL, open || !host, false);
     SetSetupEntry(E_MINUTES, open || !host, false);
     SetSetupEntry(E_MINUTES_UP, open, true);
@@ -160,9 +159,9 @@ void SetTimePanelEntries() {
 void ChooseScenario(int entry, bool tell) {
     if (entry < 0 || entry >= gNumCatalogScenarios)
         return;
-    gCatalogSelection = int16_t(entry);
-    gDescriptionScroll = 0;
-    gTimeLimitPanelOpen = 0;
+    gScenarioChoice.selection = int16_t(entry);
+    gScenarioChoice.descriptionScroll = 0;
+    gGamePage.timeLimitPanelOpen = 0;
     RequestRedraw(false);
     if (tell)
         MessageSetScenario(BareFileName(gScenarioCatalog[entry].fileName));
@@ -174,31 +173,31 @@ void InitGamePage() {
     gWeatherEffects = 1;
     FreeScenarioCatalog();
     BuildScenarioCatalog(Players());
-    gCatalogScroll = 0;
-    gCatalogSelection = -1;
+    gScenarioChoice.scroll = 0;
+    gScenarioChoice.selection = -1;
     // An empty catalog leaves nothing chosen.
     if (gNumCatalogScenarios > 0)
         ChooseScenario(0, IsHost());
     for (int32_t& p : gPrestigePercent)
         p = 100;
-    gTimeLimitPanelOpen = 0;
-    gMarkedSlot = -1;
-    gGamePageFresh = 0;
+    gGamePage.timeLimitPanelOpen = 0;
+    gGamePage.markedSlot = -1;
+    gSetup.gamePageFresh = 0;
 }
 
 void ScrollRows(bool up) {
-    int top = gCatalogScroll + (up ? -1 : 1);
+    int top = gScenarioChoice.scroll + (up ? -1 : 1);
     if (!up && top > gNumCatalogScenarios - GAME_PAGE_ROWS)
         top = gNumCatalogScenarios - GAME_PAGE_ROWS;
-    gCatalogScroll = int16_t(top < 0 ? 0 : top);
+    gScenarioChoice.scroll = int16_t(top < 0 ? 0 : top);
     DrawRows();
 }
 
 void ScrollLog(bool up) {
-    if (up && gChatOffset > 0)
-        gChatOffset--;
-    else if (!up && gChatOffset + LOG_LINES_SHOWN + 1 < gChatIx)
-        gChatOffset++;
+    if (up && gChat.offset > 0)
+        gChat.offset--;
+    else if (!up && gChat.offset + LOG_LINES_SHOWN + 1 < gChat.count)
+        gChat.offset++;
     DrawMessageLog();
 }
 
@@ -220,18 +219,18 @@ void StepMinutes(bool up) {
 void ClickSlot(int slot) {
     if (!IsHost())
         return;
-    if (gMarkedSlot >= 0 && gMarkedSlot != slot) {
-        int other = gMarkedSlot;
-        gMarkedSlot = -1;
+    if (gGamePage.markedSlot >= 0 && gGamePage.markedSlot != slot) {
+        int other = gGamePage.markedSlot;
+        gGamePage.markedSlot = -1;
         SwapMultiPlayer(other, slot, false);
     } else {
-        gMarkedSlot = int8_t(gMarkedSlot == slot ? -1 : slot);
+        gGamePage.markedSlot = int8_t(gGamePage.markedSlot == slot ? -1 : slot);
     }
     RequestRedraw(false);
 }
 
 void ToggleTimePanel() {
-    gTimeLimitPanelOpen = uint8_t(!gTimeLimitPanelOpen);
+    gGamePage.timeLimitPanelOpen = uint8_t(!gGamePage.timeLimitPanelOpen);
     RequestRedraw(false);
 }
 
@@ -279,7 +278,7 @@ void LeaveSession() {
 }
 
 void ShowGamePage() {
-    if (gGamePageFresh)
+    if (gSetup.gamePageFresh)
         InitGamePage();
     ShowSetupPage(SETUP_PAGE_GAME, TopSetupPage() != SETUP_PAGE_GAME);
 }
@@ -305,10 +304,10 @@ void RefreshGamePageStates() {
 void DrawGamePageEntry(int index) {
     const Hotspot& h = gSetupList[index];
     if (index >= E_ROW && index < E_ROW + GAME_PAGE_ROWS) {
-        int entry = gCatalogScroll + index - E_ROW;
+        int entry = gScenarioChoice.scroll + index - E_ROW;
         if (entry < 0 || entry >= gNumCatalogScenarios || !gScenarioCatalog[entry].title)
             return;
-        SelectTextColor(entry == gCatalogSelection ? COLOUR_BLACK : COLOUR_LIGHT_GREEN);
+        SelectTextColor(entry == gScenarioChoice.selection ? COLOUR_BLACK : COLOUR_LIGHT_GREEN);
         PrintXY(h.left + 9, h.top + 7, &gScreenTarget, "%s", gScenarioCatalog[entry].title);
         SelectTextColor(COLOUR_LIGHT_GREEN);
         return;
@@ -318,7 +317,7 @@ void DrawGamePageEntry(int index) {
         int country = SlotCountry(slot);
         if (country > 0)
             DrawShape(&gScreenTarget, &gFlagShapes, country - 1, h.left + 11, h.top + 7);
-        if (slot == gMarkedSlot)
+        if (slot == gGamePage.markedSlot)
             DrawShape(&gScreenTarget, &gDialogShapes, 1, h.left - 18, h.top + 5);
         ClearTextBox(SLOT_NAME_BOX + slot);
         SelectTextColor(SlotColour(slot));
@@ -343,7 +342,7 @@ void DrawGamePageTexts() {
 void ClickGamePageEntry(int index) {
     bool host = IsHost();
     if (index >= E_ROW && index < E_ROW + GAME_PAGE_ROWS) {
-        int entry = gCatalogScroll + index - E_ROW;
+        int entry = gScenarioChoice.scroll + index - E_ROW;
         if (host && entry < gNumCatalogScenarios)
             ChooseScenario(entry, true);
         return;
@@ -396,7 +395,7 @@ bool StartMultiPlayerGame() {
     if (!StartNetworkScenario(path, name, GetTimeSeed())) {
         DebugPrint("ERROR : the scenario %s could not be loaded \n", path);
         BuildScenarioCatalog(Players());
-        gCatalogSelection = gNumCatalogScenarios > 0 ? 0 : -1;
+        gScenarioChoice.selection = gNumCatalogScenarios > 0 ? 0 : -1;
         ShowMessage(GetText(TEXT_GUI, TEXT_NOT_STARTED));
         RequestRedraw(false);
         return false;
@@ -430,21 +429,21 @@ bool StartNetworkScenario(const char* path, const char* name, int32_t seed) {
 bool SetNetSelfPlay(const char* scenario, int32_t seed) {
     if (!scenario || strlen(scenario) > START_FILE_NAME_MAX)
         return false;
-    snprintf(gSelfPlayScenario, sizeof gSelfPlayScenario, "%s", scenario);
-    gSelfPlaySeed = seed;
+    snprintf(sSelfPlayScenario, sizeof sSelfPlayScenario, "%s", scenario);
+    sSelfPlaySeed = seed;
     return true;
 }
 
 void StartNetSelfPlayWhenReady() {
-    if (!gSelfPlayScenario[0] || !IsHost() || gGameMode != GAME_MODE_MULTIPLAYER_SETUP || !AllPlayerSlotsFilled() ||
+    if (!sSelfPlayScenario[0] || !IsHost() || gGameMode != GAME_MODE_MULTIPLAYER_SETUP || !AllPlayerSlotsFilled() ||
         UsedSendCacheEntries() != 0)
         return;
     char path[PATH_SIZE], name[START_FILE_NAME_MAX + 1];
-    snprintf(name, sizeof name, "%s", gSelfPlayScenario);
-    gSelfPlayScenario[0] = 0;
+    snprintf(name, sizeof name, "%s", sSelfPlayScenario);
+    sSelfPlayScenario[0] = 0;
     FreeScenarioCatalog();
     gNumCatalogScenarios = 0;
-    if (!MakeScenarioPath(name, path) || !StartNetworkScenario(path, name, gSelfPlaySeed)) {
+    if (!MakeScenarioPath(name, path) || !StartNetworkScenario(path, name, sSelfPlaySeed)) {
         DebugPrint("ERROR : the scenario %s could not be loaded \n", name);
         ShowMessage(GetText(TEXT_GUI, TEXT_NOT_STARTED));
     }
@@ -462,8 +461,8 @@ bool SelectScenarioByName(const char* fileName) {
     for (int i = 0; i < gNumCatalogScenarios; i++)
         if (strcmp(BareFileName(gScenarioCatalog[i].fileName), fileName) == 0) {
             ChooseScenario(i, false);
-            if (i < gCatalogScroll || i >= gCatalogScroll + GAME_PAGE_ROWS)
-                gCatalogScroll = int16_t(i);
+            if (i < gScenarioChoice.scroll || i >= gScenarioChoice.scroll + GAME_PAGE_ROWS)
+                gScenarioChoice.scroll = int16_t(i);
             return true;
         }
     return false;
@@ -472,7 +471,7 @@ bool SelectScenarioByName(const char* fileName) {
 void AddMessageLogLine(const char* text, int slot) {
     if (!AddChatLine(text, slot, false))
         return;
-    gChatOffset = int16_t(gChatIx - LOG_LINES_SHOWN > 0 ? gChatIx - LOG_LINES_SHOWN : 0);
+    gChat.offset = int16_t(gChat.count - LOG_LINES_SHOWN > 0 ? gChat.count - LOG_LINES_SHOWN : 0);
     if (OnSetupScreen())
         DrawMessageLog();
 }
@@ -480,8 +479,8 @@ void AddMessageLogLine(const char* text, int slot) {
 void DetachMessageLines(int slot) {
     if (slot < 0 || slot >= NET_SLOTS || !SlotName(slot)[0])
         return;
-    for (int i = 0; i < gChatIx && i < CHAT_LINES; i++) {
-        uint8_t* line = gChatLines[i];
+    for (int i = 0; i < gChat.count && i < CHAT_LINES; i++) {
+        uint8_t* line = gChat.lines[i];
         if (line[CHAT_TEXT_SIZE] != slot)
             continue;
         char text[CHAT_TEXT_SIZE + NET_NAME_SIZE + 4];
@@ -508,12 +507,12 @@ void DrawChatWindow() {
 
 void BlitChatWindow() {
     // The surface is drawn again only when the lines or the names changed.
-    static uint8_t drawn[sizeof gChatLines + 2 * sizeof(int16_t) + sizeof(MultiPlayerEntry) * NET_SLOTS];
+    static uint8_t drawn[sizeof gChat.lines + 2 * sizeof(int16_t) + sizeof(MultiPlayerEntry) * NET_SLOTS];
     uint8_t now[sizeof drawn];
-    memcpy(now, gChatLines, sizeof gChatLines);
-    memcpy(now + sizeof gChatLines, &gChatIx, sizeof gChatIx);
-    memcpy(now + sizeof gChatLines + sizeof gChatIx, &gChatOffset, sizeof gChatOffset);
-    memcpy(now + sizeof gChatLines + 2 * sizeof(int16_t), gNet->players, sizeof(MultiPlayerEntry) * NET_SLOTS);
+    memcpy(now, gChat.lines, sizeof gChat.lines);
+    memcpy(now + sizeof gChat.lines, &gChat.count, sizeof gChat.count);
+    memcpy(now + sizeof gChat.lines + sizeof gChat.count, &gChat.offset, sizeof gChat.offset);
+    memcpy(now + sizeof gChat.lines + 2 * sizeof(int16_t), gNet->players, sizeof(MultiPlayerEntry) * NET_SLOTS);
     static bool once = false;
     if (!once || memcmp(now, drawn, sizeof now) != 0) {
         DrawChatWindow();

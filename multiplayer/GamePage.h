@@ -13,10 +13,14 @@ constexpr int CHAT_WINDOW_LINES = 11;
 constexpr int CHAT_LINE_LENGTH = 22;
 constexpr int START_FILE_NAME_MAX = 19; // what START carries of the file name
 
-extern uint8_t gTimeLimitPanelOpen;
-extern int8_t gMarkedSlot; // the slot box marked for a swap, -1 none
+// The game page's state.
+struct GamePageState {
+    uint8_t timeLimitPanelOpen = 0;
+    int8_t markedSlot = -1; // the slot box marked for a swap, -1 none
+};
+extern GamePageState gGamePage;
 
-// Shows page 7, set up afresh first when gGamePageFresh is set.
+// Shows page 7, set up afresh first when gSetup.gamePageFresh is set.
 void ShowGamePage();
 // The entry states of the page from the session and the chosen scenario.
 void RefreshGamePageStates();

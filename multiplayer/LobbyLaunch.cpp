@@ -7,7 +7,7 @@
 #include <cstring>
 
 namespace {
-LobbySettings gLobby = {};
+LobbySettings sLobby = {};
 
 enum Option { OPT_HOST, OPT_JOIN, OPT_CONNECTION, OPT_ADDRESS, OPT_NAME, OPT_SESSION, OPT_PLAYERS };
 struct OptionRow {
@@ -140,29 +140,29 @@ bool ParseLobbySettings(int argc, char** argv, LobbySettings* out, char* error, 
     return true;
 }
 
-void SetLobbySettings(const LobbySettings& settings) { gLobby = settings; }
+void SetLobbySettings(const LobbySettings& settings) { sLobby = settings; }
 
 bool ConnectFromLobby() {
-    if (!gLobby.given)
+    if (!sLobby.given)
         return false;
-    snprintf(gPlayerName, sizeof gPlayerName, "%s", gLobby.name);
-    snprintf(gSessionName, sizeof gSessionName, "%s", gLobby.session);
-    bool joinOverTcp = !gLobby.host && gLobby.connection == LOBBY_CONNECTION_TCP;
-    bool bound = joinOverTcp ? UseTcpAddress(gLobby.address)
-                             : GetServiceProvider(gLobby.connection == LOBBY_CONNECTION_TCP ? 0 : 1);
+    snprintf(gPlayerName, sizeof gPlayerName, "%s", sLobby.name);
+    snprintf(gSessionName, sizeof gSessionName, "%s", sLobby.session);
+    bool joinOverTcp = !sLobby.host && sLobby.connection == LOBBY_CONNECTION_TCP;
+    bool bound = joinOverTcp ? UseTcpAddress(sLobby.address)
+                             : GetServiceProvider(sLobby.connection == LOBBY_CONNECTION_TCP ? 0 : 1);
     if (!bound) {
         fprintf(stderr, "vordane: the network connection could not be opened\n");
         return false;
     }
-    if (gLobby.host) {
-        gNet->numPlayers = uint8_t(gLobby.players);
+    if (sLobby.host) {
+        gNet->numPlayers = uint8_t(sLobby.players);
         if (CreateNewSession())
             return true;
         fprintf(stderr, "vordane: the session could not be created\n");
     } else {
-        if (JoinSessionByName(gLobby.session))
+        if (JoinSessionByName(sLobby.session))
             return true;
-        fprintf(stderr, "vordane: no session named \"%s\" took this player\n", gLobby.session);
+        fprintf(stderr, "vordane: no session named \"%s\" took this player\n", sLobby.session);
     }
     CloseSession();
     return false;

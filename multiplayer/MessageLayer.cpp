@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-static NetMachine gLocalMachine = {};
-NetMachine* gNet = &gLocalMachine;
+static NetMachine sLocalMachine = {};
+NetMachine* gNet = &sLocalMachine;
 
 // The hub reads who a player table names, to release a joiner's frames behind it.
 static_assert(MSG_SET_ALL_PLAYERS == NET_PLAYER_TABLE_FRAME && NET_PLAYER_TABLE_ENTRIES == MESSAGE_HEADER_SIZE + 2 &&

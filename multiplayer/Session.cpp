@@ -14,8 +14,8 @@
 #include "platform/Diag.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Net.h"
-#include "screens/MapScreen.h"
-#include "screens/Start.h"
+#include "screens/Chat.h"
+#include "screens/ScenarioChoice.h"
 #include "world/Hooks.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
@@ -29,8 +29,8 @@
 char gPlayerName[PLAYER_NAME_SIZE] = "Ostrels Vordane Player";
 char gSessionName[SESSION_NAME_SIZE] = "Ostrels Vordane Session";
 
-static NetSessionInfo gEnumTable[NET_MAX_SESSIONS];
-static int gEnumCount = 0;
+static NetSessionInfo sEnumTable[NET_MAX_SESSIONS];
+static int sEnumCount = 0;
 static const char* const PROVIDER_WORDS[4] = {"TCP", "IPX", "Play On MPlayer", "Modem"};
 
 static bool NetTransportSend(void*, uint32_t to, const uint8_t* data, int size) { return NetSend(to, data, size); }
@@ -55,19 +55,19 @@ bool UseTcpAddress(const char* host) {
 }
 
 bool EnumerateSessions() {
-    gEnumCount = NetEnumSessions(gEnumTable, NET_MAX_SESSIONS);
-    for (int i = 0; i < gEnumCount; i++)
-        for (int j = 0; j + 1 < gEnumCount - i; j++)
-            if (strcasecmp(gEnumTable[j].name, gEnumTable[j + 1].name) > 0) {
-                NetSessionInfo t = gEnumTable[j];
-                gEnumTable[j] = gEnumTable[j + 1];
-                gEnumTable[j + 1] = t;
+    sEnumCount = NetEnumSessions(sEnumTable, NET_MAX_SESSIONS);
+    for (int i = 0; i < sEnumCount; i++)
+        for (int j = 0; j + 1 < sEnumCount - i; j++)
+            if (strcasecmp(sEnumTable[j].name, sEnumTable[j + 1].name) > 0) {
+                NetSessionInfo t = sEnumTable[j];
+                sEnumTable[j] = sEnumTable[j + 1];
+                sEnumTable[j + 1] = t;
             }
-    return gEnumCount > 0;
+    return sEnumCount > 0;
 }
 
-int SessionCount() { return gEnumCount; }
-const char* SessionNameAt(int index) { return index >= 0 && index < gEnumCount ? gEnumTable[index].name : nullptr; }
+int SessionCount() { return sEnumCount; }
+const char* SessionNameAt(int index) { return index >= 0 && index < sEnumCount ? sEnumTable[index].name : nullptr; }
 
 static void InstallTransport() {
     gNet->transport = {nullptr, NetTransportSend, NetTransportReceive, NetTransportNow};
@@ -75,11 +75,11 @@ static void InstallTransport() {
 }
 
 bool JoinSessionIx(int index) {
-    if (index < 0 || index >= gEnumCount)
+    if (index < 0 || index >= sEnumCount)
         return false;
     uint32_t id = 0, host = 0;
     int maxPlayers = 0;
-    if (!NetJoinSession(gEnumTable[index], gPlayerName, &id, &maxPlayers, &host)) {
+    if (!NetJoinSession(sEnumTable[index], gPlayerName, &id, &maxPlayers, &host)) {
         ShowMessage(GetText(TEXT_GUI, GUI_JOIN_FAILED));
         HookRequestRedraw(false);
         return false;
@@ -97,8 +97,8 @@ bool JoinSessionByName(const char* name) {
     uint32_t start = PlatformTimeMs();
     while (PlatformTimeMs() - start < JOIN_BY_NAME_MS) {
         if (EnumerateSessions())
-            for (int i = 0; i < gEnumCount; i++)
-                if (strcmp(gEnumTable[i].name, name) == 0)
+            for (int i = 0; i < sEnumCount; i++)
+                if (strcmp(sEnumTable[i].name, name) == 0)
                     return JoinSessionIx(i);
         if (PlatformVirtualClock())
             PlatformSleep(gNetSettings.enumWaitMs);
@@ -216,8 +216,8 @@ static void WelcomePlayer(uint32_t id, const char* name) {
     for (int s = 0; s < NET_SLOTS; s++)
         if (gNet->players[s].used)
             MessageSetPrestigeMod(s, gPrestigePercent[s] < 0 ? 100 : gPrestigePercent[s]);
-    if (gCatalogSelection >= 0 && gCatalogSelection < gNumCatalogScenarios) {
-        const char* path = gScenarioCatalog[gCatalogSelection].fileName;
+    if (gScenarioChoice.selection >= 0 && gScenarioChoice.selection < gNumCatalogScenarios) {
+        const char* path = gScenarioCatalog[gScenarioChoice.selection].fileName;
         const char* slash = path ? strrchr(path, '/') : nullptr;
         MessageSetScenario(slash ? slash + 1 : path);
         MessageTimeLimit(gTimeLimitMinutes);

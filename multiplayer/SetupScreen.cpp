@@ -15,7 +15,7 @@
 #include "multiplayer/Session.h"
 #include "platform/Files.h"
 #include "platform/sdl/Clock.h"
-#include "screens/MapScreen.h"
+#include "screens/Chat.h"
 #include "screens/Start.h"
 #include "world/State.h"
 #include "world/TextTables.h"
@@ -26,16 +26,7 @@
 
 extern char** environ;
 
-int8_t gSetupPageStack[SETUP_PAGE_COUNT];
-int8_t gSetupPageDepth = -1;
-uint8_t gSetupEntryKind = 0;
-uint8_t gJoining = 0;
-uint8_t gUseTcp = 0;
-char gJoinSessionName[JOIN_SESSION_NAME_SIZE];
-int16_t gSessionListTop = 0;
-char gAddressText[ADDRESS_TEXT_SIZE];
-uint32_t gLastSessionRefresh = 0;
-uint8_t gGamePageFresh = 1;
+SetupScreenState gSetup;
 
 namespace {
 // Pictures, frames and texts of the pages.
@@ -115,14 +106,14 @@ static_assert(sizeof gSetupList / sizeof gSetupList[0] == SETUP_ENTRY_COUNT + 1)
 namespace {
 
 // The templates, kept apart from the laid-out rectangles.
-Hotspot gTemplates[SETUP_ENTRY_COUNT];
-int8_t gLayoutPage = -1; // the page being laid out; its entries draw for it
+Hotspot sTemplates[SETUP_ENTRY_COUNT];
+int8_t sLayoutPage = -1; // the page being laid out; its entries draw for it
 
 int PageOfEntry(int index) {
-    if (gLayoutPage >= 0 && index >= PAGE_FIRST[gLayoutPage] && index <= PAGE_LAST[gLayoutPage])
-        return gLayoutPage;
-    for (int i = gSetupPageDepth; i >= 0; i--) {
-        int p = gSetupPageStack[i];
+    if (sLayoutPage >= 0 && index >= PAGE_FIRST[sLayoutPage] && index <= PAGE_LAST[sLayoutPage])
+        return sLayoutPage;
+    for (int i = gSetup.pageDepth; i >= 0; i--) {
+        int p = gSetup.pageStack[i];
         if (index >= PAGE_FIRST[p] && index <= PAGE_LAST[p])
             return p;
     }
@@ -130,8 +121,8 @@ int PageOfEntry(int index) {
 }
 
 int StackPosition(int page) {
-    for (int i = gSetupPageDepth; i >= 0; i--)
-        if (gSetupPageStack[i] == page)
+    for (int i = gSetup.pageDepth; i >= 0; i--)
+        if (gSetup.pageStack[i] == page)
             return i;
     return -1;
 }
@@ -170,7 +161,7 @@ void DrawSetupEntryBackground(int index) {
 }
 
 const char* FieldText(int kind) {
-    return kind == 0 ? gSessionName : kind == 1 ? gPlayerName : gAddressText;
+    return kind == 0 ? gSessionName : kind == 1 ? gPlayerName : gSetup.addressText;
 }
 
 int FieldLength(int kind) {
@@ -234,10 +225,10 @@ void DrawSetupEntry(int index) {
     }
     if (index >= E_ROW && index < E_ROW + SESSION_ROWS) {
         DrawShape(&gScreenTarget, &gDialogShapes, FIELD_FRAME, h.left, h.top);
-        const char* name = SessionNameAt(gSessionListTop + index - E_ROW);
+        const char* name = SessionNameAt(gSetup.sessionListTop + index - E_ROW);
         if (!name)
             return;
-        bool chosen = gJoinSessionName[0] && strcmp(name, gJoinSessionName) == 0;
+        bool chosen = gSetup.joinSessionName[0] && strcmp(name, gSetup.joinSessionName) == 0;
         SelectTextColor(chosen ? COLOUR_BLACK : COLOUR_LIGHT_GREEN);
         PrintXY(h.left + 8, h.top + 7, &gScreenTarget, "%s", name);
         SelectTextColor(COLOUR_LIGHT_GREEN);
@@ -260,10 +251,10 @@ void ShowSetupHelp() {
 
 // The text of the current kind typed into its field; Enter goes on as OK, a click is passed on.
 void RunFieldEntry() {
-    int kind = gSetupEntryKind;
+    int kind = gSetup.entryKind;
     if (kind == 2)
-        gAddressText[0] = 0;
-    char* target = kind == 0 ? gSessionName : kind == 1 ? gPlayerName : gAddressText;
+        gSetup.addressText[0] = 0;
+    char* target = kind == 0 ? gSessionName : kind == 1 ? gPlayerName : gSetup.addressText;
     int room = kind == 0 ? SESSION_NAME_SIZE : kind == 1 ? PLAYER_NAME_SIZE : ADDRESS_TEXT_SIZE;
     const char* initial = kind == 2 ? "" : target;
     char start[ADDRESS_TEXT_SIZE];
@@ -287,7 +278,7 @@ void RunFieldEntry() {
 void StartPageEntry(int page) {
     if (page < 1 || page > 3)
         return;
-    gSetupEntryKind = uint8_t(page - 1);
+    gSetup.entryKind = uint8_t(page - 1);
     RunFieldEntry();
 }
 
@@ -300,12 +291,12 @@ void PressFieldOk() {
     case 2:
         if (!gPlayerName[0])
             return;
-        ShowSetupPage(!gJoining ? 4 : gUseTcp ? 3 : 6, true);
+        ShowSetupPage(!gSetup.joining ? 4 : gSetup.useTcp ? 3 : 6, true);
         return;
     case 3:
-        if (!gAddressText[0])
+        if (!gSetup.addressText[0])
             return;
-        if (!UseTcpAddress(gAddressText))
+        if (!UseTcpAddress(gSetup.addressText))
             endgame(__LINE__, "SetupScreen");
         else
             ShowSetupPage(6, true);
@@ -319,12 +310,12 @@ void PressConnectionOk() {
     int chosen = MarkedOf(2, 4);
     bool ok = false;
     if (chosen == 2) {
-        gUseTcp = 0;
+        gSetup.useTcp = 0;
         ok = GetServiceProvider(1);
     } else if (chosen == 3) {
         ok = GetServiceProvider(0);
         if (ok)
-            gUseTcp = 1;
+            gSetup.useTcp = 1;
     } else if (chosen == 4) {
         StartOnlineServiceLauncher();
     }
@@ -338,19 +329,19 @@ void DrawSessionRows() {
 }
 
 void ClickSessionRow(int row) {
-    const char* name = SessionNameAt(gSessionListTop + row);
-    snprintf(gJoinSessionName, JOIN_SESSION_NAME_KEPT + 1, "%s", name ? name : "");
+    const char* name = SessionNameAt(gSetup.sessionListTop + row);
+    snprintf(gSetup.joinSessionName, JOIN_SESSION_NAME_KEPT + 1, "%s", name ? name : "");
     DrawSessionRows();
 }
 
 void ScrollSessions(bool up) {
-    int top = gSessionListTop + (up ? -1 : 1);
+    int top = gSetup.sessionListTop + (up ? -1 : 1);
     int most = SessionCount() - SESSION_ROWS;
     if (most > SESSION_LIST_TOP_MAX)
         most = SESSION_LIST_TOP_MAX;
     if (top > most)
         top = most;
-    gSessionListTop = int16_t(top < 0 ? 0 : top);
+    gSetup.sessionListTop = int16_t(top < 0 ? 0 : top);
     DrawSessionRows();
 }
 
@@ -390,13 +381,13 @@ void ClickSetupButton() {
         int chosen = MarkedOf(E_JOIN, E_HOST);
         if (chosen < 0)
             return;
-        gJoining = chosen == E_JOIN ? 1 : 0;
-        ShowSetupPage(gJoining ? 2 : 1, true);
+        gSetup.joining = chosen == E_JOIN ? 1 : 0;
+        ShowSetupPage(gSetup.joining ? 2 : 1, true);
         return;
     }
     case E_SCROLL_UP: case E_SCROLL_DOWN: ScrollSessions(index == E_SCROLL_UP); return;
     case E_SESSIONS_OK:
-        if (gJoinSessionName[0] && JoinSessionByName(gJoinSessionName))
+        if (gSetup.joinSessionName[0] && JoinSessionByName(gSetup.joinSessionName))
             ShowGamePage();
         else
             RequestRedraw(false);
@@ -437,10 +428,10 @@ void SetPageEntries(int page) {
 void LayOutPage(int page) {
     int x, y;
     PageOrigin(page, &x, &y);
-    gLayoutPage = int8_t(page);
+    sLayoutPage = int8_t(page);
     for (int i = PAGE_FIRST[page]; i <= PAGE_LAST[page]; i++) {
         Hotspot& h = gSetupList[i];
-        const Hotspot& t = gTemplates[i];
+        const Hotspot& t = sTemplates[i];
         h.left = int16_t(t.left + x);
         h.top = int16_t(t.top + y);
         h.right = int16_t(t.right + x);
@@ -453,7 +444,7 @@ void LayOutPage(int page) {
         DrawHotspot(gSetupList, i);
     if (page == SETUP_PAGE_GAME)
         DrawGamePageTexts();
-    gLayoutPage = -1;
+    sLayoutPage = -1;
 }
 
 void InitMultiPlayerScreen() {
@@ -461,7 +452,7 @@ void InitMultiPlayerScreen() {
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
     // Back from a message over the pages (a join that failed, a start that did not load) they stay.
-    if ((gLastGameMode == GAME_MODE_MESSAGE_PANEL || gLastGameMode == GAME_MODE_YES_NO) && gSetupPageDepth >= 0) {
+    if ((gLastGameMode == GAME_MODE_MESSAGE_PANEL || gLastGameMode == GAME_MODE_YES_NO) && gSetup.pageDepth >= 0) {
         RequestRedraw(false);
         return;
     }
@@ -471,20 +462,20 @@ void InitMultiPlayerScreen() {
         SetGameMode(GAME_MODE_START_SCREEN, true);
         return;
     }
-    gJoinSessionName[0] = 0;
-    memset(gChatLines, 0, sizeof gChatLines);
-    gChatIx = gChatOffset = 0;
+    gSetup.joinSessionName[0] = 0;
+    memset(gChat.lines, 0, sizeof gChat.lines);
+    gChat.count = gChat.offset = 0;
     for (int i = 0; i < E_HOVER; i++)
         gSetupList[i].flags &= ~(HOTSPOT_CHECKED | HOTSPOT_ACTIVE | HOTSPOT_VISIBLE);
-    gGamePageFresh = 1;
-    gSetupPageDepth = -1;
+    gSetup.gamePageFresh = 1;
+    gSetup.pageDepth = -1;
     if (!gStayInSession) {
         ResetMultiPlayerTables();
-        gUseTcp = 0;
+        gSetup.useTcp = 0;
     }
-    gTimeLimitPanelOpen = 0;
-    gMarkedSlot = -1;
-    gSessionListTop = 0;
+    gGamePage.timeLimitPanelOpen = 0;
+    gGamePage.markedSlot = -1;
+    gSetup.sessionListTop = 0;
     RequestRedraw(false);
     if (gStayInSession)
         ShowGamePage();
@@ -503,7 +494,7 @@ void DrawMultiPlayerScreen() {
 }
 } // namespace
 
-int TopSetupPage() { return gSetupPageDepth >= 0 ? gSetupPageStack[gSetupPageDepth] : -1; }
+int TopSetupPage() { return gSetup.pageDepth >= 0 ? gSetup.pageStack[gSetup.pageDepth] : -1; }
 
 void SetSetupEntry(int index, bool visible, bool active) {
     if (index < 0 || index >= E_HOVER)
@@ -518,16 +509,16 @@ void ShowSetupPage(int page, bool push) {
     if (page < 0 || page >= SETUP_PAGE_COUNT)
         return;
     if (push) {
-        if (gSetupPageDepth >= SETUP_PAGE_COUNT - 1)
+        if (gSetup.pageDepth >= SETUP_PAGE_COUNT - 1)
             return;
-        gSetupPageStack[++gSetupPageDepth] = int8_t(page);
+        gSetup.pageStack[++gSetup.pageDepth] = int8_t(page);
     }
     FreezeOtherPages(page);
     SetPageEntries(page);
     if (page == 6) {
         EnumerateSessions();
-        gLastSessionRefresh = PlatformTimeMs();
-        gSessionListTop = 0;
+        gSetup.lastSessionRefresh = PlatformTimeMs();
+        gSetup.sessionListTop = 0;
     }
     LayoutSetupPages();
     StartPageEntry(page);
@@ -541,23 +532,23 @@ void HideSetupPage(int page) {
 }
 
 void PopSetupPage() {
-    if (gSetupPageDepth <= 0)
+    if (gSetup.pageDepth <= 0)
         return;
-    HideSetupPage(gSetupPageStack[gSetupPageDepth--]);
+    HideSetupPage(gSetup.pageStack[gSetup.pageDepth--]);
     RequestRedraw(false);
     ShowSetupPage(TopSetupPage(), false);
 }
 
 void LayoutSetupPages() {
-    for (int i = 0; i <= gSetupPageDepth; i++)
-        LayOutPage(gSetupPageStack[i]);
+    for (int i = 0; i <= gSetup.pageDepth; i++)
+        LayOutPage(gSetup.pageStack[i]);
     AddDirtyRect(0, 0, 799, 599);
 }
 
 void RefreshSessionList() {
-    if (TopSetupPage() != 6 || PlatformTimeMs() - gLastSessionRefresh <= SESSION_REFRESH_MS)
+    if (TopSetupPage() != 6 || PlatformTimeMs() - gSetup.lastSessionRefresh <= SESSION_REFRESH_MS)
         return;
-    gLastSessionRefresh = PlatformTimeMs();
+    gSetup.lastSessionRefresh = PlatformTimeMs();
     int before = SessionCount();
     EnumerateSessions();
     if (SessionCount() != before)
@@ -597,7 +588,7 @@ static void EscapeSetupScreen() {
 }
 
 void RegisterMultiPlayerScreen() {
-    memcpy(gTemplates, gSetupList, sizeof gTemplates);
+    memcpy(sTemplates, gSetupList, sizeof sTemplates);
     RegisterGameMode(GAME_MODE_MULTIPLAYER_SETUP, InitMultiPlayerScreen, DrawMultiPlayerScreen, EscapeSetupScreen,
                      PreGameProc);
     gSeams.refreshSessionList = RefreshSessionList;

@@ -20,16 +20,20 @@ constexpr int SESSION_REFRESH_MS = 10000;
 
 // The mode's entries: pages 0-6 laid out where their page lies on the stack, page 7 (36-74) in place.
 extern Hotspot gSetupList[SETUP_ENTRY_COUNT + 1];
-extern int8_t gSetupPageStack[SETUP_PAGE_COUNT];
-extern int8_t gSetupPageDepth;   // index of the top page, -1 empty
-extern uint8_t gSetupEntryKind;  // what the pages 1-3 field edits: 0 session name, 1 player name, 2 address
-extern uint8_t gJoining;
-extern uint8_t gUseTcp;
-extern char gJoinSessionName[JOIN_SESSION_NAME_SIZE];
-extern int16_t gSessionListTop;
-extern char gAddressText[ADDRESS_TEXT_SIZE];
-extern uint32_t gLastSessionRefresh;
-extern uint8_t gGamePageFresh;   // the game page is set up afresh when it is next shown
+// The set-up screen's state.
+struct SetupScreenState {
+    int8_t pageStack[SETUP_PAGE_COUNT] = {};
+    int8_t pageDepth = -1;     // index of the top page, -1 empty
+    uint8_t entryKind = 0;     // what the pages 1-3 field edits: 0 session name, 1 player name, 2 address
+    uint8_t joining = 0;
+    uint8_t useTcp = 0;
+    char joinSessionName[JOIN_SESSION_NAME_SIZE] = {};
+    int16_t sessionListTop = 0;
+    char addressText[ADDRESS_TEXT_SIZE] = {};
+    uint32_t lastSessionRefresh = 0;
+    uint8_t gamePageFresh = 1; // the game page is set up afresh when it is next shown
+};
+extern SetupScreenState gSetup;
 
 // The page on top of the stack, -1 none.
 int TopSetupPage();

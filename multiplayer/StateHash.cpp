@@ -28,7 +28,7 @@ struct NotedState {
     int turns;
     StateDigest digest;
 };
-NotedState gNoted[STATE_HASH_HISTORY];
+NotedState sNoted[STATE_HASH_HISTORY];
 
 // What another machine said of a turn end this machine has not reached yet.
 struct PeerClaim {
@@ -36,10 +36,10 @@ struct PeerClaim {
     bool waiting;
     StateDigest digest;
 };
-PeerClaim gClaims[NET_SLOTS];
-int gLastChecked[NET_SLOTS]; // the last turn end compared per sender
-bool gReported = false;
-char gReport[200]; // the difference still to be shown
+PeerClaim sClaims[NET_SLOTS];
+int sLastChecked[NET_SLOTS]; // the last turn end compared per sender
+bool sReported = false;
+char sReport[200]; // the difference still to be shown
 
 void Mix(uint64_t& h, const uint8_t* data, size_t n) {
     for (size_t i = 0; i < n; i++) {
@@ -58,8 +58,8 @@ uint32_t HashBytes(const uint8_t* data, size_t n) {
 
 const NotedState* NotedAt(int turns) {
     for (int i = 0; i < gStateHashCount; i++)
-        if (gNoted[i].turns == turns)
-            return &gNoted[i];
+        if (sNoted[i].turns == turns)
+            return &sNoted[i];
     return nullptr;
 }
 
@@ -73,7 +73,7 @@ void LogUnitHashes(int player) {
 }
 
 void Compare(int slot, int turns, const StateDigest& theirs, const StateDigest& ours) {
-    gLastChecked[slot] = turns;
+    sLastChecked[slot] = turns;
     int part = FirstDifferingPart(theirs, ours);
     if (part < 0)
         return;
@@ -88,10 +88,10 @@ void Compare(int slot, int turns, const StateDigest& theirs, const StateDigest& 
         LogUnitHashes(part - STATE_UNITS);
     fprintf(stderr, "vordane: the network game is out of step with slot %d after turn end %d, first in %s\n", slot + 1,
             turns, where);
-    if (gReported)
+    if (sReported)
         return;
-    gReported = true;
-    snprintf(gReport, sizeof gReport, "The game is out of step with %s (slot %d) since turn end %d: %s differ.",
+    sReported = true;
+    snprintf(sReport, sizeof sReport, "The game is out of step with %s (slot %d) since turn end %d: %s differ.",
              name, slot + 1, turns, where);
 }
 
@@ -197,11 +197,11 @@ void ResetStateHashes() {
     gStateHashCount = 0;
     gStateHashTurns = 0;
     gStateHashMismatches = 0;
-    gReported = false;
-    gReport[0] = 0;
+    sReported = false;
+    sReport[0] = 0;
     for (int s = 0; s < NET_SLOTS; s++) {
-        gClaims[s] = {};
-        gLastChecked[s] = 0;
+        sClaims[s] = {};
+        sLastChecked[s] = 0;
     }
 }
 
@@ -211,24 +211,24 @@ void NoteTurnStateHash() {
     if (gStateHashCount == STATE_HASH_HISTORY) {
         for (int i = 1; i < STATE_HASH_HISTORY; i++) {
             gStateHashes[i - 1] = gStateHashes[i];
-            gNoted[i - 1] = gNoted[i];
+            sNoted[i - 1] = sNoted[i];
         }
         gStateHashCount--;
     }
-    gNoted[gStateHashCount] = n;
+    sNoted[gStateHashCount] = n;
     gStateHashes[gStateHashCount++] = DigestHash(n.digest);
     gStateHashTurns = n.turns;
     DebugPrint("network: state after turn end %d: turn %d player %d %016llx\n", n.turns, gTurn, gCurrentPlayer,
                (unsigned long long)gStateHashes[gStateHashCount - 1]);
     for (int s = 0; s < NET_SLOTS; s++)
-        if (gClaims[s].waiting && gClaims[s].turns == n.turns) {
-            gClaims[s].waiting = false;
-            Compare(s, n.turns, gClaims[s].digest, n.digest);
+        if (sClaims[s].waiting && sClaims[s].turns == n.turns) {
+            sClaims[s].waiting = false;
+            Compare(s, n.turns, sClaims[s].digest, n.digest);
         }
 }
 
 void FormatStateHash(char* out, int size) {
-    const NotedState* n = gStateHashCount ? &gNoted[gStateHashCount - 1] : nullptr;
+    const NotedState* n = gStateHashCount ? &sNoted[gStateHashCount - 1] : nullptr;
     int at = snprintf(out, size_t(size), "%d", n ? n->turns : 0);
     for (int i = 0; i < STATE_PARTS && at > 0 && at < size; i++)
         at += snprintf(out + at, size_t(size - at), " %08x", n ? n->digest.part[i] : 0);
@@ -244,10 +244,10 @@ void ShowStateReport() {
     // On the map at the start of this machine's own turn (a watcher's: between actions), where no other
     // machine's turn screens or moves take the panel's place; a computer's turn waits for the click.
     bool mine = gMySlot < 0 || gMySlot >= MAX_PLAYERS || !gPlayerTable[gMySlot].playing || gCurrentPlayer == gMySlot;
-    if (!gReport[0] || !mine || gGameMode != GAME_MODE_MAP || gAnimating)
+    if (!sReport[0] || !mine || gGameMode != GAME_MODE_MAP || gAnimating)
         return;
-    ShowMessage(gReport);
-    gReport[0] = 0;
+    ShowMessage(sReport);
+    sReport[0] = 0;
 }
 
 void CheckPeerStateHash(const char* text, int senderSlot) {
@@ -266,12 +266,12 @@ void CheckPeerStateHash(const char* text, int senderSlot) {
         theirs.part[i] = uint32_t(v);
     }
     // One claim per sender and turn end; an old or repeated one counts for nothing.
-    if (*end || turns <= gLastChecked[senderSlot] || turns > gStateHashTurns + STATE_HASH_HISTORY)
+    if (*end || turns <= sLastChecked[senderSlot] || turns > gStateHashTurns + STATE_HASH_HISTORY)
         return;
     if (const NotedState* ours = NotedAt(int(turns))) {
-        gClaims[senderSlot].waiting = false;
+        sClaims[senderSlot].waiting = false;
         Compare(senderSlot, int(turns), theirs, ours->digest);
     } else if (turns > gStateHashTurns) {
-        gClaims[senderSlot] = {int(turns), true, theirs};
+        sClaims[senderSlot] = {int(turns), true, theirs};
     }
 }

@@ -97,22 +97,23 @@ static Box BoxAround(int col, int row, int rc, int rr) {
 // Move maps of the current player's units, kept while nothing they depend on changes: the
 // unit itself, the units around the hexes it reaches (the rings whose zones and blocks reach into
 // them) and the rule globals. A kept map is put back whole, with the occupants of now, so the
-// tables look exactly as a fresh FillMoveMaps leaves them.
+// tables look exactly as a fresh FillMoveMaps leaves them. Only the flags and directions of the
+// map's hexes are kept: a fill leaves every other byte empty but the occupants.
 struct KeptMoveMap {
-    MoveCell map[MOVE_MAP_SIZE][MOVE_MAP_SIZE];
+    uint16_t flags[MAP_ROWS][MAP_COLUMNS];
+    uint8_t dir[MAP_ROWS][MAP_COLUMNS];
+    int cols, rows;
     uint16_t unmovedMP;
     uint64_t key;
     uint64_t near[MOVE_MAP_SIZE]; // by row, a bit per column: the hexes whose units count, the reached
     int reach;                    // ones and two rings around, no farther than the points allow and two
     int skipPlayer, skipUnit;
-    uint16_t occupied[MAX_PLAYERS * UNITS_PER_PLAYER]; // cells (row * MOVE_MAP_SIZE + col) with occupants
-    int occupiedCount;
     uint16_t friendCells[MAX_PLAYERS * UNITS_PER_PLAYER]; // cells marked by plain friends, when patched
     int friendCount;
     bool friendsPatched;
     bool valid;
 };
-static_assert(MAP_COLUMNS <= 64, "a row of KeptMoveMap::near is one 64-bit word");
+static_assert(MAP_COLUMNS + 4 <= 64, "a row of KeptMoveMap::near, and of the rings grown for it, is one 64-bit word");
 static KeptMoveMap sKept[UNITS_PER_PLAYER][2]; // [unit][0 none left out, 1 one left out]
 
 static int MoveModeOf(const Unit* u) {
@@ -191,10 +192,45 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
     return h;
 }
 
+static void KeepCells(KeptMoveMap* k) {
+    k->cols = MoveMapCols();
+    k->rows = MoveMapRows();
+    for (int r = 0; r < k->rows; r++)
+        for (int c = 0; c < k->cols; c++) {
+            k->flags[r][c] = gMoveMap[r][c].flags;
+            k->dir[r][c] = gMoveMap[r][c].dir;
+        }
+}
+
+// The kept cells with no occupants.
+static void PutBackCells(const KeptMoveMap& k) {
+    for (int r = 0; r < k.rows; r++) {
+        MoveCell* row = gMoveMap[r];
+        for (int c = 0; c < k.cols; c++)
+            StoreEmptyCell(&row[c], k.flags[r][c], k.dir[r][c]);
+        memset(row + k.cols, 0xFF, size_t(MOVE_MAP_SIZE - k.cols) * sizeof(MoveCell));
+    }
+    memset(gMoveMap[k.rows], 0xFF, size_t(MOVE_MAP_SIZE - k.rows) * sizeof gMoveMap[0]);
+}
+
 static void ForgetMoveMaps() {
     for (auto& unit : sKept)
         for (KeptMoveMap& k : unit)
             k.valid = false;
+}
+
+// Adds every hex next to one in the set, rows of bits with a column's bit set for each column:
+// a hex steps to both sides in its own row, and an even column one row up, an odd one a row down.
+static void GrowByARing(uint64_t* set, int rows) {
+    constexpr uint64_t EVEN = 0x5555555555555555ull; // bit = column + 2 keeps the parity
+    uint64_t above = 0, here = set[0];
+    for (int r = 0; r < rows; r++) {
+        uint64_t below = r + 1 < rows ? set[r + 1] : 0;
+        uint64_t sideways = here | (below & EVEN) | (above & ~EVEN);
+        set[r] = here | above | below | sideways << 1 | sideways >> 1;
+        above = here;
+        here = below;
+    }
 }
 
 void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
@@ -204,13 +240,9 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     KeptMoveMap* k = keep ? &sKept[ix][skipPlayer == 255 && skipUnit == 255 ? 0 : 1] : nullptr;
     if (k && k->valid && k->skipPlayer == skipPlayer && k->skipUnit == skipUnit &&
         (!k->friendsPatched || FriendsPatchable(unit)) && k->key == MoveMapKey(unit, *k)) {
-        // The kept cells, their occupants of then taken off, and the occupants of now recorded as
-        // a fill records them (all but the one left out).
-        memcpy(gMoveMap, k->map, sizeof gMoveMap);
-        for (int i = 0; i < k->occupiedCount; i++) {
-            MoveCell& m = gMoveMap[k->occupied[i] / MOVE_MAP_SIZE][k->occupied[i] % MOVE_MAP_SIZE];
-            m.groundPlayer = m.groundUnit = m.airPlayer = m.airUnit = NO_OCCUPANT;
-        }
+        // The kept cells, and the occupants of now recorded as a fill records them (all but the one
+        // left out).
+        PutBackCells(*k);
         // The marks of the plain friends of then off, those of now on.
         for (int i = 0; i < k->friendCount; i++)
             gMoveMap[k->friendCells[i] / MOVE_MAP_SIZE][k->friendCells[i] % MOVE_MAP_SIZE].flags &= uint16_t(~MOVE_FRIEND);
@@ -239,12 +271,7 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     FillMoveMaps(unit, skipPlayer, skipUnit);
     if (!k)
         return;
-    memcpy(k->map, gMoveMap, sizeof gMoveMap);
-    k->occupiedCount = 0;
-    for (int p = 0; p < MAX_PLAYERS; p++)
-        for (const Unit& u : gUnitTable[p])
-            if (gPlayerTable[p].playing && u.status == UNIT_ON_MAP && GetMoveCell(u.col, u.row))
-                k->occupied[k->occupiedCount++] = uint16_t(u.row * MOVE_MAP_SIZE + u.col);
+    KeepCells(k);
     k->unmovedMP = gUnmovedMP;
     k->skipPlayer = skipPlayer;
     k->skipUnit = skipUnit;
@@ -259,19 +286,22 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
     memset(k->near, 0, sizeof k->near);
     // Reached hexes lie within the unit's points of it (every step costs at least 1, and the first
     // step may take them all).
-    int w = gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS, h = gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS;
+    int w = k->cols, h = k->rows;
     int mp = GetUnmovedMP(unit) + 1;
     int sc0 = unit->col - mp < 0 ? 0 : unit->col - mp, sc1 = unit->col + mp >= w ? w - 1 : unit->col + mp;
     int sr0 = unit->row - mp < 0 ? 0 : unit->row - mp, sr1 = unit->row + mp >= h ? h - 1 : unit->row + mp;
+    // Two rings around them, grown a ring at a time on row bit sets, two spare rows and columns each
+    // way (bit = column + 2) so a ring may pass off the map.
+    uint64_t set[MAP_ROWS + 4] = {};
     for (int r = sr0; r <= sr1; r++)
-        for (int c = sc0; c <= sc1; c++) {
-            if ((gMoveMap[r][c].flags & MOVE_UNREACHED) && !(c == unit->col && r == unit->row))
-                continue;
-            for (int nr = r - 2 < 0 ? 0 : r - 2; nr <= r + 2 && nr < h; nr++)
-                for (int nc = c - 2 < 0 ? 0 : c - 2; nc <= c + 2 && nc < w; nc++)
-                    if (HexDistance(c, r, nc, nr) <= 2)
-                        k->near[nr] |= uint64_t(1) << nc;
-        }
+        for (int c = sc0; c <= sc1; c++)
+            if (!(gMoveMap[r][c].flags & MOVE_UNREACHED) || (c == unit->col && r == unit->row))
+                set[r + 2] |= uint64_t(1) << (c + 2);
+    for (int ring = 0; ring < 2; ring++)
+        GrowByARing(set, h + 4);
+    uint64_t cols = (uint64_t(1) << w) - 1;
+    for (int r = 0; r < h; r++)
+        k->near[r] = set[r + 2] >> 2 & cols;
     k->reach = GetUnmovedMP(unit) + 2;
     k->key = MoveMapKey(unit, *k); // after the fill, which may have put the unit on its base equipment
     k->valid = true;
@@ -448,6 +478,10 @@ static bool TakeOpenHex(Unit* u, int player, int value, int col, int row) {
     if (cls < CLASS_INFANTRY || cls > CLASS_ANTITANK)
         return false;
     DismountForCombat(u, 0, true);
+    // Every step costs a point or more (a first step may take them all), so a hex farther than the
+    // unit's points is out of reach: no map is needed, where filling one would leave the unit as it is.
+    if (u->currentEquip == u->baseEquip && HexDistance(u->col, u->row, col, row) > GetUnmovedMP(u))
+        return false;
     AiFillMoveMaps(u, 255, 255);
     if (GetMoveMapMP(col, row) == 255)
         return false;

@@ -27,11 +27,8 @@
 #include <cstring>
 #include <initializer_list>
 
-UnitListEntry gArmyList[ARMY_LIST_SIZE];
-int16_t gArmyCount = 0, gArmyFirst = 0;
-int16_t gArmyPanelUnit = -1;
+ArmyState gArmy;
 int16_t gClassFirstIndex[CLASS_COUNT];
-static bool gArmyPanelShown = false;
 static ArmyLayoutUser sLayout = {};   // the screen that shows the cards and the detail card now
 
 // Tank, antitank, artillery, recon, air defence, flak, infantry, helicopter; the rest is not listed.
@@ -153,26 +150,26 @@ void SortUnitList(UnitListEntry* list, int count) {
 static void SortPlaceTableHook() { SortUnitList(gPlaceTable, gPlaceCount); }
 
 static void FillArmyList(bool withArrivals) {
-    for (UnitListEntry& e : gArmyList)
+    for (UnitListEntry& e : gArmy.list)
         e = {-1, 0};
-    gArmyCount = 0;
-    gArmyFirst = 0;
+    gArmy.count = 0;
+    gArmy.first = 0;
     for (const Unit& u : gUnitTable[Player()]) {
         if (u.status == UNIT_FREE || (u.arrivalTurn && !withArrivals) ||
             (gCampaignPurchasePhase && (u.flags & UNIT_AUXILIARY)))
             continue;
         const EquipRecord* base = GetEquipRecord(u.baseEquip);
         int cls = base ? base->equipClass : 0;
-        if (cls < 0 || cls >= CLASS_COUNT || CLASS_SORT_WEIGHTS[cls] < 0 || gArmyCount >= ARMY_LIST_SIZE)
+        if (cls < 0 || cls >= CLASS_COUNT || CLASS_SORT_WEIGHTS[cls] < 0 || gArmy.count >= ARMY_LIST_SIZE)
             continue;
         int8_t key = int8_t(SortKey(&u));
         int at = 0;
-        while (at < gArmyCount && gArmyList[at].sortKey <= key)
+        while (at < gArmy.count && gArmy.list[at].sortKey <= key)
             at++;
-        for (int k = gArmyCount; k > at; k--)
-            gArmyList[k] = gArmyList[k - 1];
-        gArmyList[at] = {u.unitIx, key};
-        gArmyCount++;
+        for (int k = gArmy.count; k > at; k--)
+            gArmy.list[k] = gArmy.list[k - 1];
+        gArmy.list[at] = {u.unitIx, key};
+        gArmy.count++;
     }
 }
 
@@ -180,9 +177,9 @@ void BuildArmyList() { FillArmyList(false); }
 void BuildForceList() { FillArmyList(true); }
 
 static Unit* ListedUnit(int i) {
-    return i >= 0 && i < gArmyCount ? GetUnitPtr(Player(), gArmyList[i].unitIx) : nullptr;
+    return i >= 0 && i < gArmy.count ? GetUnitPtr(Player(), gArmy.list[i].unitIx) : nullptr;
 }
-static Unit* PanelUnit() { return gArmyPanelShown ? GetUnitPtr(Player(), gArmyPanelUnit) : nullptr; }
+static Unit* PanelUnit() { return gArmy.panelShown ? GetUnitPtr(Player(), gArmy.panelUnit) : nullptr; }
 static const Unit* ShownUnit() { return sLayout.panelUnit ? sLayout.panelUnit() : nullptr; }
 
 static void SetUsable(int entry, bool on) { SetEntryUsable(gArmyHotspots, entry, on); }
@@ -200,7 +197,7 @@ static void DrawBehind(int entry) { ClearBehindEntry(sLayout.list, sLayout.count
 
 static void DrawArmyCard(int entry) {
     if (sLayout.list && gHotspotList == sLayout.list)
-        DrawUnitCard(ListedUnit(gArmyFirst + entry - E_CARD), entry);
+        DrawUnitCard(ListedUnit(gArmy.first + entry - E_CARD), entry);
 }
 
 static void DrawDetail(int entry) {
@@ -303,7 +300,7 @@ void RefreshArmyRows() {
         ClearTextBox(BOX_BEHIND);
     }
     for (int k = 0; k < CARDS; k++) {
-        const Unit* u = ListedUnit(gArmyFirst + k);
+        const Unit* u = ListedUnit(gArmy.first + k);
         SetEntryUsable(list, E_CARD + k, u != nullptr);
         SetEntryFlag(list, E_CARD + k, HOTSPOT_CHECKED, u && shown && u->unitIx == shown->unitIx);
         SelectTextColor(COLOUR_LIGHT_GREEN);
@@ -317,14 +314,14 @@ void RefreshArmyRows() {
 }
 
 static int16_t KeepLastPageFull(int first) {
-    if (first + CARDS > gArmyCount)
-        first = gArmyCount - CARDS;
+    if (first + CARDS > gArmy.count)
+        first = gArmy.count - CARDS;
     return int16_t(first < 0 ? 0 : first);
 }
 
 static void PickArmyUnit(const Unit* u) {
-    gArmyPanelUnit = u->unitIx;
-    gArmyPanelShown = true;
+    gArmy.panelUnit = u->unitIx;
+    gArmy.panelShown = true;
     RefreshArmyRows();
     RefreshDetail();
 }
@@ -344,15 +341,15 @@ void InitArmyScreen() {
     }
     if (gLastGameMode != GAME_MODE_TEXT_ENTRY) {
         BuildArmyList();
-        gArmyPanelUnit = -1;
-        gArmyPanelShown = false;
-        gArmyFirst = 0;
+        gArmy.panelUnit = -1;
+        gArmy.panelShown = false;
+        gArmy.first = 0;
         if (gSelectedUnit >= 0 && gLastGameMode == GAME_MODE_MAP && !gCampaignPurchasePhase)
-            for (int i = 0; i < gArmyCount; i++)
-                if (gArmyList[i].unitIx == gSelectedUnit) {
-                    gArmyPanelUnit = gSelectedUnit;
-                    gArmyPanelShown = true;
-                    gArmyFirst = KeepLastPageFull(i);
+            for (int i = 0; i < gArmy.count; i++)
+                if (gArmy.list[i].unitIx == gSelectedUnit) {
+                    gArmy.panelUnit = gSelectedUnit;
+                    gArmy.panelShown = true;
+                    gArmy.first = KeepLastPageFull(i);
                 }
         for (int e : {E_REINFORCE, E_REDUCE, E_AIR, E_UPGRADE})
             if (gCampaignPurchasePhase)
@@ -392,7 +389,7 @@ void LeaveArmyScreen() {
 }
 
 static void ClickCard() {
-    const Unit* u = ListedUnit(gArmyFirst + gActiveButton - E_CARD);
+    const Unit* u = ListedUnit(gArmy.first + gActiveButton - E_CARD);
     const Unit* shown = ShownUnit();
     if (!u || (shown && u->unitIx == shown->unitIx) || !sLayout.pick)
         return;
@@ -400,11 +397,11 @@ static void ClickCard() {
 }
 
 static void PageUp() {
-    gArmyFirst = KeepLastPageFull(gArmyFirst - CARDS);
+    gArmy.first = KeepLastPageFull(gArmy.first - CARDS);
     RefreshArmyRows();
 }
 static void PageDown() {
-    gArmyFirst = KeepLastPageFull(gArmyFirst + CARDS);
+    gArmy.first = KeepLastPageFull(gArmy.first + CARDS);
     RefreshArmyRows();
 }
 
@@ -488,11 +485,11 @@ static void ClickDisband() {
     if (gCampaignPurchasePhase && !(u->flags & UNIT_NO_VALUE))
         ChangePrestige(GetUnitWorth(u), u->player, false);
     DestroyUnit(u, false, false);
-    gArmyPanelShown = false;
-    gArmyPanelUnit = -1;
-    int first = gArmyFirst;
+    gArmy.panelShown = false;
+    gArmy.panelUnit = -1;
+    int first = gArmy.first;
     BuildArmyList();
-    gArmyFirst = KeepLastPageFull(first);
+    gArmy.first = KeepLastPageFull(first);
     RequestRedraw(true);
 }
 
@@ -515,10 +512,10 @@ static void HoverArmy() {
     if (now < E_DETAIL) {
         int card = now / 4;
         kind = CARD_HELP_EXPERIENCE + now % 4;
-        u = card == 0 ? PanelUnit() : ListedUnit(gArmyFirst + card - 1);
+        u = card == 0 ? PanelUnit() : ListedUnit(gArmy.first + card - 1);
         cardLeft = card == 0 ? 151 : (card - 1) % 2 ? 463 : 320;
     } else if (now >= E_CARD && now < E_CARD + CARDS) {
-        u = ListedUnit(gArmyFirst + now - E_CARD);
+        u = ListedUnit(gArmy.first + now - E_CARD);
         cardLeft = h.left;
     } else if (now == E_DETAIL) {
         u = PanelUnit();

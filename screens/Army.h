@@ -2,15 +2,21 @@
 #pragma once
 #include <cstdint>
 #include "world/Equipment.h"
+#include "world/Place.h"
 
 struct Hotspot;
 struct Unit;
-struct UnitListEntry;
 
 constexpr int ARMY_LIST_SIZE = 100;
-extern UnitListEntry gArmyList[ARMY_LIST_SIZE];
-extern int16_t gArmyCount, gArmyFirst;
-extern int16_t gArmyPanelUnit;             // -1 none
+// The army screen's state; the editor's force list shows its list too.
+struct ArmyState {
+    UnitListEntry list[ARMY_LIST_SIZE] = {};
+    int16_t count = 0;
+    int16_t first = 0;      // list position of the first card
+    int16_t panelUnit = -1; // -1 none
+    bool panelShown = false;
+};
+extern ArmyState gArmy;
 extern int16_t gClassFirstIndex[CLASS_COUNT]; // first list position of each class after SortUnitList, -1 none
 
 // Keys and a stable ascending sort of gCurrentPlayer's units in list.
@@ -42,7 +48,7 @@ struct ArmyLayoutUser {
     void (*pick)(const Unit* unit);
 };
 void ShowArmyLayoutIn(const ArmyLayoutUser& user);
-// The ten cards from gArmyFirst, their names and the check mark of the panel unit.
+// The ten cards from gArmy.first, their names and the check mark of the panel unit.
 void RefreshArmyRows();
 // Where a list keeps the detail card's entries; the 4 ability slots follow the 16 cells.
 struct ArmyDetailEntries {

@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/LoadReport.h"
 #include "platform/Memory.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "world/Campaign.h"
 #include "world/ScenarioVictory.h"
@@ -22,12 +23,7 @@
 #include <cstdio>
 #include <cstring>
 
-CampaignListEntry gCampaignList[CAMPAIGN_LIST_SIZE];
-int16_t gCampaignCount = 0;
-int16_t gCampaignSelection = -1;
-int16_t gCampaignFirstRow = 0;
-static int16_t gCampaignDescriptionLine = 0;
-static int16_t gCampaignHover = -1;
+CampaignChoiceState gCampaignChoice;
 
 enum {
     E_PERCENT_0 = 6, E_RAISE_0 = 7, E_LOWER_0 = 8, E_PERCENT_1 = 9, E_RAISE_1 = 10, E_LOWER_1 = 11, E_LEAVE = 12,
@@ -70,12 +66,12 @@ static Hotspot gCampaignChoiceList[] = {
 };
 
 void FreeCampaignList() {
-    for (int i = 0; i < gCampaignCount; i++) {
-        TrackedFree(gCampaignList[i].title);
-        TrackedFree(gCampaignList[i].description);
-        gCampaignList[i] = {};
+    for (int i = 0; i < gCampaignChoice.count; i++) {
+        TrackedFree(gCampaignChoice.list[i].title);
+        TrackedFree(gCampaignChoice.list[i].description);
+        gCampaignChoice.list[i] = {};
     }
-    gCampaignCount = 0;
+    gCampaignChoice.count = 0;
 }
 
 char gCampaignsLeftOut[CAMPAIGN_LEFT_OUT_SIZE];
@@ -117,7 +113,7 @@ int ListCampaigns() {
             LeaveCampaignOut(name);
             continue;
         }
-        CampaignListEntry& e = gCampaignList[gCampaignCount++];
+        CampaignListEntry& e = gCampaignChoice.list[gCampaignChoice.count++];
         e.title = gCampaignTitle;
         e.description = gCampaignDescription;
         snprintf(e.fileName, sizeof e.fileName, "%s", name);
@@ -125,31 +121,31 @@ int ListCampaigns() {
     }
     FreeFolderList(files, found);
     ClearLoadReport();
-    return gCampaignCount;
+    return gCampaignChoice.count;
 }
 
 void SortCampaignList() {
-    for (int i = 0; i + 1 < gCampaignCount; i++)
-        for (int j = 0; j + 1 < gCampaignCount - i; j++)
-            if (strcmp(gCampaignList[j].fileName, gCampaignList[j + 1].fileName) > 0) {
-                CampaignListEntry t = gCampaignList[j];
-                gCampaignList[j] = gCampaignList[j + 1];
-                gCampaignList[j + 1] = t;
+    for (int i = 0; i + 1 < gCampaignChoice.count; i++)
+        for (int j = 0; j + 1 < gCampaignChoice.count - i; j++)
+            if (strcmp(gCampaignChoice.list[j].fileName, gCampaignChoice.list[j + 1].fileName) > 0) {
+                CampaignListEntry t = gCampaignChoice.list[j];
+                gCampaignChoice.list[j] = gCampaignChoice.list[j + 1];
+                gCampaignChoice.list[j + 1] = t;
             }
 }
 
 static const CampaignListEntry* SelectedCampaign() {
-    return gCampaignSelection >= 0 && gCampaignSelection < gCampaignCount ? &gCampaignList[gCampaignSelection]
-                                                                          : nullptr;
+    int chosen = gCampaignChoice.selection;
+    return chosen >= 0 && chosen < gCampaignChoice.count ? &gCampaignChoice.list[chosen] : nullptr;
 }
 
 static void PrintCampaignRow(int index) {
-    int entry = gCampaignFirstRow + index;
-    if (entry < 0 || entry >= gCampaignCount)
+    int entry = gCampaignChoice.firstRow + index;
+    if (entry < 0 || entry >= gCampaignChoice.count)
         return;
     const Hotspot& h = gCampaignChoiceList[index];
-    const CampaignListEntry& e = gCampaignList[entry];
-    SelectTextColor(entry == gCampaignSelection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
+    const CampaignListEntry& e = gCampaignChoice.list[entry];
+    SelectTextColor(entry == gCampaignChoice.selection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 11, h.top + 7, &gScreenTarget, "%s", e.title ? e.title : e.fileName);
     SelectTextColor(COLOUR_LIGHT_GREEN);
     if (e.nation >= 1 && e.nation <= CAMPAIGN_NATIONS)
@@ -159,11 +155,11 @@ static void PrintCampaignRow(int index) {
 static void DrawCampaignRows() {
     for (int r = 0; r < CAMPAIGN_ROWS; r++) {
         Hotspot& h = gCampaignChoiceList[r];
-        int entry = gCampaignFirstRow + r;
-        bool shown = entry < gCampaignCount;
+        int entry = gCampaignChoice.firstRow + r;
+        bool shown = entry < gCampaignChoice.count;
         h.flags = uint16_t(shown ? (h.flags | HOTSPOT_ACTIVE | HOTSPOT_VISIBLE)
                                  : (h.flags & ~(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE)));
-        if (shown && entry == gCampaignSelection)
+        if (shown && entry == gCampaignChoice.selection)
             h.flags |= HOTSPOT_CHECKED;
         else
             h.flags &= ~HOTSPOT_CHECKED;
@@ -184,7 +180,7 @@ static void DrawCampaignDescription() {
     const TextBox& b = gTextBoxes[DESCRIPTION_BOX];
     DrawTarget t = {b.left, b.top, b.right, b.bottom, gBackBuffer};
     SelectTextColor(COLOUR_LIGHT_GREEN);
-    PrintScrolledText(gCampaignDescriptionLine, e->description, &t, false);
+    PrintScrolledText(gCampaignChoice.descriptionLine, e->description, &t, false);
 }
 
 static void DrawCampaignScreen() {
@@ -203,13 +199,13 @@ static void DrawCampaignScreen() {
 
 static void InitCampaignScreen() {
     SetHotspotList(gCampaignChoiceList);
-    gCampaignHover = -1;
-    gCampaignFirstRow = 0;
+    gCampaignChoice.hover = -1;
+    gCampaignChoice.firstRow = 0;
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY ||
         gLastGameMode == GAME_MODE_MESSAGE_PANEL)
         return;
-    gCampaignSelection = -1;
-    gCampaignDescriptionLine = 0;
+    gCampaignChoice.selection = -1;
+    gCampaignChoice.descriptionLine = 0;
     ListCampaigns();
     SortCampaignList();
     for (int32_t& p : gPrestigePercent)
@@ -224,15 +220,15 @@ static void InitCampaignScreen() {
 }
 
 static void ClickCampaignRow() {
-    int entry = gCampaignFirstRow + gActiveButton;
-    if (gActiveButton < 0 || gActiveButton >= CAMPAIGN_ROWS || entry >= gCampaignCount)
+    int entry = gCampaignChoice.firstRow + gActiveButton;
+    if (gActiveButton < 0 || gActiveButton >= CAMPAIGN_ROWS || entry >= gCampaignChoice.count)
         return;
-    if (entry == gCampaignSelection) {
+    if (entry == gCampaignChoice.selection) {
         StartSelectedCampaign();
         return;
     }
-    gCampaignSelection = int16_t(entry);
-    gCampaignDescriptionLine = 0;
+    gCampaignChoice.selection = int16_t(entry);
+    gCampaignChoice.descriptionLine = 0;
     DrawCampaignDescription();
     DrawCampaignRows();
     SetButtonActive(E_START, true);
@@ -249,13 +245,13 @@ static void ClickCampaignPercent() {
 }
 
 void ScrollCampaignList(bool up) {
-    int first = gCampaignFirstRow + (up ? -1 : 1);
-    if (!up && first > gCampaignCount - CAMPAIGN_ROWS)
-        first = gCampaignCount - CAMPAIGN_ROWS;
+    int first = gCampaignChoice.firstRow + (up ? -1 : 1);
+    if (!up && first > gCampaignChoice.count - CAMPAIGN_ROWS)
+        first = gCampaignChoice.count - CAMPAIGN_ROWS;
     if (first < 0)
         first = 0;
-    if (first != gCampaignFirstRow) {
-        gCampaignFirstRow = int16_t(first);
+    if (first != gCampaignChoice.firstRow) {
+        gCampaignChoice.firstRow = int16_t(first);
         DrawCampaignRows();
     }
 }
@@ -263,12 +259,12 @@ void ScrollCampaignList(bool up) {
 static void ClickCampaignArrow() { ScrollCampaignList(gActiveButton == E_UP); }
 
 static void HoverCampaignChoice() {
-    int now = gActiveButton, old = gCampaignHover;
+    int now = gActiveButton, old = gCampaignChoice.hover;
     if (now == old || now < 0 || now >= gHotspotCount)
         return;
     if (old >= 0 && old != E_PERCENT_0 && old != E_PERCENT_1)
         RedrawHotspot(old);
-    gCampaignHover = int16_t(now);
+    gCampaignChoice.hover = int16_t(now);
     const Hotspot& h = gCampaignChoiceList[now];
     if (now < 4 && (h.flags & HOTSPOT_VISIBLE))
         DrawShape(&gScreenTarget, &gScenarioListShapes, ROW_HIGHLIGHT_FRAME, h.left, h.top);
@@ -307,7 +303,7 @@ bool StartSelectedCampaign() {
     // The list stays when the file was refused; a scenario that failed leaves the list gone.
     ShowMessage(gLoadRefusal[0] ? gLoadRefusal : "The campaign could not be started.");
     gCampaignRunning = 0;
-    if (!gCampaignCount)
+    if (!gCampaignChoice.count)
         SetGameMode(GAME_MODE_START_SCREEN, true);
     else
         RequestRedraw(false);

@@ -12,10 +12,16 @@ struct CampaignListEntry {
     uint8_t nation;
 };
 
-extern CampaignListEntry gCampaignList[CAMPAIGN_LIST_SIZE];
-extern int16_t gCampaignCount;
-extern int16_t gCampaignSelection; // -1 none
-extern int16_t gCampaignFirstRow;
+// The campaign choice screen's state.
+struct CampaignChoiceState {
+    CampaignListEntry list[CAMPAIGN_LIST_SIZE] = {};
+    int16_t count = 0;
+    int16_t selection = -1; // -1 none
+    int16_t firstRow = 0;
+    int16_t descriptionLine = 0;
+    int16_t hover = -1;
+};
+extern CampaignChoiceState gCampaignChoice;
 
 // Every readable .cam of the scenario folder with a readable description text, its name shorter
 // than the progress record's 25 bytes; returns the count. The others are named with the reason,

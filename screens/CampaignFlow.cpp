@@ -72,7 +72,7 @@ void GiveCampaignReward() {
                 Unit& u = gUnitTable[0][ix];
                 u.nation = gScenarioHeader.players[0].nations[0];
                 u.flags |= UNIT_NO_VALUE;
-                gRewardUnitShown = 1;
+                gUnitPanel.rewardUnitShown = 1;
                 OpenUnitPanel(&u);
                 return;
             }

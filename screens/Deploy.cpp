@@ -25,8 +25,7 @@
 #include "world/Values.h"
 #include <cstdio>
 
-uint8_t gDeployPanelOpen = 0;
-uint16_t gSavedMainPanelFlags = 0;
+DeployState gDeploy;
 
 enum : int {
     ENTRY_MAP = 0, ENTRY_NEXT_PLAYER = 1, ENTRY_ENTRENCH = 2, ENTRY_PURCHASE = 3, ENTRY_AIR = 4, ENTRY_STRATEGIC = 5,
@@ -112,7 +111,7 @@ static int RowOf(int entry) {
 }
 
 static void DrawPanelBehind(int entry) {
-    if (entry < 0 || entry >= ENTRY_COUNT || !gDeployPanelOpen)
+    if (entry < 0 || entry >= ENTRY_COUNT || !gDeploy.panelOpen)
         return;
     const Hotspot& h = gDeployList[entry];
     DrawTarget t = {h.left - 2, h.top, h.right + 6, h.bottom, gBackBuffer};
@@ -202,7 +201,7 @@ void InitDeployScreen() {
     if (gLastGameMode == GAME_MODE_UNIT_VIEW || gLastGameMode == GAME_MODE_YES_NO)
         return;
     BuildPlaceTable(gCurrentPlayer);
-    if (!gDeployPanelOpen)
+    if (!gDeploy.panelOpen)
         ToggleDeployPanel();
     if (Unit* first = RowUnit(0))
         CentreViewOnDeployHex(first);
@@ -220,9 +219,9 @@ void ToggleDeployPanel() {
     bool hexEdit = gGameMode == GAME_MODE_HEX_EDIT_DEPLOY;
     for (int e = ENTRY_NEXT_PLAYER; e <= ENTRY_ENTRENCH; e++)
         gDeployList[e].flags = uint16_t(BTN | (hexEdit ? HOTSPOT_VISIBLE | HOTSPOT_ACTIVE : HOTSPOT_GREYED | HOTSPOT_TRANSPARENT));
-    bool opening = !gDeployPanelOpen;
+    bool opening = !gDeploy.panelOpen;
     if (opening) {
-        gSavedMainPanelFlags = gMainPanelFlags;
+        gDeploy.savedMainPanelFlags = gMainPanelFlags;
         gMainPanelFlags = 0;
     } else {
         for (int e = ENTRY_PURCHASE; e <= ENTRY_OK; e++)
@@ -233,7 +232,7 @@ void ToggleDeployPanel() {
     SetMapWindow(0, MAP_TOP, opening ? MAP_RIGHT_OPEN : MAP_RIGHT_CLOSED, MAP_BOTTOM, false);
     gDeployList[ENTRY_MAP].right = int16_t(gMapWindowRight);
     if (opening) {
-        gDeployPanelOpen = 1;
+        gDeploy.panelOpen = 1;
         for (int e = ENTRY_PURCHASE; e <= ENTRY_OK; e++)
             SetFlag(e, HOTSPOT_VISIBLE, true);
         for (int e = ENTRY_AIR; e <= ENTRY_OK; e++)
@@ -243,8 +242,8 @@ void ToggleDeployPanel() {
         DrawShape(&gScreenTarget, &gDeployShapes, 0, PANEL_X, PANEL_Y);
         RefreshDeployListRows();
     } else {
-        gDeployPanelOpen = 0;
-        gMainPanelFlags = gSavedMainPanelFlags;
+        gDeploy.panelOpen = 0;
+        gMainPanelFlags = gDeploy.savedMainPanelFlags;
     }
     RequestRedraw(true);
 }
@@ -255,7 +254,7 @@ void RefreshDeployListRows() {
         SetFlag(e, HOTSPOT_CHECKED, false);
         const Unit* u = RowUnit(r);
         SetUsable(e, u != nullptr);
-        SetFlag(e, HOTSPOT_VISIBLE, gDeployPanelOpen);
+        SetFlag(e, HOTSPOT_VISIBLE, gDeploy.panelOpen);
         if (u && u->unitIx == gPickedPlaceUnit)
             SetFlag(e, HOTSPOT_CHECKED, true);
     }
@@ -389,7 +388,7 @@ void HandleDeployMapClick() {
 }
 
 void OpenPurchaseFromDeploy() {
-    if (gDeployPanelOpen)
+    if (gDeploy.panelOpen)
         ToggleDeployPanel();
     SetGameMode(GAME_MODE_PURCHASE, true);
 }
@@ -405,7 +404,7 @@ void ToggleDeployStrategicMap() {
 
 void EndDeployment() {
     gDeployZoneRule = 0;
-    if (gDeployPanelOpen)
+    if (gDeploy.panelOpen)
         ToggleDeployPanel();
     int next = gGameMode == GAME_MODE_EDITOR_DEPLOY    ? GAME_MODE_EDITOR_PLAYER_HEXES
                : gGameMode == GAME_MODE_HEX_EDIT_DEPLOY ? GAME_MODE_HEX_EDIT
@@ -494,7 +493,7 @@ static void DeployPanelHover() {
 // The map (or the strategic map) with the panel over its right edge.
 static void DrawDeployScreen() {
     DrawMapBackdrop();
-    if (gDeployPanelOpen)
+    if (gDeploy.panelOpen)
         DrawShape(&gScreenTarget, &gDeployShapes, 0, PANEL_X, PANEL_Y);
     // The map screen's frame: a full redraw clears the status bars (and ends, so the status boxes
     // clear their old text again), then the list.
@@ -502,7 +501,7 @@ static void DrawDeployScreen() {
 }
 
 static void DeployAirLayerKey() {
-    if (gDeployPanelOpen)
+    if (gDeploy.panelOpen)
         AirLayerButton();
 }
 

@@ -2,8 +2,12 @@
 #pragma once
 #include <cstdint>
 
-extern uint8_t gDeployPanelOpen;       // the panel is shown and the map window narrowed
-extern uint16_t gSavedMainPanelFlags;  // the map screen's panels, suspended while it is open
+// The deployment panel's state.
+struct DeployState {
+    uint8_t panelOpen = 0;            // the panel is shown and the map window narrowed
+    uint16_t savedMainPanelFlags = 0; // the map screen's panels, suspended while it is open
+};
+extern DeployState gDeploy;
 
 // The entry routine of the three modes, for gCurrentPlayer.
 void InitDeployScreen();

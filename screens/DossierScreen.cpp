@@ -24,7 +24,7 @@ enum {
     PANEL_X = 242, PANEL_Y = 54, PANEL_FRAME = 3, POPUP_Y = 67, MEDAL_PICTURE = 11, NAME_ENTRY_MAX = 20,
 };
 
-static int16_t gDossierHover = -1;
+static int16_t sDossierHover = -1;
 
 static void LeaveDossierClick() { LeaveDossierScreen(); }
 static void RenameDossier();
@@ -47,7 +47,7 @@ static Hotspot gDossierList[] = {
 };
 
 // The medal place of each shown medal: the campaign result slot whose citation it shows.
-static int8_t gMedalSlot[DOSSIER_CAMPAIGN_RESULTS];
+static int8_t sMedalSlot[DOSSIER_CAMPAIGN_RESULTS];
 
 Dossier* ShownDossier() {
     if (gDossierShown >= 0 && gDossierShown < HIGH_SCORE_ENTRIES)
@@ -70,14 +70,14 @@ int SelectDossierToShow() {
         Hotspot& h = gDossierList[E_FIRST_MEDAL + shown];
         h.picture = int16_t(MEDAL_PICTURE + r);
         h.flags |= HOTSPOT_VISIBLE | HOTSPOT_ACTIVE;
-        gMedalSlot[shown++] = int8_t(i);
+        sMedalSlot[shown++] = int8_t(i);
     }
     return shown;
 }
 
 static void InitDossierScreen() {
     SetHotspotList(gDossierList);
-    gDossierHover = -1;
+    sDossierHover = -1;
     if (gLastGameMode == GAME_MODE_TEXT_ENTRY || gLastGameMode == GAME_MODE_TIMED_WAIT)
         return;
     gRedrawNeeded = 1;
@@ -129,15 +129,15 @@ static void DrawDossierScreen() {
 }
 
 static void HoverDossier() {
-    int now = gActiveButton, old = gDossierHover;
+    int now = gActiveButton, old = sDossierHover;
     if (now == old || now < 0 || now >= gHotspotCount)
         return;
     if (old == E_RENAME || old == E_LEAVE)
         RedrawHotspot(old);
-    gDossierHover = int16_t(now);
+    sDossierHover = int16_t(now);
     const char* text = nullptr;
     if (now >= E_FIRST_MEDAL && now < E_FIRST_MEDAL + 18 && (gDossierList[now].flags & HOTSPOT_VISIBLE))
-        text = ShownDossier()->citations[gMedalSlot[now - E_FIRST_MEDAL]];
+        text = ShownDossier()->citations[sMedalSlot[now - E_FIRST_MEDAL]];
     else if (now == E_RENAME || now == E_LEAVE) {
         if (gDossierList[now].flags & HOTSPOT_ACTIVE)
             DrawButtonHighlight();

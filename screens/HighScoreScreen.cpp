@@ -19,7 +19,7 @@ enum {
     TEXT_TITLE = 443, TEXT_NO_SCORES = 448,
 };
 
-static int16_t gHighScoreHover = -1;
+static int16_t sHighScoreHover = -1;
 
 static void ClickHighScoreRow();
 static void HoverHighScores();
@@ -66,7 +66,7 @@ static bool AnyHighScore() {
 
 static void InitHighScoreScreen() {
     SetHotspotList(gHighScoreList);
-    gHighScoreHover = -1;
+    sHighScoreHover = -1;
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
     DrawShape(&gScreenTarget, &gCareerShapes, 0, PANEL_X, PANEL_Y);
@@ -101,12 +101,12 @@ static void ClickHighScoreRow() {
 }
 
 static void HoverHighScores() {
-    int now = gActiveButton, old = gHighScoreHover;
+    int now = gActiveButton, old = sHighScoreHover;
     if (now == old || now < 0 || now >= gHotspotCount)
         return;
     if (old >= 0 && (old < E_ROW || old == E_LEAVE))
         RedrawHotspot(old);
-    gHighScoreHover = int16_t(now);
+    sHighScoreHover = int16_t(now);
     if ((now < E_ROW || now == E_LEAVE) && (gHighScoreList[now].flags & HOTSPOT_ACTIVE))
         DrawButtonHighlight();
     ShowHotspotHelp();

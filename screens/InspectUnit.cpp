@@ -125,7 +125,7 @@ void DrawInspectUnitScreen() {
     int y = LINES_TOP;
     PrintXY(LINES_LEFT, y, &gScreenTarget, "%s", GetClassName(u->equipment));
     PrintXY(LINES_LEFT, y += LINE_STEP, &gScreenTarget, "%s", GetEquipmentName(u));
-    if (!gRewardUnitShown)
+    if (!gUnitPanel.rewardUnitShown)
         PrintXY(LINES_LEFT, y += LINE_STEP, &gScreenTarget, "%s", GetUnitName(u));
     PrintXY(LINES_LEFT, y + LINE_STEP, &gScreenTarget, "%s %d", GetText(TEXT_GUI, GUI_COST),
             int(GetUnitCost(u)) * u->maxStrength);
@@ -144,7 +144,7 @@ void OpenInspectedUnitPanel() {
     Unit* u = gInspectUnitPtr;
     if (!u)
         return;
-    if (!gRewardUnitShown)
+    if (!gUnitPanel.rewardUnitShown)
         gGameMode = gLastGameMode;
     OpenUnitPanel(u);
 }

@@ -31,15 +31,8 @@
 #include <initializer_list>
 #include <strings.h>
 
-uint8_t gSaveScreenSaving = 0;
-uint8_t gSaveFileKind = SAVE_KIND_GAME;
 const char gSaveExtensions[6][10] = {".sav", ".csv", ".msv", ".eml", ".rpy", ".scn"};
-FolderEntry gSaveFileList[SAVE_LIST_SIZE];
-int16_t gSaveListCount = 0;
-int16_t gSaveListTop = 0;
-int16_t gSaveListSelection = -1;
-int32_t gLoadSaveReturnMode = GAME_MODE_START_SCREEN;
-int16_t gGameMenuChoice = -1;
+LoadSaveState gLoadSave;
 
 enum : int {
     DESCRIPTION_ENTRY = 10, // after the rows and the two page buttons
@@ -59,15 +52,6 @@ enum : int {
     GUI_REPLACE_FILE = 598,  // after the file's name
     GUI_LEAVE_UNSAVED = 599, // the menu's New game
 };
-
-static bool sGameInPlay = false;     // a game was started or loaded, and not left for the start screen
-static bool sSaved = false;          // a save or load left the game as sSavedDigest
-static uint64_t sSavedDigest = 0;
-static int16_t sLastHover = -1;      // entry whose highlight is drawn, -1 none
-static uint32_t sLastRowClick = 0;   // time of the last row click, for the double click
-static int16_t sLastMenuItem = -1;   // item and time of the last menu click
-static uint32_t sLastMenuClick = 0;
-static int sEditedEntry = -1;        // row (0-7) or DESCRIPTION_ENTRY the text entry draws into
 
 static void ClearSaveRow(int index);
 static void PrintSaveRow(int index);
@@ -109,36 +93,36 @@ static int RowBox() { return FromStartScreen() ? 103 : 104; }
 
 // The folder entry's name as a row shows it; nullptr past the list.
 static const char* EntryName(int entry) {
-    if (entry < 0 || entry >= gSaveListCount)
+    if (entry < 0 || entry >= gLoadSave.count)
         return nullptr;
-    if (gSaveScreenSaving && entry == 0)
+    if (gLoadSave.saving && entry == 0)
         return GetText(TEXT_GUI, NEW_FILE_TEXT);
-    return gSaveFileList[entry].name;
+    return gLoadSave.files[entry].name;
 }
 
 // The file an entry names, nullptr for the new-file row or a name that is not a plain file name.
 static const char* EntryFile(int entry) {
-    if (entry < 0 || entry >= gSaveListCount || (gSaveScreenSaving && entry == 0))
+    if (entry < 0 || entry >= gLoadSave.count || (gLoadSave.saving && entry == 0))
         return nullptr;
-    const char* name = gSaveFileList[entry].name;
+    const char* name = gLoadSave.files[entry].name;
     return IsBareFileName(name) ? name : nullptr;
 }
 
 // ---- leaving a game that changed ---------------------------------------------------------------
 
-void NoteGameInPlay(bool inPlay) { sGameInPlay = inPlay; }
+void NoteGameInPlay(bool inPlay) { gLoadSave.gameInPlay = inPlay; }
 
 static void NoteGameSaved() {
-    sSavedDigest = SaveImageDigest(gCampaignRunning != 0);
-    sSaved = true;
+    gLoadSave.savedDigest = SaveImageDigest(gCampaignRunning != 0);
+    gLoadSave.saved = true;
 }
 
 bool GameChangedSinceSave() {
     // A network game is never saved here: leaving it is the session's business, not lost work.
-    if (!sGameInPlay || gEditorActive || gMultiPlayerActive)
+    if (!gLoadSave.gameInPlay || gEditorActive || gMultiPlayerActive)
         return false;
     uint64_t now = SaveImageDigest(gCampaignRunning != 0);
-    return !sSaved || !now || now != sSavedDigest;
+    return !gLoadSave.saved || !now || now != gLoadSave.savedDigest;
 }
 
 // The question before a changed game is left; true to leave it. No leaves the screen as it was.
@@ -162,27 +146,27 @@ static bool ConfirmQuitSeam() {
 // ---- the list ----------------------------------------------------------------------------------
 
 static void FreeSaveList() {
-    FreeFolderList(gSaveFileList, SAVE_LIST_SIZE);
-    gSaveListCount = 0;
+    FreeFolderList(gLoadSave.files, SAVE_LIST_SIZE);
+    gLoadSave.count = 0;
 }
 
 static void SortSaveList() {
-    int first = gSaveScreenSaving ? 1 : 0;
-    for (int end = gSaveListCount - 1; end > first; end--)
+    int first = gLoadSave.saving ? 1 : 0;
+    for (int end = gLoadSave.count - 1; end > first; end--)
         for (int i = first; i < end; i++) {
-            const char* a = gSaveFileList[i].name ? gSaveFileList[i].name : "";
-            const char* b = gSaveFileList[i + 1].name ? gSaveFileList[i + 1].name : "";
+            const char* a = gLoadSave.files[i].name ? gLoadSave.files[i].name : "";
+            const char* b = gLoadSave.files[i + 1].name ? gLoadSave.files[i + 1].name : "";
             if (strcasecmp(a, b) > 0) {
-                FolderEntry t = gSaveFileList[i];
-                gSaveFileList[i] = gSaveFileList[i + 1];
-                gSaveFileList[i + 1] = t;
+                FolderEntry t = gLoadSave.files[i];
+                gLoadSave.files[i] = gLoadSave.files[i + 1];
+                gLoadSave.files[i + 1] = t;
             }
         }
 }
 
 static void MarkSelectedRow() {
     for (int r = 0; r < SAVE_LIST_ROWS; r++) {
-        bool on = gSaveListSelection >= 0 && gSaveListTop + r == gSaveListSelection;
+        bool on = gLoadSave.selection >= 0 && gLoadSave.top + r == gLoadSave.selection;
         Hotspot& h = gLoadSaveList[r];
         h.flags = uint16_t(on ? h.flags | HOTSPOT_CHECKED : h.flags & ~HOTSPOT_CHECKED);
     }
@@ -196,7 +180,7 @@ static void RedrawRows() {
 }
 
 static void ShowSaveListRows() {
-    int shown = gSaveListCount < SAVE_LIST_ROWS ? int(gSaveListCount) : int(SAVE_LIST_ROWS);
+    int shown = gLoadSave.count < SAVE_LIST_ROWS ? int(gLoadSave.count) : int(SAVE_LIST_ROWS);
     for (int r = 0; r < SAVE_LIST_ROWS; r++) {
         Hotspot& h = gLoadSaveList[r];
         if (r < shown) {
@@ -213,19 +197,19 @@ static void ShowSaveListRows() {
 void ListSaveFiles(int kind, bool fresh) {
     if (kind < 0 || kind > SAVE_KIND_SCENARIO)
         return;
-    int start = gSaveListCount;
-    if (fresh || gSaveScreenSaving) {
+    int start = gLoadSave.count;
+    if (fresh || gLoadSave.saving) {
         FreeSaveList();
-        start = gSaveScreenSaving ? 1 : 0; // entry 0 of a save screen is the new-file row
+        start = gLoadSave.saving ? 1 : 0; // entry 0 of a save screen is the new-file row
     }
     const char* folder = kind == SAVE_KIND_SCENARIO ? gUserScenarioFolder : gSaveFolder;
     char pattern[16];
     snprintf(pattern, sizeof pattern, "*%s", gSaveExtensions[kind]);
-    int found = start < SAVE_LIST_SIZE ? ListFolder(gSaveFileList + start, SAVE_LIST_SIZE - start, folder, pattern, false) : 0;
-    gSaveListCount = int16_t(start + found);
+    int found = start < SAVE_LIST_SIZE ? ListFolder(gLoadSave.files + start, SAVE_LIST_SIZE - start, folder, pattern, false) : 0;
+    gLoadSave.count = int16_t(start + found);
     SortSaveList();
-    for (int i = 0; i < gSaveListCount; i++) {
-        FolderEntry& e = gSaveFileList[i];
+    for (int i = 0; i < gLoadSave.count; i++) {
+        FolderEntry& e = gLoadSave.files[i];
         const char* name = EntryFile(i);
         if (!name || (e.attributes & ATTR_FOLDER) || e.description)
             continue;
@@ -233,18 +217,18 @@ void ListSaveFiles(int kind, bool fresh) {
         if (snprintf(path, sizeof path, "%s%s", folder, name) < int(sizeof path))
             e.description = ReadSaveDescription(path);
     }
-    gSaveListTop = 0;
+    gLoadSave.top = 0;
     ShowSaveListRows();
-    gSaveFileKind = uint8_t(kind);
+    gLoadSave.fileKind = uint8_t(kind);
 }
 
 // The kinds this screen lists: the editor saves scenarios but loads games, as outside it.
 static void ListScreenFiles() {
-    if (gEditorActive && gSaveScreenSaving) {
+    if (gEditorActive && gLoadSave.saving) {
         ListSaveFiles(SAVE_KIND_SCENARIO, true);
-    } else if (gEmailGame) {
+    } else if (gStart.emailGame) {
         ListSaveFiles(SAVE_KIND_EMAIL, true);
-    } else if (!gSaveScreenSaving) {
+    } else if (!gLoadSave.saving) {
         ListSaveFiles(SAVE_KIND_GAME, true);
         ListSaveFiles(SAVE_KIND_CAMPAIGN, false);
     } else {
@@ -253,18 +237,18 @@ static void ListScreenFiles() {
 }
 
 static void SetListTop(int top) {
-    if (top == gSaveListTop)
+    if (top == gLoadSave.top)
         return;
-    gSaveListTop = int16_t(top);
+    gLoadSave.top = int16_t(top);
     MarkSelectedRow();
     RequestRedraw(true);
 }
 
-void PageSaveListUp() { SetListTop(gSaveListTop - SAVE_LIST_ROWS < 0 ? 0 : gSaveListTop - SAVE_LIST_ROWS); }
+void PageSaveListUp() { SetListTop(gLoadSave.top - SAVE_LIST_ROWS < 0 ? 0 : gLoadSave.top - SAVE_LIST_ROWS); }
 
 void PageSaveListDown() {
-    int most = gSaveListCount - SAVE_LIST_ROWS < 0 ? 0 : gSaveListCount - SAVE_LIST_ROWS;
-    int top = gSaveListTop + SAVE_LIST_ROWS;
+    int most = gLoadSave.count - SAVE_LIST_ROWS < 0 ? 0 : gLoadSave.count - SAVE_LIST_ROWS;
+    int top = gLoadSave.top + SAVE_LIST_ROWS;
     SetListTop(top > most ? most : top);
 }
 
@@ -288,12 +272,12 @@ static void ClearSaveRow(int index) {
 }
 
 static void PrintSaveRow(int index) {
-    int entry = gSaveListTop + index;
+    int entry = gLoadSave.top + index;
     const char* name = EntryName(entry);
     if (!name)
         return;
     const Hotspot& h = gLoadSaveList[index];
-    bool lit = index == sLastHover || (h.flags & HOTSPOT_CHECKED);
+    bool lit = index == gLoadSave.lastHover || (h.flags & HOTSPOT_CHECKED);
     SelectTextColor(lit ? COLOUR_BRIGHT_YELLOW : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", name);
     SelectTextColor(COLOUR_LIGHT_GREEN);
@@ -315,7 +299,7 @@ static void DrawLoadSavePanel() {
         DrawMovingObjects();
     }
     DrawShape(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78);
-    if (!gSaveScreenSaving && gSaveListCount == 0) {   // an empty list says so in its first row
+    if (!gLoadSave.saving && gLoadSave.count == 0) {   // an empty list says so in its first row
         const Hotspot& row = gLoadSaveList[0];
         SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintCentered(row.left, row.top, row.right, row.bottom, &gScreenTarget, "%s", GetText(TEXT_GUI, NO_SAVES_TEXT));
@@ -332,12 +316,12 @@ static void DrawLoadSaveScreen() {
 
 // The text being typed, in the row being named or in the description box, with a caret.
 static void DrawSaveEntryField(const char* text) {
-    SelectTextColor(sEditedEntry == DESCRIPTION_ENTRY ? COLOUR_LIGHT_GREEN : COLOUR_BRIGHT_YELLOW);
-    if (sEditedEntry == DESCRIPTION_ENTRY) {
+    SelectTextColor(gLoadSave.editedEntry == DESCRIPTION_ENTRY ? COLOUR_LIGHT_GREEN : COLOUR_BRIGHT_YELLOW);
+    if (gLoadSave.editedEntry == DESCRIPTION_ENTRY) {
         PrintTextBoxWithCaret(DescriptionBox(), "%s", text);
-    } else if (sEditedEntry >= 0 && sEditedEntry < SAVE_LIST_ROWS) {
-        ClearSaveRow(sEditedEntry);
-        const Hotspot& h = gLoadSaveList[sEditedEntry];
+    } else if (gLoadSave.editedEntry >= 0 && gLoadSave.editedEntry < SAVE_LIST_ROWS) {
+        ClearSaveRow(gLoadSave.editedEntry);
+        const Hotspot& h = gLoadSaveList[gLoadSave.editedEntry];
         TextBox& b = gTextBoxes[RowBox()];
         b.left = int16_t(h.left + 19);
         b.top = int16_t(h.top + 2);
@@ -349,7 +333,7 @@ static void DrawSaveEntryField(const char* text) {
 // ---- entry and leaving -------------------------------------------------------------------------
 
 static void ClearSelection() {
-    gSaveListSelection = -1;
+    gLoadSave.selection = -1;
     SetButtonActive(OK_ENTRY, false);
     memset(gSaveDescription, 0, sizeof gSaveDescription);
     MarkSelectedRow();
@@ -358,7 +342,7 @@ static void ClearSelection() {
 static void InitLoadSaveScreen() {
     SetHotspotList(gLoadSaveList);
     gActiveButton = -1;
-    sLastHover = -1;
+    gLoadSave.lastHover = -1;
     if (ReturningFromOverlay())
         return;
     if (gLastGameMode == GAME_MODE_MESSAGE_PANEL) {
@@ -369,26 +353,26 @@ static void InitLoadSaveScreen() {
         return;
     }
     gLoadSaveList[OK_ENTRY].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME ? 235 : gGameMode == GAME_MODE_LOAD_GAME ? 236 : 121);
-    gLoadSaveReturnMode = gLastGameMode;
+    gLoadSave.returnMode = gLastGameMode;
     if (gLastGameMode == GAME_MODE_GAME_MENU && !gEditorActive)
-        gLoadSaveReturnMode = gMenuReturnMode;
-    gSaveScreenSaving = gGameMode != GAME_MODE_LOAD_GAME;
+        gLoadSave.returnMode = gMenuReturnMode;
+    gLoadSave.saving = gGameMode != GAME_MODE_LOAD_GAME;
     ListScreenFiles();
     DrawLoadSavePanel();
     ClearSelection();
-    gSaveListTop = 0;
+    gLoadSave.top = 0;
     RequestRedraw(false);
 }
 
 static void CancelLoadSaveScreen() {
     RequestRedraw(false);
-    SetGameMode(gEditorActive ? gLastGameMode : gLoadSaveReturnMode, true);
+    SetGameMode(gEditorActive ? gLastGameMode : gLoadSave.returnMode, true);
 }
 
 // ---- saving ------------------------------------------------------------------------------------
 
-static bool SaveFileKindIsCampaign() { return gSaveFileKind == SAVE_KIND_CAMPAIGN; }
-static bool SaveFileKindIsEmail() { return gSaveFileKind == SAVE_KIND_EMAIL; }
+static bool SaveFileKindIsCampaign() { return gLoadSave.fileKind == SAVE_KIND_CAMPAIGN; }
+static bool SaveFileKindIsEmail() { return gLoadSave.fileKind == SAVE_KIND_EMAIL; }
 
 // The typed name also names the description file written beside it.
 static bool WriteEditedScenario(const char* name, const char* path) {
@@ -415,13 +399,13 @@ static bool MayReplace(const char* name, const char* path) {
 static void FinishSave(const char* name) {
     SetButtonActive(OK_ENTRY, true);
     SetButtonActive(CANCEL_ENTRY, true);
-    int back = gEditorActive ? gLoadSaveReturnMode : gMenuReturnMode;
+    int back = gEditorActive ? gLoadSave.returnMode : gMenuReturnMode;
     char text[YES_NO_TEXT_SIZE];
     snprintf(text, sizeof text, "%s %s", name, GetText(TEXT_GUI, FILE_SAVED_TEXT));
     SetGameMode(back, false);
     AskYesNo(text, false);
     // An e-mail turn ends here: the file goes to the other person.
-    SetGameMode(gEmailGame && !gEditorActive ? GAME_MODE_START_SCREEN : back, true);
+    SetGameMode(gStart.emailGame && !gEditorActive ? GAME_MODE_START_SCREEN : back, true);
     RequestRedraw(false);
 }
 
@@ -462,7 +446,7 @@ enum EntryEnd { ENTRY_GO_ON, ENTRY_SAVE_NOW, ENTRY_DROPPED, ENTRY_CANCELLED };
 static EntryEnd RunSaveEntry(int maxLength, bool namesOnly, int edited, const char* initial) {
     char text[ENTRY_BUFFER_SIZE];
     snprintf(text, sizeof text, "%s", initial);
-    sEditedEntry = edited;
+    gLoadSave.editedEntry = edited;
     for (;;) {
         bool ran = EnterText(maxLength, namesOnly, text, DrawSaveEntryField);
         if (!ran || gEntryCancelled)
@@ -492,8 +476,8 @@ static void DropSelection() {
 }
 
 static void SaveUnderNewName() {
-    int entry = gSaveListSelection;
-    int row = entry - gSaveListTop;
+    int entry = gLoadSave.selection;
+    int row = entry - gLoadSave.top;
     if (entry < 0 || row < 0 || row >= SAVE_LIST_ROWS)
         return;
     char name[PATH_SIZE] = "";
@@ -518,9 +502,9 @@ static void SaveUnderNewName() {
     if (gEditorActive)
         name[SAVE_NAME_MAX] = 0;
     size_t length = strlen(name);
-    snprintf(name + length, sizeof name - length, "%s", gSaveExtensions[gSaveFileKind]);
+    snprintf(name + length, sizeof name - length, "%s", gSaveExtensions[gLoadSave.fileKind]);
     if (end != ENTRY_SAVE_NOW && !gEditorActive) {
-        const char* old = gSaveFileList[entry].description;
+        const char* old = gLoadSave.files[entry].description;
         if (!old || !old[0])
             memset(gSaveDescription, 0, sizeof gSaveDescription);
         EntryEnd d = RunSaveEntry(SAVE_DESCRIPTION_MAX, false, DESCRIPTION_ENTRY, gSaveDescription);
@@ -536,8 +520,8 @@ static void SaveUnderNewName() {
 }
 
 bool QuickSaveGame() {
-    int kind = gCampaignRunning ? SAVE_KIND_CAMPAIGN : gEmailGame ? SAVE_KIND_EMAIL : SAVE_KIND_GAME;
-    gSaveFileKind = uint8_t(kind);
+    int kind = gCampaignRunning ? SAVE_KIND_CAMPAIGN : gStart.emailGame ? SAVE_KIND_EMAIL : SAVE_KIND_GAME;
+    gLoadSave.fileKind = uint8_t(kind);
     // An e-mail game keeps its slots' verifiers in the quick save too, so no turn is played unguarded.
     char name[PATH_SIZE], path[PATH_SIZE];
     snprintf(name, sizeof name, "%s%s",
@@ -561,11 +545,11 @@ static void DiscardLoadedGame() {
     ClearSidePasswords();
     gCurrentPlayer = -1;
     gSelectedUnit = -1;
-    gEmailGame = 0;
+    gStart.emailGame = 0;
 }
 
 static void LoadSelectedGame() {
-    const char* name = EntryFile(gSaveListSelection);
+    const char* name = EntryFile(gLoadSave.selection);
     char path[PATH_SIZE];
     if (!name || !MakeSavePath(name, path))
         return;
@@ -586,7 +570,7 @@ static void LoadSelectedGame() {
     if (email) {
         int slot = FindResumePlayer();
         SetGameMode(GAME_MODE_START_SCREEN, true);
-        gEmailGame = 1;
+        gStart.emailGame = 1;
         if (!CheckSlotPassword(slot)) {
             DiscardLoadedGame();
             RequestRedraw(true);
@@ -612,7 +596,7 @@ static void LoadSelectedGame() {
 
 static void ShowSelectedDescription() {
     memset(gSaveDescription, 0, sizeof gSaveDescription);
-    if (const char* d = gSaveFileList[gSaveListSelection].description)
+    if (const char* d = gLoadSave.files[gLoadSave.selection].description)
         memcpy(gSaveDescription, d, strnlen(d, SAVE_DESCRIPTION_SIZE - 1));
     MarkSelectedRow();
     RedrawRows();
@@ -621,18 +605,18 @@ static void ShowSelectedDescription() {
 
 static void ClickSaveListRow() {
     int row = gActiveButton;
-    int entry = gSaveListTop + row;
-    if (row < 0 || row >= SAVE_LIST_ROWS || entry >= gSaveListCount)
+    int entry = gLoadSave.top + row;
+    if (row < 0 || row >= SAVE_LIST_ROWS || entry >= gLoadSave.count)
         return;
-    int old = gSaveListSelection;
+    int old = gLoadSave.selection;
     uint32_t now = PlatformTimeMs();
-    bool twice = entry == old && now - sLastRowClick < DOUBLE_CLICK_MS;
-    sLastRowClick = now;
-    gSaveListSelection = int16_t(entry);
+    bool twice = entry == old && now - gLoadSave.lastRowClick < DOUBLE_CLICK_MS;
+    gLoadSave.lastRowClick = now;
+    gLoadSave.selection = int16_t(entry);
     SetButtonActive(OK_ENTRY, true);
     RedrawHotspot(OK_ENTRY);
     ShowSelectedDescription();
-    if (gSaveScreenSaving) {
+    if (gLoadSave.saving) {
         if (entry == 0 || entry != old)
             SaveUnderNewName();
         else if (const char* name = EntryFile(entry))
@@ -643,13 +627,13 @@ static void ClickSaveListRow() {
 }
 
 static void PressLoadSaveOk() {
-    if (gSaveListSelection < 0)
+    if (gLoadSave.selection < 0)
         return;
-    if (!gSaveScreenSaving) {
+    if (!gLoadSave.saving) {
         LoadSelectedGame();
         return;
     }
-    int row = gSaveListSelection - gSaveListTop;
+    int row = gLoadSave.selection - gLoadSave.top;
     if (row >= 0 && row < SAVE_LIST_ROWS)
         gActiveButton = int16_t(row);
     SaveUnderNewName();
@@ -658,10 +642,10 @@ static void PressLoadSaveOk() {
 // The old highlight is put back; a row gets the highlight bar, a button its frame.
 static void MoveHighlight(const Hotspot* list, int rows, int buttonFirst, int buttonLast) {
     int now = gActiveButton;
-    if (now == sLastHover)
+    if (now == gLoadSave.lastHover)
         return;
-    int old = sLastHover;
-    sLastHover = int16_t(now);
+    int old = gLoadSave.lastHover;
+    gLoadSave.lastHover = int16_t(now);
     if (old >= 0 && (old < rows || (old >= buttonFirst && old <= buttonLast)))
         RedrawHotspot(old);
     if (now >= 0 && now < rows && (list[now].flags & HOTSPOT_VISIBLE)) {
@@ -677,7 +661,7 @@ static void MoveHighlight(const Hotspot* list, int rows, int buttonFirst, int bu
 }
 
 static void HoverLoadSaveScreen() {
-    if (gActiveButton == sLastHover)
+    if (gActiveButton == gLoadSave.lastHover)
         return;
     MoveHighlight(gLoadSaveList, SAVE_LIST_ROWS, OK_ENTRY, CANCEL_ENTRY);
     ShowHotspotHelp();
@@ -717,7 +701,7 @@ static void PrintMenuItem(int index) {
     const Hotspot& h = gGameMenuList[index];
     if (h.text < 0)
         return;
-    bool lit = index == sLastHover || (h.flags & HOTSPOT_CHECKED);
+    bool lit = index == gLoadSave.lastHover || (h.flags & HOTSPOT_CHECKED);
     SelectTextColor((h.flags & HOTSPOT_GREYED) ? COLOUR_GREY : lit ? COLOUR_BRIGHT_YELLOW : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", GetText(TEXT_GUI, h.text));
     SelectTextColor(COLOUR_LIGHT_GREEN);
@@ -725,7 +709,7 @@ static void PrintMenuItem(int index) {
 
 static void InitGameMenu() {
     SetHotspotList(gGameMenuList);
-    sLastHover = -1;
+    gLoadSave.lastHover = -1;
     // The screen that opened the menu, whole (the map screen with its button column), under the panel.
     RequestRedraw(false);
     DrawScreenUnder(gMenuReturnMode);
@@ -734,14 +718,14 @@ static void InitGameMenu() {
     SaveScreen();
     if (ReturningFromOverlay() || gLastGameMode == GAME_MODE_MESSAGE_PANEL)
         return;
-    gGameMenuChoice = -1;
-    sLastMenuItem = -1;
+    gLoadSave.menuChoice = -1;
+    gLoadSave.lastMenuItem = -1;
     SetButtonActive(MENU_OK_ENTRY, false);
     for (int i = 0; i < MENU_ITEMS; i++)
         gGameMenuList[i].flags &= ~HOTSPOT_CHECKED;
     // A network game is saved and loaded by nobody; an e-mail game is saved only by END TURN.
     SetButtonActive(1, !gMultiPlayerActive);
-    SetButtonActive(2, !gMultiPlayerActive && !gEmailGame);
+    SetButtonActive(2, !gMultiPlayerActive && !gStart.emailGame);
     RequestRedraw(false);
 }
 
@@ -757,7 +741,7 @@ static void CancelGameMenu() {
 }
 
 static void RunGameMenuChoice() {
-    switch (gGameMenuChoice) {
+    switch (gLoadSave.menuChoice) {
     case 0:
         if (!ConfirmLeavingGame(GUI_LEAVE_UNSAVED))
             break;
@@ -788,10 +772,10 @@ static void ClickGameMenuRow() {
     if (item < 0 || item >= MENU_ITEMS)
         return;
     uint32_t now = PlatformTimeMs();
-    bool twice = item == sLastMenuItem && now - sLastMenuClick < DOUBLE_CLICK_MS;
-    sLastMenuItem = int16_t(item);
-    sLastMenuClick = now;
-    gGameMenuChoice = int16_t(item);
+    bool twice = item == gLoadSave.lastMenuItem && now - gLoadSave.lastMenuClick < DOUBLE_CLICK_MS;
+    gLoadSave.lastMenuItem = int16_t(item);
+    gLoadSave.lastMenuClick = now;
+    gLoadSave.menuChoice = int16_t(item);
     SetButtonActive(MENU_OK_ENTRY, true);
     for (int i = 0; i < MENU_ITEMS; i++) {
         Hotspot& h = gGameMenuList[i];

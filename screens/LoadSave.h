@@ -1,6 +1,7 @@
 // LoadSave.h -- the save and load screens (modes 9, 10, 11), the quick save and the in-game menu (mode 12)
 #pragma once
 #include "platform/Files.h"
+#include "world/State.h"
 #include <cstdint>
 
 enum : int {
@@ -14,15 +15,28 @@ enum : int {
     SAVE_DESCRIPTION_MAX = 200,
 };
 
-extern uint8_t gSaveScreenSaving;          // 1 on the save screens, 0 on the load screen
-extern uint8_t gSaveFileKind;              // kind last listed: index of gSaveExtensions
 extern const char gSaveExtensions[6][10];  // ".sav", ".csv", ".msv", ".eml", ".rpy", ".scn"
-extern FolderEntry gSaveFileList[SAVE_LIST_SIZE];
-extern int16_t gSaveListCount;             // entries, the save screens' new-file row 0 included
-extern int16_t gSaveListTop;               // entry in the first row
-extern int16_t gSaveListSelection;         // -1 none
-extern int32_t gLoadSaveReturnMode;        // where Cancel and Escape go
-extern int16_t gGameMenuChoice;            // 0 quit, 1 load, 2 save, 3 exit, -1 none
+
+// The save, load and menu screens' state.
+struct LoadSaveState {
+    uint8_t saving = 0;                // 1 on the save screens, 0 on the load screen
+    uint8_t fileKind = SAVE_KIND_GAME; // kind last listed: index of gSaveExtensions
+    FolderEntry files[SAVE_LIST_SIZE] = {};
+    int16_t count = 0;                 // entries, the save screens' new-file row 0 included
+    int16_t top = 0;                   // entry in the first row
+    int16_t selection = -1;            // -1 none
+    int32_t returnMode = GAME_MODE_START_SCREEN; // where Cancel and Escape go
+    int16_t menuChoice = -1;           // 0 quit, 1 load, 2 save, 3 exit, -1 none
+    bool gameInPlay = false;           // a game was started or loaded, and not left for the start screen
+    bool saved = false;                // a save or load left the game as savedDigest
+    uint64_t savedDigest = 0;
+    int16_t lastHover = -1;            // entry whose highlight is drawn, -1 none
+    uint32_t lastRowClick = 0;         // time of the last row click, for the double click
+    int16_t lastMenuItem = -1;         // item and time of the last menu click
+    uint32_t lastMenuClick = 0;
+    int editedEntry = -1;              // row (0-7) or the description entry the text entry draws into
+};
+extern LoadSaveState gLoadSave;
 
 // Fills the list with the kind's files (appended to it unless fresh or saving) in name order.
 void ListSaveFiles(int kind, bool fresh);

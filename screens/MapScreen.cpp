@@ -1,5 +1,6 @@
-// MapScreen.cpp -- the main map screen: frame, status boxes, button column, panels, volume sliders, chat and END TURN
+// MapScreen.cpp -- the main map screen: frame, status boxes, button column, panels, volume sliders and END TURN
 #include "screens/MapScreen.h"
+#include "screens/Chat.h"
 #include "screens/CampaignFlow.h"
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
@@ -34,13 +35,7 @@
 #include "world/Values.h"
 #include <cstring>
 
-uint8_t gChatLines[CHAT_LINES][CHAT_LINE_SIZE];
-int16_t gChatIx = 0;
-int16_t gChatOffset = 0;
-uint8_t gChatResume = 0;
-static char gChatTyped[CHAT_TEXT_SIZE + 1]; // the text typed before an interruption
-
-enum : int { CHAT_BOX = 9, STATUS_BOX_FIRST = 4, STATUS_BOX_LAST = 6 };
+enum : int { STATUS_BOX_FIRST = 4, STATUS_BOX_LAST = 6 };
 enum : int { BAR_COLOUR = COLOUR_BLACK };
 enum : int { MUSIC_TOP_MAX = 77, MUSIC_TOP_MIN = 244, EFFECTS_TOP_MAX = 329, EFFECTS_TOP_MIN = 494 };
 enum : int { THUMB_HEIGHT = 16 };
@@ -49,7 +44,6 @@ enum : int { GUI_NO_SCENARIO_TEXT = 86 };
 static void DrawMainButtonBackground(int index);
 static void HoverMainButton();
 static void HoverMapEntry();
-static void ClickChatLine();
 
 constexpr uint16_t BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_PICTURE | HOTSPOT_DRAW_BEFORE;
 constexpr uint16_t GREYED_BUTTON = HOTSPOT_GREYED | HOTSPOT_VISIBLE | HOTSPOT_PICTURE | HOTSPOT_DRAW_BEFORE;
@@ -261,7 +255,7 @@ void UpdateMainButtons() {
 
 static void RefreshHover() {
     gHoverCol = -1;
-    gStatusDirty = 1;
+    gMapClick.statusDirty = 1;
     ShowHoverStatus();
 }
 
@@ -283,7 +277,7 @@ static void EndTurnNow() {
     ClosePanelsAndStrategicMap();
     if (gGameMode == GAME_MODE_FINAL_MAP) {
         LeaveEndedScenario();
-    } else if (gEmailGame) {
+    } else if (gStart.emailGame) {
         if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS)
             gPlayerTable[gCurrentPlayer].done = 1;
         gMenuReturnMode = GAME_MODE_MAP;
@@ -408,7 +402,7 @@ void CloseMainPanels() {
     RescanPointer();
 }
 
-static void SetChecked(Hotspot* h, bool on) {
+void SetChecked(Hotspot* h, bool on) {
     h->flags = uint16_t(on ? h->flags | HOTSPOT_CHECKED : h->flags & ~HOTSPOT_CHECKED);
 }
 
@@ -614,7 +608,7 @@ static void DrawMainButtonBackground(int index) {
         DrawTarget clip = {t.left, t.top - 1, t.right + 1, t.bottom + 1, gBackBuffer};
         DrawShape(&clip, &gAudioShapes, 1, 751 - t.left, 23 - (t.top - 1));
     } else if (gHotspotList == gMainColumnList && index == 14 && !gChatWindowOpen) {
-        ClearTextBox(CHAT_BOX);
+        ClearTextBox(CHAT_ENTRY_BOX);
     }
 }
 
@@ -676,96 +670,6 @@ void DrawMainScreen() {
     DrawMovingObjects();
     DrawCombatPreview();
     RefreshScreenFrame();
-}
-
-// ---- chat ----
-
-static void SetChatEntries(bool open) {
-    Hotspot& strip = gMainColumnList[13];
-    Hotspot& line = gMainColumnList[14];
-    if (open) {
-        strip.flags = uint16_t((strip.flags | HOTSPOT_VISIBLE) & ~HOTSPOT_TRANSPARENT);
-        line.flags = uint16_t((line.flags | HOTSPOT_VISIBLE | HOTSPOT_ACTIVE) & ~HOTSPOT_TRANSPARENT);
-    } else {
-        strip.flags = uint16_t((strip.flags | HOTSPOT_TRANSPARENT) & ~HOTSPOT_VISIBLE);
-        line.flags = uint16_t((line.flags | HOTSPOT_TRANSPARENT) & ~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE));
-    }
-}
-
-void ToggleChatWindow() {
-    gChatWindowOpen = uint8_t(1 - gChatWindowOpen);
-    SetChatEntries(gChatWindowOpen);
-    SetChecked(&gMainColumnList[8], gChatWindowOpen);
-    if (gHotspotList == gMainColumnList)
-        RedrawHotspot(8);
-    RequestRedraw(true);
-    if (gChatWindowOpen) {
-        gChatNewLine = 0;
-        RedrawChatOverlay();
-        RunChatEntry();
-    }
-}
-
-static void DrawChatEntry(const char* text) { PrintTextBoxWithCaret(CHAT_BOX, "%s", text); }
-
-void RunChatEntry() {
-    for (;;) {
-        const char* initial = "";
-        if (gChatResume) {
-            initial = gChatTyped;
-            gChatResume = 0;
-        }
-        bool ok = EnterText(CHAT_TEXT_SIZE, false, initial, DrawChatEntry);
-        if (gTurnTimeUp) { // the turn ends, and the window closes with it
-            if (gChatWindowOpen)
-                ToggleChatWindow();
-            return;
-        }
-        if (gEntryClicked) {
-            ReplayTextEntryClick();
-            return;
-        }
-        CallSeam(gSeams.sendChat, (const char*)gEntryBuffer);
-        AddChatLine(gEntryBuffer, gMySlot, true);
-        if (gEntryCancelled || !ok) {
-            RequestRedraw(true);
-            return;
-        }
-    }
-}
-
-static void ClickChatLine() {
-    if (gChatWindowOpen)
-        RunChatEntry();
-}
-
-void StopTextEntry() { gEntryCancelled = 1; }
-
-bool AddChatLine(const char* text, int sender, bool redraw) {
-    if (!text)
-        return false;
-    if (gChatIx > CHAT_LINES - 1) {
-        gChatIx = CHAT_LINES - 1;
-        memmove(gChatLines[0], gChatLines[1], sizeof gChatLines[0] * (CHAT_LINES - 1));
-    }
-    uint8_t* line = gChatLines[gChatIx];
-    memset(line, 0, CHAT_LINE_SIZE);
-    line[CHAT_TEXT_SIZE] = uint8_t(sender);
-    size_t n = strnlen(text, CHAT_TEXT_SIZE - 1);
-    memcpy(line, text, n);
-    gChatOffset = int16_t(gChatIx - 10 > 0 ? gChatIx - 10 : 0);
-    gChatIx++;
-    if (gChatWindowOpen) {
-        if (redraw) {
-            RedrawChatOverlay();
-            if (gGameMode == GAME_MODE_MAP || (gGameMode == GAME_MODE_TEXT_ENTRY && gLastGameMode == GAME_MODE_MAP))
-                CallSeam(gSeams.blitChatWindow);
-        }
-    } else {
-        gChatNewLine = 1;
-        CallSeam(gSeams.playSoundEffect, 2, false);
-    }
-    return true;
 }
 
 // ---- strategic map points ----
@@ -845,7 +749,7 @@ void InitMainScreen() {
         ShowArrivalNotice();
         RefreshHover();
     }
-    if (gChatResume && !gChatWindowOpen)
+    if (gChat.resume && !gChatWindowOpen)
         ToggleChatWindow();
 }
 

@@ -1,4 +1,4 @@
-// MapScreen.h -- the main map screen: frame, status boxes, button column, panels, volume sliders, chat and END TURN
+// MapScreen.h -- the main map screen: frame, status boxes, button column, panels, volume sliders and END TURN
 #pragma once
 #include <cstdint>
 
@@ -9,9 +9,6 @@ enum : int {
     MAIN_COLUMN_COUNT = 16,
     MAIN_BUTTON_END_TURN = 11,
     MAIN_MAP_ENTRY = 15,
-    CHAT_LINES = 25,
-    CHAT_TEXT_SIZE = 100,
-    CHAT_LINE_SIZE = CHAT_TEXT_SIZE + 1, // text, then the sender's slot
     VOLUME_STEPS = 16,
 };
 
@@ -22,12 +19,6 @@ extern Hotspot gMainColumnList[MAIN_COLUMN_COUNT + 1];
 extern Hotspot gOptionsPanelList[9];
 extern Hotspot gSoundPanelList[9];
 extern Hotspot gFullMapList[4];
-
-extern uint8_t gChatLines[CHAT_LINES][CHAT_LINE_SIZE];
-extern int16_t gChatIx;       // lines in use
-extern int16_t gChatOffset;   // first line the chat window shows
-extern uint8_t gChatResume;   // reopen the chat window at the next entry of the screen
-
 
 void InitMainScreen();
 void DrawMainScreen();
@@ -54,11 +45,8 @@ int ClickVolumeSlider(bool music, int y);
 void DragVolumeThumb();
 void PlaceScrollThumbs();
 
-void ToggleChatWindow();
-void RunChatEntry();
-// false for a missing text; the text is cut to 99 characters.
-bool AddChatLine(const char* text, int sender, bool redraw);
-void StopTextEntry();
+// Sets or clears a button's checked mark.
+void SetChecked(Hotspot* h, bool on);
 
 bool CanUndoMove();
 bool IsNetworkGame();

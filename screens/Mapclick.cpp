@@ -31,13 +31,7 @@
 #include "world/Values.h"
 #include <cstdio>
 
-uint8_t gBridgeArmed = 0;
-uint8_t gStatusDirty = 0;
-uint8_t gPreviewShown = 0;
-uint8_t gMapCursorKind = MAP_CURSOR_PLAIN;
-uint8_t gMapCursorLegal = 0;
-int16_t gStatusUnitPlayer = -1, gStatusUnitIndex = -1;
-char gHoverStatusText[128];
+MapClickState gMapClick;
 
 enum : int { BOX_DATE = 1, BOX_HEX = 2, BOX_NATION = 3, BOX_STATUS_FIRST = 4, BOX_STATUS_LAST = 6 };
 enum : int { MISC_UNIT_VALUE = 43, GUI_MOVE_STOPPED = 85, GUI_TURN = 172, GUI_WEATHER = 317, GUI_TIME_OF_DAY = 481 };
@@ -137,9 +131,9 @@ static void ShowAfterMove(const Unit* u, int col, int row) {
     RefreshHoverStatus();
     if (u->status != UNIT_ON_MAP || (u->col == col && u->row == row))
         return;
-    snprintf(gHoverStatusText, sizeof gHoverStatusText, "%s", GetText(TEXT_GUI, GUI_MOVE_STOPPED));
+    snprintf(gMapClick.hoverStatusText, sizeof gMapClick.hoverStatusText, "%s", GetText(TEXT_GUI, GUI_MOVE_STOPPED));
     SelectTextColor(TEXT_COLOUR_WARN);
-    PrintTextBox(BOX_HEX, "%s", gHoverStatusText);
+    PrintTextBox(BOX_HEX, "%s", gMapClick.hoverStatusText);
     SelectTextColor(TEXT_COLOUR_NORMAL);
 }
 
@@ -169,7 +163,7 @@ void HandleMapClick() {
             if (TryAttack(s, t) || (other && other != t && TryAttack(s, other)))
                 return;
         }
-        if (!t && s && gBridgeArmed && CanDemolish(s, col, row)) {
+        if (!t && s && gMapClick.bridgeArmed && CanDemolish(s, col, row)) {
             int bridge = FindBridgeAtHex(col, row);
             if (bridge >= 0)
                 DemolishBridge(s, bridge, col, row);
@@ -250,7 +244,7 @@ void HandleMapRightClick() {
     }
     if (CanDemolish(Selected(), col, row) && FindBridgeAtHex(col, row) >= 0) {
         SetCursorShape(CURSOR_DEMOLISH_ARMED);
-        gBridgeArmed = 1;
+        gMapClick.bridgeArmed = 1;
         return;
     }
     DeselectUnit();
@@ -258,7 +252,7 @@ void HandleMapRightClick() {
     UpdateMainButtons();
     RequestRedraw(true);
     gHoverCol = -1;
-    gStatusDirty = 1;
+    gMapClick.statusDirty = 1;
     ShowHoverStatus();
     SetCursorShape(CURSOR_DEFAULT);
 }
@@ -274,8 +268,8 @@ static bool PreviewAttack(Unit* a, Unit* t, int range) {
         return false;
     SetCombatCursor(a, t, strengthA - gCombatSlots[SLOT_ATTACKER].unit.strength,
                     strengthT - gCombatSlots[SLOT_DEFENDER].unit.strength);
-    gStatusDirty = 1;
-    gPreviewShown = 1;
+    gMapClick.statusDirty = 1;
+    gMapClick.previewShown = 1;
     return true;
 }
 
@@ -295,8 +289,8 @@ static void ShowStatusLines(int col, int row) {
     Unit* s = Selected();
     if (gUnitPopups && gGameMode == GAME_MODE_MAP && s)
         ShowUnitStatus(s, false);
-    snprintf(gHoverStatusText, sizeof gHoverStatusText, " %s (%d,%d)", HexName(col, row), col, row);
-    PrintTextBox(BOX_HEX, "%s", gHoverStatusText);
+    snprintf(gMapClick.hoverStatusText, sizeof gMapClick.hoverStatusText, " %s (%d,%d)", HexName(col, row), col, row);
+    PrintTextBox(BOX_HEX, "%s", gMapClick.hoverStatusText);
     if (gGameMode != GAME_MODE_FINAL_MAP) {
         SelectTextColor(gWeather > WEATHER_OVERCAST ? TEXT_COLOUR_WARN : TEXT_COLOUR_NORMAL);
         PrintTextBox(BOX_DATE, "%s %s", GetText(TEXT_GUI, GUI_TIME_OF_DAY + gSameDayTurn),
@@ -313,7 +307,7 @@ static void ShowStatusLines(int col, int row) {
 static void ChooseMissionCursor(bool hexFound, int col, int row) {
     if (!hexFound) {
         SetCursorShape(CURSOR_DEFAULT);
-        gMapCursorKind = MAP_CURSOR_PLAIN;
+        gMapClick.cursorKind = MAP_CURSOR_PLAIN;
         return;
     }
     int type = gMissionAircraft->airMission;
@@ -322,10 +316,10 @@ static void ChooseMissionCursor(bool hexFound, int col, int row) {
                   gMissionCargoUnit->equipment && gMissionCargoUnit->equipment->transportType > 1;
     int yes = moving ? CURSOR_REACHABLE : CURSOR_LEGAL_TARGET, no = moving ? CURSOR_UNREACHABLE : CURSOR_ILLEGAL_TARGET;
     bool pairShown = gCursorShape == yes || gCursorShape == no;
-    if (gMapCursorKind != MAP_CURSOR_MISSION || !pairShown || legal != (gMapCursorLegal != 0))
+    if (gMapClick.cursorKind != MAP_CURSOR_MISSION || !pairShown || legal != (gMapClick.cursorLegal != 0))
         SetCursorShape(legal ? yes : no);
-    gMapCursorLegal = legal;
-    gMapCursorKind = MAP_CURSOR_MISSION;
+    gMapClick.cursorLegal = legal;
+    gMapClick.cursorKind = MAP_CURSOR_MISSION;
 }
 
 // The expected result of a strike from the hovered hex, the aircraft set there for the moment.
@@ -348,15 +342,15 @@ static bool PreviewStrike(int col, int row, Unit* t) {
 static void ChooseHelicopterCursor(bool hexFound, int col, int row) {
     if (!hexFound) {
         SetCursorShape(CURSOR_DEFAULT);
-        gMapCursorKind = MAP_CURSOR_PLAIN;
+        gMapClick.cursorKind = MAP_CURSOR_PLAIN;
         return;
     }
     bool reachable = GetMoveMapMP(col, row) != 255;
     bool pairShown = gCursorShape == CURSOR_REACHABLE || gCursorShape == CURSOR_UNREACHABLE;
-    if (gMapCursorKind != MAP_CURSOR_HELICOPTER || !pairShown || reachable != (gMapCursorLegal != 0))
+    if (gMapClick.cursorKind != MAP_CURSOR_HELICOPTER || !pairShown || reachable != (gMapClick.cursorLegal != 0))
         SetCursorShape(reachable ? CURSOR_REACHABLE : CURSOR_UNREACHABLE);
-    gMapCursorLegal = reachable;
-    gMapCursorKind = MAP_CURSOR_HELICOPTER;
+    gMapClick.cursorLegal = reachable;
+    gMapClick.cursorKind = MAP_CURSOR_HELICOPTER;
 }
 
 void ShowHoverStatus() {
@@ -374,19 +368,19 @@ void ShowHoverStatus() {
     if (hexFound && !IsHexOnMap(col, row))
         hexFound = false;
     if (!hexFound) {
-        gStatusDirty = 1;
+        gMapClick.statusDirty = 1;
         gHoverCol = -1;
     } else if (col != gHoverCol || row != gHoverRow) {
         gAircraftIsAttacker = strike;
-        gBridgeArmed = 0;
+        gMapClick.bridgeArmed = 0;
         HidePopupText();
         gHoverCol = int16_t(col);
         gHoverRow = int16_t(row);
-        gPreviewShown = 0;
+        gMapClick.previewShown = 0;
         Unit* t = UnitAt(col, row, true);
         Unit* shown = t;
         if (t) {
-            gStatusDirty = 1;
+            gMapClick.statusDirty = 1;
             if (s && gGameMode == GAME_MODE_MAP) {
                 if (!PreviewAttack(s, t, HexDistance(s->col, s->row, t->col, t->row))) {
                     Unit* other = OtherOccupant(t);
@@ -398,16 +392,16 @@ void ShowHoverStatus() {
                 shown = UnitAt(col, row, false);
         }
         if (shown) {
-            if (!gPreviewShown)
+            if (!gMapClick.previewShown)
                 ShowUnitStatus(shown, false);
-            if (shown->player != gStatusUnitPlayer || shown->unitIx != gStatusUnitIndex) {
-                gStatusDirty = 1;
-                gStatusUnitPlayer = shown->player;
-                gStatusUnitIndex = shown->unitIx;
+            if (shown->player != gMapClick.statusUnitPlayer || shown->unitIx != gMapClick.statusUnitIndex) {
+                gMapClick.statusDirty = 1;
+                gMapClick.statusUnitPlayer = shown->player;
+                gMapClick.statusUnitIndex = shown->unitIx;
             }
-        } else if (gStatusDirty) {
+        } else if (gMapClick.statusDirty) {
             ClearStatusBoxes();
-            gStatusDirty = 0;
+            gMapClick.statusDirty = 0;
             if (gGameMode >= GAME_MODE_EDITOR_SCENARIO_LIST && gGameMode <= GAME_MODE_HEX_EDIT && gCurrentPlayer >= 0 &&
                 gCurrentPlayer < MAX_PLAYERS)
                 PrintTextBox(BOX_STATUS_LAST, "%s %d", GetText(TEXT_MISC, MISC_UNIT_VALUE),
@@ -418,22 +412,22 @@ void ShowHoverStatus() {
         ShowStatusLines(col, row);
     }
     gAircraftIsAttacker = 0;
-    if (gPreviewShown) {
-        gMapCursorKind = MAP_CURSOR_PLAIN;
+    if (gMapClick.previewShown) {
+        gMapClick.cursorKind = MAP_CURSOR_PLAIN;
     } else if (targeting) {
         ChooseMissionCursor(hexFound, col, row);
     } else if (helicopter) {
         ChooseHelicopterCursor(hexFound, col, row);
     } else {
         SetCursorShape(CURSOR_DEFAULT);
-        gMapCursorKind = MAP_CURSOR_PLAIN;
-        if (gStatusUnitPlayer != -1 && !gStatusDirty)
-            gStatusUnitPlayer = gStatusUnitIndex = -1;
+        gMapClick.cursorKind = MAP_CURSOR_PLAIN;
+        if (gMapClick.statusUnitPlayer != -1 && !gMapClick.statusDirty)
+            gMapClick.statusUnitPlayer = gMapClick.statusUnitIndex = -1;
     }
 }
 
 void RefreshHoverStatus() {
     gHoverCol = -1;
-    gStatusDirty = 1;
+    gMapClick.statusDirty = 1;
     ShowHoverStatus();
 }

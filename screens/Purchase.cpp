@@ -27,23 +27,8 @@
 const uint8_t gBuyClassTable[BUY_CLASS_BUTTONS] = {9, 4, 8, 1, 3, 2, 12};
 // Which button takes the place of a greyed one; Infantry closes the order so that it is reached too.
 static const uint8_t CLASS_BUTTON_ORDER[] = {5, 4, 2, 1, 4, 6, 0, 3};
-constexpr int FALLBACK_CLASS_BUTTON = 5;
 
-int16_t gPurchaseEquipment = 0;
-int16_t gPurchaseUnit = -1;
-int gPurchaseGrade = 0;
-int gPurchaseClassButton = FALLBACK_CLASS_BUTTON;
-uint8_t gPurchaseNation = 0;
-int16_t gBuyListTop = 0, gUnitListTop = 0;
-uint8_t gPurchaseReturnMode = GAME_MODE_MAP;
-
-static int gPurchaseClass = 0;
-static int gPurchaseNationSlot = 0;
-static bool gPanelShown = false;     // the detail card shows something
-static bool gPanelShowsUnit = false; // ... a listed unit rather than a chosen equipment
-static int gAttachmentCost = 0;
-static int16_t gClassCounts[CLASS_COUNT];
-static int16_t gUpgradeUnitWanted = -1;
+PurchaseState gPurchase;
 
 enum : int {
     E_FLAG = 0, E_PREV = 1, E_NEXT = 2, E_GRADE = 3, E_CLASS = 6, E_NATION_HELP = 13, E_BUY_CARD = 23, BUY_CARDS = 10,
@@ -152,9 +137,9 @@ static int PlayerSide() { return gPlayerTable[Player()].side; }
 static Unit* ListUnit(int i) {
     return i >= 0 && i < gPlaceCount && i < PLACE_TABLE_SIZE ? GetUnitPtr(Player(), gPlaceTable[i].unitIx) : nullptr;
 }
-static Unit* ChosenUnit() { return gPurchaseUnit >= 0 ? GetUnitPtr(Player(), gPurchaseUnit) : nullptr; }
+static Unit* ChosenUnit() { return gPurchase.unit >= 0 ? GetUnitPtr(Player(), gPurchase.unit) : nullptr; }
 static int BuyCardEquipment(int card) {
-    int i = gBuyListTop + card;
+    int i = gPurchase.buyListTop + card;
     return card >= 0 && card < BUY_CARDS && i >= 0 && i < gBuyCount ? gBuyList[i] : 0;
 }
 static bool InSideListOne(int nation) {
@@ -164,7 +149,7 @@ static bool InSideListOne(int nation) {
     return false;
 }
 static int CardGrade(int equipment) {
-    int g = gPurchaseGrade < 0 ? 0 : gPurchaseGrade;
+    int g = gPurchase.grade < 0 ? 0 : gPurchase.grade;
     const EquipRecord* e = DefinedEquipment(equipment);
     return e && !InSideListOne(e->nation) && g > 1 ? 1 : g;
 }
@@ -182,17 +167,17 @@ static void DrawBuyCard(int entry) {
     DrawUnitPictureAndStars(entry, equip, grade, grade);
     if (e->nation)
         DrawShape(&gScreenTarget, &gFlagShapes, SMALL_FLAGS + e->nation, h.left + 4, h.top + 37);
-    if (equip == gPurchaseEquipment)
+    if (equip == gPurchase.equipment)
         DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_MARK_FRAME, h.left, h.top);
 }
 
 static void DrawListCard(int entry) {
     if (gHotspotList == gPurchaseList)
-        DrawUnitCard(ListUnit(gUnitListTop + entry - E_UNIT), entry);
+        DrawUnitCard(ListUnit(gPurchase.unitListTop + entry - E_UNIT), entry);
 }
 
 static void DrawDetailCard(int entry) {
-    if (gHotspotList == gPurchaseList && gPanelShown)
+    if (gHotspotList == gPurchaseList && gPurchase.panelShown)
         DrawUnitCard(&gPanelUnit, entry);
 }
 
@@ -206,7 +191,7 @@ static void PrintPrestige() {
 
 // What the current choice costs; below 0 a refund.
 static int CurrentCost() {
-    if (!gPanelShown)
+    if (!gPurchase.panelShown)
         return 0;
     int side = PlayerSide();
     int attachments = GetAttachmentCost(side, gPanelUnit.attachment1, gPanelUnit.attachment2);
@@ -214,9 +199,10 @@ static int CurrentCost() {
         const Unit* u = ChosenUnit();
         if (!u)
             return 0;
-        return GetUpgradeCost(u, gPurchaseEquipment) + attachments - GetAttachmentCost(side, u->attachment1, u->attachment2);
+        return GetUpgradeCost(u, gPurchase.equipment) + attachments -
+               GetAttachmentCost(side, u->attachment1, u->attachment2);
     }
-    return gPurchaseEquipment ? GetUnitPrice(gPurchaseEquipment, 0, gPurchaseGrade) + attachments : 0;
+    return gPurchase.equipment ? GetUnitPrice(gPurchase.equipment, 0, gPurchase.grade) + attachments : 0;
 }
 
 static bool CanPay(int cost) { return cost < 0 || cost <= gPrestige[Player()]; }
@@ -234,7 +220,7 @@ bool AttachmentAllowed(int equipClass, int code) {
 static int AttachmentCode(int k) { return k + 1; }
 
 static void RefreshAttachments() {
-    const EquipRecord* e = gPanelShown ? gPanelUnit.equipment : nullptr;
+    const EquipRecord* e = gPurchase.panelShown ? gPanelUnit.equipment : nullptr;
     int cls = e ? e->equipClass : 0;
     if (e) {
         if (!AttachmentAllowed(cls, gPanelUnit.attachment1))
@@ -251,23 +237,25 @@ static void RefreshAttachments() {
         SetFlag(E_ATTACH + k, HOTSPOT_CHECKED, held);
         Redraw(E_ATTACH + k);
     }
-    gAttachmentCost = e ? GetAttachmentCost(PlayerSide(), gPanelUnit.attachment1, gPanelUnit.attachment2) : 0;
+    gPurchase.attachmentCost = e ? GetAttachmentCost(PlayerSide(), gPanelUnit.attachment1, gPanelUnit.attachment2) : 0;
 }
 
 static void RefreshDetailCard() {
     RefreshAttachments();
-    SetUsable(E_DETAIL, gPanelShown);
+    SetUsable(E_DETAIL, gPurchase.panelShown);
     int cost = CurrentCost();
     char text[64] = "";
-    if (gPanelShown)
+    if (gPurchase.panelShown)
         snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, GUI_COST), cost);
     SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(BOX_COST, "%s", text);
-    bool buyable = Upgrading() ? ChosenUnit() != nullptr : gPurchaseEquipment != 0 && gPanelShown && !gPanelShowsUnit;
+    bool buyable = Upgrading() ? ChosenUnit() != nullptr
+                               : gPurchase.equipment != 0 && gPurchase.panelShown && !gPurchase.panelShowsUnit;
     SetUsable(E_BUY, buyable && CanPay(cost));
     if (!Upgrading())
         SetUsable(E_DISBAND, gGameMode == GAME_MODE_EDITOR_PURCHASE || ChosenUnit() != nullptr);
-    ShowDetailCardTexts(gPurchaseList, E_CELLS, E_CARD_NATION, BOX_VALUES, BOX_CARD, gPanelShown ? &gPanelUnit : nullptr);
+    ShowDetailCardTexts(gPurchaseList, E_CELLS, E_CARD_NATION, BOX_VALUES, BOX_CARD,
+                        gPurchase.panelShown ? &gPanelUnit : nullptr);
     Redraw(E_DETAIL);
     Redraw(E_BUY);
     Redraw(E_DISBAND);
@@ -277,14 +265,14 @@ static void RefreshDetailCard() {
 static void ShowNewUnit(int equipment) {
     const EquipRecord* e = DefinedEquipment(equipment);
     if (!e) {
-        gPanelShown = false;
+        gPurchase.panelShown = false;
         return;
     }
     uint8_t a1 = gPanelUnit.attachment1, a2 = gPanelUnit.attachment2;
     if (Upgrading())
         if (const Unit* u = ChosenUnit())
             a1 = u->attachment1, a2 = u->attachment2;
-    if (!gPanelShown)
+    if (!gPurchase.panelShown)
         a1 = a2 = 0;
     gPanelUnit = Unit{};
     gPanelUnit.equipment = DefinedEquipment(equipment);
@@ -303,13 +291,13 @@ static void ShowNewUnit(int equipment) {
     gPanelUnit.attachment1 = a1;
     gPanelUnit.attachment2 = a2;
     gPanelUnit.ammo = uint8_t(2 * GetUnitMaxAmmo(&gPanelUnit));
-    gPanelShown = true;
-    gPanelShowsUnit = false;
+    gPurchase.panelShown = true;
+    gPurchase.panelShowsUnit = false;
 }
 
 static void ShowListedUnit(const Unit* u) {
-    gPanelShown = u != nullptr;
-    gPanelShowsUnit = u != nullptr;
+    gPurchase.panelShown = u != nullptr;
+    gPurchase.panelShowsUnit = u != nullptr;
     if (u)
         gPanelUnit = *u;
 }
@@ -346,20 +334,21 @@ static void RefreshBuyCards() {
 }
 
 static void ListChosenClass() {
-    ListBuyableEquipment(gPurchaseClass, gPurchaseNation, gScenarioHeader.year, gScenarioHeader.month, false, false);
-    if (gBuyListTop > gBuyCount - BUY_CARDS)
-        gBuyListTop = int16_t(gBuyCount - BUY_CARDS < 0 ? 0 : gBuyCount - BUY_CARDS);
+    ListBuyableEquipment(gPurchase.equipClass, gPurchase.nation, gScenarioHeader.year, gScenarioHeader.month, false,
+                         false);
+    if (gPurchase.buyListTop > gBuyCount - BUY_CARDS)
+        gPurchase.buyListTop = int16_t(gBuyCount - BUY_CARDS < 0 ? 0 : gBuyCount - BUY_CARDS);
     RefreshBuyCards();
 }
 
 static void RefreshUnitRows() {
     for (int k = 0; k < UNIT_ROWS; k++) {
         ClearBeside(BOX_UNIT_NAMES + k, BOX_UNIT_NAMES + k, 633, 799);
-        const Unit* u = ListUnit(gUnitListTop + k);
+        const Unit* u = ListUnit(gPurchase.unitListTop + k);
         SetUsable(E_UNIT + k, u != nullptr);
         if (!u)
             SetFlag(E_UNIT + k, HOTSPOT_VISIBLE, false);
-        SetFlag(E_UNIT + k, HOTSPOT_CHECKED, u && u->unitIx == gPurchaseUnit);
+        SetFlag(E_UNIT + k, HOTSPOT_CHECKED, u && u->unitIx == gPurchase.unit);
         SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintTextBox(BOX_UNIT_NAMES + k, "%s", u ? GetUnitName(u) : "");
         SelectTextColor(COLOUR_PALE_YELLOW);
@@ -372,8 +361,8 @@ static void RefreshUnitRows() {
 
 static void CountClasses() {
     for (int c = 1; c < CLASS_COUNT; c++) {
-        ListBuyableEquipment(c, gPurchaseNation, gScenarioHeader.year, gScenarioHeader.month, false, false);
-        gClassCounts[c] = gBuyCount;
+        ListBuyableEquipment(c, gPurchase.nation, gScenarioHeader.year, gScenarioHeader.month, false, false);
+        gPurchase.classCounts[c] = gBuyCount;
     }
 }
 
@@ -396,12 +385,12 @@ static bool ListHoldsClass(int cls) {
 static void RefreshClassButtons() {
     bool usable[BUY_CLASS_BUTTONS];
     for (int k = 0; k < BUY_CLASS_BUTTONS; k++)
-        usable[k] = gClassCounts[gBuyClassTable[k]] > 0 && (!Upgrading() || ListHoldsClass(gBuyClassTable[k]));
-    gPurchaseClassButton = ChooseClassButton(gPurchaseClassButton, usable);
-    gPurchaseClass = gBuyClassTable[gPurchaseClassButton];
+        usable[k] = gPurchase.classCounts[gBuyClassTable[k]] > 0 && (!Upgrading() || ListHoldsClass(gBuyClassTable[k]));
+    gPurchase.classButton = ChooseClassButton(gPurchase.classButton, usable);
+    gPurchase.equipClass = gBuyClassTable[gPurchase.classButton];
     for (int k = 0; k < BUY_CLASS_BUTTONS; k++) {
         SetUsable(E_CLASS + k, usable[k]);
-        SetFlag(E_CLASS + k, HOTSPOT_CHECKED, k == gPurchaseClassButton);
+        SetFlag(E_CLASS + k, HOTSPOT_CHECKED, k == gPurchase.classButton);
         Redraw(E_CLASS + k);
     }
 }
@@ -409,23 +398,23 @@ static void RefreshClassButtons() {
 static void RefreshGradeButtons() {
     if (Upgrading())
         return;
-    const EquipRecord* e = DefinedEquipment(gPurchaseEquipment);
+    const EquipRecord* e = DefinedEquipment(gPurchase.equipment);
     bool eliteAllowed = !e || InSideListOne(e->nation);
-    if (!eliteAllowed && gPurchaseGrade > 1)
-        gPurchaseGrade = 1;
+    if (!eliteAllowed && gPurchase.grade > 1)
+        gPurchase.grade = 1;
     for (int g = 0; g < 3; g++) {
         SetUsable(E_GRADE + g, g < 2 || eliteAllowed);
-        SetFlag(E_GRADE + g, HOTSPOT_CHECKED, g == gPurchaseGrade);
+        SetFlag(E_GRADE + g, HOTSPOT_CHECKED, g == gPurchase.grade);
         Redraw(E_GRADE + g);
     }
 }
 
 static void DrawFlag() {
-    if (gHotspotList != gPurchaseList || !gPurchaseNation || gPurchaseNation > gFlagShapes.count)
+    if (gHotspotList != gPurchaseList || !gPurchase.nation || gPurchase.nation > gFlagShapes.count)
         return;
     const Hotspot& h = gPurchaseList[E_FLAG];
     DrawBehind(E_FLAG);
-    DrawShape(&gScreenTarget, &gFlagShapes, gPurchaseNation - 1, h.left, h.top);
+    DrawShape(&gScreenTarget, &gFlagShapes, gPurchase.nation - 1, h.left, h.top);
 }
 
 // Chooses the unit at list position i, as a click on it.
@@ -433,18 +422,18 @@ static void ChooseListUnit(int i) {
     const Unit* u = ListUnit(i);
     if (!u)
         return;
-    gPurchaseUnit = u->unitIx;
-    gPurchaseEquipment = 0;
+    gPurchase.unit = u->unitIx;
+    gPurchase.equipment = 0;
     ShowListedUnit(u);
     if (Upgrading()) {
-        gPurchaseNation = u->nation;
+        gPurchase.nation = u->nation;
         int cls = u->equipment ? u->equipment->equipClass : 0;
         for (int k = 0; k < BUY_CLASS_BUTTONS; k++)
             if (gBuyClassTable[k] == cls)
-                gPurchaseClassButton = k;
+                gPurchase.classButton = k;
         CountClasses();
         RefreshClassButtons();
-        gBuyListTop = 0;
+        gPurchase.buyListTop = 0;
         ListChosenClass();
         DrawFlag();
     }
@@ -489,14 +478,14 @@ void InitPurchaseScreen() {
 
     bool back = gLastGameMode == GAME_MODE_UNIT_VIEW || gLastGameMode == GAME_MODE_INSPECT_UNIT;
     if (!back) {
-        gBuyListTop = gUnitListTop = 0;
-        gPurchaseClass = 0;
-        gPurchaseClassButton = FALLBACK_CLASS_BUTTON;
-        gPanelShown = gPanelShowsUnit = false;
+        gPurchase.buyListTop = gPurchase.unitListTop = 0;
+        gPurchase.equipClass = 0;
+        gPurchase.classButton = FALLBACK_CLASS_BUTTON;
+        gPurchase.panelShown = gPurchase.panelShowsUnit = false;
         gPanelUnit = Unit{};
-        gPurchaseEquipment = 0;
-        gPurchaseGrade = upgrading ? -1 : 0;
-        gPurchaseReturnMode = uint8_t(gLastGameMode);
+        gPurchase.equipment = 0;
+        gPurchase.grade = upgrading ? -1 : 0;
+        gPurchase.returnMode = uint8_t(gLastGameMode);
     }
     if (upgrading) {
         ListCoreUnits();
@@ -508,15 +497,15 @@ void InitPurchaseScreen() {
         }
         int wanted = 0;
         for (int i = 0; i < gPlaceCount; i++)
-            if (gPlaceTable[i].unitIx == gUpgradeUnitWanted)
+            if (gPlaceTable[i].unitIx == gPurchase.upgradeUnitWanted)
                 wanted = i;
-        gUnitListTop = int16_t(wanted < UNIT_ROWS ? 0 : wanted - UNIT_ROWS + 1);
+        gPurchase.unitListTop = int16_t(wanted < UNIT_ROWS ? 0 : wanted - UNIT_ROWS + 1);
         ChooseListUnit(wanted);
     } else {
         BuildPlaceTable(Player());
-        gPurchaseUnit = -1;
-        gPurchaseNationSlot = 0;
-        gPurchaseNation = gScenarioHeader.players[Player()].nations[0];
+        gPurchase.unit = -1;
+        gPurchase.nationSlot = 0;
+        gPurchase.nation = gScenarioHeader.players[Player()].nations[0];
         CountClasses();
         RefreshClassButtons();
         RefreshGradeButtons();
@@ -540,7 +529,7 @@ void DrawPurchaseScreen() {
 }
 
 void LeavePurchaseScreen() {
-    if (gPurchaseReturnMode == GAME_MODE_MAP) {
+    if (gPurchase.returnMode == GAME_MODE_MAP) {
         if (gPlaceCount > 0) {
             gDeployZoneRule = 0;
             SetGameMode(GAME_MODE_DEPLOY, true);
@@ -555,13 +544,13 @@ void LeavePurchaseScreen() {
     }
     if (!gEditorActive)
         RequestRedraw(true);
-    SetGameMode(gPurchaseReturnMode, true);
+    SetGameMode(gPurchase.returnMode, true);
 }
 
 void EnterPurchase() { SetGameMode(GAME_MODE_PURCHASE, true); }
 
 void EnterUpgrade(int unitIx) {
-    gUpgradeUnitWanted = int16_t(unitIx);
+    gPurchase.upgradeUnitWanted = int16_t(unitIx);
     SetGameMode(GAME_MODE_UPGRADE, true);
 }
 
@@ -599,9 +588,9 @@ static bool Offered(int equipment) {
 static void ClickBuy() {
     gUndoAllowed = 0;
     if (Upgrading()) {
-        if (!UpgradeUnit(gPurchaseEquipment))
+        if (!UpgradeUnit(gPurchase.equipment))
             return;
-        gPurchaseEquipment = 0;
+        gPurchase.equipment = 0;
         ShowListedUnit(ChosenUnit());
         PrintPrestige();
         RefreshBuyCards();
@@ -609,10 +598,10 @@ static void ClickBuy() {
         RefreshDetailCard();
         return;
     }
-    if (!gPurchaseEquipment || gPanelShowsUnit || !Offered(gPurchaseEquipment))
+    if (!gPurchase.equipment || gPurchase.panelShowsUnit || !Offered(gPurchase.equipment))
         return;
-    BuyUnitRecord r{uint16_t(gPurchaseEquipment), gPanelUnit.attachment1, gPanelUnit.attachment2, uint16_t(Player()), 0,
-                    int16_t(gPurchaseGrade), 0};
+    BuyUnitRecord r{uint16_t(gPurchase.equipment), gPanelUnit.attachment1, gPanelUnit.attachment2,
+                    uint16_t(Player()), 0, int16_t(gPurchase.grade), 0};
     int ix = BuyUnit(r);
     if (ix < 0) {
         RefreshDetailCard();
@@ -626,7 +615,7 @@ static void ClickBuy() {
     SortUnitList(gPlaceTable, gPlaceCount);
     for (int i = 0; i < gPlaceCount; i++)
         if (gPlaceTable[i].unitIx == ix)
-            gUnitListTop = int16_t(i < UNIT_ROWS ? 0 : i - UNIT_ROWS + 1);
+            gPurchase.unitListTop = int16_t(i < UNIT_ROWS ? 0 : i - UNIT_ROWS + 1);
     RefreshUnitRows();
     RefreshDetailCard();
     PrintPrestige();
@@ -640,32 +629,32 @@ static void ClickDisband() {
         return;
     RemoveFromPlaceTable(u->unitIx);
     SortUnitList(gPlaceTable, gPlaceCount);
-    if (gUnitListTop > gPlaceCount - UNIT_ROWS)
-        gUnitListTop = int16_t(gPlaceCount - UNIT_ROWS < 0 ? 0 : gPlaceCount - UNIT_ROWS);
+    if (gPurchase.unitListTop > gPlaceCount - UNIT_ROWS)
+        gPurchase.unitListTop = int16_t(gPlaceCount - UNIT_ROWS < 0 ? 0 : gPlaceCount - UNIT_ROWS);
     int refund = (u->flags & UNIT_NO_VALUE) ? 0 : GetUnitWorth(u);
     HookSendSellUnit(u->player, u->unitIx, refund);
     ChangePrestige(refund, u->player, false);
     DestroyUnit(u, false, true);
-    gPurchaseUnit = -1;
-    gPanelShown = gPanelShowsUnit = false;
+    gPurchase.unit = -1;
+    gPurchase.panelShown = gPurchase.panelShowsUnit = false;
     RequestRedraw(true);
 }
 
 static void ChangeNationSlot(int slot, bool fromAbove) {
     const PlayerSetup& p = gScenarioHeader.players[Player()];
-    if (slot == gPurchaseNationSlot || slot < 0 || slot >= NATIONS_PER_PLAYER || !p.nations[slot])
+    if (slot == gPurchase.nationSlot || slot < 0 || slot >= NATIONS_PER_PLAYER || !p.nations[slot])
         return;
-    int old = gPurchaseNation;
-    gPurchaseNationSlot = slot;
-    gPurchaseNation = p.nations[slot];
+    int old = gPurchase.nation;
+    gPurchase.nationSlot = slot;
+    gPurchase.nation = p.nations[slot];
     const Hotspot& h = gPurchaseList[E_FLAG];
     int height = h.bottom - h.top + 1;
     DrawTarget t = {h.left, h.top, h.right, h.bottom, gBackBuffer};
-    for (int step = 1; step <= SLIDE_STEPS && old && gPurchaseNation <= gFlagShapes.count; step++) {
+    for (int step = 1; step <= SLIDE_STEPS && old && gPurchase.nation <= gFlagShapes.count; step++) {
         int shift = height * step / SLIDE_STEPS;
         DrawBehind(E_FLAG);
         DrawShape(&t, &gFlagShapes, old - 1, 0, fromAbove ? shift : -shift);
-        DrawShape(&t, &gFlagShapes, gPurchaseNation - 1, 0, fromAbove ? shift - height : height - shift);
+        DrawShape(&t, &gFlagShapes, gPurchase.nation - 1, 0, fromAbove ? shift - height : height - shift);
         PresentDirtyRects(false);
         TimedWait(SLIDE_MS, false);
         if (gHotspotList != gPurchaseList)
@@ -673,10 +662,10 @@ static void ChangeNationSlot(int slot, bool fromAbove) {
     }
     CountClasses();
     RefreshClassButtons();
-    gBuyListTop = 0;
+    gPurchase.buyListTop = 0;
     ListChosenClass();
-    if (gPanelShown && !gPanelShowsUnit)
-        ShowNewUnit(gPurchaseEquipment);
+    if (gPurchase.panelShown && !gPurchase.panelShowsUnit)
+        ShowNewUnit(gPurchase.equipment);
     RefreshGradeButtons();
     RefreshDetailCard();
     DrawFlag();
@@ -684,7 +673,7 @@ static void ChangeNationSlot(int slot, bool fromAbove) {
 
 static void ClickNextNation() {
     const PlayerSetup& p = gScenarioHeader.players[Player()];
-    int next = gPurchaseNationSlot + 1;
+    int next = gPurchase.nationSlot + 1;
     if (next >= NATIONS_PER_PLAYER || !p.nations[next])
         next = 0;
     ChangeNationSlot(next, false);
@@ -692,7 +681,7 @@ static void ClickNextNation() {
 
 static void ClickPrevNation() {
     const PlayerSetup& p = gScenarioHeader.players[Player()];
-    int prev = gPurchaseNationSlot - 1;
+    int prev = gPurchase.nationSlot - 1;
     if (prev < 0)
         for (prev = NATIONS_PER_PLAYER - 1; prev > 0 && !p.nations[prev]; prev--) {
         }
@@ -701,13 +690,13 @@ static void ClickPrevNation() {
 
 static void ClickGrade() {
     int g = gActiveButton - E_GRADE;
-    if (g < 0 || g > 2 || Upgrading() || !gPanelShown || gPanelShowsUnit)
+    if (g < 0 || g > 2 || Upgrading() || !gPurchase.panelShown || gPurchase.panelShowsUnit)
         return;
-    const EquipRecord* e = DefinedEquipment(gPurchaseEquipment);
+    const EquipRecord* e = DefinedEquipment(gPurchase.equipment);
     if (g == 2 && e && !InSideListOne(e->nation))
         return;
-    gPurchaseGrade = g;
-    ShowNewUnit(gPurchaseEquipment);
+    gPurchase.grade = g;
+    ShowNewUnit(gPurchase.equipment);
     RefreshGradeButtons();
     RefreshBuyCards();
     RefreshDetailCard();
@@ -715,30 +704,30 @@ static void ClickGrade() {
 
 static void ClickClass() {
     int k = gActiveButton - E_CLASS;
-    if (k < 0 || k >= BUY_CLASS_BUTTONS || k == gPurchaseClassButton)
+    if (k < 0 || k >= BUY_CLASS_BUTTONS || k == gPurchase.classButton)
         return;
-    gPurchaseClassButton = k;
-    gPurchaseClass = gBuyClassTable[k];
+    gPurchase.classButton = k;
+    gPurchase.equipClass = gBuyClassTable[k];
     RefreshClassButtons();
-    gBuyListTop = 0;
+    gPurchase.buyListTop = 0;
     if (Upgrading()) {
         for (int i = 0; i < gPlaceCount; i++)
-            if (const Unit* u = ListUnit(i); u && u->equipment && u->equipment->equipClass == gPurchaseClass) {
-                gUnitListTop = int16_t(i);
+            if (const Unit* u = ListUnit(i); u && u->equipment && u->equipment->equipClass == gPurchase.equipClass) {
+                gPurchase.unitListTop = int16_t(i);
                 ChooseListUnit(i);
                 break;
             }
         return;
     }
     for (int i = 0; i < gPlaceCount; i++)
-        if (const Unit* u = ListUnit(i); u && u->equipment && u->equipment->equipClass == gPurchaseClass) {
-            gUnitListTop = int16_t(i);
+        if (const Unit* u = ListUnit(i); u && u->equipment && u->equipment->equipClass == gPurchase.equipClass) {
+            gPurchase.unitListTop = int16_t(i);
             break;
         }
     ListChosenClass();
-    if (gPanelShown && !gPanelShowsUnit) {
-        gPanelShown = false;
-        gPurchaseEquipment = 0;
+    if (gPurchase.panelShown && !gPurchase.panelShowsUnit) {
+        gPurchase.panelShown = false;
+        gPurchase.equipment = 0;
     }
     RefreshUnitRows();
     RefreshGradeButtons();
@@ -747,14 +736,14 @@ static void ClickClass() {
 
 static void ClickBuyCard() {
     int equip = BuyCardEquipment(gActiveButton - E_BUY_CARD);
-    if (!equip || (equip == gPurchaseEquipment && gPanelShown && !gPanelShowsUnit))
+    if (!equip || (equip == gPurchase.equipment && gPurchase.panelShown && !gPurchase.panelShowsUnit))
         return;
-    bool keep = gPanelShown && !gPanelShowsUnit;
+    bool keep = gPurchase.panelShown && !gPurchase.panelShowsUnit;
     if (!keep && !Upgrading())
-        gPanelShown = false;
-    gPurchaseEquipment = int16_t(equip);
+        gPurchase.panelShown = false;
+    gPurchase.equipment = int16_t(equip);
     if (!Upgrading())
-        gPurchaseUnit = -1;
+        gPurchase.unit = -1;
     RefreshGradeButtons();
     ShowNewUnit(equip);
     RefreshBuyCards();
@@ -771,25 +760,25 @@ static int16_t Page(int top, int step, int count, int page) {
 }
 
 static void PageBuyUp() {
-    gBuyListTop = Page(gBuyListTop, -BUY_CARDS, gBuyCount, BUY_CARDS);
+    gPurchase.buyListTop = Page(gPurchase.buyListTop, -BUY_CARDS, gBuyCount, BUY_CARDS);
     RefreshBuyCards();
 }
 static void PageBuyDown() {
-    gBuyListTop = Page(gBuyListTop, BUY_CARDS, gBuyCount, BUY_CARDS);
+    gPurchase.buyListTop = Page(gPurchase.buyListTop, BUY_CARDS, gBuyCount, BUY_CARDS);
     RefreshBuyCards();
 }
 static void PageUnitsUp() {
-    gUnitListTop = Page(gUnitListTop, -UNIT_ROWS, gPlaceCount, UNIT_ROWS);
+    gPurchase.unitListTop = Page(gPurchase.unitListTop, -UNIT_ROWS, gPlaceCount, UNIT_ROWS);
     RefreshUnitRows();
 }
 static void PageUnitsDown() {
-    gUnitListTop = Page(gUnitListTop, UNIT_ROWS, gPlaceCount, UNIT_ROWS);
+    gPurchase.unitListTop = Page(gPurchase.unitListTop, UNIT_ROWS, gPlaceCount, UNIT_ROWS);
     RefreshUnitRows();
 }
 
 static void ClickAttachment() {
     int code = AttachmentCode(gActiveButton - E_ATTACH);
-    if (code < 1 || code > ATTACHMENTS || !gPanelShown)
+    if (code < 1 || code > ATTACHMENTS || !gPurchase.panelShown)
         return;
     if (gPanelUnit.attachment1 == code)
         gPanelUnit.attachment1 = 0;
@@ -803,7 +792,7 @@ static void ClickAttachment() {
 }
 
 static void ClickUnit() {
-    int i = gUnitListTop + gActiveButton - E_UNIT;
+    int i = gPurchase.unitListTop + gActiveButton - E_UNIT;
     if (!ListUnit(i))
         return;
     ChooseListUnit(i);
@@ -819,14 +808,14 @@ static const Unit* HelpUnit(int entry, int* kind) {
         int n = entry - E_CARD_HELP;
         *kind = CARD_HELP_EXPERIENCE + n % 4;
         if (n < 4)
-            return gPanelShown ? &gPanelUnit : nullptr;
-        return ListUnit(gUnitListTop + (n - 4) / 4);
+            return gPurchase.panelShown ? &gPanelUnit : nullptr;
+        return ListUnit(gPurchase.unitListTop + (n - 4) / 4);
     }
     *kind = CARD_HELP_NAME;
     if (entry == E_DETAIL)
-        return gPanelShown ? &gPanelUnit : nullptr;
+        return gPurchase.panelShown ? &gPanelUnit : nullptr;
     if (entry >= E_UNIT && entry < E_UNIT + UNIT_ROWS)
-        return ListUnit(gUnitListTop + entry - E_UNIT);
+        return ListUnit(gPurchase.unitListTop + entry - E_UNIT);
     return nullptr;
 }
 

@@ -1,23 +1,20 @@
-// Start.h -- the start screen, the text page, the e-mail game choice with its passwords and the scenario choice
+// Start.h -- the start screen, the text page, the e-mail game choice with its passwords
 #pragma once
 #include "world/SlotPassword.h"
 #include <cstdint>
 
-enum : int {
-    CATALOG_ROWS = 7,
-    PRESTIGE_PERCENT_MAX = 500,
-    PRESTIGE_PERCENT_STEP = 25,
+// The start, text page and e-mail choice screens' state.
+struct StartState {
+    uint8_t emailGame = 0;       // an e-mail game is set up or played
+    int16_t emailChoice = -1;    // -1 none, 0 new game, 1 load game
+    int16_t lastHover = -1;      // entry whose highlight is drawn, -1 none
+    int16_t emailLastClick = -1; // entry and time of the last choice click, for the double click
+    uint32_t emailLastClickTime = 0;
 };
+extern StartState gStart;
 
-extern uint8_t gEmailGame;          // an e-mail game is set up or played
-extern int16_t gCatalogSelection;   // selected catalog entry, -1 none
-extern int16_t gCatalogScroll;      // catalog entry in the first list row
-extern int16_t gDescriptionScroll;  // first shown line of the description
-extern uint8_t gSideComputer[2];    // slots 0 and 1: 1 played by the computer
-extern int16_t gEmailChoice;        // -1 none, 0 new game, 1 load game
-
-// Fills the rows of the start, text page, e-mail, scenario choice and reset modes, and of the
-// turn information and result screens.
+// Fills the rows of the start, text page, e-mail, scenario choice (RegisterScenarioChoice) and reset
+// modes, and of the turn information and result screens.
 void RegisterStartScreens();
 
 void PressStartButton();
@@ -25,8 +22,9 @@ void PressStartButton();
 // Escape, quit and the list keys work although no turn is local.
 int32_t PreGameProc(uint32_t message, uint32_t wParam, int32_t lParam);
 void ResetToStartScreen();
-// true when the selected catalog entry was loaded and the game or the editor entered.
-bool StartSelectedScenario();
+// true when the mode is entered again behind a modal one (a wait, a text entry; with the flag also a
+// yes/no box or a message panel): the screen is still set up.
+bool ReturningFromModal(bool alsoYesNoAndPanel);
 // A text file by stem in the language's extension into one reused buffer (TextFileText).
 bool LoadTextFile(const char* name);
 const char* TextFileText();
@@ -35,13 +33,3 @@ const char* TextFileText();
 bool SetSlotPassword(int slot);
 // true when the slot's player is let in (a slot without a password takes the typed one).
 bool CheckSlotPassword(int slot);
-
-// List rows and percent steps of the scenario choice.
-int StepPrestigePercent(int value, bool raise, int step = PRESTIGE_PERCENT_STEP);
-void ScrollScenarioList(bool up);
-void ScrollDescription(bool up);
-// The chosen catalog entry's description from gDescriptionScroll on, in a text box, and its scroll
-// by one line (the box shows seven).
-void DrawScenarioDescription(int box);
-void ScrollDescriptionIn(int box, bool up);
-void ClickScenarioRow();

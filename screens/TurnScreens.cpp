@@ -25,14 +25,13 @@
 #include "world/Values.h"
 #include "screens/CampaignFlow.h"
 #include "screens/LoadSave.h"
+#include "screens/Chat.h"
 #include "screens/MapScreen.h"
 #include <cstdio>
 #include <cstring>
 #include <sodium.h>
 
-unsigned char gTurnStartInfo = 0;
-static int16_t gTipIndex = -1;
-static int16_t gBackgroundScrollX = -1, gBackgroundScrollY = -1;
+TurnScreensState gTurnScreens;
 
 enum { GUI_SIDE_NAMES = 32, RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000, GUI_LEVEL_REACHED = 79, GUI_HEXES_FOR_LEVEL = 82,
        GUI_ONE_HEX_FOR_LEVEL = 173, GUI_SIDE_TURN_LINE = 220, GUI_WEATHER_LINE = 316, GUI_AIR_SUPREMACY_LINE = 509 };
@@ -117,9 +116,10 @@ const char* PlayerSideName(int player) {
 // ---- Background --------------------------------------------------------------------------------
 
 static void DrawInfoBackground() {
-    if (gRedrawNeeded || gBackgroundScrollX != gMapScrollX || gBackgroundScrollY != gMapScrollY) {
-        gBackgroundScrollX = int16_t(gMapScrollX);
-        gBackgroundScrollY = int16_t(gMapScrollY);
+    if (gRedrawNeeded || gTurnScreens.backgroundScrollX != gMapScrollX ||
+        gTurnScreens.backgroundScrollY != gMapScrollY) {
+        gTurnScreens.backgroundScrollX = int16_t(gMapScrollX);
+        gTurnScreens.backgroundScrollY = int16_t(gMapScrollY);
         DrawMapView(gMapScrollX, gMapScrollY, true);
     }
     DrawMovingObjects();
@@ -144,7 +144,8 @@ static void InitScenarioInfoScreen() {
     NoteGameInPlay(true);
     DrawInfoBackground();
     // A local pick: the shared dice stream must not move for a tip.
-    gTipIndex = int16_t(gTipCount > 0 && sodium_init() >= 0 ? int(randombytes_uniform(uint32_t(gTipCount))) : -1);
+    bool any = gTipCount > 0 && sodium_init() >= 0;
+    gTurnScreens.tipIndex = int16_t(any ? int(randombytes_uniform(uint32_t(gTipCount))) : -1);
 }
 
 static int AirSupremacy(int side) {
@@ -223,12 +224,12 @@ static void DrawScenarioInfoScreen() {
     if (gCampaignRunning)
         PrintCampaignLevels();
     SelectTextColor(COLOUR_PALE_YELLOW);
-    if (gTipsOn && gTipIndex >= 0 && *GetText(TEXT_TIPS, gTipIndex))
-        DrawMessagePanelInPlace(GetText(TEXT_TIPS, gTipIndex));
+    if (gTipsOn && gTurnScreens.tipIndex >= 0 && *GetText(TEXT_TIPS, gTurnScreens.tipIndex))
+        DrawMessagePanelInPlace(GetText(TEXT_TIPS, gTurnScreens.tipIndex));
 }
 
 void ShowTurnInfo(bool fromMessage) {
-    gTurnStartInfo = 1;
+    gTurnScreens.startInfo = 1;
     SetGameMode(GAME_MODE_SCENARIO_INFO, true);
     bool remote = gMultiPlayerActive && gCurrentPlayer != gMySlot;
     if (fromMessage || remote)
@@ -236,7 +237,7 @@ void ShowTurnInfo(bool fromMessage) {
 }
 
 void ShowScenarioInfo() {
-    gTurnStartInfo = 0;
+    gTurnScreens.startInfo = 0;
     SetGameMode(GAME_MODE_SCENARIO_INFO, true);
 }
 
@@ -251,7 +252,7 @@ void FullScreenButton() {
         int p = gCurrentPlayer;
         bool local = p >= 0 && p < MAX_PLAYERS && !ComputerPlaysSlot(p) && !gPlayerTable[p].computer &&
                      (gMySlot == p || gMySlot == -1);
-        if (local && gTurnStartInfo) {
+        if (local && gTurnScreens.startInfo) {
             BuildPlaceTable(p);
             if (gPlaceCount != 0) {
                 if (gTurn == 1)

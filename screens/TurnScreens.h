@@ -1,8 +1,16 @@
 // TurnScreens.h -- the turn information screen, the result screen and the final map, with the long date
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
-extern unsigned char gTurnStartInfo; // the information screen opened at the start of a turn
+// The turn information and result screens' state.
+struct TurnScreensState {
+    unsigned char startInfo = 0; // the information screen opened at the start of a turn
+    int16_t tipIndex = -1;
+    int16_t backgroundScrollX = -1;
+    int16_t backgroundScrollY = -1;
+};
+extern TurnScreensState gTurnScreens;
 
 // Our own long date for language ids 9 (English), 7 (German) and 12 (French; others read as
 // English); no system locale. year is the full year. False for a date outside the calendar.

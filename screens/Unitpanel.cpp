@@ -29,8 +29,7 @@
 #include <cstring>
 
 Unit* gUnitPanelPtr = nullptr;
-uint8_t gRewardUnitShown = 0;
-uint8_t gUnitPanelFromMap = 0;
+UnitPanelState gUnitPanel;
 
 enum : int {
     PANEL_LEFT = 231, PANEL_TOP = 46, POPUP_Y = 60, FLAG_CENTRE_X = 291, FLAG_TOP = 95, CARD_MARK_FRAME = 32,
@@ -126,8 +125,8 @@ void InitUnitPanel() {
     int grade = u ? GetUnitGrade(u) : 0;
     gUnitPanelList[2].picture = grade == 1 ? 141 : grade == 2 ? 140 : 74;
 
-    bool orders = u && IsLocalTurn() && !gRewardUnitShown &&
-                  (gLastGameMode == GAME_MODE_MAP || gUnitPanelFromMap) && u->player == gCurrentPlayer;
+    bool orders = u && IsLocalTurn() && !gUnitPanel.rewardUnitShown &&
+                  (gLastGameMode == GAME_MODE_MAP || gUnitPanel.fromMap) && u->player == gCurrentPlayer;
     SetListButtonActive(gUnitPanelList, 0, orders && AskSeam(gSeams.canFlyAirMission, false, u, 2, int(u->player)));
     SetListButtonActive(gUnitPanelList, 1, orders && CanResupply(u));
     SetListButtonActive(gUnitPanelList, 2, orders && CanReinforce(u));
@@ -209,7 +208,7 @@ void DrawUnitPanel() {
     CallSeam(gSeams.clearScreenBars);
     RestoreScreen();
     Unit* u = gUnitPanelPtr;
-    if (gRewardUnitShown)
+    if (gUnitPanel.rewardUnitShown)
         PrintTextBox(2, "%s", GetText(TEXT_GUI, GUI_SCENARIO_OVER));
     if (u && u->nation && u->nation + 19u < gFlagShapes.count)
         DrawShape(&gScreenTarget, &gFlagShapes, u->nation + 19, FLAG_CENTRE_X - gFlagShapes.frames[u->nation + 19].width / 2,
@@ -237,7 +236,7 @@ static void DrawNamesArea() {
     const Unit* u = gUnitPanelPtr;
     const Hotspot& h = gUnitPanelList[ENTRY_NAMES];
     SelectTextColor(COLOUR_LIGHT_GREEN);
-    if (!gRewardUnitShown)
+    if (!gUnitPanel.rewardUnitShown)
         PrintXY(h.left, h.top, &gScreenTarget, "%s", GetUnitName(u));
     PrintXY(h.left, h.top + 13, &gScreenTarget, "%s", GetEquipmentName(u));
     PrintXY(h.left, h.top + 26, &gScreenTarget, "%s", GetClassName(u->equipment));
@@ -319,8 +318,8 @@ static void HoverUnitPanel() {
 
 void CloseUnitPanel() {
     gRedrawNeeded = 1;
-    if (gRewardUnitShown) {
-        gRewardUnitShown = 0;
+    if (gUnitPanel.rewardUnitShown) {
+        gUnitPanel.rewardUnitShown = 0;
         ListNewCampaignEquipment();
         return;
     }
@@ -431,9 +430,9 @@ void RenamePanelUnit() {
     if (!u)
         return;
     if (gLastGameMode == GAME_MODE_MAP)
-        gUnitPanelFromMap = 1;
+        gUnitPanel.fromMap = 1;
     EnterUnitName(u, DrawRenameEntry, NameUnit);
-    gUnitPanelFromMap = 0;
+    gUnitPanel.fromMap = 0;
     RequestRedraw(true);
 }
 
@@ -441,7 +440,7 @@ void InspectPanelUnit() {
     Unit* u = gUnitPanelPtr;
     if (!u)
         return;
-    if (!gRewardUnitShown)
+    if (!gUnitPanel.rewardUnitShown)
         gGameMode = gLastGameMode;
     gInspectUnitPtr = u;
     SetGameMode(GAME_MODE_INSPECT_UNIT, true);

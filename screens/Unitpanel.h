@@ -6,8 +6,12 @@
 
 struct Unit;
 
-extern uint8_t gRewardUnitShown;  // the panel shows a campaign reward unit: no name, no orders
-extern uint8_t gUnitPanelFromMap; // the rename's text entry runs over a panel opened from the map
+// The unit panel's state.
+struct UnitPanelState {
+    uint8_t rewardUnitShown = 0; // the panel shows a campaign reward unit: no name, no orders
+    uint8_t fromMap = 0;         // the rename's text entry runs over a panel opened from the map
+};
+extern UnitPanelState gUnitPanel;
 
 // Nothing without a unit; otherwise shows the panel over the current screen.
 void OpenUnitPanel(Unit* unit);

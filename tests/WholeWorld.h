@@ -15,6 +15,7 @@
 #include "world/Turn.h"
 #include "world/Undo.h"
 #include "world/Unit.h"
+#include "world/Values.h"
 #include <cstring>
 #include <functional>
 #include <string>

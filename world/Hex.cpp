@@ -71,12 +71,6 @@ int GetHexDirection(int col1, int row1, int col2, int row2) {
     return dy2 > 0 ? DIR_S : DIR_N;
 }
 
-int HexDistance(int col1, int row1, int col2, int row2) {
-    int dx = abs(col2 - col1);
-    int dy2 = abs((2 * row2 + (col2 & 1)) - (2 * row1 + (col1 & 1)));
-    return dy2 < dx ? dx : dx + (dy2 - dx) / 2;
-}
-
 uint8_t ApproxHexDistance(int col1, int row1, int col2, int row2) {
     int dc = abs(col2 - col1), dr = abs(row2 - row1);
     return uint8_t(dc > dr ? dc + dr / 2 : dr + dc / 2);

@@ -45,7 +45,13 @@ extern uint8_t gDirectionPair;
 bool GetAdjacentHex(int dir, int* col, int* row);
 // Direction 0..7 from the first hex toward the second; sets gDirectionPair. Same hex: 0.
 int GetHexDirection(int col1, int row1, int col2, int row2);
-int HexDistance(int col1, int row1, int col2, int row2);
+// Inline: the computer's kept move maps ask it for every hex near a reached one.
+inline int HexDistance(int col1, int row1, int col2, int row2) {
+    int dx = col2 > col1 ? col2 - col1 : col1 - col2;
+    int dy2 = (2 * row2 + (col2 & 1)) - (2 * row1 + (col1 & 1));
+    dy2 = dy2 < 0 ? -dy2 : dy2;
+    return dy2 < dx ? dx : dx + (dy2 - dx) / 2;
+}
 // max(|dcol|, |drow|) + min / 2: a cheap estimate for planning.
 uint8_t ApproxHexDistance(int col1, int row1, int col2, int row2);
 

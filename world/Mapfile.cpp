@@ -21,7 +21,8 @@ static constexpr BridgeTable EmptyBridgeTable() {
 
 BridgeTable gBridgeTable = EmptyBridgeTable();
 
-void ReadTerrainCell(ByteReader& from, TerrainCell& c) {
+// Inlined into the map decode: it runs for each of the 1800 cells of every map load.
+static inline void ReadTerrainCell(ByteReader& from, TerrainCell& c) {
     uint8_t image[TERRAIN_CELL_SIZE];
     ByteReader r = TakeRecord(from, image, sizeof image);
     ReadBytes(r, c.unused, sizeof c.unused);

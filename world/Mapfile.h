@@ -69,7 +69,6 @@ static_assert(MAP_RECORD_SIZE == 14561);
 
 extern MapRecord gMap;
 
-void ReadTerrainCell(ByteReader& r, TerrainCell& c);
 void WriteTerrainCell(ByteWriter& w, const TerrainCell& c);
 
 // Decodes and checks a map image into out; false (out unspecified, the reason refused under

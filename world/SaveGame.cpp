@@ -196,6 +196,7 @@ struct SaveImage {
     Dossier dossiers[MAX_PLAYERS];
     uint8_t purchasePhase;
     char* texts[3][TEXT_TABLE_SIZE]; // owned here until committed
+    int textCount;                   // of them not null: with none, no scan of the three tables
     int unitCount;
     Unit units[SAVE_MAX_UNITS];
     SpotCell spotMap[MAP_ROWS][MAP_COLUMNS];
@@ -209,12 +210,15 @@ struct SaveImage {
 static SaveImage sStaged;
 
 static void FreeStagedTexts() {
+    if (!sStaged.textCount)
+        return;
     for (auto& table : sStaged.texts)
         for (char*& t : table)
             if (t) {
                 TrackedFree(t);
                 t = nullptr;
             }
+    sStaged.textCount = 0;
 }
 
 // Why the last image was refused, for the load to tell the player.
@@ -304,6 +308,7 @@ static bool ReadTextBlocks(ByteReader& r, SaveImage& s) {
             if (!text)
                 return Refuse(3, "no memory for a text");
             s.texts[b][index] = text;
+            s.textCount++;
             ReadBytes(r, text, length);
             if (memchr(text, 0, length))
                 return Refuse(3, "a text holds a zero byte");
@@ -450,9 +455,15 @@ static void CommitSaveImage(bool email) {
         for (int i = 0; i < TEXT_TABLE_SIZE; i++)
             if (table[i])
                 TrackedFree(table[i]);
-        memcpy(table, s.texts[b], sizeof s.texts[b]);
-        memset(s.texts[b], 0, sizeof s.texts[b]);
+        // The staged tables are handed over whole only when a text was read into them.
+        if (s.textCount) {
+            memcpy(table, s.texts[b], sizeof s.texts[b]);
+            memset(s.texts[b], 0, sizeof s.texts[b]);
+        } else {
+            memset(table, 0, sizeof s.texts[b]);
+        }
     }
+    s.textCount = 0;
     memcpy(gSaveDescription, s.description, sizeof gSaveDescription);
     gCurrentPlayer = s.currentPlayer;
     memcpy(gPlayerTable, s.players, sizeof gPlayerTable);
@@ -481,7 +492,7 @@ static void CommitSaveImage(bool email) {
         Unit& u = gUnitTable[player][slot];
         u = rec;
         u.mapObject = -1;
-        if (!InitUnit(player, slot, true)) {
+        if (!InitCheckedUnit(player, slot, true)) {
             DebugPrint("ERROR : In LoadGame at 4 (unit %d of player %d lost)\n", slot, player);
             continue;
         }

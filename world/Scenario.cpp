@@ -71,13 +71,6 @@ void WritePlayerSetup(ByteWriter& w, const PlayerSetup& s) {
     WriteBytes(w, s.reserved, sizeof s.reserved);
 }
 
-void ReadHexCell(ByteReader& from, HexCell& c) {
-    uint8_t image[HEX_CELL_SIZE];
-    ByteReader r = TakeRecord(from, image, sizeof image);
-    c.flags = ReadU32(r);
-    c.name = ReadU16(r);
-}
-
 void WriteHexCell(ByteWriter& w, const HexCell& c) {
     WriteU32(w, c.flags);
     WriteU16(w, c.name);
@@ -187,8 +180,10 @@ bool ValidateHeader(ScenarioHeader& h, const char* file) {
                 f &= ~HEX_OWNER_MASK;
             if (((f & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) > uint32_t(MAX_PLAYERS))
                 f &= ~HEX_DEPLOY_MASK;
-            repairs += f != c.flags;
-            c.flags = f;
+            if (f != c.flags) { // a header is written once per load at most where it was repaired
+                c.flags = f;
+                repairs++;
+            }
             Repair(c.name, 0, TEXT_TABLE_SIZE, 0, &repairs);
         }
     }
@@ -278,7 +273,7 @@ static void CommitUnits(const ScenarioImage& img, bool campaignMode) {
         rec.mapObject = -1;
         rec.leaderSlot = 0;
         gUnitTable[p][slot] = rec;
-        if (!InitUnit(p, slot, false))
+        if (!InitCheckedUnit(p, slot, false))
             continue;
         Unit& u = gUnitTable[p][slot];
         if (makeCore)
@@ -455,7 +450,7 @@ bool LoadScenarioFile(const char* path, bool campaignMode, bool startGame) {
         RenameCampaignUnits();
     memset(gScenarioMarkers, 0, sizeof gScenarioMarkers);
     if (startGame) {
-        LoadMapFromMemory(mapBuffer, mapSize, mapFile);
+        InstallMap(mapCheck);
         TakeOffUnitsOutsideMap();
     }
     FinishScenarioLoad(campaignMode);

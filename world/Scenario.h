@@ -153,7 +153,13 @@ constexpr size_t SCENARIO_FILE_MAX_SIZE = SCENARIO_HEADER_SIZE + size_t(MAX_PLAY
 
 void ReadPlayerSetup(ByteReader& r, PlayerSetup& s);
 void WritePlayerSetup(ByteWriter& w, const PlayerSetup& s);
-void ReadHexCell(ByteReader& r, HexCell& c);
+// Inline: a header read runs it for each of its 1800 hexes.
+inline void ReadHexCell(ByteReader& from, HexCell& c) {
+    uint8_t image[HEX_CELL_SIZE];
+    ByteReader r = TakeRecord(from, image, sizeof image);
+    c.flags = ReadU32(r);
+    c.name = ReadU16(r);
+}
 void WriteHexCell(ByteWriter& w, const HexCell& c);
 void ReadScenarioHeader(ByteReader& r, ScenarioHeader& h);
 void WriteScenarioHeader(ByteWriter& w, const ScenarioHeader& h);

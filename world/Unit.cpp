@@ -243,6 +243,13 @@ bool InitUnit(int player, int index, bool restored) {
         u->status = UNIT_FREE;
         return false;
     }
+    return InitCheckedUnit(player, index, restored);
+}
+
+bool InitCheckedUnit(int player, int index, bool restored) {
+    Unit* u = GetUnitPtr(player, index);
+    if (!u)
+        return false;
     if (!restored) {
         u->strength = u->maxStrength;
         if (u->maxStrength == 0)
@@ -273,24 +280,21 @@ bool InitUnit(int player, int index, bool restored) {
     return true;
 }
 
-void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
-    if (!unit)
-        return;
-    Unit* t = GetUnitPtr(unit->player, unit->unitIx);
-    if (!t)
-        return;
+// The unit leaves the table (unit may be a copy of t): its leader is freed and, with effects, the
+// side's loss is counted. Its screen object stays for the redraw that takes it off the map.
+static void TakeUnitOff(Unit* unit, Unit& t, bool withEffects) {
     int player = unit->player;
     int index = unit->unitIx;
     uint8_t side = unit->side;
     if (withEffects)
-        HookExplodeMapObject(t->mapObject);
-    t->status = UNIT_FREE;
+        HookExplodeMapObject(t.mapObject);
+    t.status = UNIT_FREE;
     unit->status = UNIT_FREE;
-    if (t->leaderSlot)
-        FreeLeader(player, t->leaderSlot - 1);
+    if (t.leaderSlot)
+        FreeLeader(player, t.leaderSlot - 1);
     if (withEffects) {
         bool current = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS;
-        if (current && t->equipment && t->equipment->equipClass == CLASS_RECON &&
+        if (current && t.equipment && t.equipment->equipClass == CLASS_RECON &&
             side != gPlayerTable[gCurrentPlayer].side) {
             UpdateReconLayer(gCurrentPlayer);
             SpotEnemyUnits(0);
@@ -307,6 +311,17 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
         else
             RefillMoveMapsAfterAction(GetUnitPtr(gCurrentPlayer, gSelectedUnit)); // the removed unit no longer blocks
     }
+}
+
+void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
+    if (!unit)
+        return;
+    Unit* t = GetUnitPtr(unit->player, unit->unitIx);
+    if (!t)
+        return;
+    int player = unit->player;
+    int index = unit->unitIx;
+    TakeUnitOff(unit, *t, withEffects);
     HookRedrawMapObjects(false, true);
     HookFreeMapObject(t->mapObject);
     t->mapObject = -1;
@@ -316,18 +331,38 @@ void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage) {
 }
 
 void RemoveAllUnits(bool keepCore) {
+    // The selection goes first, so the move maps are rebuilt once at the end rather than refilled
+    // for every unit removed; one redraw takes all the removed units off the map before their
+    // objects are freed.
+    bool selected = gCurrentPlayer >= 0 && gSelectedUnit >= 0;
+    gSelectedUnit = -1;
+    static bool removed[MAX_PLAYERS][UNITS_PER_PLAYER];
+    bool any = false;
     for (int p = 0; p < MAX_PLAYERS; p++) {
         for (int i = 0; i < UNITS_PER_PLAYER; i++) {
             Unit& u = gUnitTable[p][i];
+            removed[p][i] = false;
             if (u.status == UNIT_FREE)
                 continue;
-            if ((u.flags & UNIT_AUXILIARY) || !keepCore || gPlayerTable[p].computer)
-                DestroyUnit(&u, false, true);
-            else
+            if ((u.flags & UNIT_AUXILIARY) || !keepCore || gPlayerTable[p].computer) {
+                TakeUnitOff(&u, u, false);
+                removed[p][i] = any = true;
+            } else {
                 u.status = UNIT_OFF_MAP;
+            }
         }
     }
-    gSelectedUnit = -1;
+    if (!any)
+        return;
+    HookRedrawMapObjects(false, true);
+    for (int p = 0; p < MAX_PLAYERS; p++)
+        for (int i = 0; i < UNITS_PER_PLAYER; i++)
+            if (removed[p][i]) {
+                HookFreeMapObject(gUnitTable[p][i].mapObject);
+                gUnitTable[p][i].mapObject = -1;
+            }
+    if (selected)
+        RebuildUnitGrid();
 }
 
 bool SameUnit(const Unit* a, const Unit* b) {

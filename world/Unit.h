@@ -173,10 +173,12 @@ int AddNewUnit(NewUnitSpec spec);
 // Completes a record that a loader copied into (player, index); restored = from a saved game.
 // False, with the slot freed, when the record is refused or no screen object is free.
 bool InitUnit(int player, int index, bool restored);
+// InitUnit for a record that has passed ValidateUnitImage already (the loaders check each as they decode it).
+bool InitCheckedUnit(int player, int index, bool restored);
 // Frees the slot named by unit's player and index (unit may be a copy).
 void DestroyUnit(Unit* unit, bool withEffects, bool fromMessage);
 // Before a load: destroys every unit except, with keepCore, the core units of human players,
-// which go off the map.
+// which go off the map. Nothing stays selected; the map is redrawn once for all the removed units.
 void RemoveAllUnits(bool keepCore);
 
 bool SameUnit(const Unit* a, const Unit* b);

@@ -75,9 +75,7 @@ uint8_t GetMoveCost(int terrain, int mode, int groundCondition) {
     return gMoveCostTable[terrain][mode][groundCondition ? 1 : 0];
 }
 
-static bool InGrid(int col, int row) { return col >= 0 && row >= 0 && col < MOVE_MAP_SIZE && row < MOVE_MAP_SIZE; }
-
-MoveCell* GetMoveCell(int col, int row) { return InGrid(col, row) ? &gMoveMap[row][col] : nullptr; }
+static bool InGrid(int col, int row) { return GetMoveCell(col, row) != nullptr; }
 
 static int UnitMode(const Unit* u) {
     int m = u->equipment ? u->equipment->moveMode : 0;
@@ -85,6 +83,9 @@ static int UnitMode(const Unit* u) {
 }
 static bool UnitFlies(const Unit* u) { return u->equipment && u->equipment->medium == MEDIUM_AIR; }
 static bool IsBigShip(int cls) { return cls == CLASS_BATTLESHIP || cls == CLASS_CARRIER; }
+
+int MoveMapCols() { return gMap.width < 0 ? 0 : gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS; }
+int MoveMapRows() { return gMap.height < 0 ? 0 : gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS; }
 
 void ClearMoveMap() { memset(gMoveMap, 0xFF, sizeof gMoveMap); }
 
@@ -197,35 +198,40 @@ static void OrNeighbours(int col, int row, uint16_t value) {
     }
 }
 
-static int MapCols() { return gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS; }
-static int MapRows() { return gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS; }
-
-// The fill runs over every hex: the terrain is looked up through tables made once per fill, with
-// the unit's leader and engineers already applied, and neighbours are stepped to inline.
+// The fill runs over every hex: the cost of entering each hex other than by road is looked up
+// once per fill into a grid, with the unit's leader, its engineers and the bridging units under
+// it applied, and neighbours are stepped to inline.
 constexpr int COST_ROWS = ROAD_COST_ROW + 1;
+static uint8_t sEnterCost[MOVE_MAP_SIZE][MOVE_MAP_SIZE];
+// Cells where a unit of the current player stands: the only ones a bridging unit can make a road of.
+static uint16_t sOwnCells[MAX_PLAYERS * UNITS_PER_PLAYER];
+static int sOwnCellCount = 0;
 
 static uint8_t CostOf(const uint8_t* costs, int terrain) { return costs[terrain < COST_ROWS ? terrain : TERRAIN_CLEAR]; }
 
-static bool StepToNeighbour(int dir, int* col, int* row, int w, int h) {
-    const int8_t* step = HEX_STEP[*col & 1][dir];
-    *col += step[0];
-    *row += step[1];
-    return *col >= 0 && *row >= 0 && *col < w && *row < h;
-}
-
+// Blocks (every hex the unit may not enter, and the outer ring) and the entry costs; the whole
+// grid is written, so no separate clear is needed.
 static void TerrainPass(const Unit* unit, int m) {
-    uint8_t costs[COST_ROWS];
-    for (int t = 0; t < COST_ROWS; t++)
-        costs[t] = GetMoveCost(m == MODE_AIR || LeaderIgnoresRoughTerrain(unit, t) ? int(TERRAIN_CLEAR) : t, m,
-                               gGroundCondition);
-    int w = MapCols(), h = MapRows();
-    for (int r = 0; r < h; r++) {
-        for (int c = 0; c < w; c++) {
-            bool edge = c == 0 || r == 0 || c == w - 1 || r == h - 1;
-            gMoveMap[r][c].flags =
-                CostOf(costs, gMap.cells[r][c].terrain) != COST_IMPASSABLE && !edge ? MOVE_UNREACHED : MOVE_BLOCKED;
-        }
+    bool bridges = HasLeaderPower(unit, LEADER_POWER_BRIDGING) || unit->attachment1 == ATTACH_BRIDGE_ENG ||
+                   unit->attachment2 == ATTACH_BRIDGE_ENG || (unit->equipment->equipFlags & EQUIP_ENGINEER_4);
+    uint8_t blocks[COST_ROWS], enters[COST_ROWS];
+    for (int t = 0; t < COST_ROWS; t++) {
+        int as = LeaderIgnoresRoughTerrain(unit, t) ? int(TERRAIN_CLEAR) : t;
+        blocks[t] = GetMoveCost(m == MODE_AIR ? int(TERRAIN_CLEAR) : as, m, gGroundCondition);
+        enters[t] = GetMoveCost(as == TERRAIN_RIVER && bridges ? int(TERRAIN_ROUGH) : as, m, gGroundCondition);
     }
+    int w = MoveMapCols(), h = MoveMapRows();
+    for (int r = 0; r < h; r++) {
+        MoveCell* row = gMoveMap[r];
+        for (int c = 0; c < w; c++) {
+            int t = gMap.cells[r][c].terrain;
+            bool edge = c == 0 || r == 0 || c == w - 1 || r == h - 1;
+            StoreEmptyCell(&row[c], CostOf(blocks, t) != COST_IMPASSABLE && !edge ? MOVE_UNREACHED : MOVE_BLOCKED, 0xFF);
+            sEnterCost[r][c] = CostOf(enters, t);
+        }
+        memset(row + w, 0xFF, size_t(MOVE_MAP_SIZE - w) * sizeof(MoveCell));
+    }
+    memset(gMoveMap[h], 0xFF, size_t(MOVE_MAP_SIZE - h) * sizeof gMoveMap[0]);
 }
 
 // Big ships keep one hex clear of blocked hexes: the first pass marks, the second blocks, so
@@ -233,7 +239,7 @@ static void TerrainPass(const Unit* unit, int m) {
 static void KeepShipsOffBlocked() {
     static bool mark[MAP_ROWS][MAP_COLUMNS];
     memset(mark, 0, sizeof mark);
-    int w = MapCols(), h = MapRows();
+    int w = MoveMapCols(), h = MoveMapRows();
     for (int r = 0; r < h; r++)
         for (int c = 0; c < w; c++) {
             if (gMoveMap[r][c].flags != MOVE_BLOCKED)
@@ -310,8 +316,8 @@ static void MarkEnemy(const Mover& mv, const Unit& u) {
     OrCell(u.col, u.row, own);
     if (adZone && (hidden || adBlocks)) {
         int range = GetFireRange(&u);
-        for (int r = 0; r < MapRows(); r++)
-            for (int c = 0; c < MapCols(); c++)
+        for (int r = 0; r < MoveMapRows(); r++)
+            for (int c = 0; c < MoveMapCols(); c++)
                 if (HexDistance(u.col, u.row, c, r) <= range)
                     gMoveMap[r][c].flags |= zone;
         return;
@@ -335,7 +341,6 @@ static bool MayMoveNow(const Unit* unit) { return !(unit->flags & (UNIT_MOVED | 
 
 // Terrain, occupants and zones; whether the unit may move at all.
 static bool InitMoveMap(Unit* unit, int skipPlayer, int skipUnit) {
-    ClearMoveMap();
     Mover mv = {unit, UnitMode(unit), UnitClass(unit), false, false};
     TerrainPass(unit, mv.mode);
     if (IsBigShip(mv.cls))
@@ -348,6 +353,7 @@ static bool InitMoveMap(Unit* unit, int skipPlayer, int skipUnit) {
     }
     mv.ignoresZones =
         HasLeaderPower(unit, LEADER_POWER_IGNORES_ZONES) || (unit->equipment->equipFlags & EQUIP_LIGHT_INFANTRY);
+    sOwnCellCount = 0;
     for (int p = 0; p < MAX_PLAYERS; p++) {
         if (!gPlayerTable[p].playing)
             continue;
@@ -355,6 +361,8 @@ static bool InitMoveMap(Unit* unit, int skipPlayer, int skipUnit) {
             if (!OnMapUnit(u) || !u.equipment || (u.player == skipPlayer && u.unitIx == skipUnit))
                 continue;
             RecordOccupant(u);
+            if (u.player == gCurrentPlayer && IsHexOnMap(u.col, u.row))
+                sOwnCells[sOwnCellCount++] = uint16_t(u.row * MOVE_MAP_SIZE + u.col);
             if (zoneFree)
                 continue;
             if (u.side == unit->side)
@@ -373,43 +381,47 @@ static bool IsBridgingUnitAt(const MoveCell& n) {
     return b && b->equipment && (b->equipment->equipFlags & EQUIP_ENGINEER_2);
 }
 
+// A bridging unit of the mover's player makes its river or stream hex a road to enter.
+static void BridgeRivers(int roadCost) {
+    for (int i = 0; i < sOwnCellCount; i++) {
+        int r = sOwnCells[i] / MOVE_MAP_SIZE, c = sOwnCells[i] % MOVE_MAP_SIZE;
+        int t = gMap.cells[r][c].terrain;
+        if ((t == TERRAIN_RIVER || t == TERRAIN_STREAM) && IsBridgingUnitAt(gMoveMap[r][c]))
+            sEnterCost[r][c] = uint8_t(roadCost);
+    }
+}
+
 static void ExpandMoveMap(Unit* unit) {
     int m = UnitMode(unit);
-    bool bridges = HasLeaderPower(unit, LEADER_POWER_BRIDGING) || unit->attachment1 == ATTACH_BRIDGE_ENG ||
-                   unit->attachment2 == ATTACH_BRIDGE_ENG || (unit->equipment->equipFlags & EQUIP_ENGINEER_4);
-    uint8_t costs[COST_ROWS];
-    for (int t = 0; t < COST_ROWS; t++) {
-        int as = LeaderIgnoresRoughTerrain(unit, t) ? int(TERRAIN_CLEAR) : t;
-        if (as == TERRAIN_RIVER && bridges)
-            as = TERRAIN_ROUGH;
-        costs[t] = GetMoveCost(as, m, gGroundCondition);
-    }
     int roadCost = GetMoveCost(ROAD_COST_ROW, m, gGroundCondition);
-    int unmoved = gUnmovedMP; // a local: the cell stores below would make the compiler reread it
     bool ground = m != MODE_AIR;
-    int w = MapCols(), h = MapRows();
+    if (ground)
+        BridgeRivers(roadCost);
+    int unmoved = gUnmovedMP; // a local: the cell stores below would make the compiler reread it
+    int w = MoveMapCols(), h = MoveMapRows();
+    MoveCell* cells = &gMoveMap[0][0];
+    const uint8_t* enterCosts = &sEnterCost[0][0];
     int c, r, mp;
     while (PopMoveQueue(&c, &r, &mp)) {
-        const MoveCell& here = gMoveMap[r][c];
-        int mpHere = here.flags & 0xFF;
-        if (mp < mpHere || mpHere == 0 || (here.flags & MOVE_ENEMY_ZONE))
+        int at = r * MOVE_MAP_SIZE + c;
+        int mpHere = cells[at].flags & 0xFF;
+        if (mp < mpHere || mpHere == 0 || (cells[at].flags & MOVE_ENEMY_ZONE))
             continue;
-        uint8_t roads = gMap.cells[r][c].roads;
+        int roads = ground ? gMap.cells[r][c].roads : 0;
+        // The outer ring is blocked, so only a start there has neighbours off the map.
+        bool inner = c > 0 && r > 0 && c < w - 1 && r < h - 1;
+        const int8_t(*steps)[2] = HEX_STEP[c & 1];
+#pragma GCC unroll 6
         for (int d : HEX_NEIGHBOUR_DIRS) {
-            int nc = c, nr = r;
-            if (!StepToNeighbour(d, &nc, &nr, w, h))
+            int nc = c + steps[d][0], nr = r + steps[d][1];
+            if (!inner && (nc < 0 || nr < 0 || nc >= w || nr >= h))
                 continue;
-            MoveCell& n = gMoveMap[nr][nc];
+            int nAt = nr * MOVE_MAP_SIZE + nc;
+            MoveCell& n = cells[nAt];
             int nPoints = n.flags & 0xFF;
             if (n.flags == MOVE_BLOCKED || nPoints >= mpHere)
                 continue;
-            int t = gMap.cells[nr][nc].terrain;
-            int cost;
-            if (ground && ((roads & (1 << d)) ||
-                                  ((t == TERRAIN_RIVER || t == TERRAIN_STREAM) && IsBridgingUnitAt(n))))
-                cost = roadCost;
-            else
-                cost = CostOf(costs, t);
+            int cost = (roads >> d & 1) ? roadCost : enterCosts[nAt];
             int next;
             if (unmoved < cost && mpHere == unmoved)
                 next = 0;

@@ -1,7 +1,10 @@
 // Unitmove.h -- move maps, the unit occupancy grid, paths and MoveUnit
 #pragma once
 #include "world/Unit.h"
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 constexpr int MOVE_MAP_SIZE = 50;     // cells each way; only the map's 45 x 40 are used
 constexpr int MAX_MOVE_POINTS = 49;   // a path slot holds 50 steps
@@ -35,6 +38,16 @@ struct MoveCell {
 };
 static_assert(sizeof(MoveCell) == 8);
 
+// A cell with these flags and back-direction and no occupants, stored as one word (stored field by
+// field it takes seven stores, and whole maps are written this way).
+static_assert(std::endian::native == std::endian::little && offsetof(MoveCell, flags) == 0 &&
+              offsetof(MoveCell, unused) == 2 && offsetof(MoveCell, dir) == 3 && offsetof(MoveCell, groundPlayer) == 4 &&
+              NO_OCCUPANT == 0xFF);
+inline void StoreEmptyCell(MoveCell* cell, uint16_t flags, uint8_t dir) {
+    uint64_t word = 0xFFFFFFFF00FF0000ull | uint64_t(dir) << 24 | flags;
+    memcpy(cell, &word, sizeof word);
+}
+
 struct PathStep {
     int16_t col;
     int16_t row;
@@ -62,6 +75,10 @@ extern uint8_t gAirMoveStopped;
 extern Unit* gMissionCargoUnit;   // the ground unit an air-transport mission carries, nullptr none
 extern uint32_t gMoveMapFillCount; // FillMoveMaps calls that filled a map, since start-up: what a turn costs
 
+// The columns and rows of gMap a move map covers: its width and height, within the 45 x 40 cells.
+int MoveMapCols();
+int MoveMapRows();
+
 // Cost of a terrain (or ROAD_COST_ROW) for a mode; a mode above 11 costs as mode 0, a terrain
 // above 19 as Clear, any non-zero ground condition as 1.
 uint8_t GetMoveCost(int terrain, int mode, int groundCondition);
@@ -69,8 +86,11 @@ uint8_t GetMoveCost(int terrain, int mode, int groundCondition);
 void ClearMoveMap();
 // The occupants of every on-map unit of the playing slots, on a cleared map.
 void RebuildUnitGrid();
-// The cell of a hex, nullptr outside the 50 x 50 grid.
-MoveCell* GetMoveCell(int col, int row);
+// The cell of a hex, nullptr outside the 50 x 50 grid. Inline: the computer asks it for every unit
+// each time it puts a kept move map back.
+inline MoveCell* GetMoveCell(int col, int row) {
+    return col >= 0 && row >= 0 && col < MOVE_MAP_SIZE && row < MOVE_MAP_SIZE ? &gMoveMap[row][col] : nullptr;
+}
 // The move map of unit, with (skipPlayer, skipUnit) left out (255, 255 none).
 void FillMoveMaps(Unit* unit, int skipPlayer, int skipUnit);
 // After an action, the map of the unit a person has selected is filled again, for its shading and

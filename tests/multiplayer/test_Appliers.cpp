@@ -13,6 +13,7 @@
 #include "multiplayer/StateHash.h"
 #include "platform/Diag.h"
 #include "world/Spotting.h"
+#include "screens/Chat.h"
 #include "screens/MapScreen.h"
 #include "tests/HeadlessGame.h"
 #include "tests/multiplayer/MemoryNet.h"
@@ -280,15 +281,15 @@ TEST_F(AppliersTest, HostileMessagesAreRefusedWithTheWorldUnchanged) {
 }
 
 TEST_F(AppliersTest, AChatOfAnotherKindIsAcknowledgedAndIgnored) {
-    gChatIx = 0;
+    gChat.count = 0;
     gMem.inbox[2].clear();
     FeedOnWatcher(2, Frame(MSG_CHAT, 1, ChatPayload("seven", 7)));
-    EXPECT_EQ(gChatIx, 0);
+    EXPECT_EQ(gChat.count, 0);
     EXPECT_EQ(gMem.machines[1].refused, 0u);
     EXPECT_EQ(gMem.inbox[2].size(), 1u); // the receipt
     FeedOnWatcher(2, Frame(MSG_CHAT, 2, ChatPayload("five", 5)));
-    ASSERT_EQ(gChatIx, 1);
-    EXPECT_EQ(gChatLines[0][CHAT_TEXT_SIZE], 2); // the sender's slot, whatever the message says
+    ASSERT_EQ(gChat.count, 1);
+    EXPECT_EQ(gChat.lines[0][CHAT_TEXT_SIZE], 2); // the sender's slot, whatever the message says
 }
 
 TEST_F(AppliersTest, AQuitDuringTheScenarioGivesTheOtherSideTheResult) {
@@ -553,7 +554,7 @@ TEST_F(AppliersTest, ATriggerWithoutDiceRollsLiveDice) {
 TEST_F(AppliersTest, TheHostEndsAStalledPlayersTurnPastTheLimitAndSaysSo) {
     gTimeLimitMinutes = 1;
     gCurrentPlayer = 1;
-    gChatIx = 0;
+    gChat.count = 0;
     for (auto& q : gMem.inbox)
         q.clear();
     // Every machine notes when the turn began; here that was a while ago.
@@ -584,8 +585,8 @@ TEST_F(AppliersTest, TheHostEndsAStalledPlayersTurnPastTheLimitAndSaysSo) {
     ASSERT_FALSE(types.empty());
     EXPECT_EQ(types[0], MSG_CHAT);
     EXPECT_NE(std::find(types.begin(), types.end(), MSG_END_OF_TURN), types.end());
-    ASSERT_GE(gChatIx, 1);
-    EXPECT_NE(strstr(reinterpret_cast<const char*>(gChatLines[0]), "player 2"), nullptr);
+    ASSERT_GE(gChat.count, 1);
+    EXPECT_NE(strstr(reinterpret_cast<const char*>(gChat.lines[0]), "player 2"), nullptr);
     // The others take it once their own view of the turn has passed the limit.
     gCurrentPlayer = 1;
     began(2, 61000);

@@ -7,7 +7,9 @@
 #include "multiplayer/PlayerTable.h"
 #include "multiplayer/Senders.h"
 #include "platform/sdl/Clock.h"
+#include "screens/Chat.h"
 #include "screens/MapScreen.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "tests/multiplayer/MemoryNet.h"
 #include "world/Hooks.h"
@@ -42,7 +44,7 @@ protected:
         gDuringWait = nullptr;
         gNetExitError = RecordExit;
         gExits = 0;
-        gChatIx = 0;
+        gChat.count = 0;
         gCurrentPlayer = -1;
         gGameMode = GAME_MODE_MAP;
     }
@@ -59,7 +61,7 @@ protected:
         ASSERT_EQ(UsedSendCacheEntries(), MESSAGE_CACHE_SIZE);
         gWaitStart = PlatformTimeMs();
     }
-    static std::string ChatLine(int i) { return reinterpret_cast<const char*>(gChatLines[i]); }
+    static std::string ChatLine(int i) { return reinterpret_cast<const char*>(gChat.lines[i]); }
     // Frame from machine `from`'s id evaluated on the current machine.
     static void Feed(int from, const std::vector<uint8_t>& f) {
         EvaluateGameMessage(f.data(), int(f.size()), MemoryNet::IdOf(from), gNet->myPlayerId);
@@ -79,7 +81,7 @@ TEST_F(MessageLayerTest, AMessageToAllIsAppliedOnEveryMachineAndFreedByTheReceip
     EXPECT_EQ(UsedSendCacheEntries(), 1);
     gMem.Deliver();
     EXPECT_EQ(UsedSendCacheEntries(), 0);
-    EXPECT_EQ(gChatIx, 2); // machines 1 and 2 share this process's chat table
+    EXPECT_EQ(gChat.count, 2); // machines 1 and 2 share this process's chat table
     EXPECT_EQ(ChatLine(0), "hello");
     EXPECT_EQ(gMem.machines[1].lastReceived[0], 1);
     EXPECT_EQ(gMem.machines[2].lastReceived[0], 1);
@@ -91,7 +93,7 @@ TEST_F(MessageLayerTest, AChangedPayloadByteIsNeitherAppliedNorAcknowledged) {
     std::vector<uint8_t> f = Frame(MSG_CHAT, 1, ChatPayload("x", 5));
     f[MESSAGE_HEADER_SIZE] ^= 0x20;
     Feed(0, f);
-    EXPECT_EQ(gChatIx, 0);
+    EXPECT_EQ(gChat.count, 0);
     EXPECT_TRUE(gMem.inbox[0].empty());
     EXPECT_EQ(gNet->lastReceived[0], 0);
 }
@@ -102,7 +104,7 @@ TEST_F(MessageLayerTest, EarlyMessagesWaitForTheGapAndEachIsAppliedOnceInOrder) 
     gNet->lastReceived[0] = 4;
     Feed(0, Frame(MSG_CHAT, 5, ChatPayload("five", 5)));
     Feed(0, Frame(MSG_CHAT, 7, ChatPayload("seven", 5)));
-    ASSERT_EQ(gChatIx, 1);
+    ASSERT_EQ(gChat.count, 1);
     // 7 was acknowledged and 6 asked for.
     ASSERT_EQ(gMem.inbox[0].size(), 3u);
     MessageHeader h;
@@ -111,13 +113,13 @@ TEST_F(MessageLayerTest, EarlyMessagesWaitForTheGapAndEachIsAppliedOnceInOrder) 
     EXPECT_EQ(h.type, MSG_RESEND_MESSAGE);
     EXPECT_EQ(resend[MESSAGE_HEADER_SIZE], 6);
     Feed(0, Frame(MSG_CHAT, 6, ChatPayload("six", 5)));
-    ASSERT_EQ(gChatIx, 3);
+    ASSERT_EQ(gChat.count, 3);
     EXPECT_EQ(ChatLine(1), "six");
     EXPECT_EQ(ChatLine(2), "seven");
     EXPECT_EQ(gNet->lastReceived[0], 7);
     size_t frames = gMem.inbox[0].size();
     Feed(0, Frame(MSG_CHAT, 5, ChatPayload("five again", 5)));
-    EXPECT_EQ(gChatIx, 3);
+    EXPECT_EQ(gChat.count, 3);
     // Not applied again, but acknowledged again: its first receipt may be what was lost.
     ASSERT_EQ(gMem.inbox[0].size(), frames + 1);
     const std::vector<uint8_t>& receipt = gMem.inbox[0].back().bytes;
@@ -134,7 +136,7 @@ TEST_F(MessageLayerTest, AResendRequestIsAnsweredFromTheSendCacheToEveryMachineA
     gMem.inbox[1].clear(); // lost on the way to machine 1
     gMem.Use(2);
     ReceiveGameMessages();
-    ASSERT_EQ(gChatIx, 1);
+    ASSERT_EQ(gChat.count, 1);
     gMem.Use(1);
     MessageResend(1, MemoryNet::IdOf(0));
     gMem.Use(0);
@@ -142,7 +144,7 @@ TEST_F(MessageLayerTest, AResendRequestIsAnsweredFromTheSendCacheToEveryMachineA
     EXPECT_EQ(gMem.inbox[1].size(), 1u);
     EXPECT_EQ(gMem.inbox[2].size(), 1u);
     gMem.Deliver();
-    EXPECT_EQ(gChatIx, 2); // once on machine 2, once on machine 1
+    EXPECT_EQ(gChat.count, 2); // once on machine 2, once on machine 1
     EXPECT_EQ(UsedSendCacheEntries(), 0);
 }
 
@@ -165,7 +167,7 @@ TEST_F(MessageLayerTest, AMessageWhoseReceiptDoesNotComeIsSentAgainWithoutALater
     gMem.networkMs += RESEND_AFTER_MS;
     ReceiveGameMessages();
     gMem.Deliver();
-    EXPECT_EQ(gChatIx, 1);
+    EXPECT_EQ(gChat.count, 1);
     EXPECT_EQ(ChatLine(0), "end of my turn");
     EXPECT_EQ(UsedSendCacheEntries(), 0);
     gMem.networkMs += RESEND_AFTER_MS;
@@ -285,7 +287,7 @@ TEST_F(MessageLayerTest, FramesWithImpossibleSizesTypesOrIndexesAreRefusedCheapl
         uint32_t before = gNet->refused;
         Feed(0, c.frame);
         EXPECT_EQ(gNet->refused, before + 1) << c.what;
-        EXPECT_EQ(gChatIx, 0) << c.what;
+        EXPECT_EQ(gChat.count, 0) << c.what;
         EXPECT_EQ(gNet->lastReceived[0], 0) << c.what;
     }
     EXPECT_TRUE(gMem.inbox[0].empty());
@@ -326,13 +328,13 @@ TEST_F(MessageLayerTest, JoiningPlayersGetTheTableTheirSlotsAndTheIndexes) {
     EXPECT_STREQ(gNet->players[2].name, "joiner 2");
     EXPECT_EQ(gPrestigePercent[0], 150);
     // Everybody now talks in order with everybody.
-    gChatIx = 0;
+    gChat.count = 0;
     for (int m = 0; m < 4; m++) {
         gMem.Use(m);
         MessageChat("all here", CHAT_KIND_MAP);
     }
     gMem.Deliver();
-    EXPECT_EQ(gChatIx, 12);
+    EXPECT_EQ(gChat.count, 12);
     for (int m = 0; m < 4; m++) {
         gMem.Use(m);
         EXPECT_EQ(UsedSendCacheEntries(), 0) << m;
@@ -352,7 +354,7 @@ TEST_F(MessageLayerTest, OnlyTheHostMaySendSetUpMessagesAndStrangersAreRefused) 
     uint32_t before = gNet->refused;
     EvaluateGameMessage(Frame(MSG_CHAT, 1, ChatPayload("who?", 5)).data(), 115, 4242, gNet->myPlayerId);
     EXPECT_EQ(gNet->refused, before + 1);
-    EXPECT_EQ(gChatIx, 0);
+    EXPECT_EQ(gChat.count, 0);
 }
 
 TEST_F(MessageLayerTest, APlayerLeavingOrALostSessionEndsTheGameWithItsMessage) {
@@ -385,7 +387,7 @@ TEST_F(MessageLayerTest, AJoinerIsToldTheTableThePercentsAndTheChosenScenario) {
     ScenarioCatalogEntry keep = gScenarioCatalog[0];
     gScenarioCatalog[0].fileName = file;
     gNumCatalogScenarios = 1;
-    gCatalogSelection = 0;
+    gScenarioChoice.selection = 0;
     gTimeLimitMinutes = 7;
     gMem.joined[2] = true;
     gMem.System(0, NET_SYS_CREATE_PLAYER, MemoryNet::IdOf(2), "late");
@@ -405,7 +407,7 @@ TEST_F(MessageLayerTest, AJoinerIsToldTheTableThePercentsAndTheChosenScenario) {
     EXPECT_TRUE(AllPlayerSlotsFilled());
     gScenarioCatalog[0] = keep;
     gNumCatalogScenarios = rows;
-    gCatalogSelection = -1;
+    gScenarioChoice.selection = -1;
     gTimeLimitMinutes = 0;
 }
 
@@ -429,7 +431,7 @@ TEST_F(MessageLayerTest, APlayerWhoLeavesBeforeTheGameFreesTheSlotAndClosesNothi
     EXPECT_EQ(UsedSendCacheEntries(), 0) << "nothing waits for the leaver's receipt";
     EXPECT_EQ(gMem.machines[1].players[2].used, 0u) << "the others are told the table";
     EXPECT_EQ(ChatLine(0), "<player 3> I am the host") << "its lines keep its name, not its slot";
-    EXPECT_EQ(gChatLines[0][CHAT_TEXT_SIZE], 255);
+    EXPECT_EQ(gChat.lines[0][CHAT_TEXT_SIZE], 255);
     // A cancel on the game page is a leaving too.
     gMem.Use(1);
     MessagePlayerQuit(true);
@@ -458,9 +460,9 @@ TEST_F(MessageLayerTest, NamesAndChatFromTheNetworkAreHeldToWhatTheScreensAllow)
     };
     int32_t index = 1;
     for (const Case& c : cases) {
-        gChatIx = 0;
+        gChat.count = 0;
         Feed(2, Frame(MSG_CHAT, index++, ChatPayload(c.sent, c.kind)));
-        ASSERT_EQ(gChatIx, 1) << c.sent;
+        ASSERT_EQ(gChat.count, 1) << c.sent;
         EXPECT_EQ(ChatLine(0), c.shown);
     }
     gMem.Use(0);

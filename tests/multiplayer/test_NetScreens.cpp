@@ -12,6 +12,7 @@
 #include "multiplayer/StateHash.h"
 #include "platform/sdl/Net.h"
 #include "screens/LoadSave.h"
+#include "screens/Chat.h"
 #include "screens/MapScreen.h"
 #include "tests/HeadlessGame.h"
 #include "tests/multiplayer/Loopback.h"
@@ -139,8 +140,8 @@ void Chat(const char* text) {
 }
 
 bool LogHas(const char* text, int slot) {
-    for (int i = 0; i < gChatIx; i++)
-        if (strcmp(reinterpret_cast<const char*>(gChatLines[i]), text) == 0 && gChatLines[i][CHAT_TEXT_SIZE] == slot)
+    for (int i = 0; i < gChat.count; i++)
+        if (strcmp(reinterpret_cast<const char*>(gChat.lines[i]), text) == 0 && gChat.lines[i][CHAT_TEXT_SIZE] == slot)
             return true;
     return false;
 }

@@ -52,7 +52,7 @@ protected:
         gAppActive = 1;
         gStrategicMap = 0;
         gMainPanelFlags = 0;
-        gDeployPanelOpen = 0;
+        gDeploy.panelOpen = 0;
         SetMapWindow(0, 22, 799, 571, false);
 
         char path[PATH_SIZE];

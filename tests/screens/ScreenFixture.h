@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "tests/HeadlessGame.h"
 #include "screens/MapScreen.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "world/State.h"
 #include "world/Scenario.h"
@@ -189,7 +190,7 @@ protected:
     static void StartDemo() {
         GoTo(GAME_MODE_CHOOSE_SCENARIO);
         ClickAndPump(179, 556); // slot 1 a person
-        gCatalogSelection = 0;
+        gScenarioChoice.selection = 0;
         ASSERT_TRUE(StartSelectedScenario());
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
         AddStartDeployment();

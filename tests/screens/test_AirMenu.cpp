@@ -88,7 +88,7 @@ TEST_F(AirMenuTest, AimingAStrikePreviewsItAndTheCursorTellsLegalHexes) {
     Post(WM_MOUSEMOVE, 0, MouseLParam(x, y));
     PlatformAdvanceClock(150);
     Pump(3);
-    EXPECT_EQ(gPreviewShown, 1) << "the strike's expected result";
+    EXPECT_EQ(gMapClick.previewShown, 1) << "the strike's expected result";
     EXPECT_EQ(enemy->strength, before.strength);
     EXPECT_EQ(gAircraftIsAttacker, 0);
     ASSERT_NE(gMissionAircraft, nullptr);

@@ -77,9 +77,9 @@ TEST_F(ArmyTest, SortUnitListOrdersByClassWeightThenNationAndKeepsEqualKeysInPla
 
     // The army list leaves trucks, aircraft and ships out, in the same order otherwise.
     BuildArmyList();
-    ASSERT_EQ(gArmyCount, n - 1);
-    for (int i = 0; i < gArmyCount; i++)
-        EXPECT_EQ(int(gArmyList[i].unitIx), expected[i + 1]);
+    ASSERT_EQ(gArmy.count, n - 1);
+    for (int i = 0; i < gArmy.count; i++)
+        EXPECT_EQ(int(gArmy.list[i].unitIx), expected[i + 1]);
 }
 
 // Beside each card, in the strip of its two name lines, the panel shows bare: no name runs out of its card.
@@ -101,15 +101,15 @@ TEST_F(ArmyTest, CardNamesStayInsideTheirCards) {
 
 TEST_F(ArmyTest, TheListSkipsTrucksAircraftAndShipsAndInspectShowsTheCounters) {
     OpenArmy();
-    for (int i = 0; i < gArmyCount; i++) {
-        const Unit* u = GetUnitPtr(0, gArmyList[i].unitIx);
+    for (int i = 0; i < gArmy.count; i++) {
+        const Unit* u = GetUnitPtr(0, gArmy.list[i].unitIx);
         int cls = GetUnitBaseClass(u);
         EXPECT_TRUE(cls != CLASS_TRUCK && cls != CLASS_FIGHTER && cls != CLASS_TAC_BOMBER && cls < CLASS_AIRTRANS)
             << GetUnitName(u);
     }
-    ASSERT_GT(gArmyCount, 1);
+    ASSERT_GT(gArmy.count, 1);
     ClickAndPump(378, 92); // the first card
-    Unit* u = GetUnitPtr(0, gArmyPanelUnit);
+    Unit* u = GetUnitPtr(0, gArmy.panelUnit);
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(gPanelUnit.unitIx, u->unitIx);
     u->kills[0] = 3;
@@ -167,13 +167,13 @@ TEST_F(ArmyTest, ReinforceAndReduceInThePurchasePhaseAndDisbandRefundsOnlyThere)
     gPrestige[0] = 5000;
     OpenArmy();
     int row = -1;
-    for (int i = 0; i < gArmyCount; i++)
-        if (gArmyList[i].unitIx == u->unitIx)
+    for (int i = 0; i < gArmy.count; i++)
+        if (gArmy.list[i].unitIx == u->unitIx)
             row = i;
     ASSERT_GE(row, 0);
     ASSERT_LT(row, 10);
     ClickAndPump(378 + 143 * (row % 2), 92 + 88 * (row / 2));
-    ASSERT_EQ(gArmyPanelUnit, u->unitIx);
+    ASSERT_EQ(gArmy.panelUnit, u->unitIx);
     // Both buttons are the size of their places in every state, and their help says what they do.
     for (int entry : {78, 79}) {
         const Hotspot& h = gHotspotList[entry];
@@ -225,8 +225,8 @@ TEST_F(ArmyTest, DisbandOutsideThePurchasePhaseGivesNoPrestigeAndRenameNamesTheU
     int ix = u->unitIx;
     OpenArmy();
     int row = -1;
-    for (int i = 0; i < gArmyCount; i++)
-        if (gArmyList[i].unitIx == ix)
+    for (int i = 0; i < gArmy.count; i++)
+        if (gArmy.list[i].unitIx == ix)
             row = i;
     ASSERT_GE(row, 0);
     ASSERT_LT(row, 10);
@@ -245,7 +245,7 @@ TEST_F(ArmyTest, DisbandOutsideThePurchasePhaseGivesNoPrestigeAndRenameNamesTheU
     Pump();
     EXPECT_EQ(gUnitTable[0][ix].status, UNIT_FREE);
     EXPECT_EQ(gPrestige[0], prestige);
-    EXPECT_EQ(gArmyPanelUnit, -1);
+    EXPECT_EQ(gArmy.panelUnit, -1);
 }
 
 TEST_F(ArmyTest, LeavingThePurchasePhaseStartsTheFirstRoundWithoutMovingTheDate) {

@@ -18,23 +18,23 @@ bool Active(int entry) { return gHotspotList && (gHotspotList[entry].flags & HOT
 TEST_F(CopiedGameTest, TheCampaignChoiceListsTheDemoCampaign) {
     ClickAndPump(382 + 38, 555);
     ASSERT_EQ(gGameMode, GAME_MODE_CAMPAIGN_CHOICE);
-    ASSERT_EQ(gCampaignCount, 1);
-    EXPECT_STREQ(gCampaignList[0].fileName, "democamp.cam");
-    EXPECT_STREQ(gCampaignList[0].title, "Road to Vel Tarrin");
-    EXPECT_EQ(gCampaignList[0].nation, 1);
+    ASSERT_EQ(gCampaignChoice.count, 1);
+    EXPECT_STREQ(gCampaignChoice.list[0].fileName, "democamp.cam");
+    EXPECT_STREQ(gCampaignChoice.list[0].title, "Road to Vel Tarrin");
+    EXPECT_EQ(gCampaignChoice.list[0].nation, 1);
     EXPECT_TRUE(Active(0));
     EXPECT_FALSE(Active(1)); // only the rows that show a campaign
     EXPECT_FALSE(Active(13)); // start waits for a choice
     ClickAndPump(316, 220);   // the list arrows do nothing with one campaign
-    EXPECT_EQ(gCampaignFirstRow, 0);
+    EXPECT_EQ(gCampaignChoice.firstRow, 0);
     ClickAndPump(150, 50);
-    EXPECT_EQ(gCampaignSelection, 0);
+    EXPECT_EQ(gCampaignChoice.selection, 0);
     EXPECT_TRUE(Active(13));
     ClickAndPump(102, 465); // raise slot 0's prestige percent
     EXPECT_EQ(gPrestigePercent[0], 125);
     ClickAndPump(284, 556);
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
-    EXPECT_EQ(gCampaignCount, 0);
+    EXPECT_EQ(gCampaignChoice.count, 0);
 }
 
 // Damaged campaigns are left out of the list, and one message on entry names each with its reason.
@@ -50,12 +50,12 @@ TEST_F(CopiedGameTest, CampaignsLeftOutOfTheListAreNamedOnceWithTheReason) {
     EXPECT_EQ(strstr(gPanelText, "democamp"), nullptr);
     ClickAndPump(400, 300);
     ASSERT_EQ(gGameMode, GAME_MODE_CAMPAIGN_CHOICE);
-    EXPECT_EQ(gCampaignCount, 1);
-    EXPECT_STREQ(gCampaignList[0].fileName, "democamp.cam");
+    EXPECT_EQ(gCampaignChoice.count, 1);
+    EXPECT_STREQ(gCampaignChoice.list[0].fileName, "democamp.cam");
     // Said once: choosing a campaign brings no second message.
     ClickAndPump(150, 50);
     EXPECT_EQ(gGameMode, GAME_MODE_CAMPAIGN_CHOICE);
-    EXPECT_EQ(gCampaignSelection, 0);
+    EXPECT_EQ(gCampaignChoice.selection, 0);
 }
 
 TEST_F(CopiedGameTest, AHighScoreRowOpensItsCommandersDossierWithItsMedals) {

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(DeployTest, PlaceRefuseAndTakeBackWithTheMapWindowNarrowed) {
     SetGameMode(GAME_MODE_DEPLOY, true);
-    ASSERT_TRUE(gDeployPanelOpen);
+    ASSERT_TRUE(gDeploy.panelOpen);
     EXPECT_EQ(gMapWindowRight, 620);
     ASSERT_GT(gPlaceCount, 0);
     int count = gPlaceCount;
@@ -94,7 +94,7 @@ TEST_F(DeployTest, PlaceRefuseAndTakeBackWithTheMapWindowNarrowed) {
     ASSERT_EQ(u->status, UNIT_ON_MAP);
     HandleCommand(CMD_ESCAPE);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
-    EXPECT_FALSE(gDeployPanelOpen);
+    EXPECT_FALSE(gDeploy.panelOpen);
     EXPECT_EQ(gMapWindowRight, 799);
     EXPECT_EQ(gSelectedUnit, ix) << "the last placed unit is selected";
 }
@@ -149,7 +149,7 @@ TEST_F(DeployTest, RightClickOnARowOpensTheUnitPanelAndComesBackUnchanged) {
     EXPECT_FALSE(gHotspotList[1].flags & HOTSPOT_ACTIVE) << "no orders away from the map";
     ClickAndPump(100, 100, true); // any right click closes
     EXPECT_EQ(gGameMode, GAME_MODE_DEPLOY);
-    EXPECT_TRUE(gDeployPanelOpen);
+    EXPECT_TRUE(gDeploy.panelOpen);
     EXPECT_EQ(gPickedPlaceUnit, picked);
     EXPECT_EQ(gMapWindowRight, 620);
 }

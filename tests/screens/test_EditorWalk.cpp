@@ -107,7 +107,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     EXPECT_EQ(gMap.cells[3][4].terrain, TERRAIN_FOREST);
     EXPECT_EQ(gMap.cells[1][1].terrain, TERRAIN_CLEAR);
     ClickAndPump(TOOL_X, ToolY(7)); // roads
-    ASSERT_EQ(gMapEditMode, MAP_EDIT_ROAD);
+    ASSERT_EQ(gMapEditor.mode, MAP_EDIT_ROAD);
     Drag({{2, 2}, {3, 2}, {4, 2}});
     EXPECT_NE(gMap.cells[2][2].roads, 0);
     EXPECT_NE(gMap.cells[2][3].roads, 0);
@@ -377,9 +377,9 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     const int bands[3][2] = {{2, 6}, {gMap.width - 7, gMap.width - 3}, {7, 11}};
     for (int p = 0; p < 3; p++) {
         SCOPED_TRACE(p);
-        for (int k = 0; k < 4 && gFlagPlayer != p; k++)
+        for (int k = 0; k < 4 && gHexFlags.player != p; k++)
             ClickAndPump(625, 36);
-        ASSERT_EQ(gFlagPlayer, p);
+        ASSERT_EQ(gHexFlags.player, p);
         ASSERT_EQ(gCurrentPlayer, p);
         auto hexes = ClearHexesIn(bands[p][0], bands[p][1], 3);
         ASSERT_EQ(hexes.size(), 3u);
@@ -407,14 +407,14 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
             EXPECT_EQ(gScenarioHeader.players[0].prestigePerTurn[5], 0);
             ClickAndPump(608, 424);
             ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
-            ASSERT_EQ(gFlagPlayer, 1);
+            ASSERT_EQ(gHexFlags.player, 1);
         }
 
         ClickAndPump(FLAG_X, FlagButtonY(FLAG_PURCHASE));
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PURCHASE);
         int card = -1;
-        for (int c = 0; c < 10 && gBuyListTop + c < gBuyCount && card < 0; c++) {
-            int cls = gEquipTable[gBuyList[gBuyListTop + c]].equipClass;
+        for (int c = 0; c < 10 && gPurchase.buyListTop + c < gBuyCount && card < 0; c++) {
+            int cls = gEquipTable[gBuyList[gPurchase.buyListTop + c]].equipClass;
             if (cls == CLASS_INFANTRY || cls == CLASS_TANK || cls == CLASS_RECON)
                 card = c;
         }

@@ -6,6 +6,7 @@
 #include "screens/Deploy.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "screens/TurnScreens.h"
 #include "world/Dossier.h"
@@ -104,7 +105,7 @@ TEST_F(FirstPlayTest, FogIsOnAndHidesWhatTheViewedSideHasNotSpotted) {
     CentreViewOnHex(far->col, far->row);
     Pump();
     HoverHex(far->col, far->row);
-    EXPECT_FALSE(gStatusUnitPlayer == far->player && gStatusUnitIndex == far->unitIx);
+    EXPECT_FALSE(gMapClick.statusUnitPlayer == far->player && gMapClick.statusUnitIndex == far->unitIx);
     Unit* own = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
     ASSERT_NE(own, nullptr);
     ClickHex(far->col, far->row, true);
@@ -145,7 +146,7 @@ TEST_F(FirstPlayTest, SlotsTakeTheSidesOfTheLoadedFileAndTheDossiersStartAfresh)
     }
     ASSERT_TRUE(SetDataFoldersAt((folder + "/").c_str()));
     GoTo(GAME_MODE_CHOOSE_SCENARIO);
-    gCatalogSelection = 0;
+    gScenarioChoice.selection = 0;
     ASSERT_GT(gNumCatalogScenarios, 0);
     EXPECT_EQ(gScenarioCatalog[0].players[1].side, 7) << "the catalog reads the byte as it is";
     gDossierTable[0].captures = 5; // from a game before
@@ -298,7 +299,7 @@ TEST_F(FirstPlayTest, TheScenarioChoiceNamesBothSidesBeforeAndAfterAPick) {
     EXPECT_GT(lit(458), 30);
     EXPECT_GT(lit(527), 30);
     ClickAndPump(166, 50);
-    ASSERT_EQ(gCatalogSelection, 0);
+    ASSERT_EQ(gScenarioChoice.selection, 0);
     EXPECT_GT(lit(458), 30);
     EXPECT_GT(lit(527), 30);
 }

@@ -62,9 +62,9 @@ protected:
     // The force list with the one unit selected.
     void SelectOnly(Unit* u) {
         OpenForceList();
-        ASSERT_EQ(gArmyCount, 1);
+        ASSERT_EQ(gArmy.count, 1);
         ClickAndPump(CARD_X, CARD_Y);
-        ASSERT_EQ(gForceSelection, u->unitIx);
+        ASSERT_EQ(gForceList.selection, u->unitIx);
         ASSERT_EQ(gPanelUnit.unitIx, u->unitIx);
     }
     static void Rename(int x, int y, const char* text) {
@@ -91,13 +91,13 @@ TEST_F(ForceListTest, TheListKeepsArmyOrderWithWaitingUnitsAndWithoutTrucksOrAir
     Unit* tankB = MakeUnit(CLASS_TANK);
     OpenForceList();
     const int16_t want[] = {tankA->unitIx, waiting->unitIx, tankB->unitIx, foreignTank->unitIx, infantry->unitIx};
-    ASSERT_EQ(gArmyCount, 5);
+    ASSERT_EQ(gArmy.count, 5);
     for (int i = 0; i < 5; i++)
-        EXPECT_EQ(int(gArmyList[i].unitIx), want[i]) << "position " << i;
+        EXPECT_EQ(int(gArmy.list[i].unitIx), want[i]) << "position " << i;
     BuildArmyList(); // the army screen's list leaves the reinforcement out
-    EXPECT_EQ(gArmyCount, 4);
-    for (int i = 0; i < gArmyCount; i++)
-        EXPECT_NE(int(gArmyList[i].unitIx), waiting->unitIx);
+    EXPECT_EQ(gArmy.count, 4);
+    for (int i = 0; i < gArmy.count; i++)
+        EXPECT_NE(int(gArmy.list[i].unitIx), waiting->unitIx);
 }
 
 TEST_F(ForceListTest, StrengthAndLevelStayInTheirRangesAndThePrestigeFollows) {
@@ -149,17 +149,17 @@ TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord
     SelectOnly(u);
     ClickAndPump(LEADER_X, BUTTON_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_UNIT_DETAIL);
-    ASSERT_GE(gLeaderPowerCount, 3);
-    EXPECT_EQ(gLeaderPowerList[0], 0);
-    EXPECT_EQ(gLeaderPowerList[1], LEADER_POWER_RANDOM);
+    ASSERT_GE(gForceList.leaderPowerCount, 3);
+    EXPECT_EQ(gForceList.leaderPowers[0], 0);
+    EXPECT_EQ(gForceList.leaderPowers[1], LEADER_POWER_RANDOM);
     bool sawInfantryOnly = false;
-    for (int i = 2; i < gLeaderPowerCount; i++) {
-        EXPECT_TRUE(LeaderPowerSuitsUnit(gLeaderPowerList[i], u)) << int(gLeaderPowerList[i]);
+    for (int i = 2; i < gForceList.leaderPowerCount; i++) {
+        EXPECT_TRUE(LeaderPowerSuitsUnit(gForceList.leaderPowers[i], u)) << int(gForceList.leaderPowers[i]);
         if (i > 2) {
-            EXPECT_GT(gLeaderPowerList[i], gLeaderPowerList[i - 1]);
+            EXPECT_GT(gForceList.leaderPowers[i], gForceList.leaderPowers[i - 1]);
         }
-        sawInfantryOnly |= gLeaderPowerList[i] == 17;
-        EXPECT_NE(gLeaderPowerList[i], 31) << "a tank power";
+        sawInfantryOnly |= gForceList.leaderPowers[i] == 17;
+        EXPECT_NE(gForceList.leaderPowers[i], 31) << "a tank power";
     }
     EXPECT_TRUE(sawInfantryOnly);
     ClickAndPump(444, PowerRowY(1)); // a random leader
@@ -182,15 +182,15 @@ TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord
     ClickAndPump(LEADER_X, BUTTON_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_UNIT_DETAIL);
     // The list opens at the chosen row, lowered to keep thirteen rows filled.
-    int first = gLeaderPowerCount - LEADER_POWER_ROWS;
-    EXPECT_EQ(gLeaderPowerFirst, first < 1 ? (first < 0 ? 0 : first) : 1);
-    auto clickPower = [](int i) { ClickAndPump(444, PowerRowY(i - gLeaderPowerFirst)); };
+    int first = gForceList.leaderPowerCount - LEADER_POWER_ROWS;
+    EXPECT_EQ(gForceList.leaderPowerFirst, first < 1 ? (first < 0 ? 0 : first) : 1);
+    auto clickPower = [](int i) { ClickAndPump(444, PowerRowY(i - gForceList.leaderPowerFirst)); };
     int slot = u->leaderSlot;
     clickPower(2); // another power keeps the record
     EXPECT_EQ(u->leaderSlot, slot);
-    EXPECT_EQ(gLeaderTable[0][slot - 1].randomPower, gLeaderPowerList[2]);
+    EXPECT_EQ(gLeaderTable[0][slot - 1].randomPower, gForceList.leaderPowers[2]);
     ClickAndPump(583 + 8, 73 + 4); // up to the first row
-    EXPECT_EQ(gLeaderPowerFirst, 0);
+    EXPECT_EQ(gForceList.leaderPowerFirst, 0);
     clickPower(0); // no leader frees it
     EXPECT_EQ(u->leaderSlot, 0);
     EXPECT_EQ(u->leaderPower, 0);
@@ -198,8 +198,8 @@ TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord
     // Back to the force list, which keeps its selection.
     ClickAndPump(BACK_X, BUTTON_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
-    EXPECT_EQ(gForceSelection, u->unitIx);
-    EXPECT_TRUE(gForcePanelValid);
+    EXPECT_EQ(gForceList.selection, u->unitIx);
+    EXPECT_TRUE(gForceList.panelValid);
 }
 
 TEST_F(ForceListTest, NoFreeLeaderRecordRefusesTheLeaderAndThePowerStays) {
@@ -213,11 +213,11 @@ TEST_F(ForceListTest, NoFreeLeaderRecordRefusesTheLeaderAndThePowerStays) {
     EXPECT_EQ(u->leaderPower, 0);
     // Nor does the force list open the leader screen for it.
     OpenForceList();
-    for (int i = 0; i < gArmyCount; i++)
-        if (gArmyList[i].unitIx == u->unitIx)
-            gArmyFirst = int16_t(i);
+    for (int i = 0; i < gArmy.count; i++)
+        if (gArmy.list[i].unitIx == u->unitIx)
+            gArmy.first = int16_t(i);
     ClickAndPump(CARD_X, CARD_Y);
-    ASSERT_EQ(gForceSelection, u->unitIx);
+    ASSERT_EQ(gForceList.selection, u->unitIx);
     ClickAndPump(LEADER_X, BUTTON_Y);
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
 }
@@ -275,8 +275,8 @@ TEST_F(ForceListTest, TheUnitListSteppersWrapAndTheAllUnitsRowSetsEveryUnit) {
     b->strength = b->maxStrength = 1;
     GoTo(GAME_MODE_EDITOR_UNIT_LIST);
     Pump();
-    ASSERT_EQ(gArmyCount, 2); // the waiting unit is not listed
-    ASSERT_EQ(int(gArmyList[0].unitIx), a->unitIx);
+    ASSERT_EQ(gArmy.count, 2); // the waiting unit is not listed
+    ASSERT_EQ(int(gArmy.list[0].unitIx), a->unitIx);
     ClickAndPump(LIST_LEVEL_UP_X, ListRowY(0));
     EXPECT_EQ(a->level, 1);
     EXPECT_EQ(a->experience, 100);
@@ -322,15 +322,15 @@ TEST_F(ForceListTest, TheUnitListScrollsByRowsAndByItsThumb) {
         MakeUnit(CLASS_TANK);
     GoTo(GAME_MODE_EDITOR_UNIT_LIST);
     Pump();
-    ASSERT_EQ(gArmyCount, 20);
+    ASSERT_EQ(gArmy.count, 20);
     ClickAndPump(563, 97); // up at the top: nothing
-    EXPECT_EQ(gArmyFirst, 0);
+    EXPECT_EQ(gArmy.first, 0);
     ClickAndPump(563, 363);
-    EXPECT_EQ(gArmyFirst, 1);
+    EXPECT_EQ(gArmy.first, 1);
     ClickAndPump(563, 350); // the track's bottom: the last full page
-    EXPECT_EQ(gArmyFirst, 8);
+    EXPECT_EQ(gArmy.first, 8);
     ClickAndPump(563, 106);
-    EXPECT_EQ(gArmyFirst, 0);
+    EXPECT_EQ(gArmy.first, 0);
     // Dragged by the left button: the list follows the thumb.
     Post(WM_MOUSEMOVE, 0, MouseLParam(563, 110));
     Post(WM_LBUTTONDOWN, 0, MouseLParam(563, 110));
@@ -339,15 +339,15 @@ TEST_F(ForceListTest, TheUnitListScrollsByRowsAndByItsThumb) {
     Pump();
     Post(WM_LBUTTONUP, 0, MouseLParam(563, 230));
     Pump();
-    EXPECT_GT(gArmyFirst, 2);
-    EXPECT_LT(gArmyFirst, 6);
+    EXPECT_GT(gArmy.first, 2);
+    EXPECT_LT(gArmy.first, 6);
     ClickAndPump(563, 106);
-    EXPECT_EQ(gArmyFirst, 0);
+    EXPECT_EQ(gArmy.first, 0);
     for (int i = 0; i < 10; i++)
         ClickAndPump(563, 363);
-    EXPECT_EQ(gArmyFirst, 8);
+    EXPECT_EQ(gArmy.first, 8);
     // A stepper on row 0 now edits the ninth unit of the list.
-    Unit* ninth = GetUnitPtr(0, gArmyList[8].unitIx);
+    Unit* ninth = GetUnitPtr(0, gArmy.list[8].unitIx);
     int level = ninth->level;
     ClickAndPump(LIST_LEVEL_UP_X, ListRowY(0));
     EXPECT_EQ(ninth->level, level + 1);

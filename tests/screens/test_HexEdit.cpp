@@ -40,15 +40,15 @@ protected:
         ClearScenario();
         SetNewScenarioDefaults();
         ASSERT_TRUE(LoadMapFile("demo.map", true));
-        gHexBrush = HexCell{};
-        gHexBrushSet = 0;
-        gShowHexLabels = 0;
+        gHexData.brush = HexCell{};
+        gHexData.brushSet = 0;
+        gMapEditor.showHexLabels = 0;
         GoTo(GAME_MODE_HEX_EDIT);
     }
     void TearDown() override {
         SetDialogDriver(nullptr);
         EXPECT_TRUE(gAnswers.empty()) << gAnswers.size() << " dialog replies left";
-        gShowHexLabels = 0;
+        gMapEditor.showHexLabels = 0;
         ClearScenario();
         gCurrentMap = -1;
         CopiedGameTest::TearDown();
@@ -95,10 +95,10 @@ TEST_F(HexEditTest, TheHexDataDialogShowsAndStoresEveryBit) {
     };
     static const int ALL_CHECKS[] = {HD_VICTORY, HD_SUPPLY, HD_REACTION_EAST, HD_TRIGGER_EAST, HD_REACTION_WEST, HD_TRIGGER_WEST};
     for (const Case& c : cases) {
-        gEditHex[0] = 4;
-        gEditHex[1] = 4;
+        gHexData.editHex[0] = 4;
+        gHexData.editHex[1] = 4;
         Cell(4, 4) = {c.before, 0};
-        gHexBrush = HexCell{HEX_CAPTURE_PAID, 0};
+        gHexData.brush = HexCell{HEX_CAPTURE_PAID, 0};
         Reply([&c](Dialog* d) {
             EXPECT_EQ(DlgTemplateId(d), HEX_DATA_DIALOG);
             for (int id : c.shown) {
@@ -118,8 +118,8 @@ TEST_F(HexEditTest, TheHexDataDialogShowsAndStoresEveryBit) {
         EXPECT_EQ(Cell(4, 4).flags, c.after) << c.what;
         // The brush took every edited bit and kept the others ("No One" leaves each one's sides).
         uint32_t brush = (c.after & HEX_OWNER_MASK) ? c.after : c.after & ~SIDES;
-        EXPECT_EQ(gHexBrush.flags, brush | HEX_CAPTURE_PAID) << c.what;
-        EXPECT_EQ(gHexBrushSet, 1);
+        EXPECT_EQ(gHexData.brush.flags, brush | HEX_CAPTURE_PAID) << c.what;
+        EXPECT_EQ(gHexData.brushSet, 1);
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(HexEditTest, TheFirstClickOpensTheDialogThenTheBrushPaintsFlagsAndTheShar
     });
     ClickHex(5, 5);
     ASSERT_EQ(opened, 1);
-    ASSERT_EQ(gHexBrushSet, 1);
+    ASSERT_EQ(gHexData.brushSet, 1);
     const HexCell painted = Cell(5, 5);
     EXPECT_EQ(painted.flags, 3 | HEX_VICTORY | 2u << HEX_OWNER_SHIFT);
     ASSERT_NE(painted.name, 0);
@@ -156,7 +156,7 @@ TEST_F(HexEditTest, TheFirstClickOpensTheDialogThenTheBrushPaintsFlagsAndTheShar
         DlgClick(d, HD_OK);
     });
     ClickHex(8, 5, true);
-    EXPECT_EQ(gHexBrush.name, 0);
+    EXPECT_EQ(gHexData.brush.name, 0);
     // The nameless brush takes the name off; the entry stays while a hex still uses it.
     int entry = painted.name - 1;
     ClickHex(6, 5);
@@ -168,7 +168,7 @@ TEST_F(HexEditTest, TheFirstClickOpensTheDialogThenTheBrushPaintsFlagsAndTheShar
     EXPECT_STREQ(GetText(TEXT_SCENARIO, entry), "FREE");
     EXPECT_FALSE(IsHexNameUsed(entry + 1));
     // A brush whose name was dropped elsewhere paints no name.
-    gHexBrush.name = uint16_t(entry + 1);
+    gHexData.brush.name = uint16_t(entry + 1);
     ClickHex(6, 5);
     EXPECT_EQ(Cell(6, 5).name, 0);
 }
@@ -177,7 +177,7 @@ TEST_F(HexEditTest, RenamingKeepsAnUnsharedEntryAndSplitsASharedOne) {
     ASSERT_TRUE(SetHexName(1, 1, "Aln"));
     int n = Cell(1, 1).name;
     ASSERT_GT(n, 0);
-    EXPECT_EQ(gHexBrush.name, n);
+    EXPECT_EQ(gHexData.brush.name, n);
     ASSERT_TRUE(SetHexName(1, 1, "Bree"));
     EXPECT_EQ(Cell(1, 1).name, n);
     EXPECT_STREQ(GetHexName(1, 1), "Bree");
@@ -202,7 +202,7 @@ TEST_F(HexEditTest, RenamingKeepsAnUnsharedEntryAndSplitsASharedOne) {
         }
     EXPECT_FALSE(SetHexName(4, 4, "Eske"));
     EXPECT_EQ(Cell(4, 4).name, 0);
-    EXPECT_EQ(gHexBrush.name, 0);
+    EXPECT_EQ(gHexData.brush.name, 0);
 }
 
 TEST_F(HexEditTest, EveryPropertiesFieldRefusesValuesOutOfItsRange) {
@@ -417,11 +417,11 @@ TEST_F(HexEditTest, LabelsArmiesDeploymentAndTheWayBack) {
     auto plain = pixelsAround(3, 3);
     ASSERT_FALSE(plain.empty());
     ClickAndPump(TOOL_X, ToolY(2));
-    EXPECT_EQ(gShowHexLabels, 1);
+    EXPECT_EQ(gMapEditor.showHexLabels, 1);
     EXPECT_NE(pixelsAround(3, 3), plain);
     // With the labels on, the hex-data dialog labels its hex with the owner and the marks.
     auto unlabelled = pixelsAround(5, 5);
-    gEditHex[0] = gEditHex[1] = 5;
+    gHexData.editHex[0] = gHexData.editHex[1] = 5;
     Reply([](Dialog* d) {
         DlgClick(d, HD_OWNER_FIRST);
         DlgClick(d, HD_VICTORY);
@@ -430,7 +430,7 @@ TEST_F(HexEditTest, LabelsArmiesDeploymentAndTheWayBack) {
     OpenHexDataDialog();
     EXPECT_NE(pixelsAround(5, 5), unlabelled);
     ClickAndPump(TOOL_X, ToolY(2));
-    EXPECT_EQ(gShowHexLabels, 0);
+    EXPECT_EQ(gMapEditor.showHexLabels, 0);
     EXPECT_EQ(pixelsAround(3, 3), plain);
 
     // Toolbar 3: the create-army dialog.
@@ -530,7 +530,7 @@ TEST_F(HexEditTest, TheBrushKeepsItsNameWhenASaveRenumbersTheNames) {
     });
     ClickHex(5, 5);
     ClearHexName(1, 1); // leaves a gap the save closes
-    gHexBrush.name = Cell(5, 5).name;
+    gHexData.brush.name = Cell(5, 5).name;
     int before = Cell(5, 5).name;
     ReplyBox(DLG_IDYES);
     Reply([](Dialog* chooser) {

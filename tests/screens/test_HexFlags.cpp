@@ -20,7 +20,7 @@ protected:
         gMap = MapRecord{};
         gMap.width = 10;
         gMap.height = 10;
-        gFlagPlayer = 0;
+        gHexFlags.player = 0;
     }
     void TearDown() override {
         ClearScenario();
@@ -57,7 +57,7 @@ TEST_F(HexFlagRulesTest, EachToolClaimsOrClearsForTheFlagPlayer) {
         {"deployment on the other side's hex clears all", FLAG_TOOL_DEPLOY, THEIRS | HEX_VICTORY | Zone(1), true, 0},
     };
     for (const Case& c : cases) {
-        gHexFlagTool = c.tool;
+        gHexFlags.tool = c.tool;
         GetHexCellPtr(4, 4)->flags = c.before;
         bool cleared = !c.cleared;
         EXPECT_EQ(PaintHexFlag(4, 4, &cleared), c.before != c.after) << c.what;
@@ -70,7 +70,7 @@ TEST_F(HexFlagRulesTest, EachToolClaimsOrClearsForTheFlagPlayer) {
 }
 
 TEST_F(HexFlagRulesTest, AHexShowsNormalWhenItMatchesTheTool) {
-    gFlagPlayer = 1; // side 0
+    gHexFlags.player = 1; // side 0
     struct Case {
         const char* what;
         uint8_t tool;
@@ -89,7 +89,7 @@ TEST_F(HexFlagRulesTest, AHexShowsNormalWhenItMatchesTheTool) {
         {"an owned hex without supply", FLAG_TOOL_SUPPLY, Owned(1, 0, 3), false},
     };
     for (const Case& c : cases) {
-        gHexFlagTool = c.tool;
+        gHexFlags.tool = c.tool;
         GetHexCellPtr(3, 3)->flags = c.flags;
         EXPECT_EQ(HexFlagShown(3, 3), c.shown) << c.what;
     }
@@ -98,10 +98,10 @@ TEST_F(HexFlagRulesTest, AHexShowsNormalWhenItMatchesTheTool) {
 TEST_F(HexFlagRulesTest, TheFlagPlayerCyclesThePlayingSlots) {
     gPlayerTable[1].playing = 0;
     SetPlayerSlot(2, 0, 1);
-    gFlagPlayer = 0;
+    gHexFlags.player = 0;
     EXPECT_EQ(StepFlagPlayer(true), 2) << "the unused slot 1 is skipped";
     EXPECT_EQ(StepFlagPlayer(false), 2);
-    gFlagPlayer = 2;
+    gHexFlags.player = 2;
     EXPECT_EQ(StepFlagPlayer(true), 0);
     EXPECT_EQ(StepFlagPlayer(false), 0);
 }
@@ -146,12 +146,12 @@ protected:
 };
 
 TEST_F(HexFlagScreenTest, ClicksPaintEachKindForTheChosenPlayer) {
-    gFlagPlayer = 0;
+    gHexFlags.player = 0;
     ASSERT_NO_FATAL_FAILURE(OpenDemoHexFlags());
-    EXPECT_EQ(gHexFlagTool, FLAG_TOOL_OWNER);
+    EXPECT_EQ(gHexFlags.tool, FLAG_TOOL_OWNER);
     EXPECT_TRUE(gHexGridOn);
     ClickAndPump(625, 36); // the next flag player
-    ASSERT_EQ(gFlagPlayer, 1);
+    ASSERT_EQ(gHexFlags.player, 1);
     EXPECT_EQ(gCurrentPlayer, 1);
     const int side = GetPlayerSide(1), nation = gScenarioHeader.players[1].nations[0];
     const uint32_t mine = Owned(1, side, nation);
@@ -174,17 +174,17 @@ TEST_F(HexFlagScreenTest, ClicksPaintEachKindForTheChosenPlayer) {
             GetHexCellPtr(c, r)->flags = 0;
     for (const Step& s : steps) {
         ClickAndPump(COLUMN_X, ButtonY(s.toolEntry));
-        ASSERT_EQ(gHexFlagTool, s.toolEntry - 2);
+        ASSERT_EQ(gHexFlags.tool, s.toolEntry - 2);
         EXPECT_EQ(gDeployZoneRule, s.toolEntry == 6) << "only the zone tool shows the zones' flags";
         ClickHex(s.col, s.row);
         EXPECT_EQ(GetHexCell(s.col, s.row).flags & s.mask, s.want) << "tool " << s.toolEntry;
     }
     ClickAndPump(625, 69); // back to player 0
-    EXPECT_EQ(gFlagPlayer, 0);
+    EXPECT_EQ(gHexFlags.player, 0);
 }
 
 TEST_F(HexFlagScreenTest, TheRoutesOutCarryTheFlagPlayer) {
-    gFlagPlayer = 1;
+    gHexFlags.player = 1;
     gPrestige[1] = 0;
     ASSERT_NO_FATAL_FAILURE(OpenDemoHexFlags());
     EXPECT_EQ(gCurrentPlayer, 1);
@@ -217,10 +217,10 @@ TEST_F(HexFlagScreenTest, TheRoutesOutCarryTheFlagPlayer) {
 }
 
 TEST_F(HexFlagScreenTest, DeploymentZonesAreSavedAndLoadBack) {
-    gFlagPlayer = 0;
+    gHexFlags.player = 0;
     ASSERT_NO_FATAL_FAILURE(OpenDemoHexFlags());
     ClickAndPump(COLUMN_X, ButtonY(6));
-    ASSERT_EQ(gHexFlagTool, FLAG_TOOL_DEPLOY);
+    ASSERT_EQ(gHexFlags.tool, FLAG_TOOL_DEPLOY);
     for (auto [c, r] : {std::pair{2, 2}, {3, 2}, {4, 2}})
         GetHexCellPtr(c, r)->flags &= ~(HEX_DEPLOY_MASK | HEX_OWNER_MASK);
     ClickHex(2, 2);
@@ -228,7 +228,7 @@ TEST_F(HexFlagScreenTest, DeploymentZonesAreSavedAndLoadBack) {
     ClickHex(4, 2);
     ClickHex(4, 2); // taken off again
     ClickAndPump(625, 36);
-    ASSERT_EQ(gFlagPlayer, 1);
+    ASSERT_EQ(gHexFlags.player, 1);
     GetHexCellPtr(5, 2)->flags &= ~(HEX_DEPLOY_MASK | HEX_OWNER_MASK);
     ClickHex(5, 2);
     uint32_t zones[6];

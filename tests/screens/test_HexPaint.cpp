@@ -16,11 +16,11 @@ protected:
         gMap.width = 10;
         gMap.height = 10;
         gCurrentPlayer = 0; // side 1, nation 1
-        gCountrySlot = 0;
+        gHexPaint.countrySlot = 0;
     }
     void TearDown() override {
         ClearScenario();
-        gPaintTool = PAINT_NONE;
+        gHexPaint.tool = PAINT_NONE;
         ScreenTest::TearDown();
     }
     static uint32_t Owned(int player, int side, int nation) {
@@ -60,7 +60,7 @@ TEST_F(HexPaintTest, TheToolsOverOwnershipTerrainAndMarks) {
         {"trigger again clears it", PAINT_TRIGGER, TERRAIN_CLEAR, THEIRS | HEX_TRIGGER_SIDE1, true, THEIRS},
     };
     for (const Case& c : cases) {
-        gPaintTool = c.tool;
+        gHexPaint.tool = c.tool;
         gMap.cells[4][4].terrain = uint16_t(c.terrain);
         GetHexCellPtr(4, 4)->flags = c.before;
         EXPECT_EQ(PaintPlayerHex(4, 4), c.changes) << c.what;
@@ -69,11 +69,11 @@ TEST_F(HexPaintTest, TheToolsOverOwnershipTerrainAndMarks) {
 }
 
 TEST_F(HexPaintTest, EdgesAreNeverPaintedAndNoToolDoesNothing) {
-    gPaintTool = PAINT_VICTORY;
+    gHexPaint.tool = PAINT_VICTORY;
     for (auto [c, r] : {std::pair{0, 4}, {9, 4}, {4, 0}, {4, 8}, {4, 9}})
         EXPECT_FALSE(PaintPlayerHex(c, r)) << c << "," << r;
     EXPECT_TRUE(PaintPlayerHex(8, 7));
-    gPaintTool = PAINT_NONE;
+    gHexPaint.tool = PAINT_NONE;
     EXPECT_FALSE(PaintPlayerHex(5, 5));
 }
 
@@ -94,7 +94,7 @@ TEST_F(HexPaintTest, EntrenchmentWrapsAndSkipsAircraft) {
     ASSERT_GE(ix, 0);
     Unit* u = GetUnitPtr(0, ix);
     ASSERT_TRUE(PlaceUnit(4, 4, u, true, false, false));
-    gPaintTool = PAINT_ENTRENCH;
+    gHexPaint.tool = PAINT_ENTRENCH;
     u->entrenchment = 4;
     EXPECT_TRUE(PaintPlayerHex(4, 4));
     EXPECT_EQ(u->entrenchment, 5);

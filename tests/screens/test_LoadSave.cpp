@@ -34,11 +34,11 @@ protected:
         CopiedGameTest::SetUp();
         fs::remove_all(folder + "/save");
         fs::create_directories(folder + "/save");
-        gEmailGame = 0;
+        gStart.emailGame = 0;
         ClearSidePasswords();
     }
     void TearDown() override {
-        gEmailGame = 0;
+        gStart.emailGame = 0;
         ClearSidePasswords();
         CopiedGameTest::TearDown();
     }
@@ -47,7 +47,7 @@ protected:
     void StartDemo() {
         ClickAndPump(382, 555);
         ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
-        if (!gEmailGame)
+        if (!gStart.emailGame)
             ClickAndPump(179, 556);
         ClickAndPump(166, 50);
         ClickAndPump(253, 556);
@@ -63,8 +63,8 @@ protected:
         Pump();
     }
     static int ListIndexOf(const char* name) {
-        for (int i = 0; i < gSaveListCount; i++)
-            if (gSaveFileList[i].name && strcmp(gSaveFileList[i].name, name) == 0)
+        for (int i = 0; i < gLoadSave.count; i++)
+            if (gLoadSave.files[i].name && strcmp(gLoadSave.files[i].name, name) == 0)
                 return i;
         return -1;
     }
@@ -82,10 +82,10 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
     EXPECT_TRUE(gHotspotList[1].flags & HOTSPOT_ACTIVE);
     EXPECT_TRUE(gHotspotList[2].flags & HOTSPOT_ACTIVE);
     ClickAndPump(290, 251);
-    EXPECT_EQ(gGameMenuChoice, 2);
+    EXPECT_EQ(gLoadSave.menuChoice, 2);
     ClickAndPump(MENU_OK_X, MENU_OK_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
-    EXPECT_EQ(gSaveListCount, 1) << "only the new-file row";
+    EXPECT_EQ(gLoadSave.count, 1) << "only the new-file row";
 
     // The new-file row: a name, a description, and the confirmation box.
     Click(300, RowY(0));
@@ -113,8 +113,8 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     int entry = ListIndexOf("ridge.sav");
     ASSERT_GE(entry, 0);
-    ASSERT_NE(gSaveFileList[entry].description, nullptr);
-    EXPECT_STREQ(gSaveFileList[entry].description, "Tank waits at the ford");
+    ASSERT_NE(gLoadSave.files[entry].description, nullptr);
+    EXPECT_STREQ(gLoadSave.files[entry].description, "Tank waits at the ford");
     ClickAndPump(300, RowY(entry));
     EXPECT_STREQ(gSaveDescription, "Tank waits at the ford");
     ClickAndPump(FILE_OK_X, FILE_OK_Y);
@@ -177,7 +177,7 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
     Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
-    EXPECT_EQ(gSaveListSelection, -1);
+    EXPECT_EQ(gLoadSave.selection, -1);
     EXPECT_FALSE(fs::exists(Save("never.sav")));
 }
 
@@ -191,7 +191,7 @@ TEST_F(LoadSaveTest, AnEmptyLoadListSaysSo) {
     std::ofstream(Save("a.sav")) << "x";
     ClickAndPump(370 + 38 * 6 + 12, 555);
     EXPECT_GT(said, 50);
-    EXPECT_EQ(gSaveListCount, 1);
+    EXPECT_EQ(gLoadSave.count, 1);
     EXPECT_EQ(TextPixels(row.left + 60, row.top, row.right, row.bottom, 9), 0) << "a list with a file does not";
     Key(VK_ESCAPE);
     Pump();
@@ -205,7 +205,7 @@ TEST_F(LoadSaveTest, ARefusedSaveIsNamedOnScreenWithTheReason) {
     ASSERT_EQ(mkfifo(Save("c-pipe.sav").c_str(), 0644), 0);
     ClickAndPump(370 + 38 * 6 + 12, 555);
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
-    ASSERT_EQ(gSaveListCount, 3);
+    ASSERT_EQ(gLoadSave.count, 3);
     struct Case {
         const char* file;
         const char* why;
@@ -221,7 +221,7 @@ TEST_F(LoadSaveTest, ARefusedSaveIsNamedOnScreenWithTheReason) {
         EXPECT_NE(strstr(gPanelText, cases[row].why), nullptr) << gPanelText;
         ClickAndPump(400, 300);
         EXPECT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
-        EXPECT_EQ(gSaveListCount, 3);
+        EXPECT_EQ(gLoadSave.count, 3);
         EXPECT_EQ(gCurrentPlayer, -1) << "nothing was loaded";
         EXPECT_EQ(besidePanel(), before) << "the box leaves nothing behind";
     }
@@ -368,17 +368,17 @@ TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
         std::ofstream(Save(name)) << "x";
     ClickAndPump(370 + 38 * 6 + 12, 555);
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
-    ASSERT_EQ(gSaveListCount, 10);
+    ASSERT_EQ(gLoadSave.count, 10);
     const char* order[] = {"A.csv", "b.sav", "c.SAV", "d.csv", "E.sav", "f.sav", "g.sav", "h.csv", "i.sav", "J.sav"};
     for (int i = 0; i < 10; i++)
-        EXPECT_STREQ(gSaveFileList[i].name, order[i]) << i;
+        EXPECT_STREQ(gLoadSave.files[i].name, order[i]) << i;
     Command(CMD_SCROLL_DOWN);
     Pump();
-    EXPECT_EQ(gSaveListTop, 2);
+    EXPECT_EQ(gLoadSave.top, 2);
     ClickAndPump(565, 439);
-    EXPECT_EQ(gSaveListTop, 2);
+    EXPECT_EQ(gLoadSave.top, 2);
     ClickAndPump(565, 238);
-    EXPECT_EQ(gSaveListTop, 0);
+    EXPECT_EQ(gLoadSave.top, 0);
     // A damaged file is refused with a word: the screen stays and nothing is loaded.
     LoadRow(0);
     EXPECT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
@@ -391,15 +391,15 @@ TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
     for (const char* name : {"b.sav", "c.SAV", "d.csv", "E.sav", "f.sav"})
         fs::remove(Save(name));
     ClickAndPump(370 + 38 * 6 + 12, 555);
-    EXPECT_EQ(gSaveListCount, 5);
+    EXPECT_EQ(gLoadSave.count, 5);
     ClickAndPump(565, 439);
-    EXPECT_EQ(gSaveListTop, 0);
+    EXPECT_EQ(gLoadSave.top, 0);
     // A single click 500 ms after the previous one on the same row only selects it.
     ClickAndPump(300, RowY(0));
     PlatformAdvanceClock(500);
     ClickAndPump(300, RowY(0));
     EXPECT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
-    EXPECT_EQ(gSaveListSelection, 0);
+    EXPECT_EQ(gLoadSave.selection, 0);
     Key(VK_ESCAPE);
     Pump();
 
@@ -407,12 +407,12 @@ TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
     for (int i = 0; i < 501; i++)
         std::ofstream(Save(("many" + std::to_string(i) + ".sav").c_str())) << "x";
     ClickAndPump(370 + 38 * 6 + 12, 555);
-    EXPECT_EQ(gSaveListCount, SAVE_LIST_SIZE);
+    EXPECT_EQ(gLoadSave.count, SAVE_LIST_SIZE);
 }
 
 TEST_F(LoadSaveTest, MenuGreysWhatTheGameKindForbids) {
     StartDemo();
-    gEmailGame = 1;
+    gStart.emailGame = 1;
     ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_GAME_MENU);
     EXPECT_TRUE(gHotspotList[1].flags & HOTSPOT_ACTIVE);
@@ -420,7 +420,7 @@ TEST_F(LoadSaveTest, MenuGreysWhatTheGameKindForbids) {
     Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
-    gEmailGame = 0;
+    gStart.emailGame = 0;
     gMultiPlayerActive = true;
     ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
     EXPECT_FALSE(gHotspotList[1].flags & HOTSPOT_ACTIVE);
@@ -477,7 +477,7 @@ TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
     StartDemo();
     ClickAndPump(END_TURN_X, END_TURN_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
-    EXPECT_EQ(gSaveFileKind, SAVE_KIND_EMAIL);
+    EXPECT_EQ(gLoadSave.fileKind, SAVE_KIND_EMAIL);
     Click(300, RowY(0));
     Type("turn1");
     Key(VK_RETURN);
@@ -504,7 +504,7 @@ TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
     // The second person opens it: slot 1 has no password yet and takes the typed one.
     openEmail("turn1.eml", "xyz");
     EXPECT_EQ(gCurrentPlayer, 1);
-    EXPECT_EQ(gEmailGame, 1);
+    EXPECT_EQ(gStart.emailGame, 1);
     EXPECT_EQ(strstr(gEntryBuffer, "xyz"), nullptr);
     GoTo(GAME_MODE_MAP);
     ClickAndPump(END_TURN_X, END_TURN_Y);
@@ -524,7 +524,7 @@ TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
     // A wrong password for slot 0: refused, the game is not kept.
     openEmail("turn2.eml", "abd");
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
-    EXPECT_EQ(gEmailGame, 0);
+    EXPECT_EQ(gStart.emailGame, 0);
     EXPECT_EQ(CountAllUnits(), 0);
     EXPECT_EQ(gCurrentPlayer, -1);
     // The right one: the new round starts with slot 0.

@@ -4,6 +4,7 @@
 #include "opponent/TurnDriver.h"
 #include "engine/Capture.h"
 #include "screens/LoadSave.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "world/CombatAttack.h"
 #include "world/Hex.h"
@@ -157,7 +158,7 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
     ClickAndPump(179, 556);
     ClickAndPump(166, 50);
-    ASSERT_EQ(gCatalogSelection, 0);
+    ASSERT_EQ(gScenarioChoice.selection, 0);
     ClickAndPump(253, 556);
     ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
     AddStartDeployment();
@@ -266,8 +267,8 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     ClickAndPump(610, 555);
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     int entry = -1;
-    for (int i = 0; i < gSaveListCount; i++)
-        if (gSaveFileList[i].name && strcmp(gSaveFileList[i].name, "road.sav") == 0)
+    for (int i = 0; i < gLoadSave.count; i++)
+        if (gLoadSave.files[i].name && strcmp(gLoadSave.files[i].name, "road.sav") == 0)
             entry = i;
     ASSERT_GE(entry, 0);
     ASSERT_LT(entry, 8);

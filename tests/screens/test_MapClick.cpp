@@ -1,6 +1,7 @@
 // test_MapClick.cpp -- the main map screen on a small fixture: click decisions, hover status, the column, END TURN
 #include "ScreenFixture.h"
 #include "tests/world/WorldFixture.h"
+#include "screens/Chat.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
 #include "screens/Start.h"
@@ -50,7 +51,7 @@ protected:
         gAirLayer = 0;
         gStrategicMap = 0;
         gMainPanelFlags = 0;
-        gEmailGame = 0;
+        gStart.emailGame = 0;
         gAttackInProgress = 0;
         gUndo = UndoRecord{};
         gForcedResult = 255;
@@ -214,12 +215,12 @@ TEST_F(MapClickTest, RightClickOpensThePanelOnlyForSeenUnitsAndDeselectsOnEmptyH
 TEST_F(MapClickTest, AfterAMoveTheBarsShowTheMovedUnitOrThatAHiddenUnitStoppedIt) {
     ASSERT_TRUE(SetUnitActive(0, mine->unitIx, true, false));
     HoverHex(2, 4);
-    std::string hexLine = gHoverStatusText;
+    std::string hexLine = gMapClick.hoverStatusText;
     ClickHex(2, 4);
     ASSERT_TRUE(mine->col == 2 && mine->row == 4);
-    EXPECT_EQ(gStatusUnitPlayer, 0);
-    EXPECT_EQ(gStatusUnitIndex, mine->unitIx) << "the bottom bar shows the unit now under the pointer";
-    EXPECT_EQ(std::string(gHoverStatusText), hexLine);
+    EXPECT_EQ(gMapClick.statusUnitPlayer, 0);
+    EXPECT_EQ(gMapClick.statusUnitIndex, mine->unitIx) << "the bottom bar shows the unit now under the pointer";
+    EXPECT_EQ(std::string(gMapClick.hoverStatusText), hexLine);
 
     // A hidden enemy on the way: the tank stops before it.
     gFogOfWar = 1;
@@ -234,25 +235,25 @@ TEST_F(MapClickTest, AfterAMoveTheBarsShowTheMovedUnitOrThatAHiddenUnitStoppedIt
     HoverHex(2, 7);
     ClickHex(2, 7);
     ASSERT_FALSE(mine->col == 2 && mine->row == 7) << "the move ran into the hidden unit";
-    EXPECT_STREQ(gHoverStatusText, GetText(TEXT_GUI, 85));
+    EXPECT_STREQ(gMapClick.hoverStatusText, GetText(TEXT_GUI, 85));
     HoverHex(5, 5);
-    EXPECT_STRNE(gHoverStatusText, GetText(TEXT_GUI, 85)) << "the pointer moved on";
+    EXPECT_STRNE(gMapClick.hoverStatusText, GetText(TEXT_GUI, 85)) << "the pointer moved on";
 }
 
 TEST_F(MapClickTest, HoverShowsTheTerrainOrTheHexNameAndTheCoordinates) {
     gMap.cells[4][5].terrain = 7;
     HoverHex(5, 4);
-    EXPECT_EQ(std::string(gHoverStatusText), std::string(" ") + GetText(TEXT_MISC, 7) + " (5,4)");
+    EXPECT_EQ(std::string(gMapClick.hoverStatusText), std::string(" ") + GetText(TEXT_MISC, 7) + " (5,4)");
     int name = AllocTextEntry(TEXT_SCENARIO, 16);
     ASSERT_GE(name, 0);
     strcpy(const_cast<char*>(GetText(TEXT_SCENARIO, name)), "Ostbrueck");
     gScenarioHeader.hexes[1][6].name = uint16_t(name + 1);
     HoverHex(6, 1);
-    EXPECT_STREQ(gHoverStatusText, " Ostbrueck (6,1)");
+    EXPECT_STREQ(gMapClick.hoverStatusText, " Ostbrueck (6,1)");
     gHideUnits = 1; // with the units hidden the terrain shows instead
     HoverHex(5, 4);
     HoverHex(6, 1);
-    EXPECT_EQ(std::string(gHoverStatusText), std::string(" ") + GetText(TEXT_MISC, 0) + " (6,1)");
+    EXPECT_EQ(std::string(gMapClick.hoverStatusText), std::string(" ") + GetText(TEXT_MISC, 0) + " (6,1)");
     gHideUnits = 0;
 }
 
@@ -260,11 +261,11 @@ TEST_F(MapClickTest, HoveringAnEnemyInRangePreviewsOncePerHexAndChangesNothing) 
     ASSERT_TRUE(SetUnitActive(0, mine->unitIx, true, false));
     int strength = near->strength;
     HoverHex(3, 2);
-    EXPECT_EQ(gPreviewShown, 1);
+    EXPECT_EQ(gMapClick.previewShown, 1);
     EXPECT_EQ(near->strength, strength);
     EXPECT_FALSE(mine->flags & UNIT_FIRED);
     HoverHex(8, 8);
-    EXPECT_EQ(gPreviewShown, 0) << "out of range: no preview";
+    EXPECT_EQ(gMapClick.previewShown, 0) << "out of range: no preview";
 }
 
 TEST_F(MapClickTest, EndTurnQuickSavesAndPassesToTheNextPlayer) {
@@ -275,13 +276,13 @@ TEST_F(MapClickTest, EndTurnQuickSavesAndPassesToTheNextPlayer) {
 }
 
 TEST_F(MapClickTest, EndTurnInAnEmailGameOpensTheSaveScreenWithoutAQuickSave) {
-    gEmailGame = 1;
+    gStart.emailGame = 1;
     gMainPanelFlags = 0;
     ClickAndPump(774, 449);
     EXPECT_EQ(sQuickSaves, 0);
     EXPECT_EQ(gPlayerTable[0].done, 1);
     EXPECT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
-    gEmailGame = 0;
+    gStart.emailGame = 0;
 }
 
 TEST_F(MapClickTest, EndTurnClosesTheOptionsPanelAndTheStrategicMapFirst) {
@@ -379,21 +380,21 @@ TEST(MainScreenMath, VolumeSliders) {
 }
 
 TEST(MainScreenMath, ChatRingKeepsTwentyFiveLinesAndCutsLongOnes) {
-    gChatIx = 0;
+    gChat.count = 0;
     gChatWindowOpen = 0;
     gChatNewLine = 0;
     EXPECT_FALSE(AddChatLine(nullptr, 0, false));
     for (int i = 0; i < 26; i++) {
         ASSERT_TRUE(AddChatLine(std::to_string(i).c_str(), i % 4, false));
     }
-    EXPECT_EQ(gChatIx, 25);
-    EXPECT_EQ(gChatOffset, 14);
-    EXPECT_STREQ((const char*)gChatLines[0], "1") << "the oldest went";
+    EXPECT_EQ(gChat.count, 25);
+    EXPECT_EQ(gChat.offset, 14);
+    EXPECT_STREQ((const char*)gChat.lines[0], "1") << "the oldest went";
     EXPECT_EQ(gChatNewLine, 1) << "closed window: the button blinks";
     std::string hundred(100, 'x');
     AddChatLine(hundred.c_str(), 3, false);
-    EXPECT_EQ(strlen((const char*)gChatLines[24]), 99u);
-    EXPECT_EQ(gChatLines[24][CHAT_TEXT_SIZE], 3);
+    EXPECT_EQ(strlen((const char*)gChat.lines[24]), 99u);
+    EXPECT_EQ(gChat.lines[24][CHAT_TEXT_SIZE], 3);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ protected:
         gMap = MapRecord{};
         gMap.width = 10;
         gMap.height = 8;
-        gLastRoadHex[0] = gLastRoadHex[1] = -1;
+        gMapEditor.lastRoadHex[0] = gMapEditor.lastRoadHex[1] = -1;
     }
     void TearDown() override {
         SetDialogDriver(nullptr);
@@ -44,7 +44,7 @@ TEST_F(MapEditorTest, RoadsJoinNeighboursOnlyAndShiftTakesThemAway) {
     EXPECT_EQ(gMap.cells[2][2].roads, 0);
     EXPECT_EQ(gMap.cells[2][3].roads, 0);
     LayRoadTo(40, 30, false); // off the map: nothing, the last hex stays
-    EXPECT_EQ(gLastRoadHex[0], 2);
+    EXPECT_EQ(gMapEditor.lastRoadHex[0], 2);
     ClearAllRoads();
     for (auto& row : gMap.cells)
         for (TerrainCell& c : row)
@@ -52,20 +52,20 @@ TEST_F(MapEditorTest, RoadsJoinNeighboursOnlyAndShiftTakesThemAway) {
 }
 
 TEST_F(MapEditorTest, FillThenABrushChangeShadesEveryOtherTerrain) {
-    gBrushTerrain = TERRAIN_FOREST;
+    gMapEditor.brushTerrain = TERRAIN_FOREST;
     FillMapWithBrush();
     for (int r = 0; r < gMap.height; r++)
         for (int c = 0; c < gMap.width; c++)
             EXPECT_TRUE(HexMatchesBrush(c, r));
     SetHexTerrain(4, 4, TERRAIN_CITY);
-    gBrushTerrain = TERRAIN_CITY;
+    gMapEditor.brushTerrain = TERRAIN_CITY;
     int matching = 0;
     for (int r = 0; r < gMap.height; r++)
         for (int c = 0; c < gMap.width; c++)
             matching += HexMatchesBrush(c, r);
     EXPECT_EQ(matching, 1);
     EXPECT_TRUE(HexMatchesBrush(4, 4));
-    gBrushTerrain = 0;
+    gMapEditor.brushTerrain = 0;
 }
 
 TEST_F(MapEditorTest, TheBrushAndPictureDialogsThroughTheDriver) {
@@ -74,7 +74,7 @@ TEST_F(MapEditorTest, TheBrushAndPictureDialogsThroughTheDriver) {
         DlgClick(d, DLG_IDCANCEL); // the brush is set at the click; Cancel only closes
     });
     ChooseBrushTerrain();
-    EXPECT_EQ(gBrushTerrain, TERRAIN_SWAMP);
+    EXPECT_EQ(gMapEditor.brushTerrain, TERRAIN_SWAMP);
     gCurrentMap = -1;
     SetDialogDriver([](Dialog* d) {
         EXPECT_EQ(DlgCount(d, PICTURE_COMBO), MAP_PICTURES);
@@ -110,7 +110,7 @@ TEST_F(MapEditorTest, TheBrushAndPictureDialogsThroughTheDriver) {
     EXPECT_FALSE(ChooseMapPicture());
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(gCurrentMap, 1); // the picture before stays
-    gBrushTerrain = 0;
+    gMapEditor.brushTerrain = 0;
 }
 
 TEST_F(MapEditorTest, SavedMapsLoadBackEqualThroughTheChoosers) {
@@ -191,14 +191,14 @@ TEST_F(MapEditorTest, APaintedHexIsRedrawnAloneAsTheWholeRedrawWouldDrawIt) {
     ASSERT_TRUE(LoadMapPicture(0));
     gMap.width = 10;
     gMap.height = 8;
-    gBrushTerrain = TERRAIN_CLEAR;
+    gMapEditor.brushTerrain = TERRAIN_CLEAR;
     FillMapWithBrush();
     SetHexTerrain(4, 3, TERRAIN_CITY);
     LayRoadTo(3, 4, false);
     LayRoadTo(4, 4, false);
     LayRoadTo(5, 4, false);
-    gShowHexLabels = 1;
-    gBrushTerrain = TERRAIN_FOREST;
+    gMapEditor.showHexLabels = 1;
+    gMapEditor.brushTerrain = TERRAIN_FOREST;
     RedrawMapEditorPicture();
     auto snapshot = [] {
         uint16_t* pixels;
@@ -238,6 +238,6 @@ TEST_F(MapEditorTest, APaintedHexIsRedrawnAloneAsTheWholeRedrawWouldDrawIt) {
             differ++;
     }
     EXPECT_EQ(differ, 0u);
-    gShowHexLabels = 0;
-    gBrushTerrain = 0;
+    gMapEditor.showHexLabels = 0;
+    gMapEditor.brushTerrain = 0;
 }

@@ -99,7 +99,7 @@ TEST_F(PlayersScreenTest, TheScreenFromBothRoutesWithItsSteppersAndSides) {
     Pump();
     ClickAndPump(272, 45);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
-    EXPECT_EQ(gPaletteCountry, 0);
+    EXPECT_EQ(gPlayersScreen.paletteCountry, 0);
 
     Setup(0).maxAirPoints = 20;
     ClickAndPump(AIR_UP_X, RowY(0));
@@ -150,7 +150,7 @@ TEST_F(PlayersScreenTest, CountriesStayContiguousAndTheBarFollowsTheMainCountry)
     EXPECT_EQ(n[2], 0);
     EXPECT_FALSE(ClickSlotCountry(1, 3)) << "an empty position with the eraser";
     ClickPalette(12);
-    EXPECT_EQ(gPaletteCountry, 12);
+    EXPECT_EQ(gPlayersScreen.paletteCountry, 12);
     ClickAndPump(COUNTRY_X[4], RowY(1));
     EXPECT_EQ(n[2], 12) << "into the first free position";
     EXPECT_EQ(n[3], 0);
@@ -301,20 +301,20 @@ TEST_F(PrestigeScheduleTest, ValuesAndTheAllTurnsValueStayIn0To9990) {
     EXPECT_EQ(Turns()[3], 0);
     EXPECT_FALSE(StepScheduleTurn(30, true));
 
-    EXPECT_EQ(gScheduleAllValue, 0);
+    EXPECT_EQ(gPrestigeSchedule.allValue, 0);
     ClickAndPump(422, 423);
     ClickAndPump(422, 423);
-    EXPECT_EQ(gScheduleAllValue, 20);
+    EXPECT_EQ(gPrestigeSchedule.allValue, 20);
     for (int t = 0; t < PRESTIGE_TURNS; t++)
         EXPECT_EQ(Turns()[t], 20) << t;
-    gScheduleAllValue = 5;
+    gPrestigeSchedule.allValue = 5;
     ClickAndPump(486, 423);
-    EXPECT_EQ(gScheduleAllValue, 0);
+    EXPECT_EQ(gPrestigeSchedule.allValue, 0);
     for (int t = 0; t < PRESTIGE_TURNS; t++)
         EXPECT_EQ(Turns()[t], 0) << t;
-    gScheduleAllValue = 9990;
+    gPrestigeSchedule.allValue = 9990;
     EXPECT_TRUE(StepScheduleAll(true));
-    EXPECT_EQ(gScheduleAllValue, 9990);
+    EXPECT_EQ(gPrestigeSchedule.allValue, 9990);
     EXPECT_EQ(Turns()[17], 9990);
 
     // Escape does nothing; back leads to the hex flags; the all value starts at 0 again.
@@ -324,7 +324,7 @@ TEST_F(PrestigeScheduleTest, ValuesAndTheAllTurnsValueStayIn0To9990) {
     ClickAndPump(608, 424);
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
     GoTo(GAME_MODE_EDITOR_PRESTIGE);
-    EXPECT_EQ(gScheduleAllValue, 0);
+    EXPECT_EQ(gPrestigeSchedule.allValue, 0);
 }
 
 class PlayersSavedTest : public CopiedGameTest {
@@ -342,9 +342,9 @@ TEST_F(PlayersSavedTest, WhatTheScreensSetIsSavedAndLoadedBackEqual) {
     gEditorActive = true;
     SetPlayingSlots(3);
     ASSERT_TRUE(gPlayerTable[2].playing);
-    gPaletteCountry = int8_t(gScenarioHeader.players[0].nations[0]);
+    gPlayersScreen.paletteCountry = int8_t(gScenarioHeader.players[0].nations[0]);
     ASSERT_TRUE(ClickSlotCountry(2, 0));
-    gPaletteCountry = 2;
+    gPlayersScreen.paletteCountry = 2;
     ASSERT_TRUE(ClickSlotCountry(2, 3));
     ASSERT_TRUE(SetSlotSide(2, 1));
     ASSERT_TRUE(StepMaxAirPoints(2, true));

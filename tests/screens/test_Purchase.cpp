@@ -36,8 +36,8 @@ int UsedSlots() {
     return n;
 }
 int CardOf(int equipment) {
-    for (int c = 0; c < 10 && gBuyListTop + c < gBuyCount; c++)
-        if (gBuyList[gBuyListTop + c] == equipment)
+    for (int c = 0; c < 10 && gPurchase.buyListTop + c < gBuyCount; c++)
+        if (gBuyList[gPurchase.buyListTop + c] == equipment)
             return c;
     return -1;
 }
@@ -71,7 +71,7 @@ TEST_F(PurchaseScreenTest, BuyingChargesThePriceAndTheDeploymentPanelListsTheNew
     ASSERT_GE(card, 0);
     int equip = gBuyList[card];
     ClickCard(card);
-    EXPECT_EQ(gPurchaseEquipment, equip);
+    EXPECT_EQ(gPurchase.equipment, equip);
     ClickAndPump(140, 515); // attachment 1, Cav
     EXPECT_EQ(gPanelUnit.attachment1, 1);
     ClickAndPump(BUY_X, BUY_Y);
@@ -135,36 +135,36 @@ TEST_F(PurchaseScreenTest, PagingKeepsTheLastPageFullAndEveryCardShowsEquipment)
     ClickClassButton(5); // tanks: more than one page
     ASSERT_GT(gBuyCount, 10);
     ClickAndPump(397, 460);
-    EXPECT_EQ(gBuyListTop, gBuyCount - 10);
+    EXPECT_EQ(gPurchase.buyListTop, gBuyCount - 10);
     ClickAndPump(397, 460);
-    EXPECT_EQ(gBuyListTop, gBuyCount - 10);
+    EXPECT_EQ(gPurchase.buyListTop, gBuyCount - 10);
     ClickAndPump(397, 75);
-    EXPECT_EQ(gBuyListTop, 0);
+    EXPECT_EQ(gPurchase.buyListTop, 0);
     // The next nation of the player's list has tanks too, but fewer than a page.
     ClickAndPump(76, 70);
-    EXPECT_EQ(gPurchaseNation, gScenarioHeader.players[0].nations[1]);
+    EXPECT_EQ(gPurchase.nation, gScenarioHeader.players[0].nations[1]);
     ASSERT_GT(gBuyCount, 0);
     EXPECT_LT(gBuyCount, 10);
     for (int i = 0; i < gBuyCount; i++)
-        EXPECT_EQ(gEquipTable[gBuyList[i]].nation, gPurchaseNation);
+        EXPECT_EQ(gEquipTable[gBuyList[i]].nation, gPurchase.nation);
     for (int c = gBuyCount; c < 10; c++)
         EXPECT_FALSE(gHotspotList[23 + c].flags & HOTSPOT_ACTIVE) << "card " << c;
     // A class the nation has none of is greyed; back to the first nation by the previous button.
     EXPECT_FALSE(gHotspotList[6 + 6].flags & HOTSPOT_ACTIVE) << "no helicopter for the second nation";
     ClickAndPump(76, 114);
-    EXPECT_EQ(gPurchaseNation, gScenarioHeader.players[0].nations[0]);
+    EXPECT_EQ(gPurchase.nation, gScenarioHeader.players[0].nations[0]);
 }
 
 TEST_F(PurchaseScreenTest, GradesAttachmentsAndTheCostLine) {
     ClickClassButton(5);
     ClickCard(0);
-    int equip = gPurchaseEquipment;
+    int equip = gPurchase.equipment;
     ClickAndPump(42, 93); // grade 1
-    EXPECT_EQ(gPurchaseGrade, 1);
+    EXPECT_EQ(gPurchase.grade, 1);
     EXPECT_EQ(gPanelUnit.experience, 100);
     EXPECT_TRUE(gPanelUnit.flags & UNIT_GRADE_1);
     ClickAndPump(42, 123); // grade 2: not for a nation outside side list 1
-    EXPECT_EQ(gPurchaseGrade, 1);
+    EXPECT_EQ(gPurchase.grade, 1);
     // At most two attachments; a third button is greyed.
     ClickAndPump(140, 515);
     ClickAndPump(173, 515);
@@ -228,7 +228,7 @@ protected:
         EnterUpgrade(tank->unitIx);
         Pump();
         ASSERT_EQ(gGameMode, GAME_MODE_UPGRADE);
-        ASSERT_EQ(gPurchaseUnit, tank->unitIx);
+        ASSERT_EQ(gPurchase.unit, tank->unitIx);
     }
 };
 
@@ -291,8 +291,8 @@ TEST_F(PurchaseScreenTest, DisbandRefundsTheWorthAndTellsThePeers) {
     ASSERT_EQ(gGameMode, GAME_MODE_PURCHASE);
     EXPECT_FALSE(gHotspotList[101].flags & HOTSPOT_ACTIVE) << "disband waits for a chosen unit";
     ClickUnitRow(0);
-    ASSERT_GE(gPurchaseUnit, 0);
-    Unit* u = GetUnitPtr(0, gPurchaseUnit);
+    ASSERT_GE(gPurchase.unit, 0);
+    Unit* u = GetUnitPtr(0, gPurchase.unit);
     int ix = u->unitIx, worth = GetUnitWorth(u), prestige = gPrestige[0], count = gPlaceCount;
     ASSERT_GT(worth, 0);
     Click(DISBAND_X, DISBAND_Y);

@@ -848,7 +848,7 @@ TEST_F(RulesViewTest, AnAttackShowsItsPreviewTurnFiringTextsAndWaits) {
     Post(WM_MOUSEMOVE, 0, MouseLParam(x, y));
     PlatformAdvanceClock(150); // the hover waits for the pointer to rest
     Pump(3);
-    ASSERT_TRUE(gPreviewShown);
+    ASSERT_TRUE(gMapClick.previewShown);
     ASSERT_TRUE(gCombatPreview.shown);
     EXPECT_EQ(gCursorShape, 1) << "the attack cross";
     int left, top, right, bottom;

@@ -8,6 +8,7 @@
 #include "multiplayer/SetupScreen.h"
 #include "engine/TurnClock.h"
 #include "platform/sdl/Net.h"
+#include "screens/Chat.h"
 #include "screens/MapScreen.h"
 #include "tests/multiplayer/Loopback.h"
 #include "world/ScenarioVictory.h"
@@ -39,8 +40,8 @@ protected:
     static void At(Point p) { ClickAndPump(p.x, p.y); }
     static std::vector<int> Stack() {
         std::vector<int> pages;
-        for (int i = 0; i <= gSetupPageDepth; i++)
-            pages.push_back(gSetupPageStack[i]);
+        for (int i = 0; i <= gSetup.pageDepth; i++)
+            pages.push_back(gSetup.pageStack[i]);
         return pages;
     }
     // From the start screen to the host-or-join page over the connection (0 LAN, 1 TCP/IP).
@@ -80,7 +81,7 @@ TEST_F(SetupScreenTest, TheHostAndJoinRoutesGoThroughTheirPages) {
     Replace("127.0.0.1");
     Pump();
     EXPECT_EQ(Stack(), (std::vector<int>{0, 5, 2, 3, 6}));
-    EXPECT_STREQ(gAddressText, "127.0.0.1");
+    EXPECT_STREQ(gSetup.addressText, "127.0.0.1");
 
     GoTo(GAME_MODE_START_SCREEN);
     ToHostOrJoin(0); // host: the session's name, the player's, the number of players, the game page
@@ -100,7 +101,7 @@ TEST_F(SetupScreenTest, TheHostAndJoinRoutesGoThroughTheirPages) {
     EXPECT_FALSE(SwapMultiPlayer(0, 2, false)) << "slot 2 is free";
     EXPECT_STREQ(gNet->players[0].name, "Ann");
     // Only three-player scenarios are listed; with none, nothing is chosen.
-    EXPECT_EQ(gCatalogSelection, gNumCatalogScenarios > 0 ? 0 : -1);
+    EXPECT_EQ(gScenarioChoice.selection, gNumCatalogScenarios > 0 ? 0 : -1);
     for (int i = 0; i < gNumCatalogScenarios; i++)
         EXPECT_EQ(gScenarioCatalog[i].players[2].nations[0] != 0 && gScenarioCatalog[i].players[3].nations[0] == 0,
                   true)
@@ -139,14 +140,14 @@ TEST_F(SetupScreenTest, TheSessionListIsAskedAgainEveryTenSecondsWhileItIsOnTop)
     Key(VK_RETURN);
     Pump();
     ASSERT_EQ(TopSetupPage(), 6);
-    uint32_t shown = gLastSessionRefresh;
+    uint32_t shown = gSetup.lastSessionRefresh;
     PlatformAdvanceClock(SESSION_REFRESH_MS - 500);
     RefreshSessionList();
-    EXPECT_EQ(gLastSessionRefresh, shown);
+    EXPECT_EQ(gSetup.lastSessionRefresh, shown);
     gRedrawNeeded = 0;
     PlatformAdvanceClock(1000);
     RefreshSessionList();
-    EXPECT_NE(gLastSessionRefresh, shown);
+    EXPECT_NE(gSetup.lastSessionRefresh, shown);
     EXPECT_EQ(gRedrawNeeded, 0) << "still no session: nothing to redraw";
 }
 
@@ -190,7 +191,7 @@ TEST_F(GamePageTest, PrestigeWrapsAndTheMinutesStopAtTheirEnds) {
     At(down);
     EXPECT_EQ(gPrestigePercent[0], 500);
     At(timeLimit);
-    EXPECT_TRUE(gTimeLimitPanelOpen);
+    EXPECT_TRUE(gGamePage.timeLimitPanelOpen);
     At(less);
     EXPECT_EQ(gTimeLimitMinutes, 0);
     for (int i = 0; i < 61; i++)
@@ -204,10 +205,10 @@ TEST_F(GamePageTest, PrestigeWrapsAndTheMinutesStopAtTheirEnds) {
 TEST_F(GamePageTest, TheLogKeepsTwentyFiveLinesAndShowsTheLastSeven) {
     for (int i = 1; i <= 26; i++)
         AddMessageLogLine(("line " + std::to_string(i)).c_str(), i % 2);
-    EXPECT_EQ(gChatIx, 25);
-    EXPECT_STREQ(reinterpret_cast<const char*>(gChatLines[0]), "line 2");
-    EXPECT_STREQ(reinterpret_cast<const char*>(gChatLines[24]), "line 26");
-    EXPECT_EQ(gChatOffset, 25 - LOG_LINES_SHOWN);
+    EXPECT_EQ(gChat.count, 25);
+    EXPECT_STREQ(reinterpret_cast<const char*>(gChat.lines[0]), "line 2");
+    EXPECT_STREQ(reinterpret_cast<const char*>(gChat.lines[24]), "line 26");
+    EXPECT_EQ(gChat.offset, 25 - LOG_LINES_SHOWN);
     AddMessageLogLine("from nobody yet", -1); // a machine without a slot: drawn in the plain colour
     Pump();
 }
@@ -216,16 +217,16 @@ TEST_F(GamePageTest, AJoiningMachineCannotChooseChangeOrStart) {
     gNet->isHost = 0;
     RequestRedraw(false);
     Pump();
-    int chosen = gCatalogSelection;
+    int chosen = gScenarioChoice.selection;
     int32_t percent = gPrestigePercent[0];
     ClickAndPump(100, 327); // the second scenario row
     ClickAndPump(435, 262);
     ClickAndPump(736, 467);
     Command(CMD_ESCAPE);
     Pump();
-    EXPECT_EQ(gCatalogSelection, chosen);
+    EXPECT_EQ(gScenarioChoice.selection, chosen);
     EXPECT_EQ(gPrestigePercent[0], percent);
-    EXPECT_FALSE(gTimeLimitPanelOpen);
+    EXPECT_FALSE(gGamePage.timeLimitPanelOpen);
     EXPECT_EQ(gGameMode, GAME_MODE_MULTIPLAYER_SETUP);
     // It sees the turn time limit all the same, but cannot change it.
     const int minutes = 72, minutesUp = 73;

@@ -3,6 +3,7 @@
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "platform/LoadReport.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "world/Scenario.h"
 #include "world/ScenarioVictory.h"
@@ -23,11 +24,11 @@ TEST_F(ScreenTest, StartButtonsOpenTheirScreens) {
                  {6, GAME_MODE_LOAD_GAME}};
     for (const Case& c : cases) {
         GoTo(GAME_MODE_START_SCREEN);
-        EXPECT_EQ(gEmailGame, 0);
+        EXPECT_EQ(gStart.emailGame, 0);
         ClickAndPump(382 + 38 * c.button, 555);
         EXPECT_EQ(gGameMode, c.mode) << "button " << c.button;
         if (c.button == 3) {
-            EXPECT_EQ(gEmailGame, 1);
+            EXPECT_EQ(gStart.emailGame, 1);
         }
         if (c.button == 6) {
             EXPECT_EQ(gMenuReturnMode, GAME_MODE_START_SCREEN);
@@ -77,14 +78,14 @@ TEST_F(ScreenTest, ListArrowsKeepAFullLastPage) {
     int16_t real = gNumCatalogScenarios;
     gNumCatalogScenarios = 10;
     ScrollScenarioList(false);
-    EXPECT_EQ(gCatalogScroll, 3);
+    EXPECT_EQ(gScenarioChoice.scroll, 3);
     ScrollScenarioList(false);
-    EXPECT_EQ(gCatalogScroll, 3);
+    EXPECT_EQ(gScenarioChoice.scroll, 3);
     ScrollScenarioList(true);
-    EXPECT_EQ(gCatalogScroll, 0);
+    EXPECT_EQ(gScenarioChoice.scroll, 0);
     gNumCatalogScenarios = 4;
     ScrollScenarioList(false);
-    EXPECT_EQ(gCatalogScroll, 0);
+    EXPECT_EQ(gScenarioChoice.scroll, 0);
     gNumCatalogScenarios = real;
 }
 
@@ -92,10 +93,10 @@ TEST_F(ScreenTest, DemoScenarioIsListedSelectedAndStarted) {
     GoTo(GAME_MODE_CHOOSE_SCENARIO);
     ASSERT_GE(gNumCatalogScenarios, 1);
     EXPECT_STREQ(gScenarioCatalog[0].title, "Crossing at Vordane");
-    EXPECT_EQ(gCatalogSelection, -1);
+    EXPECT_EQ(gScenarioChoice.selection, -1);
     EXPECT_FALSE(gHotspotList[20].flags & HOTSPOT_ACTIVE) << "start is greyed until a row is chosen";
     ClickAndPump(Centre(33, 299), 50);
-    EXPECT_EQ(gCatalogSelection, 0);
+    EXPECT_EQ(gScenarioChoice.selection, 0);
     EXPECT_TRUE(gHotspotList[20].flags & HOTSPOT_ACTIVE);
     EXPECT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO) << "the first click only selects";
     EXPECT_EQ(gHotspotList[7].text, gScenarioCatalog[0].players[0].nations[0] - 1);
@@ -114,7 +115,7 @@ TEST_F(ScreenTest, DemoScenarioIsListedSelectedAndStarted) {
 TEST_F(ScreenTest, BothSidesHumanMakeEverySlotLocal) {
     GoTo(GAME_MODE_CHOOSE_SCENARIO);
     ClickAndPump(Centre(167, 192), 556); // slot 1 played by a person
-    EXPECT_EQ(gSideComputer[1], 0);
+    EXPECT_EQ(gScenarioChoice.sideComputer[1], 0);
     ClickAndPump(Centre(33, 299), 50);
     ClickAndPump(Centre(241, 266), 556);
     EXPECT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
@@ -124,16 +125,16 @@ TEST_F(ScreenTest, BothSidesHumanMakeEverySlotLocal) {
 
 TEST_F(ScreenTest, EmailGameMakesBothSidesHumanAndLocksTheirButtons) {
     GoTo(GAME_MODE_START_SCREEN);
-    gEmailGame = 1;
+    gStart.emailGame = 1;
     gLastGameMode = GAME_MODE_EMAIL_CHOICE;
     gGameMode = GAME_MODE_EMAIL_CHOICE;
     SetGameMode(GAME_MODE_CHOOSE_SCENARIO, true);
-    EXPECT_EQ(gSideComputer[0], 0);
-    EXPECT_EQ(gSideComputer[1], 0);
+    EXPECT_EQ(gScenarioChoice.sideComputer[0], 0);
+    EXPECT_EQ(gScenarioChoice.sideComputer[1], 0);
     for (int e : {11, 12, 17, 18}) {
         EXPECT_FALSE(gHotspotList[e].flags & HOTSPOT_ACTIVE) << e;
     }
-    gEmailGame = 0;
+    gStart.emailGame = 0;
 }
 
 TEST_F(ScreenTest, PasswordVerifierForms) {
@@ -176,7 +177,7 @@ TEST_F(ScreenTest, EmailNewGameAsksThePasswordThenOpensTheScenarioChoice) {
     GoTo(GAME_MODE_EMAIL_CHOICE);
     EXPECT_FALSE(gHotspotList[2].flags & HOTSPOT_ACTIVE);
     ClickAndPump(290, 250); // new game
-    EXPECT_EQ(gEmailChoice, 0);
+    EXPECT_EQ(gStart.emailChoice, 0);
     EXPECT_TRUE(gHotspotList[2].flags & HOTSPOT_ACTIVE);
     // An empty entry is asked again; the typed text then becomes the verifier.
     Click(513, 300);
@@ -276,7 +277,7 @@ TEST_F(DamagedScenarioTest, ARefusedScenarioSaysWhichFileAndWhyAndKeepsTheList) 
         ClickAndPump(400, 300); // the message goes; the list is as it was
         EXPECT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO) << c.what;
         EXPECT_EQ(gNumCatalogScenarios, listed) << c.what;
-        EXPECT_EQ(gCatalogSelection, 0) << c.what;
+        EXPECT_EQ(gScenarioChoice.selection, 0) << c.what;
         EXPECT_TRUE(gHotspotList[20].flags & HOTSPOT_ACTIVE) << c.what;
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/MainLoop.h"
 #include "engine/Toolkit.h"
 #include "multiplayer/MessageLayer.h"
+#include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "screens/TurnScreens.h"
 #include "world/Place.h"
@@ -52,7 +53,7 @@ class TurnScreensTest : public ScreenTest {
 protected:
     void StartDemo() {
         GoTo(GAME_MODE_CHOOSE_SCENARIO);
-        gCatalogSelection = 0;
+        gScenarioChoice.selection = 0;
         ASSERT_TRUE(StartSelectedScenario());
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
     }

@@ -39,8 +39,8 @@ std::string sSaveName;
 bool sLoadFailed = false;
 
 int ListIndexOf(const char* name) {
-    for (int i = 0; i < gSaveListCount; i++)
-        if (gSaveFileList[i].name && strcmp(gSaveFileList[i].name, name) == 0)
+    for (int i = 0; i < gLoadSave.count; i++)
+        if (gLoadSave.files[i].name && strcmp(gLoadSave.files[i].name, name) == 0)
             return i;
     return -1;
 }

@@ -1,6 +1,7 @@
 // The saved-game file: round trips, block offsets, slot choice, refused files, password tails and safe writes.
 #include "world/SaveGame.h"
 #include "ScenarioDriver.h"
+#include "tests/WholeWorld.h"
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "platform/LoadReport.h"
@@ -201,6 +202,59 @@ TEST_F(SaveGameTest, SaveLoadSaveGivesTheSameBytesOnTheFixtureAndTheDemo) {
         ASSERT_TRUE(SaveGame(second.c_str(), false, false));
         EXPECT_EQ(FileBytes(first), FileBytes(second));
     }
+}
+
+// What the map sees while a load takes the old units away: every redraw, how many old units stood
+// in the table then and how many of their objects were freed already.
+struct RemovalWatch {
+    int redraws = 0, unitsAtRedraw = -1, freedAtRedraw = -1, freed = 0;
+};
+RemovalWatch sWatch;
+
+// A load over a game of 400 units with one selected gives the world a load into an emptied one
+// gives, and takes the old units off the map in one redraw, made while their objects still stand.
+TEST_F(SaveGameTest, LoadOverAFullGameGivesTheWorldOfALoadIntoAnEmptyOne) {
+    PlayDemo(3);
+    std::string path = Save("game.sav");
+    ASSERT_TRUE(SaveGame(path.c_str(), false, false));
+    ClearWorldAsAtStartUp();
+    ASSERT_TRUE(LoadGameFile(path.c_str(), false));
+    WorldHash intoEmpty = HashWholeWorld();
+    int loaded = CountAllUnits();
+
+    const Unit model = gUnitTable[0][1];
+    for (int p = 0; p < MAX_PLAYERS; p++)
+        for (int i = 0; i < UNITS_PER_PLAYER; i++) {
+            Unit& u = gUnitTable[p][i];
+            u = model;
+            u.player = uint8_t(p);
+            u.unitIx = int16_t(i);
+            u.col = int16_t(i % 10 + p);
+            u.row = int16_t(i / 10);
+            u.leaderSlot = 0;
+            u.mapObject = int16_t(p * UNITS_PER_PLAYER + i);
+        }
+    gCurrentPlayer = 0;
+    gSelectedUnit = 7;
+    sWatch = RemovalWatch{};
+    gHooks.redrawMapObjects = [](bool, bool) {
+        if (sWatch.redraws++ == 0) {
+            sWatch.unitsAtRedraw = 0;
+            for (const auto& player : gUnitTable)
+                for (const Unit& u : player)
+                    sWatch.unitsAtRedraw += u.status != UNIT_FREE;
+            sWatch.freedAtRedraw = sWatch.freed;
+        }
+    };
+    gHooks.freeMapObject = [](int object) { sWatch.freed += object >= 0; };
+    ASSERT_TRUE(LoadGameFile(path.c_str(), false));
+    ResetWorldHooks();
+    EXPECT_EQ(WorldDifferences(intoEmpty, HashWholeWorld()), "");
+    EXPECT_EQ(CountAllUnits(), loaded);
+    EXPECT_EQ(sWatch.redraws, 1) << "one redraw for all the removed units";
+    EXPECT_EQ(sWatch.unitsAtRedraw, 0) << "no old unit is left to draw";
+    EXPECT_EQ(sWatch.freedAtRedraw, 0) << "the redraw erases each old unit from its own object";
+    EXPECT_EQ(sWatch.freed, MAX_PLAYERS * UNITS_PER_PLAYER);
 }
 
 TEST_F(SaveGameTest, BlocksSitAtTheirOffsets) {

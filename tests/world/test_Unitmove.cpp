@@ -148,6 +148,22 @@ TEST_F(MoveTest, BridgingEngineerOnARiverGivesARoadStep) {
     FillMoveMaps(u, 255, 255);
     EXPECT_EQ(GetMoveMapMP(5, 4), 255); // the engineer's hex is a friend: passed, not ended on
     EXPECT_EQ(GetMoveMapMP(6, 4), 4);   // road step 1 across, then Clear 1
+    // Gone again, the river is a river again on the next fill.
+    GetUnitPtr(0, 1)->status = UNIT_FREE;
+    FillMoveMaps(u, 255, 255);
+    EXPECT_EQ(GetMoveMapMP(5, 4), 0);
+    EXPECT_EQ(GetMoveMapMP(6, 4), 255);
+}
+
+TEST_F(MoveTest, AUnitOnTheOuterRingMovesInwardOnly) {
+    Unit* u = Add(0, 0, TANK, 0, 4, 3);
+    FillMoveMaps(u, 255, 255);
+    EXPECT_EQ(GetMoveMapMP(0, 4), 3);
+    EXPECT_EQ(GetMoveMapMP(1, 3), 2); // column 0 is even: its east neighbours are rows 3 and 4
+    EXPECT_EQ(GetMoveMapMP(1, 4), 2);
+    EXPECT_EQ(GetMoveMapMP(2, 4), 1);
+    EXPECT_EQ(GetMoveMapMP(0, 3), 255);
+    EXPECT_EQ(GetMoveMapMP(0, 5), 255);
 }
 
 TEST_F(MoveTest, ZonesOfControl) {

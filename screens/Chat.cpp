@@ -1,0 +1,102 @@
+// Chat.cpp -- the map screen's chat: its lines, the typed entry, the window's opening and closing
+#include "screens/Chat.h"
+#include "screens/MapScreen.h"
+#include "engine/Hotspot.h"
+#include "engine/HotspotDraw.h"
+#include "engine/MainLoop.h"
+#include "engine/Modes.h"
+#include "engine/Seams.h"
+#include "engine/Text.h"
+#include "engine/TextEntry.h"
+#include "world/State.h"
+#include <cstring>
+
+ChatState gChat;
+
+void SetChatEntries(bool open) {
+    Hotspot& strip = gMainColumnList[13];
+    Hotspot& line = gMainColumnList[14];
+    if (open) {
+        strip.flags = uint16_t((strip.flags | HOTSPOT_VISIBLE) & ~HOTSPOT_TRANSPARENT);
+        line.flags = uint16_t((line.flags | HOTSPOT_VISIBLE | HOTSPOT_ACTIVE) & ~HOTSPOT_TRANSPARENT);
+    } else {
+        strip.flags = uint16_t((strip.flags | HOTSPOT_TRANSPARENT) & ~HOTSPOT_VISIBLE);
+        line.flags = uint16_t((line.flags | HOTSPOT_TRANSPARENT) & ~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE));
+    }
+}
+
+void ToggleChatWindow() {
+    gChatWindowOpen = uint8_t(1 - gChatWindowOpen);
+    SetChatEntries(gChatWindowOpen);
+    SetChecked(&gMainColumnList[8], gChatWindowOpen);
+    if (gHotspotList == gMainColumnList)
+        RedrawHotspot(8);
+    RequestRedraw(true);
+    if (gChatWindowOpen) {
+        gChatNewLine = 0;
+        RedrawChatOverlay();
+        RunChatEntry();
+    }
+}
+
+static void DrawChatEntry(const char* text) { PrintTextBoxWithCaret(CHAT_ENTRY_BOX, "%s", text); }
+
+void RunChatEntry() {
+    for (;;) {
+        const char* initial = "";
+        if (gChat.resume) {
+            initial = gChat.typed;
+            gChat.resume = 0;
+        }
+        bool ok = EnterText(CHAT_TEXT_SIZE, false, initial, DrawChatEntry);
+        if (gTurnTimeUp) { // the turn ends, and the window closes with it
+            if (gChatWindowOpen)
+                ToggleChatWindow();
+            return;
+        }
+        if (gEntryClicked) {
+            ReplayTextEntryClick();
+            return;
+        }
+        CallSeam(gSeams.sendChat, (const char*)gEntryBuffer);
+        AddChatLine(gEntryBuffer, gMySlot, true);
+        if (gEntryCancelled || !ok) {
+            RequestRedraw(true);
+            return;
+        }
+    }
+}
+
+void ClickChatLine() {
+    if (gChatWindowOpen)
+        RunChatEntry();
+}
+
+void StopTextEntry() { gEntryCancelled = 1; }
+
+bool AddChatLine(const char* text, int sender, bool redraw) {
+    if (!text)
+        return false;
+    if (gChat.count > CHAT_LINES - 1) {
+        gChat.count = CHAT_LINES - 1;
+        memmove(gChat.lines[0], gChat.lines[1], sizeof gChat.lines[0] * (CHAT_LINES - 1));
+    }
+    uint8_t* line = gChat.lines[gChat.count];
+    memset(line, 0, CHAT_LINE_SIZE);
+    line[CHAT_TEXT_SIZE] = uint8_t(sender);
+    size_t n = strnlen(text, CHAT_TEXT_SIZE - 1);
+    memcpy(line, text, n);
+    gChat.offset = int16_t(gChat.count - 10 > 0 ? gChat.count - 10 : 0);
+    gChat.count++;
+    if (gChatWindowOpen) {
+        if (redraw) {
+            RedrawChatOverlay();
+            if (gGameMode == GAME_MODE_MAP || (gGameMode == GAME_MODE_TEXT_ENTRY && gLastGameMode == GAME_MODE_MAP))
+                CallSeam(gSeams.blitChatWindow);
+        }
+    } else {
+        gChatNewLine = 1;
+        CallSeam(gSeams.playSoundEffect, 2, false);
+    }
+    return true;
+}
