@@ -1,5 +1,6 @@
 // bench_Draw.cpp -- full-screen redraw and flip against a plain frame copy, and dirty-rectangle presents against a whole one
 #include "engine/Draw.h"
+#include "engine/Modes.h"
 #include "world/State.h"
 #include "platform/sdl/Clock.h"
 #include "platform/sdl/Display.h"
@@ -28,7 +29,7 @@ static void DrawMapWindow() {
 static void BM_FullRedrawAndFlip(benchmark::State& state) {
     if (!Setup())
         return state.SkipWithError("no display");
-    gModeDrawRoutines[5] = DrawMapWindow;
+    gModeTable[5].draw = DrawMapWindow;
     gGameMode = 5;
     for (auto _ : state) {
         gDirtyOverflow = 1;
@@ -41,7 +42,7 @@ BENCHMARK(BM_FullRedrawAndFlip);
 static void BM_FullRedrawAndFlipAllChanged(benchmark::State& state) {
     if (!Setup())
         return state.SkipWithError("no display");
-    gModeDrawRoutines[5] = DrawMapWindow;
+    gModeTable[5].draw = DrawMapWindow;
     gGameMode = 5;
     uint16_t color = 0;
     for (auto _ : state) {

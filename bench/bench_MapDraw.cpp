@@ -1,5 +1,6 @@
 // bench_MapDraw.cpp -- a full map screen with all 400 map objects redrawn and shown, or with one moving among them, beside the plain frame copy of bench_Draw
 #include "engine/Draw.h"
+#include "engine/Modes.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
 #include "engine/Shape.h"
@@ -39,7 +40,7 @@ static bool SetupObjects() {
         gMapObjects[ob].picture = 0;
     }
     gMapPixelWidth = gMapPixelHeight = 1920;
-    gModeDrawRoutines[1] = DrawMapBackdrop;
+    gModeTable[1].draw = DrawMapBackdrop;
     ready = true;
     return true;
 }

@@ -1,7 +1,7 @@
 // EditorModes.h -- the editor's screens registered at start-up, and what their tests and the other editor screens call
 #pragma once
 
-// The program's entry hands this to start-up (gRegisterEditorModes).
+// The program's entry hands this to start-up (gSeams.registerEditorModes).
 void RegisterEditorModes();
 
 void RegisterScenarioChooser();

@@ -262,7 +262,11 @@ static void RightClickMap() {
 
 static void HoverMap() { ShowHoverStatus(); }
 
-static void OpenEditorPlacement() { SetGameMode(GAME_MODE_EDITOR_DEPLOY, true); }
+// D opens the placement of the players' units.
+static void PlayerHexesCommand(int command) {
+    if (command == CMD_DEPLOY)
+        SetGameMode(GAME_MODE_EDITOR_DEPLOY, true);
+}
 
 static void InitPlayerEditorScreen() {
     gEditorActive = true;
@@ -296,5 +300,5 @@ static void DrawPlayerEditorScreen() {
 
 void RegisterHexPainting() {
     RegisterGameMode(GAME_MODE_EDITOR_PLAYER_HEXES, InitPlayerEditorScreen, DrawPlayerEditorScreen, LeaveEditor, nullptr);
-    gSeams.openEditorPlacement = OpenEditorPlacement;
+    gModeTable[GAME_MODE_EDITOR_PLAYER_HEXES].command = PlayerHexesCommand;
 }

@@ -175,10 +175,15 @@ static void DrawLoadMapScreen() {
     gDirtyOverflow = 1;
 }
 
+static void LoadMapListCommand(int command) {
+    if (command == CMD_SCROLL_UP || command == CMD_SCROLL_DOWN)
+        PageLoadMapList(command == CMD_SCROLL_UP);
+}
+
 void RegisterLoadMapScreen() {
     for (int e = FIRST_ROW; e < FIRST_ROW + int(LOAD_MAP_ROWS); e++)
         sLoadMapHighlights[e] = HIGHLIGHT_ROW;
     sLoadMapHighlights[PAGE_UP] = sLoadMapHighlights[PAGE_DOWN] = sLoadMapHighlights[OK_ENTRY] = HIGHLIGHT_BUTTON;
     RegisterGameMode(GAME_MODE_EDITOR_LOAD_MAP, InitLoadMapScreen, DrawLoadMapScreen, LeaveLoadMapScreen, PreGameProc);
-    gSeams.pageLoadMapList = PageLoadMapList;
+    gModeTable[GAME_MODE_EDITOR_LOAD_MAP].command = LoadMapListCommand;
 }

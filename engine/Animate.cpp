@@ -27,10 +27,6 @@ MoveTrack gMoveTracks[TRACK_COUNT];
 int16_t gTrackStep[TRACK_COUNT];
 uint8_t gTurboMove = 0;
 
-static Unit* ObjectUnit(const MapObject* o) {
-    return o && o->kind == OBJECT_UNIT ? GetUnitPtr(o->player, o->unit) : nullptr;
-}
-
 int DirectionToFacing(int direction) { return (direction + 4) % FACING_COUNT; }
 
 void AddTrackSegment(int track, int x1, int y1, int x2, int y2) {

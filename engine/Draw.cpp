@@ -3,6 +3,7 @@
 #include "engine/Dialog.h"
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
+#include "engine/Seams.h"
 #include "world/State.h"
 #include "engine/Shape.h"
 #include "platform/Diag.h"
@@ -40,11 +41,6 @@ int16_t gDrawnScrollX[2] = {-1, -1};
 int16_t gDrawnScrollY[2] = {-1, -1};
 
 
-DrawRoutine gModeDrawRoutines[GAME_MODE_COUNT + 1];
-DrawRoutine gModeOverlayRoutines[GAME_MODE_COUNT + 1];
-DrawRoutine gDrawCursorHook = nullptr;
-DrawRoutine gEraseCursorHook = nullptr;
-DrawRoutine gAfterSurfacesRestored = nullptr;
 
 
 static const SurfaceRect SCREEN_RECT = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
@@ -158,8 +154,7 @@ int RestoreLostSurfaces() {
         return rc;
     gDrawnScrollX[0] = gDrawnScrollX[1] = -1;
     gDrawnScrollY[0] = gDrawnScrollY[1] = -1;
-    if (gAfterSurfacesRestored)
-        gAfterSurfacesRestored();
+    CallSeam(gSeams.afterSurfacesRestored);
     return SURFACE_OK;
 }
 
@@ -246,8 +241,7 @@ void ClearDirtyRects() {
 }
 
 static void EraseCursor() {
-    if (gEraseCursorHook)
-        gEraseCursorHook();
+    CallSeam(gSeams.eraseCursor);
 }
 
 static bool SamePixels(const Surface* a, const Surface* b, const SurfaceRect& r) {
@@ -326,7 +320,7 @@ DrawRoutine ModeDrawRoutine(int mode) {
     // Modes outside the table draw like the main map screen.
     if (mode < 1 || mode > GAME_MODE_COUNT)
         mode = 5;
-    return gModeDrawRoutines[mode];
+    return gModeTable[mode].draw;
 }
 
 bool DrawFrame() {
@@ -336,8 +330,8 @@ bool DrawFrame() {
         DrawScreenUnder(gLastGameMode);
     else if (DrawRoutine draw = ModeDrawRoutine(gGameMode))
         draw();
-    if ((gGameMode == 12 || gGameMode == 28 || gGameMode == 33) && gModeOverlayRoutines[gGameMode])
-        gModeOverlayRoutines[gGameMode]();
+    if ((gGameMode == 12 || gGameMode == 28 || gGameMode == 33) && gModeTable[gGameMode].overlay)
+        gModeTable[gGameMode].overlay();
     DrawDialogStack();
     FlipSurface();
     gRedrawNeeded = 0;
@@ -358,8 +352,7 @@ static bool MapWindowDirty() {
 }
 
 void FlipSurface() {
-    if (gDrawCursorHook)
-        gDrawCursorHook();
+    CallSeam(gSeams.drawCursor);
     int rc = PlatformFlip();
     if (rc == SURFACE_OK) {
         gFlipPage = int16_t(1 - gFlipPage);

@@ -43,16 +43,10 @@ extern int16_t gDrawnScrollX[2];
 extern int16_t gDrawnScrollY[2];
 
 
-// Filled by the modes and the cursor; a null entry draws nothing.
+// The modes' draw routines sit in gModeTable, the cursor's and the restore's in gSeams.
 typedef void (*DrawRoutine)();
-extern DrawRoutine gModeDrawRoutines[GAME_MODE_COUNT + 1];    // by game mode
-extern DrawRoutine gModeOverlayRoutines[GAME_MODE_COUNT + 1]; // menu 12, yes/no 28, message panel 33
-extern DrawRoutine gDrawCursorHook;
-extern DrawRoutine gEraseCursorHook;
 // The mode's draw routine; a mode outside the table draws as the main map screen.
 DrawRoutine ModeDrawRoutine(int mode);
-// Runs after the surfaces were restored: reload the map picture, rebuild objects, re-enter the mode.
-extern DrawRoutine gAfterSurfacesRestored;
 
 
 // Creates the flip chain and the long-lived surfaces in order and reads the pixel format.

@@ -163,23 +163,6 @@ void DrawHotspotList(Hotspot* list) {
 
 void DrawCurrentHotspots() { DrawHotspotList(gHotspotList); }
 
-void DrawHotspotPictureAt(const DrawTarget* target, int index, int x, int y) {
-    if (!target || !gHotspotList || index < 0 || index >= gHotspotCount)
-        return;
-    const Hotspot& h = gHotspotList[index];
-    int frame;
-    const ShapeSet* set = EntryPicture(h, index, &frame);
-    if (!set)
-        return;
-    if (h.flags & HOTSPOT_GREYED)
-        frame += gGreyedOffset;
-    else if (h.flags & (HOTSPOT_CHECKED | HOTSPOT_PRESSED))
-        frame += gPressedOffset;
-    else
-        frame += gNormalOffset;
-    DrawShape(target, set, frame, x, y);
-}
-
 void DrawButtonHighlight() {
     // gActiveButton is -1 after a scan that hit nothing.
     if (!gHotspotList || gActiveButton < 0 || gActiveButton >= gHotspotCount)
@@ -325,8 +308,6 @@ void DrawUnitPictureAndStars(int entry, int equipment, int level, int style) {
     int first = style == 0 ? 17 : style == 2 ? 24 : 0;
     DrawShape(&gScreenTarget, &gInfoIconShapes, first + level, h.left + 4, h.top + 6);
 }
-
-void RefreshScreen() { RefreshStep(); }
 
 void InitHotspotDrawSeams() {
     gSeams.redrawHotspot = RedrawHotspot;

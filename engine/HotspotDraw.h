@@ -23,7 +23,6 @@ void DrawHotspot(Hotspot* list, int index);
 void RedrawHotspot(int index);        // ignored outside the current list
 void DrawCurrentHotspots();
 void DrawHotspotList(Hotspot* list);
-void DrawHotspotPictureAt(const DrawTarget* target, int index, int x, int y);
 void DrawButtonHighlight();           // ignored while gActiveButton is outside the list
 void SetHelpHotspot(int index);
 void ShowHotspotHelp();
@@ -31,7 +30,5 @@ void ShowUnitStatus(const Unit* unit, bool toPanel);
 void FormatCombatPreview(int ignored, const Unit* unit, int lossA, int lossB);
 void DrawUnitCard(const Unit* unit, int entry);
 void DrawUnitPictureAndStars(int entry, int equipment, int level, int style);
-// One refresh step of the main loop, for screens that run their own loops.
-void RefreshScreen();
 // Fills the hotspot drawing seams of the engine core.
 void InitHotspotDrawSeams();

@@ -266,10 +266,6 @@ static int GameMessageBox(const char* caption, const char* text, bool yesNo) {
 
 static void RedrawFromRules(bool now) { RequestRedraw(now); }
 
-void (*gRegisterScreenModes)();
-void (*gRegisterEditorModes)();
-void (*gRegisterNetworkPlay)();
-
 bool DoInit() {
     PlatformSetWindowProc(WndProcByMode);
     PlatformOptions options = {StoredWindowScale(), false};
@@ -284,12 +280,9 @@ bool DoInit() {
     InstallRulesView();
     RegisterToolkitModes();
     RegisterMovieModes();
-    if (gRegisterScreenModes)
-        gRegisterScreenModes();
-    if (gRegisterEditorModes)
-        gRegisterEditorModes();
-    if (gRegisterNetworkPlay)
-        gRegisterNetworkPlay();
+    CallSeam(gSeams.registerScreenModes);
+    CallSeam(gSeams.registerEditorModes);
+    CallSeam(gSeams.registerNetworkPlay);
     LoadLanguageConfigFile();
     CreateMissingDataFolders();
     RemoveLeftoverTemporaryFiles();
@@ -313,7 +306,7 @@ bool DoInit() {
     if (rc != SURFACE_OK)
         InitFail(rc, "The display surfaces could not be made.");
     gDisplayOpen = 1;
-    gAfterSurfacesRestored = RebuildAfterSurfacesRestored;
+    gSeams.afterSurfacesRestored = RebuildAfterSurfacesRestored;
 
     if (gSeams.startSound && !gSeams.startSound()) {
         DebugPrint("ERROR : Could not init audio systems \n");

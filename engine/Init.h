@@ -37,15 +37,8 @@ extern ShapeSet gButtonShapes, gStartBackgroundShapes, gMouseShapes, gFireShapes
     gDeployShapes, gVictoryFlagShapes, gLeaderShapes, gStrengthShapes, gEditorHeadingShapes, gScenarioDescShapes;
 extern const char* const INTERFACE_SET_NAMES[INTERFACE_SET_COUNT];
 
-// Registers the modes of the screens above the engine; the program's entry sets it before
-// GameMain, so the engine never names a screen. Called by DoInit after the toolkit's modes.
-extern void (*gRegisterScreenModes)();
-// The editor's screens, registered after the game's the same way.
-extern void (*gRegisterEditorModes)();
-// Fills the network play's hooks and seams; set by the program's entry like gRegisterScreenModes.
-extern void (*gRegisterNetworkPlay)();
-
-// Window, archive, display, sound, equipment, pictures, texts, first mode, dice and settings.
+// Window, archive, display, the layers above (gSeams.register...), sound, equipment, pictures,
+// texts, first mode, dice and settings.
 // The data folders must be set first. false when the window or the archive is missing;
 // the failures the game cannot run without end the process through InitFail.
 bool DoInit();

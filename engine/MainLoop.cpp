@@ -172,8 +172,7 @@ void RefreshStep() {
             PlatformSleep(10);
     } else {
         CallSeam(gSeams.redrawChatOverlay);
-        if (gDrawCursorHook)
-            gDrawCursorHook();
+        CallSeam(gSeams.drawCursor);
         PresentDirtyRects(false);
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/Modes.h"
 #include "engine/HotspotDraw.h"
 #include "engine/Init.h"
+#include "engine/MapEffects.h"
 #include "engine/Mapobj.h"
 #include "engine/Animate.h"
 #include "engine/Cursor.h"
@@ -437,7 +438,6 @@ static void BusyCursorHook(bool on) {
 
 static bool LoadPictureHook(int number) { return LoadMapPicture(number); }
 static void CentreHook(int object) { CentreViewOnObject(object, false); }
-static void CentreSeam(int object, bool forced) { CentreViewOnObject(object, forced); }
 static bool AnimatingHook() { return gAnimating != 0; }
 
 void InstallMapDrawing() {
@@ -464,9 +464,7 @@ void InstallMapDrawing() {
     gHooks.setObjectFacing = SetObjectFacing;
     gHooks.animationRunning = AnimatingHook;
     gSeams.setCursorShape = SetCursorShape;
-    gSeams.centreViewOnObject = CentreSeam;
-    gSeams.setObjectFacing = SetObjectFacing;
-    gDrawCursorHook = DrawCursor;
-    gEraseCursorHook = EraseCursor;
-    gModeDrawRoutines[GAME_MODE_MAP_BACKDROP] = DrawMapBackdrop;
+    gSeams.drawCursor = DrawCursor;
+    gSeams.eraseCursor = EraseCursor;
+    gModeTable[GAME_MODE_MAP_BACKDROP].draw = DrawMapBackdrop;
 }

@@ -1,9 +1,10 @@
-// Mapobj.h -- map objects (unit sprites and short effects) with their save-under areas, and the firing and explosion effects
+// Mapobj.h -- map objects (unit sprites and short effects) with their save-under areas
 #pragma once
 #include <cstdint>
 
 struct Surface;
 struct ShapeSet;
+struct Unit;
 
 constexpr int MAP_OBJECT_COUNT = 400;
 constexpr int MOVING_SLOTS = 10;
@@ -51,6 +52,7 @@ void ClearMapObjects();
 int CreateMapObject(int width, int height);
 void FreeMapObject(int object);
 MapObject* GetMapObject(int object); // nullptr when out of range or not allocated
+Unit* ObjectUnit(const MapObject* o); // a unit object's unit, else nullptr
 void SaveObjectBackground(int x, int y, int object);
 void SaveObjectBackgrounds();
 void RestoreObjectBackground(int object);
@@ -72,7 +74,3 @@ bool CentreViewOnObject(int object, bool force);
 bool CentreViewOnPair(int objectA, int objectB);
 bool CentreViewOnHexPair(int col1, int row1, int col2, int row2); // the two hexes' centres
 void SetObjectSpotted(int object, int level);
-// First frame and frame count of the firing effect for an equipment class and facing.
-void FiringFrames(int equipClass, uint32_t equipFlags, int facing, int* first, int* count, bool* mirrored);
-void AnimateFiring(int object);
-void AnimateExplosion(int object);

@@ -3,18 +3,11 @@
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Hotspot.h"
-#include "engine/Init.h"
 #include "engine/Seams.h"
 #include "engine/Shape.h"
 #include "engine/Text.h"
-#include "platform/Diag.h"
-#include "world/Hex.h"
-#include "world/Hooks.h"
-#include "world/Place.h"
 #include "world/State.h"
 #include "world/Turn.h"
-#include "world/Unit.h"
-#include <algorithm>
 
 uint8_t gShowStrengthMarks = 0;
 int gMenuReturnMode = 0;
@@ -73,33 +66,10 @@ const Accelerator gAccelTable[ACCELERATOR_COUNT] = {
     {0, VK_SPACE, CMD_CENTRE_ON_UNIT},
 };
 
-static void PlaceholderDraw();
-
-// A screen of this version's missing parts sends the person back where they came from.
-static void LeavePlaceholder() {
-    int back = gLastGameMode;
-    if (back < 1 || back > GAME_MODE_COUNT || back == gGameMode || gModeDrawRoutines[back] == PlaceholderDraw)
-        back = GAME_MODE_START_SCREEN;
-    SetGameMode(back, true);
-}
-
-// Screens not built yet take a click anywhere as the way back, so no earlier screen's entries take it.
-static Hotspot gPlaceholderHotspots[2] = {
-    {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, LeavePlaceholder, LeavePlaceholder, nullptr},
-    {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
 static Hotspot gNoHotspots[1] = {{HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr}};
 
-static void PlaceholderEntry() { SetHotspotList(gPlaceholderHotspots); }
+// A mode takes no earlier screen's entries with it.
 static void EnterNoHotspots() { SetHotspotList(gNoHotspots); }
-
-static void PlaceholderDraw() {
-    FillSurface(gBackBuffer, nullptr, 0);
-    SelectTextColor(COLOUR_GOLD);
-    PrintCentered(0, 280, 799, 320, &gScreenTarget, "%s", "This screen is not in this version. Click to go back.");
-    gDirtyOverflow = 1;
-}
 
 // The map view alone: what the last screen left around the map window goes.
 static void EnterMapBackdrop() {
@@ -107,31 +77,9 @@ static void EnterMapBackdrop() {
     FillRectColor(0, 0, 800, 600, 0);
 }
 
-static void EnterDeployZone() {
-    gDeployZoneRule = 1;
-    PlaceholderEntry();
-}
+GameModeInfo gModeTable[GAME_MODE_COUNT + 1];
 
-static void EscapeStartScreen() {
-    gActiveButton = 9;
-    CallSeam(gSeams.pressStartButton);
-}
-
-static void EscapeMainScreen() {
-    gActiveButton = 12;
-    CallSeam(gSeams.pressMainButton);
-}
-
-static void EscapeEmailChoice() {
-    if (gModeTable[GAME_MODE_EMAIL_CHOICE].entry)
-        gModeTable[GAME_MODE_EMAIL_CHOICE].entry();
-}
-
-static void Nothing() {}
-
-GameModeInfo gModeTable[54];
-
-static const char* const MODE_NAMES[54] = {
+static const char* const MODE_NAMES[GAME_MODE_COUNT + 1] = {
     "",
     "GAME_MODE_MAP_BACKDROP", "GAME_MODE_START_SCREEN", "GAME_MODE_TEXT_PAGE", "GAME_MODE_EMAIL_CHOICE",
     "GAME_MODE_MAP", "GAME_MODE_PURCHASE", "GAME_MODE_UPGRADE", "GAME_MODE_EDITOR_PURCHASE",
@@ -150,42 +98,23 @@ static const char* const MODE_NAMES[54] = {
     "GAME_MODE_HEX_EDIT", "GAME_MODE_RESET_TO_START", "GAME_MODE_MOVIE",
 };
 
-// Modes whose Escape column is a dash.
-static bool EscapeDoesNothing(int mode) {
-    return mode == 1 || (mode >= 27 && mode <= 30) || mode == 33 || mode == 35 || mode >= 44;
-}
-
 void InitGameModes() {
-    for (int m = 0; m <= GAME_MODE_COUNT; m++) {
-        gModeTable[m] = {MODE_NAMES[m], PlaceholderEntry, EscapeDoesNothing(m) ? nullptr : LeavePlaceholder, nullptr};
-        gModeDrawRoutines[m] = PlaceholderDraw;
-        gModeOverlayRoutines[m] = nullptr;
-    }
+    for (int m = 0; m <= GAME_MODE_COUNT; m++)
+        gModeTable[m] = {MODE_NAMES[m], EnterNoHotspots, nullptr, nullptr, nullptr, nullptr, nullptr};
     gModeTable[GAME_MODE_MAP_BACKDROP].entry = EnterMapBackdrop;
-    gModeDrawRoutines[GAME_MODE_MAP_BACKDROP] = nullptr; // the map view alone
-    gModeTable[GAME_MODE_TEXT_ENTRY].entry = nullptr;
-    gModeTable[GAME_MODE_EDITOR_DEPLOY].entry = EnterDeployZone;
-    gModeTable[GAME_MODE_HEX_EDIT_DEPLOY].entry = EnterDeployZone;
-    gModeTable[GAME_MODE_START_SCREEN].escape = EscapeStartScreen;
-    gModeTable[GAME_MODE_EMAIL_CHOICE].escape = EscapeEmailChoice;
-    gModeTable[GAME_MODE_MAP].escape = EscapeMainScreen;
+    gModeTable[GAME_MODE_TEXT_ENTRY].entry = nullptr; // the entry runs over the screen as it is
 }
 
 void RegisterGameMode(int mode, ModeRoutine entry, ModeRoutine draw, ModeRoutine escape, WindowProc proc) {
     if (mode < 1 || mode > GAME_MODE_COUNT)
         return;
     GameModeInfo& m = gModeTable[mode];
-    // A registered screen keeps none of the placeholder's way back.
     if (entry)
         m.entry = entry;
-    else if (m.entry == PlaceholderEntry)
-        m.entry = EnterNoHotspots;
     if (draw)
-        gModeDrawRoutines[mode] = draw;
+        m.draw = draw;
     if (escape)
         m.escape = escape;
-    else if (m.escape == LeavePlaceholder)
-        m.escape = Nothing;
     m.proc = proc;
 }
 
@@ -242,196 +171,21 @@ void RestoreGameMode() {
     gLastGameMode = current;
 }
 
-static void MainButton(int n) {
-    gActiveButton = int16_t(n);
-    CallSeam(gSeams.pressMainButton);
-}
-
-static void OptionsButton(int n) {
-    gActiveButton = int16_t(n);
-    CallSeam(gSeams.pressOptionsPanelButton);
-}
-
-static Unit* SelectedUnit() { return GetUnitPtr(gCurrentPlayer, gSelectedUnit); }
-
-static void MapScreenCommand(int command) {
-    switch (command) {
-    case CMD_AIR_MISSIONS: MainButton(0); break;
-    case CMD_NEXT_UNIT: MainButton(1); break;
-    case CMD_UNDO_MOVE:
-        if (AskSeam(gSeams.canUndoMove, false))
-            MainButton(2);
-        break;
-    case CMD_PURCHASE: MainButton(3); break;
-    case CMD_DEPLOY:
-        if (AskSeam(gSeams.hasUnitsToDeploy, false))
-            MainButton(4);
-        break;
-    case CMD_ARMY: MainButton(5); break;
-    case CMD_INSPECT_UNIT:
-        if (gSelectedUnit != -1 && (gInspectUnitPtr = SelectedUnit()))
-            SetGameMode(GAME_MODE_INSPECT_UNIT, true);
-        break;
-    case CMD_UNIT_VIEW:
-        if ((gUnitPanelPtr = SelectedUnit()))
-            SetGameMode(GAME_MODE_UNIT_VIEW, true);
-        break;
-    case CMD_AIR_LAYER: MainButton(6); break;
-    case CMD_STRATEGIC_MAP: MainButton(7); break;
-    case CMD_END_TURN: MainButton(11); break;
-    case CMD_CHAT:
-        if (gMultiPlayerActive)
-            MainButton(8);
-        break;
-    case CMD_UNIT_POPUPS: MainButton(18); break;
-    case CMD_TOGGLE_UNIT_FLAG:
-        if (gSelectedUnit != -1)
-            if (Unit* u = SelectedUnit())
-                u->flags ^= UNIT_SKIP_READY;
-        break;
-    case CMD_PREVIOUS_UNIT:
-        gSelectedUnit = int16_t(AskSeam(gSeams.previousReadyUnit, -1));
-        if (gCurrentPlayer != -1 && gSelectedUnit != -1)
-            CallSeam(gSeams.setUnitActive, int(gCurrentPlayer), int(gSelectedUnit), true, false);
-        RequestRedraw(true); // the outline and the shaded range are drawn on the work map
-        CallSeam(gSeams.updateMainButtons);
-        break;
-    case CMD_SCENARIO_INFO: OptionsButton(0); break;
-    case CMD_TEXT_PAGE: SetGameMode(GAME_MODE_TEXT_PAGE, true); break; // the key commands' page
-    case CMD_SOUND_EFFECTS: CallSeam(gSeams.toggleSoundEffects); break;
-    case CMD_MUSIC: CallSeam(gSeams.toggleMusic); break;
-    case CMD_HIDE_UNITS: OptionsButton(3); break;
-    case CMD_HEX_GRID:
-        if (!gStrategicMap)
-            OptionsButton(4);
-        break;
-    case CMD_AIR_TRANSPORT:
-        gUnitPanelPtr = SelectedUnit();
-        if (gUnitPanelPtr && AskSeam(gSeams.canFlyAirMission, false, gUnitPanelPtr, 2, int(gCurrentPlayer)))
-            CallSeam(gSeams.orderAirTransport);
-        break;
-    case CMD_SUPPLY:
-        gUnitPanelPtr = SelectedUnit();
-        if (gUnitPanelPtr && AskSeam(gSeams.canResupplyUnit, false, gUnitPanelPtr))
-            CallSeam(gSeams.supplyPanelUnit);
-        break;
-    case CMD_REINFORCE:
-        gUnitPanelPtr = SelectedUnit();
-        if (gUnitPanelPtr && AskSeam(gSeams.canReinforceUnit, false, gUnitPanelPtr))
-            CallSeam(gSeams.reinforcePanelUnit);
-        break;
-    case CMD_STRENGTH_MARKS:
-        gShowStrengthMarks = uint8_t(1 - gShowStrengthMarks);
-        HookRedrawMapObjects(false, true);
-        RequestRedraw(true);
-        break;
-    case CMD_CENTRE_ON_UNIT:
-        if (Unit* u = SelectedUnit())
-            CallSeam(gSeams.centreViewOnObject, int(u->mapObject), true);
-        break;
-    case CMD_SAVE_GAME:
-    case CMD_LOAD_GAME:
-        if (!gMultiPlayerActive) {
-            gMenuReturnMode = GAME_MODE_MAP;
-            SetGameMode(command == CMD_SAVE_GAME ? GAME_MODE_SAVE_GAME : GAME_MODE_LOAD_GAME, true);
-        }
-        break;
-    case CMD_QUICK_SAVE:
-        if (!gMultiPlayerActive)
-            CallSeam(gSeams.quickSaveGame);
-        break;
-    // A key press moves the view by at least a hex, so a press always shows something new.
-    case CMD_SCROLL_UP: ScrollMap(0, -std::max<int>(gScrollStep, HEX_HEIGHT)); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_LEFT: ScrollMap(-std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_DOWN: ScrollMap(0, std::max<int>(gScrollStep, HEX_HEIGHT)); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_RIGHT: ScrollMap(std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0); gRedrawNeeded = 1; break;
-    case CMD_FULL_SCREEN_MAP: CallSeam(gSeams.toggleFullScreenMap); break;
-    case CMD_SCROLL_FASTER:
-        gScrollStep = uint8_t(gScrollStep + 8 > 80 ? 80 : gScrollStep + 8);
-        break;
-    case CMD_SCROLL_SLOWER:
-        if (gScrollStep > 8)
-            gScrollStep = uint8_t(gScrollStep - 8 < 8 ? 8 : gScrollStep - 8);
-        break;
-    case CMD_DOSSIER:
-        gDossierShown = -1;
-        SetGameMode(GAME_MODE_DOSSIER, true);
-        break;
-    case CMD_WEATHER_RULE:
-        if (!gMultiPlayerActive)
-            gWeatherEffects = uint8_t(1 - gWeatherEffects);
-        break;
-    case CMD_AMMO_RULE:
-        if (!gMultiPlayerActive)
-            gAmmoRule = uint8_t(1 - gAmmoRule);
-        break;
-    }
-}
-
-static void TurnLastPlacedUnit(int step) {
-    Unit* u = GetUnitPtr(gCurrentPlayer, gLastPlacedUnit);
-    if (!u)
-        return;
-    gPlaceFacing = uint8_t((gPlaceFacing + step + FACING_COUNT) % FACING_COUNT);
-    u->facing = gPlaceFacing;
-    CallSeam(gSeams.setObjectFacing, int(u->mapObject), gPlaceFacing);
-    HookRedrawMapObjects(false, true);
-}
-
-static void DeployCommand(int command) {
-    switch (command) {
-    case CMD_PURCHASE: gActiveButton = 3; CallSeam(gSeams.openPurchaseFromDeploy); break;
-    case CMD_AIR_LAYER: gActiveButton = 4; CallSeam(gSeams.toggleAirLayer); break;
-    case CMD_STRATEGIC_MAP: gActiveButton = 5; CallSeam(gSeams.toggleDeployStrategicMap); break;
-    case CMD_HEX_GRID:
-        if (!gStrategicMap) {
-            gActiveButton = 6;
-            ToggleHexGrid();
-        }
-        break;
-    case CMD_SCROLL_FASTER: TurnLastPlacedUnit(1); break;
-    case CMD_SCROLL_SLOWER: TurnLastPlacedUnit(-1); break;
-    }
-}
-
 void HandleCommand(int command) {
     if (!IsLocalTurn()) {
-        if (command == CMD_CHAT && gMultiPlayerActive)
-            MainButton(8);
+        // The chat stays open to a person waiting for another's turn: the map screen takes the key.
+        if (command == CMD_CHAT && gModeTable[GAME_MODE_MAP].command)
+            gModeTable[GAME_MODE_MAP].command(command);
         return;
     }
+    int mode = (gGameMode >= 1 && gGameMode <= GAME_MODE_COUNT) ? gGameMode : 0;
     if (command == CMD_ESCAPE) {
-        int mode = (gGameMode >= 1 && gGameMode <= GAME_MODE_COUNT) ? gGameMode : 0;
         if (mode && gModeTable[mode].escape)
             gModeTable[mode].escape();
         return;
     }
-    if (gGameMode == GAME_MODE_MAP)
-        MapScreenCommand(command);
-    if (gGameMode == GAME_MODE_START_SCREEN) {
-        if (command == CMD_SOUND_EFFECTS)
-            CallSeam(gSeams.toggleSoundEffects);
-        if (command == CMD_MUSIC)
-            CallSeam(gSeams.toggleMusic);
-    } else if (gGameMode == GAME_MODE_EDITOR_PLAYER_HEXES) {
-        if (command == CMD_DEPLOY)
-            CallSeam(gSeams.openEditorPlacement);
-    } else if (gGameMode == GAME_MODE_DEPLOY) {
-        DeployCommand(command);
-    }
+    if (mode && gModeTable[mode].command)
+        gModeTable[mode].command(command);
     if (command == CMD_QUIT && AskSeam(gSeams.confirmQuit, true))
         endgame(__LINE__, "Modes");
-    bool save = gGameMode >= GAME_MODE_SAVE_GAME && gGameMode <= GAME_MODE_SAVE_SCENARIO;
-    bool scenarios = gGameMode == GAME_MODE_CHOOSE_ANY_SCENARIO || gGameMode == GAME_MODE_CHOOSE_SCENARIO;
-    if (command == CMD_SCROLL_UP || command == CMD_SCROLL_DOWN) {
-        bool up = command == CMD_SCROLL_UP;
-        if (up && gGameMode == GAME_MODE_START_SCREEN)
-            FlipSurface();
-        else if (save)
-            CallSeam(gSeams.pageSaveList, up);
-        else if (scenarios)
-            CallSeam(gSeams.scrollScenarioList, up);
-        else if (gGameMode == GAME_MODE_EDITOR_LOAD_MAP)
-            CallSeam(gSeams.pageLoadMapList, up);
-    }
 }

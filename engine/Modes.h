@@ -1,5 +1,6 @@
-// Modes.h -- game modes and their table, mode switching, and the keyboard commands of accelerator table 102
+// Modes.h -- game modes and their table, mode switching, and the accelerator table whose commands the modes take
 #pragma once
+#include "engine/Draw.h"
 #include "world/State.h"
 #include <cstdint>
 #include "platform/sdl/Messages.h"
@@ -58,19 +59,25 @@ enum { ACCELERATOR_COUNT = 44 };
 extern const Accelerator gAccelTable[ACCELERATOR_COUNT];
 
 typedef void (*ModeRoutine)();
+typedef void (*CommandRoutine)(int command);
 
-// One row of the game-mode table; the draw routine sits in gModeDrawRoutines (Draw).
+// One row of the game-mode table: everything a screen answers while its mode is current.
 struct GameModeInfo {
     const char* name;
-    ModeRoutine entry;   // makes the screen's hotspot list current and sets it up
-    ModeRoutine escape;  // the Escape key; null: nothing
-    WindowProc proc;     // null: MainWndProc
+    ModeRoutine entry;      // makes the screen's hotspot list current and sets it up
+    ModeRoutine draw;       // the frame draw (DrawFrame, DrawScreenUnder); null: nothing drawn
+    ModeRoutine overlay;    // over the screen under a menu (12), yes/no (28) or message panel (33); null: none
+    ModeRoutine escape;     // the Escape key; null: nothing
+    CommandRoutine command; // the other keyboard commands, on a local turn only; null: none
+    WindowProc proc;        // null: MainWndProc
 };
-extern GameModeInfo gModeTable[54];
+extern GameModeInfo gModeTable[GAME_MODE_COUNT + 1];
 
-// A screen module fills its modes' row and draw routine; null members keep the placeholder.
+// A screen module fills its modes' row (overlay and command directly in gModeTable); a null
+// argument keeps what the row has.
 void RegisterGameMode(int mode, ModeRoutine entry, ModeRoutine draw, ModeRoutine escape, WindowProc proc);
-// Puts every mode back to its placeholder (start-up and tests).
+// Every row back to its defaults (start-up and tests): an entry that makes an empty hotspot list
+// current (none for the text entry, the map view's own for mode 1), every other member null.
 void InitGameModes();
 
 void SetGameMode(int mode, bool redraw);
@@ -80,10 +87,11 @@ void RestoreGameMode();
 // Draws mode's screen (an unknown mode: the map screen) with the hotspot list it showed when the
 // current mode was entered over it: the screen under a modal box or panel.
 void DrawScreenUnder(int mode);
+// A keyboard command: Escape to the mode's escape, the rest to its command column, then Ctrl+Q.
 void HandleCommand(int command);
 
 
-// Screen state that the keyboard commands change; each moves to its screen's module with it.
+// Screen state that more than one screen, or a screen and the engine, read and change.
 // Placement state, owned by the placement rules.
 extern uint8_t gPlaceFacing;
 extern int16_t gLastPlacedUnit;
@@ -92,7 +100,6 @@ extern uint8_t gShowStrengthMarks;
 extern int gMenuReturnMode;
 extern int gDossierShown;
 extern Unit* gInspectUnitPtr;
-extern Unit* gUnitPanelPtr;           // the unit panel's unit (screens/Unitpanel)
 extern uint8_t gChatWindowOpen;
 extern uint8_t gChatNewLine;      // a chat line came in unseen: blinking buttons blink
 extern uint8_t gUnitPopups;       // unit status goes to a pop-up instead of the bottom bar

@@ -6,6 +6,7 @@
 #include "engine/Init.h"
 #include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
+#include "engine/MapEffects.h"
 #include "engine/Mapobj.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"

@@ -1,4 +1,4 @@
-// Seams.cpp -- the engine core's calls into subsystems and screens, empty until their modules fill them
+// Seams.cpp -- the engine core's call-up table and its name list, empty until start-up fills it
 #include "engine/Seams.h"
 #include <cstddef>
 
@@ -6,6 +6,9 @@ EngineSeams gSeams;
 
 #define SEAM(m) {#m, uint16_t(offsetof(EngineSeams, m))}
 const MemberName ENGINE_SEAM_NAMES[] = {
+    SEAM(registerScreenModes),
+    SEAM(registerEditorModes),
+    SEAM(registerNetworkPlay),
     SEAM(startClockThread),
     SEAM(playMusicTrack),
     SEAM(alternateMusicTrack),
@@ -29,6 +32,9 @@ const MemberName ENGINE_SEAM_NAMES[] = {
     SEAM(loadHighScores),
     SEAM(setCursorShape),
     SEAM(refreshScreenFrame),
+    SEAM(drawCursor),
+    SEAM(eraseCursor),
+    SEAM(afterSurfacesRestored),
     SEAM(redrawHotspot),
     SEAM(playSoundEffect),
     SEAM(hidePopupText),
@@ -36,33 +42,11 @@ const MemberName ENGINE_SEAM_NAMES[] = {
     SEAM(clearScreenBars),
     SEAM(clearTextBox),
     SEAM(pressMainButton),
-    SEAM(pressOptionsPanelButton),
-    SEAM(pressStartButton),
-    SEAM(canUndoMove),
-    SEAM(hasUnitsToDeploy),
-    SEAM(updateMainButtons),
-    SEAM(toggleSoundEffects),
-    SEAM(toggleMusic),
-    SEAM(toggleFullScreenMap),
     SEAM(quickSaveGame),
-    SEAM(previousReadyUnit),
-    SEAM(setUnitActive),
     SEAM(canFlyAirMission),
-    SEAM(orderAirTransport),
     SEAM(canResupplyUnit),
-    SEAM(supplyPanelUnit),
     SEAM(sendSupply),
     SEAM(canReinforceUnit),
-    SEAM(reinforcePanelUnit),
-    SEAM(centreViewOnObject),
-    SEAM(openEditorPlacement),
-    SEAM(openPurchaseFromDeploy),
-    SEAM(toggleAirLayer),
-    SEAM(toggleDeployStrategicMap),
-    SEAM(setObjectFacing),
-    SEAM(pageSaveList),
-    SEAM(scrollScenarioList),
-    SEAM(pageLoadMapList),
     SEAM(airMissionPossible),
     SEAM(cancelAirMission),
     SEAM(doTheAirMission),

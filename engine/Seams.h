@@ -1,4 +1,4 @@
-// Seams.h -- calls from the engine core into subsystems and screens that fill them at start-up
+// Seams.h -- the engine core's call-up table: the layers above and the engine's own subsystems fill it at start-up
 #pragma once
 #include <cstdint>
 #include "world/Hooks.h"
@@ -8,6 +8,12 @@ struct Unit;
 // Each member is filled by the module that owns the routine; a null member is skipped (or
 // answers its default), so the core runs before those modules exist and tests fill recorders.
 struct EngineSeams {
+    // Start-up: DoInit registers the layers above the engine in this order, after its own modes;
+    // the program's entry fills them before GameMain, so the engine never names a screen.
+    void (*registerScreenModes)();
+    void (*registerEditorModes)();
+    void (*registerNetworkPlay)();                         // the network's hooks, seams and screen
+
     // Main loop and start-up.
     void (*startClockThread)();
     void (*playMusicTrack)(int track);
@@ -32,6 +38,11 @@ struct EngineSeams {
     void (*loadHighScores)();
     void (*setCursorShape)(int shape);
     void (*refreshScreenFrame)();                          // the map screen's frame around the strategic map
+    // The frame draw, the main loop and the modal loops draw the cursor; the flip takes it off.
+    void (*drawCursor)();
+    void (*eraseCursor)();
+    // After lost display surfaces came back: reload the map picture, rebuild objects, re-enter the mode.
+    void (*afterSurfacesRestored)();
 
     // Hotspots, help and text boxes.
     void (*redrawHotspot)(int index);
@@ -41,35 +52,13 @@ struct EngineSeams {
     void (*clearScreenBars)();
     void (*clearTextBox)(int box);
 
-    // Keyboard command targets of the map, deployment, editor and list screens.
+    // The map screen's column, pressed for the turn clock and the computer's turn end.
     void (*pressMainButton)();                             // reads gActiveButton
-    void (*pressOptionsPanelButton)();
-    void (*pressStartButton)();
-    bool (*canUndoMove)();
-    bool (*hasUnitsToDeploy)();
-    void (*updateMainButtons)();
-    void (*toggleSoundEffects)();
-    void (*toggleMusic)();
-    void (*toggleFullScreenMap)();
     void (*quickSaveGame)();
-    int (*previousReadyUnit)();
-    bool (*setUnitActive)(int player, int unit, bool show, bool fromMessage);
     bool (*canFlyAirMission)(Unit* unit, int mission, int player);
-    void (*orderAirTransport)();
     bool (*canResupplyUnit)(Unit* unit);
-    void (*supplyPanelUnit)();
     void (*sendSupply)(int player, int unitIx);            // SUPPLY to the other machines
     bool (*canReinforceUnit)(Unit* unit);
-    void (*reinforcePanelUnit)();
-    void (*centreViewOnObject)(int object, bool forced);
-    void (*openEditorPlacement)();
-    void (*openPurchaseFromDeploy)();
-    void (*toggleAirLayer)();
-    void (*toggleDeployStrategicMap)();
-    void (*setObjectFacing)(int object, int facing);
-    void (*pageSaveList)(bool up);
-    void (*scrollScenarioList)(bool up);
-    void (*pageLoadMapList)(bool up);
 
     bool (*airMissionPossible)(int player);                // a mission can be flown now
     void (*cancelAirMission)();

@@ -58,8 +58,6 @@ void DestroySoundPool() {
     sFreeHead = sUsedHead = -1;
 }
 
-bool SoundPoolExists() { return sPool != nullptr; }
-
 static int32_t ListSum(int32_t head, int* count) {
     int64_t sum = 0;
     int n = 0;

@@ -10,7 +10,6 @@ constexpr uint8_t POOL_GUARD_FREED = 'f';
 // The pool as one free block; false when its memory cannot be had.
 bool CreateSoundPool();
 void DestroySoundPool();
-bool SoundPoolExists();
 // n bytes of data, or nullptr when no free block holds n + 13 (header and guard).
 uint8_t* SoundPoolAlloc(int n);
 // false when data's guard shows no block in use (a double free): nothing changes.

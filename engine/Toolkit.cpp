@@ -71,8 +71,7 @@ bool RunModalLoop(const ModalLoop* loop, int* quitCode) {
             RefreshStep();
         } else {
             CallSeam(gSeams.serveClockRequests);
-            if (gDrawCursorHook)
-                gDrawCursorHook();
+            CallSeam(gSeams.drawCursor);
             PresentDirtyRects(false);
         }
         if (PlatformPresentCount() == presents && !gAnimating)
@@ -550,6 +549,6 @@ void RegisterToolkitModes() {
     RegisterGameMode(GAME_MODE_YES_NO, EnterYesNo, nullptr, nullptr, YesNoWndProc);
     RegisterGameMode(GAME_MODE_TEXT_ENTRY, nullptr, nullptr, nullptr, TextEntryWndProc);
     RegisterGameMode(GAME_MODE_MESSAGE_PANEL, EnterMessagePanel, nullptr, nullptr, nullptr);
-    gModeOverlayRoutines[GAME_MODE_YES_NO] = DrawYesNo;
-    gModeOverlayRoutines[GAME_MODE_MESSAGE_PANEL] = DrawMessagePanel;
+    gModeTable[GAME_MODE_YES_NO].overlay = DrawYesNo;
+    gModeTable[GAME_MODE_MESSAGE_PANEL].overlay = DrawMessagePanel;
 }

@@ -3,6 +3,7 @@
 #include "engine/MainLoop.h"
 #include "multiplayer/GamePage.h"
 #include "engine/Movie.h"
+#include "engine/Seams.h"
 #include "engine/Sound.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/Install.h"
@@ -88,11 +89,11 @@ int main(int argc, char** argv) {
     }
     if (!lobbySet)
         SetLobbySettings(lobby);
-    gRegisterScreenModes = RegisterScreenModes;
-    gRegisterEditorModes = RegisterEditorModes;
+    gSeams.registerScreenModes = RegisterScreenModes;
+    gSeams.registerEditorModes = RegisterEditorModes;
     InstallSoundSeams();
     InstallMovieSeams();
     InstallTurnClockSeams();
-    gRegisterNetworkPlay = InstallNetworkPlay;
+    gSeams.registerNetworkPlay = InstallNetworkPlay;
     return GameMain(argc, argv);
 }

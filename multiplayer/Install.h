@@ -1,5 +1,5 @@
 // Install.h -- fills the rules' send hooks and the engine's network seams at start-up
 #pragma once
 
-// The program's entry hands it to start-up through gRegisterNetworkPlay.
+// The program's entry hands it to start-up through gSeams.registerNetworkPlay.
 void InstallNetworkPlay();

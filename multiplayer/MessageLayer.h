@@ -120,8 +120,8 @@ void ResetMultiPlayerTables();
 bool NetReady();
 
 // A full send cache waits on the platform clock (tests use the virtual one) while these pump:
-// every message received from the transport, set by the session, and the window's messages
-// and redraws, set at start-up.
+// every message received from the transport, and the window's messages and redraws. Both are
+// set by InstallNetworkPlay at start-up; empty, the wait pumps nothing.
 extern void (*gReceivePump)();
 extern void (*gWaitRefresh)();
 // After SEND_CACHE_WAITS unanswered waits the session is closed, the reason logged and this

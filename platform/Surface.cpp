@@ -55,12 +55,6 @@ void SimulateSurfaceLoss(Surface* s) {
         s->lost = true;
 }
 
-uint16_t PackColor(int r, int g, int b) {
-    if (gPixelFormat555)
-        return uint16_t((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
-    return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
-
 Surface* CreateSurface(int width, int height) {
     if (width < 1 || height < 1 || width > 4096 || height > 4096)
         return nullptr;

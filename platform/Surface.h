@@ -39,9 +39,6 @@ struct Surface {
 // true: pixels are 5-5-5; false (default): 5-6-5.
 extern bool gPixelFormat555;
 
-// Packs 8-bit channels into the current pixel format.
-uint16_t PackColor(int r, int g, int b);
-
 // nullptr for a size outside 1..4096 or when memory runs out.
 Surface* CreateSurface(int width, int height);
 // Test hook: the n-th CreateSurface from now (1 = the next) fails; 0 switches it off.

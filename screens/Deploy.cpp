@@ -10,6 +10,7 @@
 #include "engine/Init.h"
 #include "engine/Mapdraw.h"
 #include "engine/Mapobj.h"
+#include "engine/Animate.h"
 #include "engine/Seams.h"
 #include "engine/Text.h"
 #include "world/Hex.h"
@@ -425,7 +426,7 @@ void EndDeployment() {
             FillMoveMaps(placed, 255, 255);
             RedrawMapObjects(false, true);
             ForceRedraw(0);
-            CallSeam(gSeams.updateMainButtons);
+            UpdateMainButtons();
             RequestRedraw(true);
             return;
         }
@@ -505,13 +506,38 @@ static void DeployAirLayerKey() {
         AirLayerButton();
 }
 
+static void TurnLastPlacedUnit(int step) {
+    Unit* u = GetUnitPtr(gCurrentPlayer, gLastPlacedUnit);
+    if (!u)
+        return;
+    gPlaceFacing = uint8_t((gPlaceFacing + step + FACING_COUNT) % FACING_COUNT);
+    u->facing = gPlaceFacing;
+    SetObjectFacing(u->mapObject, gPlaceFacing);
+    HookRedrawMapObjects(false, true);
+}
+
+// The keyboard on the deployment screen: its buttons, and + and - turn the unit placed last.
+static void DeployCommand(int command) {
+    switch (command) {
+    case CMD_PURCHASE: gActiveButton = ENTRY_PURCHASE; OpenPurchaseFromDeploy(); break;
+    case CMD_AIR_LAYER: gActiveButton = ENTRY_AIR; DeployAirLayerKey(); break;
+    case CMD_STRATEGIC_MAP: gActiveButton = ENTRY_STRATEGIC; ToggleDeployStrategicMap(); break;
+    case CMD_HEX_GRID:
+        if (!gStrategicMap) {
+            gActiveButton = ENTRY_GRID;
+            ToggleHexGrid();
+        }
+        break;
+    case CMD_SCROLL_FASTER: TurnLastPlacedUnit(1); break;
+    case CMD_SCROLL_SLOWER: TurnLastPlacedUnit(-1); break;
+    }
+}
+
 void RegisterDeployScreens() {
     RegisterGameMode(GAME_MODE_DEPLOY, InitDeployScreen, DrawDeployScreen, EndDeployment, nullptr);
     RegisterGameMode(GAME_MODE_EDITOR_DEPLOY, InitDeployScreen, DrawDeployScreen, nullptr, nullptr);
     RegisterGameMode(GAME_MODE_HEX_EDIT_DEPLOY, InitDeployScreen, DrawDeployScreen, nullptr, nullptr);
-    gSeams.openPurchaseFromDeploy = OpenPurchaseFromDeploy;
-    gSeams.toggleDeployStrategicMap = ToggleDeployStrategicMap;
-    gSeams.toggleAirLayer = DeployAirLayerKey;
+    gModeTable[GAME_MODE_DEPLOY].command = DeployCommand;
     gHooks.selectDeployListRow = SelectDeployListRow;
     gHooks.refreshDeployListRows = RefreshDeployListRows;
     gHooks.setEntrenchEditButton = ShowEntrenchEdit;

@@ -252,10 +252,10 @@ void PageSaveListDown() {
     SetListTop(top > most ? most : top);
 }
 
-static void PageSaveList(bool up) {
-    if (up)
+static void SaveListCommand(int command) {
+    if (command == CMD_SCROLL_UP)
         PageSaveListUp();
-    else
+    else if (command == CMD_SCROLL_DOWN)
         PageSaveListDown();
 }
 
@@ -790,11 +790,12 @@ static void ClickGameMenuRow() {
 static void HoverGameMenu() { MoveHighlight(gGameMenuList, MENU_ITEMS, MENU_OK_ENTRY, MENU_CANCEL_ENTRY); }
 
 void RegisterLoadSaveScreens() {
-    for (int mode : {GAME_MODE_SAVE_GAME, GAME_MODE_LOAD_GAME, GAME_MODE_SAVE_SCENARIO})
+    for (int mode : {GAME_MODE_SAVE_GAME, GAME_MODE_LOAD_GAME, GAME_MODE_SAVE_SCENARIO}) {
         RegisterGameMode(mode, InitLoadSaveScreen, DrawLoadSaveScreen, CancelLoadSaveScreen, PreGameProc);
+        gModeTable[mode].command = SaveListCommand;
+    }
     RegisterGameMode(GAME_MODE_GAME_MENU, InitGameMenu, DrawGameMenu, CancelGameMenu, nullptr);
-    gModeOverlayRoutines[GAME_MODE_GAME_MENU] = DrawGameMenu;
+    gModeTable[GAME_MODE_GAME_MENU].overlay = DrawGameMenu;
     gSeams.quickSaveGame = QuickSaveSeam;
     gSeams.confirmQuit = ConfirmQuitSeam;
-    gSeams.pageSaveList = PageSaveList;
 }

@@ -3,6 +3,7 @@
 #include "screens/Chat.h"
 #include "screens/CampaignFlow.h"
 #include "screens/Mapclick.h"
+#include "screens/MapKeys.h"
 #include "screens/Start.h"
 #include "screens/TurnScreens.h"
 #include "engine/Music.h"
@@ -758,31 +759,22 @@ static void EscapeMainScreen() {
         LeaveEndedScenario();
         return;
     }
-    gActiveButton = 12;
+    gActiveButton = MAIN_BUTTON_GAME_MENU;
     PressMainButton();
 }
 
-static void ToggleFullScreenMapKey() { ToggleFullScreenMap(); }
 static bool CanResupplySeam(Unit* u) { return CanResupplyUnit(u); }
 static bool CanReinforceSeam(Unit* u) { return CanReinforceUnit(u); }
 
 void RegisterMainScreen() {
     RegisterGameMode(GAME_MODE_MAP, InitMainScreen, DrawMainScreen, EscapeMainScreen, nullptr);
+    gModeTable[GAME_MODE_MAP].command = MapScreenCommand;
     RegisterGameMode(GAME_MODE_FINAL_MAP, InitMainScreen, DrawMainScreen, EscapeMainScreen, nullptr);
     RegisterGameMode(GAME_MODE_AIR_MISSION_RUNNING, InitMainScreen, DrawMainScreen, nullptr, nullptr);
     RegisterGameMode(GAME_MODE_AIR_MISSION_TARGET, InitMainScreen, DrawMainScreen, CancelAirMissionSeam, nullptr);
     SetChatEntries(gChatWindowOpen);
     gSeams.refreshScreenFrame = RefreshScreenFrame;
     gSeams.pressMainButton = PressMainButton;
-    gSeams.pressOptionsPanelButton = PressOptionsPanelButton;
-    gSeams.canUndoMove = CanUndoMove;
-    gSeams.hasUnitsToDeploy = HasUnitsToDeploy;
-    gSeams.updateMainButtons = UpdateMainButtons;
-    gSeams.toggleSoundEffects = ToggleSoundEffects;
-    gSeams.toggleMusic = ToggleMusic;
-    gSeams.toggleFullScreenMap = ToggleFullScreenMapKey;
-    gSeams.previousReadyUnit = PreviousReadyUnit;
-    gSeams.setUnitActive = SetUnitActive;
     gSeams.canResupplyUnit = CanResupplySeam;
     gSeams.canReinforceUnit = CanReinforceSeam;
     gSeams.clearScreenBars = ClearScreenBars;

@@ -5,9 +5,26 @@
 struct Unit;
 struct Hotspot;
 
+// The main column's buttons that the keyboard presses too; 18 is the keyboard's unit pop-up switch.
+enum : int {
+    MAIN_BUTTON_AIR_MISSIONS = 0,
+    MAIN_BUTTON_NEXT_UNIT = 1,
+    MAIN_BUTTON_UNDO_MOVE = 2,
+    MAIN_BUTTON_PURCHASE = 3,
+    MAIN_BUTTON_DEPLOY = 4,
+    MAIN_BUTTON_ARMY = 5,
+    MAIN_BUTTON_AIR_LAYER = 6,
+    MAIN_BUTTON_STRATEGIC_MAP = 7,
+    MAIN_BUTTON_CHAT = 8,
+    MAIN_BUTTON_END_TURN = 11,
+    MAIN_BUTTON_GAME_MENU = 12,
+    MAIN_KEY_UNIT_POPUPS = 18,
+};
+// The options panel's buttons that the keyboard presses too.
+enum : int { OPTIONS_SCENARIO_INFO = 0, OPTIONS_HIDE_UNITS = 3, OPTIONS_HEX_GRID = 4 };
+
 enum : int {
     MAIN_COLUMN_COUNT = 16,
-    MAIN_BUTTON_END_TURN = 11,
     MAIN_MAP_ENTRY = 15,
     VOLUME_STEPS = 16,
 };

@@ -547,8 +547,6 @@ void LeavePurchaseScreen() {
     SetGameMode(gPurchase.returnMode, true);
 }
 
-void EnterPurchase() { SetGameMode(GAME_MODE_PURCHASE, true); }
-
 void EnterUpgrade(int unitIx) {
     gPurchase.upgradeUnitWanted = int16_t(unitIx);
     SetGameMode(GAME_MODE_UPGRADE, true);

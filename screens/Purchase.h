@@ -29,7 +29,6 @@ struct PurchaseState {
 };
 extern PurchaseState gPurchase;
 
-void EnterPurchase();
 void EnterUpgrade(int unitIx);
 void InitPurchaseScreen();
 void DrawPurchaseScreen();

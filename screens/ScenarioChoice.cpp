@@ -409,9 +409,15 @@ bool StartSelectedScenario() {
     return true;
 }
 
+static void ScenarioListCommand(int command) {
+    if (command == CMD_SCROLL_UP || command == CMD_SCROLL_DOWN)
+        ScrollScenarioList(command == CMD_SCROLL_UP);
+}
+
 void RegisterScenarioChoice() {
-    for (int mode : {GAME_MODE_CHOOSE_ANY_SCENARIO, GAME_MODE_CHOOSE_SCENARIO})
+    for (int mode : {GAME_MODE_CHOOSE_ANY_SCENARIO, GAME_MODE_CHOOSE_SCENARIO}) {
         RegisterGameMode(mode, InitScenarioChoiceScreen, DrawScenarioChoiceScreen, LeaveScenarioChoiceScreen,
                          PreGameProc);
-    gSeams.scrollScenarioList = ScrollScenarioList;
+        gModeTable[mode].command = ScenarioListCommand;
+    }
 }

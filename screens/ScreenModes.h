@@ -3,5 +3,5 @@
 
 // Every screen of a game: start, scenario choice, turn information and results, deployment, the
 // map screen, purchase, army, inspection, new equipment, campaign screens, dossier, high scores,
-// load and save, the air screens. The program's entry hands it to DoInit through gRegisterScreenModes.
+// load and save, the air screens. The program's entry hands it to DoInit through gSeams.registerScreenModes.
 void RegisterScreenModes();

@@ -1,6 +1,7 @@
 // Start.cpp -- the start screen, the text page, the e-mail game choice with its passwords
 #include "screens/Start.h"
 #include "screens/LoadSave.h"
+#include "screens/MapScreen.h"
 #include "screens/ScenarioChoice.h"
 #include "screens/TurnScreens.h"
 #include "engine/Music.h"
@@ -398,16 +399,21 @@ int32_t PreGameProc(uint32_t message, uint32_t wParam, int32_t lParam) {
             endgame(__LINE__, "Start");
             return 0;
         }
-        if (list && (command == CMD_SCROLL_UP || command == CMD_SCROLL_DOWN)) {
-            ScrollScenarioList(command == CMD_SCROLL_UP);
-            return 0;
-        }
-        if (files && (command == CMD_SCROLL_UP || command == CMD_SCROLL_DOWN)) {
-            CallSeam(gSeams.pageSaveList, command == CMD_SCROLL_UP);
+        if ((list || files) && (command == CMD_SCROLL_UP || command == CMD_SCROLL_DOWN)) {
+            gModeTable[gGameMode].command(command);
             return 0;
         }
     }
     return MainWndProc(message, wParam, lParam);
+}
+
+static void StartScreenCommand(int command) {
+    if (command == CMD_SOUND_EFFECTS)
+        ToggleSoundEffects();
+    if (command == CMD_MUSIC)
+        ToggleMusic();
+    if (command == CMD_SCROLL_UP)
+        FlipSurface();
 }
 
 void RegisterStartScreens() {
@@ -416,7 +422,7 @@ void RegisterStartScreens() {
     RegisterGameMode(GAME_MODE_EMAIL_CHOICE, InitEmailGameScreen, DrawEmailGameScreen, EscapeEmailGameScreen,
                      PreGameProc);
     RegisterScenarioChoice();
+    gModeTable[GAME_MODE_START_SCREEN].command = StartScreenCommand;
     RegisterGameMode(GAME_MODE_RESET_TO_START, ResetToStartScreen, nullptr, nullptr, nullptr);
-    gSeams.pressStartButton = PressStartButton;
     RegisterTurnScreens();
 }

@@ -448,7 +448,4 @@ void InspectPanelUnit() {
 
 void RegisterUnitPanel() {
     RegisterGameMode(GAME_MODE_UNIT_VIEW, InitUnitPanel, DrawUnitPanel, CloseUnitPanel, nullptr);
-    gSeams.orderAirTransport = OrderAirTransport;
-    gSeams.supplyPanelUnit = SupplyPanelUnit;
-    gSeams.reinforcePanelUnit = ReinforcePanelUnit;
 }

@@ -6,6 +6,8 @@
 
 struct Unit;
 
+extern Unit* gUnitPanelPtr;        // the unit the panel shows, or the keyboard's orders are for
+
 // The unit panel's state.
 struct UnitPanelState {
     uint8_t rewardUnitShown = 0; // the panel shows a campaign reward unit: no name, no orders

@@ -105,9 +105,9 @@ inline bool StartHeadlessGame() {
         PlatformUseVirtualClock(true);
         PlatformAdvanceClock(1000);
         gSeams = {};
-        gRegisterScreenModes = RegisterScreenModes;
-        gRegisterEditorModes = RegisterEditorModes;
-        gRegisterNetworkPlay = InstallNetworkPlay;
+        gSeams.registerScreenModes = RegisterScreenModes;
+        gSeams.registerEditorModes = RegisterEditorModes;
+        gSeams.registerNetworkPlay = InstallNetworkPlay;
         InstallSoundSeams();
         InstallMovieSeams();
         InstallTurnClockSeams();

@@ -304,14 +304,6 @@ void EncodeEquipText(std::string* out) {
     EncodeTextLines(gTextTables[TEXT_EQUIP_NAMES], count, out);
 }
 
-bool SaveEquipText(const char* path) {
-    if (!path)
-        return false;
-    std::string lines;
-    EncodeEquipText(&lines);
-    return WriteWholeFile(path, lines.data(), lines.size());
-}
-
 bool EncodeScenarioTexts(const char* path, ScenarioTextImages* out) {
     if (!path || !out)
         return false;

@@ -117,9 +117,8 @@ bool ReadScenarioTitle(const char* scenarioPath, char* out);
 // gCampaignTitle and gCampaignDescription from the campaign's text file.
 bool LoadCampaignText(const char* campaignPath);
 
-// Table 0's first gEquipNameCount entries, one per line: the file image, and the file.
+// Table 0's first gEquipNameCount entries, one per line: the file image.
 void EncodeEquipText(std::string* out);
-bool SaveEquipText(const char* path);
 
 // The "_m" and "_u" files of tables 5 and 7 beside a path with the language extension, ready
 // to be written together with what belongs to them.

@@ -133,10 +133,6 @@ void PlatformShutdown() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
 }
 
-bool PlatformHeadless() {
-    return gHeadless;
-}
-
 uint16_t PlatformGreenMask() {
     return gPixelFormat555 ? 0x03E0 : 0x07E0;
 }

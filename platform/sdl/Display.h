@@ -28,7 +28,6 @@ int PlatformFittingWindowScale(int wanted, int w, int h);
 bool PlatformInit(const PlatformOptions* options);
 // Releases the flip chain, the window and SDL; safe to call twice.
 void PlatformShutdown();
-bool PlatformHeadless();
 
 // The display's green mask: 0x03E0 for 5-5-5, else 0x07E0.
 uint16_t PlatformGreenMask();

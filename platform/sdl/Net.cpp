@@ -614,8 +614,6 @@ bool NetCreateSession(const char* name, int maxPlayers, const char* playerName, 
     return true;
 }
 
-uint16_t NetSessionPort() { return gNetState.enet ? gNetState.enet->address.port : 0; }
-
 bool NetJoinSession(const NetSessionInfo& session, const char* playerName, uint32_t* playerId, int* maxPlayers,
                     uint32_t* hostId) {
     if (!NetIsOpen() || gNetState.enet)

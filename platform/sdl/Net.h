@@ -56,7 +56,6 @@ int NetEnumSessions(NetSessionInfo* out, int capacity);
 bool NetCreateSession(const char* name, int maxPlayers, const char* playerName, uint32_t* playerId);
 bool NetJoinSession(const NetSessionInfo& session, const char* playerName, uint32_t* playerId, int* maxPlayers,
                     uint32_t* hostId);
-uint16_t NetSessionPort(); // the port the hosted session listens on
 // Frames of 13..1000 bytes to one player id, or 0 for every player but this one.
 bool NetSend(uint32_t to, const uint8_t* data, int size);
 // The next frame: its size, 0 when none is waiting, -1 when closed. from 0 is a system message.

@@ -83,7 +83,7 @@ protected:
         ReleaseDisplaySurfaces();
         gHooks = {};
         gSeams = {};
-        gDrawCursorHook = gEraseCursorHook = nullptr; // the cursor's picture was freed with the shapes
+        gSeams.drawCursor = gSeams.eraseCursor = nullptr; // the cursor's picture was freed with the shapes
         gHexGridOn = false;
         gMapPicture = nullptr; // the surface it named is gone
         gCurrentMap = -1;

@@ -1,6 +1,8 @@
 // test_Draw.cpp -- flip-chain semantics, dirty rectangles, screen blits, the frame draw and surface loss
 #include "tests/HeadlessGame.h"
 #include "engine/Draw.h"
+#include "engine/Seams.h"
+#include "engine/Modes.h"
 #include "engine/MainLoop.h"
 #include "world/State.h"
 #include "platform/sdl/Clock.h"
@@ -21,12 +23,10 @@ protected:
         ASSERT_EQ(CreateDisplaySurfaces(), SURFACE_OK);
         ASSERT_TRUE(InitDrawTargets());
         ClearDirtyRects();
-        for (auto& r : gModeDrawRoutines)
-            r = nullptr;
-        for (auto& r : gModeOverlayRoutines)
-            r = nullptr;
-        gDrawCursorHook = gEraseCursorHook = nullptr; // no cursor: a flip adds no rectangle of its own
-        gAfterSurfacesRestored = CountRestore;
+        for (GameModeInfo& m : gModeTable)
+            m.draw = m.overlay = nullptr;
+        gSeams.drawCursor = gSeams.eraseCursor = nullptr; // no cursor: a flip adds no rectangle of its own
+        gSeams.afterSurfacesRestored = CountRestore;
         gRestores = 0;
         gAppActive = 1;
     }
@@ -208,8 +208,8 @@ static void DrawFive() { gDrawn.push_back(5); }
 static void DrawYesNo() { gDrawn.push_back(28); }
 
 TEST_F(DrawTest, FrameDrawsThePreviousModeUnderAnOverlay) {
-    gModeDrawRoutines[5] = DrawFive;
-    gModeOverlayRoutines[28] = DrawYesNo;
+    gModeTable[5].draw = DrawFive;
+    gModeTable[28].overlay = DrawYesNo;
     gGameMode = 28;
     gLastGameMode = 5;
     gDrawn.clear();
@@ -232,8 +232,8 @@ TEST_F(DrawTest, FrameDrawsThePreviousModeUnderAnOverlay) {
     EXPECT_TRUE(DrawFrame());
     EXPECT_TRUE(gDrawn.empty());
     gGameMode = 1;
-    DrawRoutine keep = gModeDrawRoutines[1];
-    gModeDrawRoutines[1] = DrawMapBackdrop;
+    DrawRoutine keep = gModeTable[1].draw;
+    gModeTable[1].draw = DrawMapBackdrop;
     gMapScrollX = 64;
     gMapScrollY = 32;
     gDrawnScrollX[0] = gDrawnScrollX[1] = -1;
@@ -244,7 +244,7 @@ TEST_F(DrawTest, FrameDrawsThePreviousModeUnderAnOverlay) {
     // The flip copied the whole map view back: the hidden page shows it too, so no second frame is due.
     EXPECT_EQ(gDrawnScrollX[gFlipPage], 64);
     EXPECT_EQ(gDrawnScrollY[gFlipPage], 32);
-    gModeDrawRoutines[1] = keep;
+    gModeTable[1].draw = keep;
 }
 
 TEST_F(DrawTest, LostSurfaceFailsTheOperationAndRestores) {

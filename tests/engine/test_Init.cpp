@@ -36,8 +36,8 @@ protected:
         fs::create_directories(dir);
         ASSERT_TRUE(SetDataFoldersAt((dir.string() + "/").c_str()));
         gSeams = {};
-        gRegisterScreenModes = RegisterScreenModes;
-        gRegisterEditorModes = RegisterEditorModes;
+        gSeams.registerScreenModes = RegisterScreenModes;
+        gSeams.registerEditorModes = RegisterEditorModes;
         gSettings = {}; // the record as before any settings file was read
         gHexGridOn = false;
     }
@@ -147,8 +147,8 @@ TEST_F(InitTest, StartUpReachesTheStartScreen) {
             gSettings.musicVolume = 100;
             // High scores load after the start screen is entered and before the settings; the
             // probe takes the seam's place once the screens have filled it.
-            static void (*registerScreens)() = gRegisterScreenModes;
-            gRegisterScreenModes = [] {
+            static void (*registerScreens)() = gSeams.registerScreenModes;
+            gSeams.registerScreenModes = [] {
                 if (registerScreens)
                     registerScreens();
                 gSeams.loadHighScores = [] {
@@ -161,7 +161,7 @@ TEST_F(InitTest, StartUpReachesTheStartScreen) {
                         gSettings.musicVolume == 50 && gTipsOn == 0 && gButtonShapes.count >= 222 &&
                         gScenarioDescShapes.count >= 3 && gUnitShapes[gEquipTable[1].picture].count > 0 && gDisplayOpen && sMovies == 1 &&
                         gForcedResult == 255 && gStayInSession == 0 &&
-                        gModeDrawRoutines[GAME_MODE_MAP_BACKDROP] == DrawMapBackdrop;
+                        gModeTable[GAME_MODE_MAP_BACKDROP].draw == DrawMapBackdrop;
             fprintf(stderr, good ? "started\n" : "wrong state\n");
             endgame(__LINE__, "test"); // exits 0 after saving the settings
         },

@@ -220,8 +220,8 @@ static void CountFullDraw() { gFullDraws += gFullRedraw; }
 // Nothing is drawn while the window is inactive; coming back draws the whole page, so a button
 // whose state changed meanwhile does not keep its old look.
 TEST_F(MainTest, ComingBackActiveDrawsTheWholePage) {
-    DrawRoutine keep = gModeDrawRoutines[GAME_MODE_TEXT_PAGE];
-    gModeDrawRoutines[GAME_MODE_TEXT_PAGE] = CountFullDraw;
+    DrawRoutine keep = gModeTable[GAME_MODE_TEXT_PAGE].draw;
+    gModeTable[GAME_MODE_TEXT_PAGE].draw = CountFullDraw;
     gFullDraws = 0;
     PlatformPostMessage(WM_ACTIVATEAPP, 0, 0);
     Passes(2);
@@ -233,7 +233,7 @@ TEST_F(MainTest, ComingBackActiveDrawsTheWholePage) {
     PlatformPostMessage(WM_ACTIVATEAPP, 1, 0);
     Passes(2);
     EXPECT_EQ(gFullDraws, 1);
-    gModeDrawRoutines[GAME_MODE_TEXT_PAGE] = keep;
+    gModeTable[GAME_MODE_TEXT_PAGE].draw = keep;
 }
 
 TEST_F(MainTest, QuitMessageEndsTheLoopWithItsCode) {
@@ -259,7 +259,7 @@ static bool LoadMap(int number) {
 static void CountEntry() { gEntries++; }
 
 TEST_F(MainTest, SurfaceRecoveryKeepsTheModes) {
-    gAfterSurfacesRestored = RebuildAfterSurfacesRestored;
+    gSeams.afterSurfacesRestored = RebuildAfterSurfacesRestored;
     gHooks.loadMapPicture = LoadMap;
     RegisterGameMode(GAME_MODE_TEXT_PAGE, CountEntry, nullptr, nullptr, nullptr);
     gCurrentMap = 4;

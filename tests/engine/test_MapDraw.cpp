@@ -5,6 +5,7 @@
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
+#include "engine/MapEffects.h"
 #include "engine/Mapobj.h"
 #include "engine/Shape.h"
 #include "platform/Memory.h"
@@ -277,14 +278,19 @@ TEST_F(MapDrawTest, RedrawingOnlyChangedEffectsGivesTheMapOfWholeRedraws) {
     FreeShapeSet(&set);
 }
 
-// Forty keyed effects with holes, packed so that most pixels lie under several save-unders, some
-// with the same top edge, one far from the rest and one blended, redrawn whole as they move: each
-// restore gives back the bare map exactly, and each redraw the picture of that map with every
-// object drawn on it one at a time, in the order of a whole redraw.
+// Forty keyed effects, packed so that most pixels lie under several save-unders, some with the
+// same top edge, one far from the rest, one cut at the map's edge and one blended, redrawn whole
+// as they move and one goes: each restore gives back the bare map exactly, and each redraw the
+// picture of that map with every object drawn on it one at a time, in the order of a whole
+// redraw. Once with holes all over the sprites, once with opaque sprites in a keyed rim.
 TEST_F(MapDrawTest, AWholeRedrawOfCrowdedObjectsGivesThePictureOfDrawingThemOneByOne) {
+    for (int look = 0; look < 2; look++) {
     std::vector<uint16_t> pixels(30 * 20);
-    for (int i = 0; i < 30 * 20; i++)
-        pixels[i] = (i % 30 + i / 30) % 5 == 2 ? SHAPE_FILE_KEY : uint16_t(0x3000 + 11 * i);
+    for (int i = 0; i < 30 * 20; i++) {
+        int x = i % 30, y = i / 30;
+        bool key = look == 0 ? (x + y) % 5 == 2 : x < 2 || x > 26 || y == 0 || (y > 15 && x > 20);
+        pixels[i] = key ? SHAPE_FILE_KEY : uint16_t(0x3000 + 11 * i);
+    }
     ShapeImage image = {30, 20, 0, 0, 30, 20, pixels.data(), false};
     size_t size = 0;
     uint8_t* file = EncodeShapeSet(&image, 1, &size);
@@ -312,11 +318,14 @@ TEST_F(MapDrawTest, AWholeRedrawOfCrowdedObjectsGivesThePictureOfDrawingThemOneB
         o.x = int16_t(100 + 9 * (k % 8) + (k / 8) % 2 * 4), o.y = int16_t(100 + 7 * (k / 8));
     }
     gMapObjects[ob[39]].x = 1880, gMapObjects[ob[39]].y = 1890; // alone, far off
+    gMapObjects[ob[38]].x = -10, gMapObjects[ob[38]].y = 1000; // cut at the map's left edge
     gMapObjects[ob[20]].flags |= OBJ_BLENDED;
     std::vector<uint16_t> redrawn(size_t(1920) * 1920);
-    for (int step = 0; step < 5; step++) {
+    for (int step = 0; step < 6; step++) {
         gMapObjects[ob[step * 7 % 40]].x += int16_t(step % 2 ? -5 : 6);
         gMapObjects[ob[(step * 13 + 3) % 40]].y += 3;
+        if (step == 4)
+            FreeMapObject(ob[11]);
         RedrawMapObjects(false, false);
         memcpy(redrawn.data(), gMapSurface->pixels, redrawn.size() * 2);
         paintBare();
@@ -324,17 +333,18 @@ TEST_F(MapDrawTest, AWholeRedrawOfCrowdedObjectsGivesThePictureOfDrawingThemOneB
             for (int k = 0; k < 40; k++)
                 if (pass == 1 || (gMapObjects[ob[k]].flags & OBJ_BLENDED)) // blends on both passes
                     DrawEffectObject(ob[k]);
-        ASSERT_EQ(memcmp(redrawn.data(), gMapSurface->pixels, redrawn.size() * 2), 0) << "after step " << step;
-        ASSERT_NE(At(gMapSurface, 1881, 1892), bare(1881, 1892)) << "drawn";
+        ASSERT_EQ(memcmp(redrawn.data(), gMapSurface->pixels, redrawn.size() * 2), 0) << look << " after step " << step;
+        ASSERT_NE(At(gMapSurface, 1883, 1892), bare(1883, 1892)) << "drawn";
         RestoreObjectBackgrounds();
         for (int y = 0; y < 1920; y++)
             for (int x = 0; x < 1920; x++)
-                ASSERT_EQ(At(gMapSurface, x, y), bare(x, y)) << "restore after step " << step << " at " << x << "," << y;
+                ASSERT_EQ(At(gMapSurface, x, y), bare(x, y)) << look << " restore after step " << step << " at " << x << "," << y;
     }
     gRedrawOnlyChanged = true;
     gShadingHook = hook;
     ClearMapObjects();
     FreeShapeSet(&set);
+    }
 }
 
 TEST_F(MapDrawTest, ObjectsRunOutCleanly) {

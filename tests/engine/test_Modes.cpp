@@ -1,4 +1,4 @@
-// test_Modes.cpp -- hotspot scanning, mode switching, the accelerator table and keyboard commands
+// test_Modes.cpp -- hotspot scanning, mode switching, the accelerator table and the keys' way to the mode
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
 #include "engine/Hotspot.h"
@@ -209,80 +209,15 @@ TEST_F(ModesTest, AcceleratorsMatchModifiersExactly) {
     PlatformSetWindowProc(nullptr);
 }
 
-TEST_F(ModesTest, CommandsOnlyOnALocalTurn) {
-    gGameMode = GAME_MODE_MAP;
-    gCurrentPlayer = 0;
-    gPlayerTable[0].computer = 1;
-    gScrollStep = 8;
-    HandleCommand(CMD_SCROLL_FASTER);
-    EXPECT_EQ(gScrollStep, 8) << "a computer turn ignores keys";
-    gPlayerTable[0].computer = 0;
-    for (int i = 0; i < 12; i++)
-        HandleCommand(CMD_SCROLL_FASTER);
-    EXPECT_EQ(gScrollStep, 80);
-    for (int i = 0; i < 12; i++)
-        HandleCommand(CMD_SCROLL_SLOWER);
-    EXPECT_EQ(gScrollStep, 8);
-    gMySlot = 1; // a remote player's turn
-    uint8_t weather = gWeatherEffects;
-    HandleCommand(CMD_WEATHER_RULE);
-    EXPECT_EQ(gWeatherEffects, weather);
-    gMySlot = -1;
-    HandleCommand(CMD_WEATHER_RULE);
-    EXPECT_NE(gWeatherEffects, weather);
-    gCurrentPlayer = -1;
-}
-
-TEST_F(ModesTest, ArrowKeysScrollAtLeastAHexAndTheFasterStepBeyond) {
-    gGameMode = GAME_MODE_MAP;
-    gCurrentPlayer = 0;
-    gPlayerTable[0].computer = 0;
-    gMapPixelWidth = gMapPixelHeight = 4000;
-    gMapWindowLeft = gMapWindowTop = 0;
-    gMapWindowRight = 799, gMapWindowBottom = 599;
-    struct { uint8_t step; int command, dx, dy; } cases[] = {
-        {8, CMD_SCROLL_RIGHT, 45, 0}, {8, CMD_SCROLL_DOWN, 0, 50}, {8, CMD_SCROLL_LEFT, -45, 0},
-        {8, CMD_SCROLL_UP, 0, -50}, {80, CMD_SCROLL_RIGHT, 80, 0}, {80, CMD_SCROLL_UP, 0, -80}};
-    for (auto& c : cases) {
-        gScrollStep = c.step;
-        gMapScrollX = gMapScrollY = 1000;
-        HandleCommand(c.command);
-        EXPECT_EQ(gMapScrollX - 1000, c.dx) << c.command << " step " << int(c.step);
-        EXPECT_EQ(gMapScrollY - 1000, c.dy) << c.command << " step " << int(c.step);
-    }
-    gScrollStep = 8;
-    gMapScrollX = gMapScrollY = 0;
-    gCurrentPlayer = -1;
-}
-
 TEST_F(ModesTest, EscapeRunsTheModeEscape) {
-    RegisterGameMode(GAME_MODE_EMAIL_CHOICE, CountEntry, nullptr, nullptr, nullptr);
+    RegisterGameMode(GAME_MODE_EMAIL_CHOICE, CountEntry, nullptr, CountEntry, nullptr);
     SetGameMode(GAME_MODE_EMAIL_CHOICE, false);
     gEntries = 0;
     gCurrentPlayer = 0;
     gPlayerTable[0].computer = 0;
     HandleCommand(CMD_ESCAPE);
-    EXPECT_EQ(gEntries, 1) << "Esc re-enters the e-mail choice screen";
+    EXPECT_EQ(gEntries, 1) << "Esc runs the row's escape";
     gCurrentPlayer = -1;
     HandleCommand(CMD_ESCAPE);
     EXPECT_EQ(gEntries, 1) << "before any game keys do nothing";
-}
-
-static void EnterFakeStart() { gLog += "S"; }
-
-TEST_F(ModesTest, AScreenNotInThisVersionLeadsBackByClickOrEscape) {
-    RegisterGameMode(GAME_MODE_START_SCREEN, EnterFakeStart, nullptr, nullptr, nullptr);
-    SetGameMode(GAME_MODE_START_SCREEN, false);
-    SetGameMode(GAME_MODE_HIGH_SCORES, false);
-    Click(400, 300, 400, 300);
-    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
-    SetGameMode(GAME_MODE_CAMPAIGN_CHOICE, false);
-    gModeTable[GAME_MODE_CAMPAIGN_CHOICE].escape();
-    EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
-    EXPECT_EQ(gLog, "SSS");
-    // A registered screen without an Escape routine of its own keeps none of the way back.
-    RegisterGameMode(GAME_MODE_AIR_MISSION_TARGET, EnterFakeStart, nullptr, nullptr, nullptr);
-    SetGameMode(GAME_MODE_AIR_MISSION_TARGET, false);
-    gModeTable[GAME_MODE_AIR_MISSION_TARGET].escape();
-    EXPECT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
 }

@@ -1,5 +1,6 @@
 // test_Deploy.cpp -- the deployment panel: picking, placing, taking back, paging, the map window and leaving
 #include "PanelFixture.h"
+#include "screens/Unitpanel.h"
 #include "world/Unitmove.h"
 
 class DeployTest : public PanelTest {

@@ -4,6 +4,7 @@
 #include "screens/Chat.h"
 #include "screens/MapScreen.h"
 #include "screens/Mapclick.h"
+#include "screens/Unitpanel.h"
 #include "screens/Start.h"
 #include "engine/Mapdraw.h"
 #include "world/CombatAttack.h"
