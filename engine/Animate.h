@@ -1,4 +1,4 @@
-// Animate.h -- move tracks, the moving list, sprite turning and MoveUnitComplete, the one way a unit's move is carried out
+// Animate.h -- move tracks, the moving list, sprite turning and MoveUnitComplete, the animated move
 #pragma once
 #include <cstdint>
 
@@ -45,6 +45,6 @@ void RotateUnitToward(Unit* unit, const Unit* target);
 // Turns a unit's sprite one facing step at a time until it faces the hex.
 void RotateObjectTowardHex(int object, int col, int row);
 void AnimateCombatMove(Unit* unit, int col, int row);
+// A unit's move as an action (CarryOutMove) shown by the move animation.
 bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage);
-bool MoveUnitCompleteNoShow(Unit* unit, int col, int row, bool fromMessage);
 bool FindFleeHex(Unit* unit, int* col, int* row);

@@ -732,7 +732,7 @@ void DrawStrategicUnitFlags(int left, int top, int width, int height) {
             continue;
         if ((o.flags & OBJ_FOG_HIDDEN) && gFogOfWar)
             continue;
-        bool air = u->equipment->equipClass >= 10 && u->equipment->equipClass <= 13;
+        bool air = IsAircraftClass(u->equipment->equipClass);
         if (gAirLayer && !air)
             continue;
         if (!SeenByViewer(u))

@@ -51,7 +51,6 @@ const MemberName ENGINE_SEAM_NAMES[] = {
     SEAM(airMissionPossible),
     SEAM(cancelAirMission),
     SEAM(doTheAirMission),
-    SEAM(sendMoveUnit),
     SEAM(sendChat),
     SEAM(sendPlayerQuit),
     SEAM(confirmQuit),

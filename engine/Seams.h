@@ -63,10 +63,9 @@ struct EngineSeams {
     bool (*airMissionPossible)(int player); // a mission can be flown now
     void (*cancelAirMission)();
     void (*doTheAirMission)(int col, int row);
-    void (*sendMoveUnit)(int player, int unitIx, int col, int row); // MOVE_UNIT, from MoveUnitComplete
-    void (*sendChat)(const char* text);                             // CHAT to the other machines
-    void (*sendPlayerQuit)(bool lostConnection);                    // PLAYER_QUIT: this machine leaves the game
-    bool (*confirmQuit)();                                          // closing the window, Ctrl+Q; null: quit
+    void (*sendChat)(const char* text);          // CHAT to the other machines
+    void (*sendPlayerQuit)(bool lostConnection); // PLAYER_QUIT: this machine leaves the game
+    bool (*confirmQuit)();                       // closing the window, Ctrl+Q; null: quit
 };
 
 extern EngineSeams gSeams;

@@ -5,6 +5,7 @@
 #include "platform/Diag.h"
 #include "world/Combat.h"
 #include "world/CombatAttack.h"
+#include "world/EndAction.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
@@ -14,7 +15,6 @@
 #include "world/Spotting.h"
 #include "world/State.h"
 #include "world/Supply.h"
-#include "world/Undo.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
 #include <cstring>
@@ -70,8 +70,6 @@ static Unit* OccupantAt(int col, int row, int layer) {
         return nullptr;
     return sOccupant[layer][row][col];
 }
-
-static int CurrentClass(const Unit* u) { return u && u->equipment ? u->equipment->equipClass : 0; }
 
 static bool RidesTransport(const Unit* u) { return u->transportEquip && u->currentEquip == u->transportEquip; }
 
@@ -146,7 +144,7 @@ static MoveCell* FriendMarkCell(const Unit* mover, const Unit& u) {
 
 // Patching holds for a mover whose friends all mark only their own hexes.
 static bool FriendsPatchable(const Unit* mover) {
-    int cls = CurrentClass(mover);
+    int cls = UnitClass(mover);
     if (cls == CLASS_TAC_BOMBER || IsBigShipUnit(*mover))
         return false;
     for (int p = 0; p < MAX_PLAYERS; p++)
@@ -367,7 +365,7 @@ int TerrainCoverValue(int col, int row) {
 int AdjustedCover(const Unit* unit, int col, int row) {
     int cover = TerrainCoverValue(col, row);
     bool close = IsCloseTerrain(GetTerrainType(col, row));
-    switch (CurrentClass(unit)) {
+    switch (UnitClass(unit)) {
     case CLASS_INFANTRY: return close ? 2 * cover : cover;
     case CLASS_ARTILLERY:
     case CLASS_AIR_DEFENSE:
@@ -534,11 +532,11 @@ static void ResupplyPhase(int player, bool (*check)(const Unit*), void (*take)(U
     for (int i = 0; i < UNITS_PER_PLAYER && gAiActionBudget > 0; i++) {
         Unit* u = &gUnitTable[player][i];
         if (u->status == UNIT_ON_MAP && !(u->flags & UNIT_ACTED)) {
-            int cls = CurrentClass(u);
+            int cls = UnitClass(u);
             if (check(u)) {
                 take(u, false);
                 SpendAiBudget();
-            } else if (cls < CLASS_FIGHTER || cls > CLASS_AIRTRANS) {
+            } else if (!IsAircraftClass(cls)) {
                 if (u->aiTask == task && GetObjectiveValue(u->col, u->row, player, true) != 3)
                     StepAside(u);
             } else if (!MoveNearTaskHex(u, false, false)) {
@@ -575,7 +573,7 @@ bool AttackFromPlace(Unit* unit) {
 static void AfterAttack(Unit* unit) {
     if (unit->status != UNIT_ON_MAP)
         return;
-    int cls = CurrentClass(unit);
+    int cls = UnitClass(unit);
     if (cls == CLASS_ARTILLERY || cls == CLASS_AIR_DEFENSE)
         MoveArtillery(unit, true);
     else if (GetReplacementLimit(unit) < 4)
@@ -634,7 +632,7 @@ void ComputerClassAttackPhase(int player) {
             int base = GetUnitBaseClass(u);
             if (u->status == UNIT_ON_MAP && !(u->flags & (UNIT_ACTED | UNIT_FIRED)) && base >= 0 &&
                 base < CLASS_COUNT && gAiClassPasses[base] == pass) {
-                int cls = CurrentClass(u);
+                int cls = UnitClass(u);
                 bool gun = cls == CLASS_ARTILLERY || cls == CLASS_AIR_DEFENSE;
                 int mode = gun ? AI_MODE_OFFENSIVE : phaseMode;
                 int ag, dg;
@@ -658,7 +656,7 @@ void ComputerClassAttackPhase(int player) {
 static Unit* FindTargetHere(Unit* unit, bool holding, int mode, int* attackerGrade, int* defenderGrade) {
     if (!unit || unit->status != UNIT_ON_MAP || !unit->equipment || GetMountIndex(unit) == 1)
         return nullptr;
-    int cls = CurrentClass(unit);
+    int cls = UnitClass(unit);
     int range = cls == CLASS_TAC_BOMBER ? 0 : GetFireRange(unit);
     int layer = cls < CLASS_COUNT ? int(gAiLayerByClass[cls]) : int(AI_LAYER_NONE);
     if (layer == AI_LAYER_NONE)

@@ -17,12 +17,12 @@
 #include "engine/Text.h"
 #include "engine/TextEntry.h"
 #include "platform/Memory.h"
+#include "world/EndAction.h"
 #include "world/Leader.h"
 #include "world/Purchase.h"
 #include "world/Supply.h"
 #include "world/TextTables.h"
 #include "world/Turn.h"
-#include "world/Undo.h"
 #include "world/Unit.h"
 #include "world/Values.h"
 #include <cstdio>

@@ -198,6 +198,10 @@ extern int16_t gSeaTransportByNation[NATION_COUNT]; // last Sea Trans of each na
 
 // The record at index, or nullptr for an index of MAX_EQUIP or more.
 EquipRecord* GetEquipRecord(int index);
+// The record's class, 0 without a record.
+inline int EquipClass(const EquipRecord* e) { return e ? e->equipClass : 0; }
+// Fighters, tactical bombers, helicopters and air transports: the classes that fly.
+inline bool IsAircraftClass(int equipClass) { return equipClass >= CLASS_FIGHTER && equipClass <= CLASS_AIRTRANS; }
 
 // The two picture names, cut to ICON_NAME_LEN characters; out must hold ICON_NAME_LEN + 1.
 void GetIconName(const EquipRecord& e, char* out);

@@ -103,6 +103,7 @@ struct WorldHooks {
 
     // Computer opponent: the animated move a person's click makes, and the map screen's panels
     bool (*moveUnitComplete)(Unit* unit, int col, int row, bool send, bool fromMessage);
+    void (*sendMoveUnit)(int player, int unitIx, int col, int row);
     void (*closeMainPanels)(); // also switches the strategic map off
     // Air missions: the screens they pass through, the fleeing helicopter and the AIR_MISSION message
     void (*setGameMode)(int mode, bool redraw);
@@ -227,9 +228,9 @@ void HookSendAttackUnit(int attackerPlayer, int attackerIx, int defenderPlayer, 
                         bool showMessages);
 void HookSendTrigger(int col, int row, int player, int unitIx, bool startedRecord);
 void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission);
-// Computer opponent. Unset, the move is carried out without animation: MoveUnit, EndUnitAction
-// and the opportunity fire, as the animated move does.
+// Computer opponent. Unset, the move is carried out without showing it (CarryOutMove).
 bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage);
+void HookSendMoveUnit(int player, int unitIx, int col, int row);
 void HookCloseMainPanels();
 // Air missions. Unset, the mode is only noted in gGameMode and no hex is found to flee to.
 void HookSetGameMode(int mode, bool redraw);

@@ -155,13 +155,10 @@ void FreeLeader(int player, int index) {
         gLeaderTable[player][index].flags &= uint16_t(~LEADER_IN_USE);
 }
 
-static int CurrentClass(const Unit* unit) { return unit->equipment ? unit->equipment->equipClass : 0; }
-static bool IsAircraftClass(int c) { return c >= CLASS_FIGHTER && c <= CLASS_AIRTRANS; }
-
 bool LeaderPowerSuitsUnit(int power, const Unit* unit) {
     if (!unit || !unit->equipment)
         return false;
-    int c = CurrentClass(unit);
+    int c = UnitClass(unit);
     uint32_t flags = unit->equipment->equipFlags;
     bool air = IsAircraftClass(c);
     bool ada = c == CLASS_AIR_DEFENSE, arty = c == CLASS_ARTILLERY;

@@ -183,6 +183,8 @@ void RemoveAllUnits(bool keepCore);
 
 bool SameUnit(const Unit* a, const Unit* b);
 int GetUnitBaseClass(const Unit* unit);
+// The class of the unit's current equipment, 0 without a unit or equipment.
+inline int UnitClass(const Unit* unit) { return unit ? EquipClass(unit->equipment) : 0; }
 // 0 on its base equipment, 1 on its transport, 2 otherwise.
 int GetMountIndex(const Unit* unit);
 void CountUnitKinds(int player, int* core, int* auxiliary);

@@ -87,7 +87,6 @@ uint8_t GetMoveCost(int terrain, int mode, int groundCondition) {
 
 static bool InGrid(int col, int row) { return GetMoveCell(col, row) != nullptr; }
 
-static int UnitClass(const Unit* u) { return u->equipment ? u->equipment->equipClass : 0; }
 static int UnitMode(const Unit* u) {
     int m = u->equipment ? u->equipment->moveMode : 0;
     return m < MOVE_MODE_COUNT ? m : MOVE_MODE_TRACK;
@@ -665,7 +664,7 @@ bool MoveUnit(int player, int unitIx, int destCol, int destRow, MoveOptions opti
             gAmbush = {1, p, UnitFlies(unit) ? b->airUnit : b->groundUnit};
     }
     int cls = UnitClass(unit);
-    if ((result == PATH_HIDDEN_ZONE || result == PATH_HIDDEN_ENEMY) && cls >= CLASS_FIGHTER && cls <= CLASS_AIRTRANS)
+    if ((result == PATH_HIDDEN_ZONE || result == PATH_HIDDEN_ENEMY) && IsAircraftClass(cls))
         gAirMoveStopped = 1;
     bool built = false;
     if (result <= PATH_HIDDEN_ENEMY) {

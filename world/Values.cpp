@@ -110,10 +110,7 @@ void UseAmmunition(Unit* unit) {
     unit->ammo = uint8_t(unit->ammo > use ? unit->ammo - use : 0);
 }
 
-bool IsAirUnit(const Unit* unit) {
-    int c = EQUIP_VALUE(unit, equipClass);
-    return c >= CLASS_FIGHTER && c <= CLASS_AIRTRANS;
-}
+bool IsAirUnit(const Unit* unit) { return IsAircraftClass(UnitClass(unit)); }
 
 bool IsUnitVisible(const Unit* unit) {
     if (!unit)

@@ -6,6 +6,7 @@
 #include "multiplayer/Appliers.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
+#include "world/EndAction.h"
 #include "world/ScenarioVictory.h"
 #include "multiplayer/Senders.h"
 #include "engine/Toolkit.h"
@@ -20,7 +21,6 @@
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Place.h"
-#include "world/Undo.h"
 #include "world/Purchase.h"
 #include "world/Random.h"
 #include "world/SaveGame.h"
@@ -97,21 +97,14 @@ static void Put32(std::vector<uint8_t>& v, int x) {
     Put16(v, (x >> 16) & 0xFFFF);
 }
 static std::vector<uint8_t> UnitRef(int player, int unit) {
-    std::vector<uint8_t> v = {uint8_t(player)};
-    Put16(v, unit);
-    return v;
+    return Encoded(EncodeUnitRef, UnitRefMsg{uint8_t(player), int16_t(unit)});
 }
 static std::vector<uint8_t> Cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 static std::vector<uint8_t> Move(int player, int unit, int col, int row) {
-    std::vector<uint8_t> v;
-    Put16(v, player);
-    Put16(v, unit);
-    Put16(v, col);
-    Put16(v, row);
-    return v;
+    return Encoded(EncodeMoveUnit, MoveUnitMsg{int16_t(player), int16_t(unit), int16_t(col), int16_t(row)});
 }
 
 // The action is taken on machine 0 and its message captured; the world goes back to where it was
@@ -448,10 +441,8 @@ TEST_F(AppliersTest, AnothersActionIsCentredWhenThisSideMaySeeTheUnit) {
     int col = u->col, row = u->row;
     ASSERT_TRUE(UnplaceUnit(u, true));
     gCentred.clear();
-    std::vector<uint8_t> place;
-    Put16(place, col);
-    Put16(place, row);
-    FeedOnWatcher(0, Frame(MSG_PLACE_UNIT, ++index, Cat(Cat(place, UnitRef(0, mine)), {0})));
+    PlaceUnitMsg place = {int16_t(col), int16_t(row), 0, int16_t(mine), 0};
+    FeedOnWatcher(0, Frame(MSG_PLACE_UNIT, ++index, Encoded(EncodePlaceUnit, place)));
     Unit* placed = GetUnitPtr(0, mine);
     EXPECT_EQ(placed->status, UNIT_ON_MAP);
     ASSERT_FALSE(gCentred.empty());
@@ -550,17 +541,11 @@ TEST_F(AppliersTest, ATriggerWithoutDiceRollsLiveDice) {
     const Unit* u = GetUnitPtr(0, mine);
     int32_t index = 0;
     for (int hasDice : {1, 0}) {
-        std::vector<uint8_t> v;
-        Put16(v, 0);
-        Put16(v, mine);
-        Put16(v, u->col);
-        Put16(v, u->row);
-        v.push_back(uint8_t(hasDice));
-        std::vector<uint8_t> dice;
-        for (int i = 0; i < 200; i++)
-            Put16(dice, 4);
+        TriggerMsg t = {0, int16_t(mine), u->col, u->row, uint8_t(hasDice), {}};
+        for (int16_t& d : t.dice)
+            d = 4;
         gDiceIndex = 0;
-        FeedOnWatcher(0, Frame(MSG_TRIGGER, ++index, Cat(v, dice)));
+        FeedOnWatcher(0, Frame(MSG_TRIGGER, ++index, Encoded(EncodeTrigger, t)));
         EXPECT_EQ(gMem.machines[1].refused, 0u) << hasDice;
         EXPECT_EQ(gDiceIndex > 0, hasDice == 1) << "a played-back roll moves the record's index";
         EXPECT_EQ(gDicePlayback, 0);

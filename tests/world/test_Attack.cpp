@@ -2,6 +2,7 @@
 #include "ScenarioDriver.h"
 #include "WorldFixture.h"
 #include "world/Combat.h"
+#include "world/EndAction.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/CombatAttack.h"

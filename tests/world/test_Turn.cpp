@@ -1,4 +1,5 @@
 // Turn order, unit selection, the viewed side, arrivals, the calendar and the weather.
+#include "world/EndAction.h"
 #include "world/Turn.h"
 #include "RulesWorld.h"
 #include "ScenarioDriver.h"
@@ -11,7 +12,6 @@
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Unit.h"
-#include "world/Undo.h"
 #include "world/Unitmove.h"
 #include <gtest/gtest.h>
 #include <algorithm>

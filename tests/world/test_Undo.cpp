@@ -1,4 +1,4 @@
-// Undo: taking back a move or capture, and the end of a unit's action.
+// Undo: taking back a move or a capture.
 #include "RulesWorld.h"
 
 namespace {
@@ -76,47 +76,6 @@ TEST_F(RulesWorld, UndoTakesBackACapture) {
     ASSERT_TRUE(AbortMove(u, true));
     EXPECT_EQ(cell->flags, (2u << HEX_OWNER_SHIFT) | HEX_CURRENT_SIDE);
     EXPECT_EQ(gPrestige[0], 75);
-}
-
-TEST_F(RulesWorld, MovePointsLeftAfterAMove) {
-    struct Case {
-        int equip;
-        int p;
-        int left;
-        bool mayMove;
-    };
-    const Case cases[] = {
-        {EQ_INF, 2, 1, false}, {EQ_RECON, 2, 1, true},    {EQ_RECON, 1, 0, false},
-        {EQ_INF, 0, 0, false}, {EQ_RECON, 255, 0, false}, // blocked never becomes movement points
-    };
-    for (const Case& c : cases) {
-        Unit* u = Put(0, 0, c.equip, 2, 2);
-        ApplyMovePointsLeft(u, c.p);
-        EXPECT_EQ(u->movePoints, c.left) << c.p;
-        EXPECT_EQ(bool(u->flags & UNIT_MAY_MOVE), c.mayMove) << c.p;
-        EXPECT_EQ(bool(u->flags & UNIT_MOVED), !c.mayMove) << c.p;
-    }
-}
-
-TEST_F(RulesWorld, EndUnitActionSpotsAlongThePathAndRefillsTheMoveMap) {
-    Unit* tank = Put(0, 0, EQ_TANK, 1, 4);
-    tank->flags = UNIT_MAY_MOVE;
-    tank->movePoints = 6;
-    RebuildUnitGrid();
-    gSelectedUnit = 0;
-    ASSERT_TRUE(SetUnitActive(0, 0, false, true));
-    EXPECT_EQ(GetMoveMapMP(6, 4), 1);
-    MoveUnit(0, 0, 6, 4, {});
-    ASSERT_EQ(tank->col, 6);
-    EXPECT_TRUE(EndUnitAction(tank, true, true));
-    EXPECT_EQ(tank->movePoints, 0); // one point more than the path's five
-    EXPECT_TRUE(tank->flags & UNIT_MOVED);
-    EXPECT_GT(GetSpotCell(1, 4)->spot[0], 0); // the start hex, beyond the range from the destination
-    EXPECT_EQ(GetSpotCell(1, 1)->spot[0], 0);
-    // The refilled map: the unit stands on its new hex and may not move on.
-    EXPECT_EQ(gMoveMap[4][6].groundPlayer, 0);
-    EXPECT_EQ(gMoveMap[4][1].groundPlayer, NO_OCCUPANT);
-    EXPECT_EQ(GetMoveMapMP(6, 4), 255);
 }
 
 } // namespace
