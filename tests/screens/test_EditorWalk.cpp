@@ -8,6 +8,8 @@
 #include "editor/EditorModes.h"
 #include "editor/HexPaint.h"
 #include "editor/MapEditor.h"
+#include "editor/PlayersScreen.h"
+#include "editor/PrestigeSchedule.h"
 #include "engine/Dialog.h"
 #include "opponent/SelfPlay.h"
 #include "platform/Bytes.h"
@@ -302,13 +304,10 @@ TEST_F(EditorWalkTest, TheMenuCompilesACampaignScriptAndSavesIt) {
     EXPECT_GT(std::filesystem::file_size(folder + "/Scenzr1/mine.cam"), 0u);
 }
 
-// Screen points of the players screen, the hex-flag column, the prestige schedule and the purchase screen.
-static int PlayerRowY(int slot) { return 281 + 41 * slot + 12; }
+// Screen points of the hex-flag column.
 static int FlagButtonY(int entry) { return 85 + 33 * (entry - 3) + 12; }
 constexpr int FLAG_X = 622, FLAG_OWNER = 5, FLAG_VICTORY = 4, FLAG_ZONE = 6, FLAG_PURCHASE = 7, FLAG_SCHEDULE = 11,
               FLAG_CHOOSER = 12;
-static int TurnUpX(int t) { return 54 + 120 * (t / 6) + 8; }
-static int TurnY(int t) { return 245 + 27 * (t % 6) + 3; }
 
 // Clear hexes of a band of columns, away from the map's edges: where a ground unit may stand.
 static std::vector<std::pair<int, int>> ClearHexesIn(int fromCol, int toCol, size_t n) {
@@ -371,15 +370,15 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     // Players: a third slot on side 1 with the first slot's country and a second one.
     ClickHotspot(BAR_PLAYERS);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
-    ClickAndPump(138, PlayerRowY(2));
+    ClickHotspot(PLAYERS_COUNT + 2);
     ASSERT_TRUE(gPlayerTable[2].playing);
     ASSERT_FALSE(gPlayerTable[3].playing);
-    ClickAndPump(139 + 56 * 1, 172); // country 1 from the palette
-    ClickAndPump(278, PlayerRowY(2));
-    ClickAndPump(139 + 56 * 2, 172); // and country 2 as its ally
-    ClickAndPump(336, PlayerRowY(2));
-    ClickAndPump(221, PlayerRowY(2) + 2);
-    ClickAndPump(569, PlayerRowY(2)); // prestige 5000 -> 5500
+    ClickHotspot(PLAYERS_PALETTE + 1); // country 1 from the palette
+    ClickHotspot(PLAYERS_COUNTRY + 2);
+    ClickHotspot(PLAYERS_PALETTE + 2); // and country 2 as its ally
+    ClickHotspot(PLAYERS_COUNTRY + 2 + MAX_PLAYERS);
+    ClickHotspot(PLAYERS_SIDE + 2 * 2 + 1);
+    ClickHotspot(PLAYERS_PRESTIGE_UP + 2); // prestige 5000 -> 5500
     const PlayerSetup& third = gScenarioHeader.players[2];
     EXPECT_EQ(third.nations[0], 1);
     EXPECT_EQ(third.nations[1], 2);
@@ -388,7 +387,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     EXPECT_EQ(third.startPrestige, 5500);
 
     // Next: slot 0's hexes, and from there the hex-flag screen.
-    ClickAndPump(645, 492);
+    ClickHotspot(PLAYERS_NEXT);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     ASSERT_EQ(gCurrentPlayer, 0);
     ClickAndPump(774, 502);
@@ -423,11 +422,11 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
             ClickAndPump(FLAG_X, FlagButtonY(FLAG_SCHEDULE));
             ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PRESTIGE);
             for (int t : {2, 5, 5})
-                ClickAndPump(TurnUpX(t), TurnY(t));
+                ClickHotspot(SCHEDULE_UP + t);
             EXPECT_EQ(gScenarioHeader.players[1].prestigePerTurn[2], 10);
             EXPECT_EQ(gScenarioHeader.players[1].prestigePerTurn[5], 20);
             EXPECT_EQ(gScenarioHeader.players[0].prestigePerTurn[5], 0);
-            ClickAndPump(608, 424);
+            ClickHotspot(SCHEDULE_BACK);
             ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
             ASSERT_EQ(gHexFlags.player, 1);
         }
