@@ -18,6 +18,51 @@ void RegisterEditUnitList();
 void RegisterPlayersScreen();
 void RegisterPrestigeSchedule();
 
+// The editor menu's entries by index in its hotspot list: the command column, the map.
+enum EditMenuEntry : int {
+    EDIT_MENU_CHOOSER,
+    EDIT_MENU_MAP_EDITOR,
+    EDIT_MENU_HEX_EDIT,
+    EDIT_MENU_IMPORT_EQUIPMENT,
+    EDIT_MENU_COMPILE_CAMPAIGN,
+    EDIT_MENU_SAVE_CAMPAIGN,
+    EDIT_MENU_SPARE, // .. EDIT_MENU_PLAY - 1: greyed
+    EDIT_MENU_PLAY = 13,
+    EDIT_MENU_MAP,
+    EDIT_MENU_ENTRIES,
+};
+
+// The map editor's: the toolbar, the map.
+enum MapToolEntry : int {
+    MAP_TOOL_BRUSH,
+    MAP_TOOL_SAVE,
+    MAP_TOOL_OPEN,
+    MAP_TOOL_PICTURE,
+    MAP_TOOL_LABELS,
+    MAP_TOOL_CLEAR_ROADS,
+    MAP_TOOL_FILL,
+    MAP_TOOL_ROADS,
+    MAP_TOOL_SPARE, // .. MAP_TOOL_LEAVE - 1: greyed
+    MAP_TOOL_LEAVE = 13,
+    MAP_TOOL_MAP,
+    MAP_TOOL_ENTRIES,
+};
+
+// The hex-editing screen's: the toolbar, the map.
+enum HexToolEntry : int {
+    HEX_TOOL_PROPERTIES,
+    HEX_TOOL_SAVE,
+    HEX_TOOL_LABELS,
+    HEX_TOOL_CREATE_ARMY,
+    HEX_TOOL_DEPLOY,
+    HEX_TOOL_CLEAR_VICTORY,
+    HEX_TOOL_CLEAR_DATA,
+    HEX_TOOL_SPARE, // .. HEX_TOOL_LEAVE - 1: greyed
+    HEX_TOOL_LEAVE = 13,
+    HEX_TOOL_MAP,
+    HEX_TOOL_ENTRIES,
+};
+
 // The chooser's pages of eleven rows; the last page shows the last eleven titles.
 void PageScenarioChooser(bool up);
 // One click of a configuration entry on the header; false when it changed nothing.

@@ -24,10 +24,6 @@
 #include <string>
 #include <vector>
 
-// The map editor's toolbar and the editor menu's column: 22 x 22 buttons 30 apart from y 31.
-static int ToolY(int i) { return 31 + 30 * i + 11; }
-constexpr int TOOL_X = 621, MENU_X = 774;
-
 class EditorWalkTest : public CopiedGameTest {
 protected:
     void SetUp() override {
@@ -84,7 +80,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
         << "the help names the button's job";
     ClickAndPump(298, 565);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
-    ClickAndPump(MENU_X, ToolY(1));
+    ClickHotspot(EDIT_MENU_MAP_EDITOR);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP_EDITOR);
 
     // The plain picture 0, all Clear, then forest and two cities, and a road.
@@ -92,7 +88,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
         DlgSelect(d, PICTURE_COMBO, 0);
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(TOOL_X, ToolY(3));
+    ClickHotspot(MAP_TOOL_PICTURE);
     ASSERT_EQ(gCurrentMap, 0);
     ASSERT_GT(gMap.width, 8);
     ASSERT_GT(gMap.height, 6);
@@ -100,33 +96,33 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
         DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CLEAR);
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(TOOL_X, ToolY(0));
+    ClickHotspot(MAP_TOOL_BRUSH);
     gAnswers.push_back([](Dialog* d) { DlgClick(d, DLG_IDYES); });
-    ClickAndPump(TOOL_X, ToolY(6));
+    ClickHotspot(MAP_TOOL_FILL);
     gAnswers.push_back([](Dialog* d) {
         DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CITY);
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(TOOL_X, ToolY(0));
+    ClickHotspot(MAP_TOOL_BRUSH);
     ClickHexAt(2, 2);
     ClickHexAt(6, 4);
     gAnswers.push_back([](Dialog* d) {
         DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_FOREST);
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(TOOL_X, ToolY(0));
+    ClickHotspot(MAP_TOOL_BRUSH);
     Drag({{3, 3}, {4, 3}});
     EXPECT_EQ(gMap.cells[2][2].terrain, TERRAIN_CITY);
     EXPECT_EQ(gMap.cells[3][3].terrain, TERRAIN_FOREST);
     EXPECT_EQ(gMap.cells[3][4].terrain, TERRAIN_FOREST);
     EXPECT_EQ(gMap.cells[1][1].terrain, TERRAIN_CLEAR);
-    ClickAndPump(TOOL_X, ToolY(7)); // roads
+    ClickHotspot(MAP_TOOL_ROADS); // roads
     ASSERT_EQ(gMapEditor.mode, MAP_EDIT_ROAD);
     Drag({{2, 2}, {3, 2}, {4, 2}});
     EXPECT_NE(gMap.cells[2][2].roads, 0);
     EXPECT_NE(gMap.cells[2][3].roads, 0);
     EXPECT_NE(gMap.cells[2][4].roads, 0);
-    ClickAndPump(TOOL_X, ToolY(7));
+    ClickHotspot(MAP_TOOL_ROADS);
     static std::string told;
     gAnswers.push_back([](Dialog* d) {
         DlgType(d, 101, "walk");
@@ -138,10 +134,10 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
         told = text;
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(TOOL_X, ToolY(1));
+    ClickHotspot(MAP_TOOL_SAVE);
     EXPECT_EQ(told, std::string("walk.map ") + GetText(TEXT_GUI, 240)) << "the save says it was done";
     MapRecord painted = gMap;
-    ClickAndPump(TOOL_X, ToolY(13));
+    ClickHotspot(MAP_TOOL_LEAVE);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
 
     // The saved map loads back equal.
@@ -152,7 +148,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     EXPECT_EQ(memcmp(gMap.cells, painted.cells, sizeof gMap.cells), 0);
 
     // Menu -> chooser -> new scenario -> its map.
-    ClickAndPump(MENU_X, ToolY(0));
+    ClickHotspot(EDIT_MENU_CHOOSER);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
     ClickAndPump(334, 565);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_LOAD_MAP);
@@ -265,7 +261,7 @@ TEST_F(EditorWalkTest, TheMenuImportsEquipmentAndSaysSo) {
         told = text;
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(MENU_X, ToolY(3));
+    ClickHotspot(EDIT_MENU_IMPORT_EQUIPMENT);
     EXPECT_EQ(told, std::string("kit.txt ") + GetText(TEXT_GUI, 460));
 }
 
@@ -465,7 +461,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
     ClickAndPump(298, 565);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
-    ClickAndPump(MENU_X, ToolY(2));
+    ClickHotspot(EDIT_MENU_HEX_EDIT);
     ASSERT_EQ(gGameMode, GAME_MODE_HEX_EDIT);
     // Slot's first infantry added with the fields: level, strength, arrival turn, X, Y.
     static auto add = [](Dialog* d, int slot, std::array<const char*, 5> fields) {
@@ -497,7 +493,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
         DlgType(d, 100, "Relief Column");
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(774, ToolY(3));
+    ClickHotspot(HEX_TOOL_CREATE_ARMY);
     ASSERT_TRUE(gAnswers.empty());
     int relief = -1, late = -1;
     for (int i = 0; i < UNITS_PER_PLAYER; i++) {
@@ -513,12 +509,12 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     EXPECT_EQ(gUnitTable[2][relief].row, 6);
     EXPECT_STREQ(GetUnitName(&gUnitTable[2][relief]), "Relief Column");
     EXPECT_EQ(gUnitTable[1][late].arrivalTurn, 5);
-    ClickAndPump(774, ToolY(13));
+    ClickHotspot(HEX_TOOL_LEAVE);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     EXPECT_TRUE(gPlayerTable[2].playing) << "leaving the hex editing keeps the third slot";
 
     // The menu -> the chooser -> slot 0's hexes; next walks the three slots to the checks and the save screen.
-    ClickAndPump(MENU_X, ToolY(0));
+    ClickHotspot(EDIT_MENU_CHOOSER);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
     ClickHotspot(BAR_HEXES_1);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
