@@ -300,11 +300,6 @@ TEST_F(EditorWalkTest, TheMenuCompilesACampaignScriptAndSavesIt) {
     EXPECT_GT(std::filesystem::file_size(folder + "/Scenzr1/mine.cam"), 0u);
 }
 
-// Screen points of the hex-flag column.
-static int FlagButtonY(int entry) { return 85 + 33 * (entry - 3) + 12; }
-constexpr int FLAG_X = 622, FLAG_OWNER = 5, FLAG_VICTORY = 4, FLAG_ZONE = 6, FLAG_PURCHASE = 7, FLAG_SCHEDULE = 11,
-              FLAG_CHOOSER = 12;
-
 // Clear hexes of a band of columns, away from the map's edges: where a ground unit may stand.
 static std::vector<std::pair<int, int>> ClearHexesIn(int fromCol, int toCol, size_t n) {
     std::vector<std::pair<int, int>> out;
@@ -394,28 +389,28 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     for (int p = 0; p < 3; p++) {
         SCOPED_TRACE(p);
         for (int k = 0; k < 4 && gHexFlags.player != p; k++)
-            ClickAndPump(625, 36);
+            ClickHotspot(HEX_FLAG_NEXT_PLAYER);
         ASSERT_EQ(gHexFlags.player, p);
         ASSERT_EQ(gCurrentPlayer, p);
         auto hexes = ClearHexesIn(bands[p][0], bands[p][1], 3);
         ASSERT_EQ(hexes.size(), 3u);
-        ClickAndPump(FLAG_X, FlagButtonY(FLAG_ZONE));
+        ClickHotspot(HEX_FLAG_ZONE);
         for (auto [c, r] : hexes)
             ClickHex(c, r);
         for (auto [c, r] : hexes)
             EXPECT_EQ(GetHexCell(c, r).flags & HEX_DEPLOY_MASK, uint32_t(p + 1) << HEX_DEPLOY_SHIFT);
         if (p < 2) {
-            ClickAndPump(FLAG_X, FlagButtonY(FLAG_VICTORY));
+            ClickHotspot(HEX_FLAG_VICTORY);
             ClickHex(hexes[2].first, hexes[2].second);
             EXPECT_TRUE(GetHexCell(hexes[2].first, hexes[2].second).flags & HEX_VICTORY);
         }
-        ClickAndPump(FLAG_X, FlagButtonY(FLAG_OWNER));
+        ClickHotspot(HEX_FLAG_OWNER);
         ClickHex(hexes[1].first, hexes[1].second);
         EXPECT_EQ(GetHexCell(hexes[1].first, hexes[1].second).flags & HEX_OWNER_MASK, uint32_t(p + 1)
                                                                                           << HEX_OWNER_SHIFT);
 
         if (p == 1) { // the schedule: turns 3 and 6 bring prestige
-            ClickAndPump(FLAG_X, FlagButtonY(FLAG_SCHEDULE));
+            ClickHotspot(HEX_FLAG_SCHEDULE);
             ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PRESTIGE);
             for (int t : {2, 5, 5})
                 ClickHotspot(SCHEDULE_UP + t);
@@ -427,7 +422,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
             ASSERT_EQ(gHexFlags.player, 1);
         }
 
-        ClickAndPump(FLAG_X, FlagButtonY(FLAG_PURCHASE));
+        ClickHotspot(HEX_FLAG_PURCHASE);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PURCHASE);
         int card = -1;
         for (int c = 0; c < 10 && gPurchase.buyListTop + c < gBuyCount && card < 0; c++) {
@@ -457,7 +452,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
 
     // Reinforcements through the hex-editing screen's create-army dialog: slot 2 gets a named unit on turn 3,
     // slot 1 one on turn 5.
-    ClickAndPump(FLAG_X, FlagButtonY(FLAG_CHOOSER));
+    ClickHotspot(HEX_FLAG_CHOOSER);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
     ClickAndPump(298, 565);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
