@@ -189,15 +189,15 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     ClickHotspot(BAR_HEXES_1);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     ASSERT_EQ(gCurrentPlayer, 0);
-    ClickAndPump(774, 105); // the victory tool
+    ClickHotspot(HEX_PAINT_VICTORY); // the victory tool
     ClickHexAt(2, 2);
     EXPECT_EQ(GetHexCell(2, 2).flags & (HEX_VICTORY | HEX_OWNER_MASK), HEX_VICTORY | (1u << HEX_OWNER_SHIFT));
-    ClickAndPump(774, 539); // next
+    ClickHotspot(HEX_PAINT_NEXT); // next
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     ASSERT_EQ(gCurrentPlayer, 1);
     ClickHexAt(6, 4);
     EXPECT_EQ(GetHexCell(6, 4).flags & (HEX_VICTORY | HEX_OWNER_MASK), HEX_VICTORY | (2u << HEX_OWNER_SHIFT));
-    ClickAndPump(774, 539); // the last slot: validation, then the save screen
+    ClickHotspot(HEX_PAINT_NEXT); // the last slot: validation, then the save screen
     ASSERT_EQ(gGameMode, GAME_MODE_SAVE_SCENARIO);
 
     static uint8_t before[SCENARIO_HEADER_SIZE], after[SCENARIO_HEADER_SIZE];
@@ -381,7 +381,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     ClickHotspot(PLAYERS_NEXT);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     ASSERT_EQ(gCurrentPlayer, 0);
-    ClickAndPump(774, 502);
+    ClickHotspot(HEX_PAINT_HEX_FLAGS);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
 
     // Each slot: a zone, a victory hex for the first slot of each side, a ground unit bought and placed there.
@@ -446,7 +446,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
         ClickAndPump(774, 539);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
         EXPECT_EQ(gCurrentPlayer, p);
-        ClickAndPump(774, 502);
+        ClickHotspot(HEX_PAINT_HEX_FLAGS);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
     }
 
@@ -515,7 +515,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     for (int p = 0; p < 3; p++) {
         ASSERT_EQ(gCurrentPlayer, p);
-        ClickAndPump(774, 539);
+        ClickHotspot(HEX_PAINT_NEXT);
     }
     ASSERT_EQ(gGameMode, GAME_MODE_SAVE_SCENARIO) << "the checks refused with " << ValidateScenario();
     Click(300, 249);

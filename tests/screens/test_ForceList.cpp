@@ -16,7 +16,7 @@
 
 namespace {
 // Mode 42: the first card, the name box.
-constexpr int CARD_X = 378, CARD_Y = 92, NAME_X = 250, BUTTON_Y = 521, FORCES_X = 774, FORCES_Y = 394;
+constexpr int CARD_X = 378, CARD_Y = 92, NAME_X = 250, BUTTON_Y = 521;
 // Mode 45: the entry of that kind in row r, and row r's name box.
 int RowEntry(int r, int kind) { return r * UNIT_ROW_ENTRIES + kind; }
 int ListRowY(int r) { return 86 + 25 * r + 4; }
@@ -52,7 +52,7 @@ protected:
     }
     static void OpenForceList() {
         GoTo(GAME_MODE_EDITOR_PLAYER_HEXES);
-        ClickAndPump(FORCES_X, FORCES_Y);
+        ClickHotspot(HEX_PAINT_FORCES);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
     }
     // The force list with the one unit selected.

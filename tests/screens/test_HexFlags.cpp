@@ -4,6 +4,7 @@
 #include "editor/EditorBar.h"
 #include "editor/EditScenario.h"
 #include "editor/HexFlags.h"
+#include "editor/HexPaint.h"
 #include "world/Values.h"
 #include <cstring>
 
@@ -138,7 +139,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenDemoInEditor());
         ClickHotspot(BAR_HEXES_1);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
-        ClickAndPump(774, 502);
+        ClickHotspot(HEX_PAINT_HEX_FLAGS);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
         gMapScrollX = gMapScrollY = 0;
         Pump();
