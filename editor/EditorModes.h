@@ -63,6 +63,18 @@ enum HexToolEntry : int {
     HEX_TOOL_ENTRIES,
 };
 
+// The scenario chooser's entries by index in its hotspot list, after the editor bar: the new
+// scenario's row, the catalog's eleven rows, their page buttons, OK, the editor menu, the whole screen.
+enum ScenarioChooserEntry : int {
+    CHOOSER_NEW_ROW = 10,
+    CHOOSER_FIRST_ROW,
+    CHOOSER_PAGE_UP = CHOOSER_FIRST_ROW + 11,
+    CHOOSER_PAGE_DOWN,
+    CHOOSER_OK,
+    CHOOSER_MENU,
+    CHOOSER_SCREEN,
+    CHOOSER_ENTRIES,
+};
 // The chooser's pages of eleven rows; the last page shows the last eleven titles.
 void PageScenarioChooser(bool up);
 // One click of a configuration entry on the header; false when it changed nothing.
@@ -74,6 +86,16 @@ void SaveCampaignCommand();
 
 // The load-map list: the scenario folder's maps, sorted ignoring case; pages of thirteen.
 enum : int { LOAD_MAP_ROWS = 13, LOAD_MAP_MAX = 200 };
+// The load-map screen's entries by index in its hotspot list, after the editor bar: the rows, their
+// page buttons, OK, the whole screen.
+enum LoadMapEntry : int {
+    LOAD_MAP_FIRST_ROW = 10,
+    LOAD_MAP_PAGE_UP = LOAD_MAP_FIRST_ROW + LOAD_MAP_ROWS,
+    LOAD_MAP_PAGE_DOWN,
+    LOAD_MAP_OK,
+    LOAD_MAP_SCREEN,
+    LOAD_MAP_ENTRIES,
+};
 int LoadMapListCount();
 const char* LoadMapListName(int index);
 int LoadMapListScroll();

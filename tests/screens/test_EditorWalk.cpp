@@ -76,9 +76,9 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     Pump();
     ClickHotspot(START_EDITOR);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    EXPECT_NE(strstr(GetText(TEXT_GUI, gHotspotList[25].text), "editor menu"), nullptr)
+    EXPECT_NE(strstr(GetText(TEXT_GUI, gHotspotList[CHOOSER_MENU].text), "editor menu"), nullptr)
         << "the help names the button's job";
-    ClickAndPump(298, 565);
+    ClickHotspot(CHOOSER_MENU);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     ClickHotspot(EDIT_MENU_MAP_EDITOR);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP_EDITOR);
@@ -150,7 +150,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     // Menu -> chooser -> new scenario -> its map.
     ClickHotspot(EDIT_MENU_CHOOSER);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    ClickAndPump(334, 565);
+    ClickHotspot(CHOOSER_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_LOAD_MAP);
     int row = -1;
     for (int i = 0; i < LoadMapListCount(); i++)
@@ -158,8 +158,8 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
             row = i;
     ASSERT_GE(row, 0);
     ASSERT_LT(row, LOAD_MAP_ROWS);
-    ClickAndPump(200, 119 + 33 * row + 13);
-    ClickAndPump(334, 565);
+    ClickHotspot(LOAD_MAP_FIRST_ROW + row);
+    ClickHotspot(LOAD_MAP_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
     EXPECT_STREQ(gScenarioHeader.mapName, "walk.map");
 
@@ -248,7 +248,7 @@ TEST_F(EditorWalkTest, TheMenuImportsEquipmentAndSaysSo) {
     std::filesystem::copy_file(VORDANE_SOURCE_DIR "/data/equipment.tsv", folder + "/kit.txt");
     Pump();
     ClickHotspot(START_EDITOR);
-    ClickAndPump(298, 565);
+    ClickHotspot(CHOOSER_MENU);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     static std::string told;
     gAnswers.push_back([](Dialog* d) {
@@ -339,15 +339,15 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     Pump();
     ClickHotspot(START_EDITOR);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    ClickAndPump(334, 565); // a new scenario: its map first
+    ClickHotspot(CHOOSER_OK); // a new scenario: its map first
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_LOAD_MAP);
     int row = -1;
     for (int i = 0; i < LoadMapListCount(); i++)
         if (strcmp(LoadMapListName(i), "harrow.map") == 0)
             row = i;
     ASSERT_GE(row, 0);
-    ClickAndPump(200, 119 + 33 * row + 13);
-    ClickAndPump(334, 565);
+    ClickHotspot(LOAD_MAP_FIRST_ROW + row);
+    ClickHotspot(LOAD_MAP_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
 
     Click(100, 110);
@@ -454,7 +454,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     // slot 1 one on turn 5.
     ClickHotspot(HEX_FLAG_CHOOSER);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    ClickAndPump(298, 565);
+    ClickHotspot(CHOOSER_MENU);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     ClickHotspot(EDIT_MENU_HEX_EDIT);
     ASSERT_EQ(gGameMode, GAME_MODE_HEX_EDIT);

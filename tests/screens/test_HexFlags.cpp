@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 #include "editor/EditorBar.h"
 #include "editor/EditScenario.h"
+#include "editor/EditorModes.h"
 #include "editor/HexFlags.h"
 #include "editor/HexPaint.h"
 #include "world/Values.h"
@@ -130,8 +131,8 @@ protected:
                 demo = i;
         ASSERT_GE(demo, 0);
         ASSERT_LT(demo, 11);
-        ClickAndPump(200, 185 + 33 * demo + 13);
-        ClickAndPump(334, 565);
+        ClickHotspot(CHOOSER_FIRST_ROW + demo);
+        ClickHotspot(CHOOSER_OK);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
     }
     // Then the first player's hexes, then the hex-flag screen.
