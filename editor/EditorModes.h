@@ -77,6 +77,35 @@ enum ScenarioChooserEntry : int {
 };
 // The chooser's pages of eleven rows; the last page shows the last eleven titles.
 void PageScenarioChooser(bool up);
+// The configuration screen's entries by index in its hotspot list, after the editor bar. A stepper
+// is three entries: its raise button, then CONFIG_LOWER and CONFIG_VALUE after it; a choice group
+// one entry per choice, from its first.
+enum GameConfigEntry : int {
+    CONFIG_LOWER = 1,
+    CONFIG_VALUE = 2,
+    CONFIG_DESCRIPTION = 10,
+    CONFIG_TITLE,
+    CONFIG_DAY,
+    CONFIG_MONTH = CONFIG_DAY + 3,
+    CONFIG_YEAR = CONFIG_MONTH + 3,
+    CONFIG_LATITUDE = CONFIG_YEAR + 3, // five choices
+    CONFIG_SKY = CONFIG_LATITUDE + 5,  // four
+    CONFIG_GROUND = CONFIG_SKY + 4,    // two
+    CONFIG_FIRST_DAY_YES = CONFIG_GROUND + 2,
+    CONFIG_FIRST_DAY_NO,
+    CONFIG_TOTAL,
+    CONFIG_BRILLIANT = CONFIG_TOTAL + 3,
+    CONFIG_VICTORY = CONFIG_BRILLIANT + 3,
+    CONFIG_AIR = CONFIG_VICTORY + 3,
+    CONFIG_AIR_SIDE0 = CONFIG_AIR + 3,
+    CONFIG_OFFENSE1_YES = CONFIG_AIR_SIDE0 + 3,
+    CONFIG_OFFENSE1_NO,
+    CONFIG_OFFENSE0_YES,
+    CONFIG_OFFENSE0_NO,
+    CONFIG_NEXT,
+    CONFIG_SCREEN,
+    CONFIG_ENTRIES,
+};
 // One click of a configuration entry on the header; false when it changed nothing.
 bool ApplyConfigEntry(int entry);
 int ConfigValueOf(int valueEntry);

@@ -170,9 +170,9 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     Pump();
     EXPECT_STREQ(ScenarioTitleText(), "Walk Ridge");
     EXPECT_EQ(gScenarioHeader.title, 0);
-    ClickAndPump(668, 287);
+    ClickHotspot(CONFIG_TOTAL);
     EXPECT_EQ(gScenarioHeader.totalTurns, 11);
-    ClickAndPump(700, 524);
+    ClickHotspot(CONFIG_OFFENSE0_NO);
     EXPECT_EQ(gScenarioHeader.offense[0], 0);
 
     // Validation refuses first: the players have no units.

@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 #include "editor/EditorBar.h"
 #include "editor/EditScenario.h"
+#include "editor/EditorModes.h"
 #include "editor/HexPaint.h"
 #include "editor/PlayersScreen.h"
 #include "editor/PrestigeSchedule.h"
@@ -97,7 +98,7 @@ TEST_F(PlayersScreenTest, TheScreenFromBothRoutesWithItsSteppersAndSides) {
     // The configuration's next button and the bar both lead here.
     GoTo(GAME_MODE_EDITOR_CONFIG);
     Pump();
-    ClickAndPump(46, 557);
+    ClickHotspot(CONFIG_NEXT);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
     GoTo(GAME_MODE_EDITOR_CONFIG);
     Pump();
