@@ -66,6 +66,18 @@ struct EngineSeams {
     void (*sendChat)(const char* text);          // CHAT to the other machines
     void (*sendPlayerQuit)(bool lostConnection); // PLAYER_QUIT: this machine leaves the game
     bool (*confirmQuit)();                       // closing the window, Ctrl+Q; null: quit
+
+    // The message layer, while a full send cache waits for receipts: it refreshes the window and
+    // then takes what the transport received, each pass; InstallNetworkPlay fills both, and
+    // empty, the wait pumps nothing.
+    void (*refreshDuringWait)();
+    void (*receiveDuringWait)();
+    // The message layer, when the receipts never came and the session was closed; null: ExitError,
+    // which ends the program (tests record the text instead).
+    void (*leaveOnLostReceipts)(const char* text);
+    // The message layer, after a player's numbered message was applied (or refused); null in the
+    // game, filled by the networked self-play that compares the machines after every message.
+    void (*messageApplied)(int type, int senderSlot, int32_t index);
 };
 
 extern EngineSeams gSeams;
