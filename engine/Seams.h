@@ -7,6 +7,10 @@ struct Unit;
 
 // Each member is filled by the module that owns the routine; a null member is skipped (or
 // answers its default), so the core runs before those modules exist and tests fill recorders.
+// The map column's END TURN by its index in the column's list: the engine sets gActiveButton to it
+// before pressMainButton when the turn ends by the clock or by the computer.
+constexpr int16_t MAIN_COLUMN_END_TURN = 11;
+
 struct EngineSeams {
     // Start-up: DoInit registers the layers above the engine in this order, after its own modes;
     // the program's entry fills them before GameMain, so the engine never names a screen.
