@@ -43,7 +43,6 @@ void UpdateMainButtons();
 void PressMainButton();           // reads gActiveButton; 18 is the keyboard's unit pop-up switch
 void PressOptionsPanelButton();
 void PressSoundPanelButton();
-void PressEndTurn();
 void LeaveEndedScenario();
 void SwitchMainPanel(int kind);
 void ToggleFullScreenMap();
