@@ -1,4 +1,4 @@
-// Mapobj.cpp -- map objects (unit sprites and short effects) with their save-under areas
+// Mapobj.cpp -- map objects (unit sprites and short effects) with their save-under areas, their redraw and the view centred on them
 #include "engine/Mapobj.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"

@@ -1,4 +1,4 @@
-// Mapobj.h -- map objects (unit sprites and short effects) with their save-under areas
+// Mapobj.h -- map objects (unit sprites and short effects) with their save-under areas, their redraw and the view centred on them
 #pragma once
 #include <cstdint>
 
