@@ -11,7 +11,8 @@ inline int PlainCombatValue(const Unit& a, const Unit& d) {
     const EquipRecord& ea = *a.equipment;
     const EquipRecord& ed = *d.equipment;
     int attack = (ed.targetType == TARGET_HARD ? ea.hardAttack : ea.softAttack) * a.strength;
-    int terrain = d.col >= 0 && d.row >= 0 && d.col < MAP_COLUMNS && d.row < MAP_ROWS ? gMap.cells[d.row][d.col].terrain : 0;
+    int terrain =
+        d.col >= 0 && d.row >= 0 && d.col < MAP_COLUMNS && d.row < MAP_ROWS ? gMap.cells[d.row][d.col].terrain : 0;
     int defence = (ed.groundDefense + d.entrenchment + (terrain == TERRAIN_CLEAR ? 0 : 1)) * d.strength;
     return attack * 16 / (defence + 1);
 }

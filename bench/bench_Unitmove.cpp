@@ -15,7 +15,8 @@ static void SetUpWorld() {
     gPlayerTable[1].side = 1;
     gMap.width = MAP_COLUMNS;
     gMap.height = MAP_ROWS;
-    const uint16_t mix[] = {TERRAIN_CLEAR, TERRAIN_CLEAR, TERRAIN_FOREST, TERRAIN_HILL, TERRAIN_CLEAR, TERRAIN_CITY, TERRAIN_ROUGH};
+    const uint16_t mix[] = {TERRAIN_CLEAR, TERRAIN_CLEAR, TERRAIN_FOREST, TERRAIN_HILL,
+                            TERRAIN_CLEAR, TERRAIN_CITY,  TERRAIN_ROUGH};
     for (int r = 0; r < MAP_ROWS; r++)
         for (int c = 0; c < MAP_COLUMNS; c++) {
             gMap.cells[r][c].terrain = mix[(c * 7 + r * 3) % 7];

@@ -30,10 +30,14 @@ enum : int {
 static const char NO_UNIT_NAME[] = "no unit name";
 static const char CAPTION[] = "Create Army";
 
-#define LABEL(l, t, r, b, text) {0, DLG_LABEL, l, t, r, b, text, 0, 0, 0}
-#define BUTTON(id, l, t, r, b, text) {id, DLG_BUTTON, l, t, r, b, text, 0, 0, 0}
-#define COMBO(id, l, t, r, b) {id, DLG_COMBO, l, t, r, b, "", 0, 0, 0}
-#define NUMBER(id, l, t, r, b) {id, DLG_EDIT, l, t, r, b, "0", 0, DLGF_NUMERIC, NUMBER_ROOM}
+#define LABEL(l, t, r, b, text)                                                                                        \
+    { 0, DLG_LABEL, l, t, r, b, text, 0, 0, 0 }
+#define BUTTON(id, l, t, r, b, text)                                                                                   \
+    { id, DLG_BUTTON, l, t, r, b, text, 0, 0, 0 }
+#define COMBO(id, l, t, r, b)                                                                                          \
+    { id, DLG_COMBO, l, t, r, b, "", 0, 0, 0 }
+#define NUMBER(id, l, t, r, b)                                                                                         \
+    { id, DLG_EDIT, l, t, r, b, "0", 0, DLGF_NUMERIC, NUMBER_ROOM }
 static const DialogControl CONTROLS[] = {
     BUTTON(CA_PLAYER_FIRST + 0, 30, 48, 200, 70, "Player 1"),
     BUTTON(CA_PLAYER_FIRST + 1, 215, 48, 385, 70, "Player 2"),
@@ -82,8 +86,8 @@ static const DialogControl CONTROLS[] = {
 #undef BUTTON
 #undef COMBO
 #undef NUMBER
-static const DialogTemplate CREATE_ARMY = {CREATE_ARMY_DIALOG_ID, CAPTION, 20, 20, 780, 580, CONTROLS,
-                                           int(sizeof CONTROLS / sizeof CONTROLS[0])};
+static const DialogTemplate CREATE_ARMY = {
+    CREATE_ARMY_DIALOG_ID, CAPTION, 20, 20, 780, 580, CONTROLS, int(sizeof CONTROLS / sizeof CONTROLS[0])};
 
 // The dialog's state while it is open: the current equipment, the two filters (-1 all) and the
 // equipment of each row of the equipment combo (sNumDialog rows).
@@ -267,8 +271,8 @@ static bool ReadUnitFields(Dialog* d, const Unit* like, UnitFields* f) {
         !DlgReadInt(d, CA_TURN, 0, lastTurn, "Turn", &f->turn))
         return false;
     // The arrival hex matters only for a unit that arrives later.
-    return f->turn == 0 || (DlgReadInt(d, CA_COLUMN, 0, columns - 1, "X", &f->col) &&
-                            DlgReadInt(d, CA_ROW, 0, rows - 1, "Y", &f->row));
+    return f->turn == 0 ||
+           (DlgReadInt(d, CA_COLUMN, 0, columns - 1, "X", &f->col) && DlgReadInt(d, CA_ROW, 0, rows - 1, "Y", &f->row));
 }
 
 static void ApplyUnitFields(Unit* u, const UnitFields& f) {

@@ -4,8 +4,8 @@
 // Control ids of dialog 116; the drivers of the tests name them too.
 enum : int {
     CREATE_ARMY_DIALOG_ID = 116,
-    CA_UNIT_INFO = 1101,   // six lines about the selected unit
-    CA_UNITS = 1102,       // the current slot's units
+    CA_UNIT_INFO = 1101, // six lines about the selected unit
+    CA_UNITS = 1102,     // the current slot's units
     CA_EQUIPMENT = 1015,
     CA_NATION_FILTER = 1017,
     CA_CLASS_FILTER = 1019,
@@ -19,11 +19,11 @@ enum : int {
     CA_REPLACE = 1115,
     CA_PLAYER_FIRST = 3000, // .. 3003
     CA_TURN = 1140,
-    CA_ROW = 1142,         // "Y"
-    CA_STRENGTH = 1143,    // "Under Strength": the unit's maximum strength
-    CA_COLUMN = 1144,      // "X"
-    CA_LEVEL = 1145,       // "Exp Level"
-    CA_VALUE_FIRST = 50,   // .. 53: each slot's army value and starting prestige
+    CA_ROW = 1142,       // "Y"
+    CA_STRENGTH = 1143,  // "Under Strength": the unit's maximum strength
+    CA_COLUMN = 1144,    // "X"
+    CA_LEVEL = 1145,     // "Exp Level"
+    CA_VALUE_FIRST = 50, // .. 53: each slot's army value and starting prestige
     CA_QUIT = 1056,
     CA_LEADER_RANDOM_ENTRY = 36, // the leader combo's last entry: a leader with a random power
 };

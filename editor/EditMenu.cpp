@@ -22,19 +22,31 @@ enum { MENU_ENTRIES = 15, MAP_AREA = 14, GUI_QUIT_QUESTION = 578, GUI_IMPORTED =
 static void PressEditMenuButton();
 static void RightClickEditMenu();
 
-#define MENU_BUTTON(i, flags, pic, help)                                                                           \
-    {uint16_t(flags), 762, int16_t(31 + 30 * (i)), 787, int16_t(52 + 30 * (i)), int16_t(pic), int16_t(help), 0,   \
-     nullptr, nullptr, PressEditMenuButton, RightClickEditMenu, ShowHotspotHelp}
+#define MENU_BUTTON(i, flags, pic, help)                                                                               \
+    {                                                                                                                  \
+        uint16_t(flags), 762, int16_t(31 + 30 * (i)), 787, int16_t(52 + 30 * (i)), int16_t(pic), int16_t(help), 0,     \
+            nullptr, nullptr, PressEditMenuButton, RightClickEditMenu, ShowHotspotHelp                                 \
+    }
 constexpr uint16_t ON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t OFF = HOTSPOT_VISIBLE | HOTSPOT_GREYED;
 
 static Hotspot gEditMenuList[MENU_ENTRIES + 1] = {
-    MENU_BUTTON(0, ON, 69, 116),  MENU_BUTTON(1, ON, 71, 122),  MENU_BUTTON(2, ON, 71, 120),
-    MENU_BUTTON(3, ON, 71, 117),  MENU_BUTTON(4, ON, 73, 118),  MENU_BUTTON(5, ON, 74, 119),
-    MENU_BUTTON(6, OFF, 81, -1),  MENU_BUTTON(7, OFF, 89, -1),  MENU_BUTTON(8, OFF, 76, -1),
-    MENU_BUTTON(9, OFF, 75, -1),  MENU_BUTTON(10, OFF, 83, -1), MENU_BUTTON(11, OFF, 90, -1),
-    MENU_BUTTON(12, OFF, 71, -1), MENU_BUTTON(13, ON, 77, -1),
-    {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, HandleMapRightClick, ShowHoverStatus, ShowHoverStatus},
+    MENU_BUTTON(0, ON, 69, 116),
+    MENU_BUTTON(1, ON, 71, 122),
+    MENU_BUTTON(2, ON, 71, 120),
+    MENU_BUTTON(3, ON, 71, 117),
+    MENU_BUTTON(4, ON, 73, 118),
+    MENU_BUTTON(5, ON, 74, 119),
+    MENU_BUTTON(6, OFF, 81, -1),
+    MENU_BUTTON(7, OFF, 89, -1),
+    MENU_BUTTON(8, OFF, 76, -1),
+    MENU_BUTTON(9, OFF, 75, -1),
+    MENU_BUTTON(10, OFF, 83, -1),
+    MENU_BUTTON(11, OFF, 90, -1),
+    MENU_BUTTON(12, OFF, 71, -1),
+    MENU_BUTTON(13, ON, 77, -1),
+    {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, HandleMapRightClick, ShowHoverStatus,
+     ShowHoverStatus},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -119,7 +119,8 @@ bool SetScenarioTitle(const char* text) {
     char** entries = gTextTables[TEXT_SCENARIO];
     if (!text || !*text) {
         if (gScenarioHeader.title < 0)
-            snprintf(gScenarioTitleBuffer, sizeof gScenarioTitleBuffer, "%s", GetText(TEXT_GUI, GUI_NEW_SCENARIO_TITLE));
+            snprintf(gScenarioTitleBuffer, sizeof gScenarioTitleBuffer, "%s",
+                     GetText(TEXT_GUI, GUI_NEW_SCENARIO_TITLE));
         return true;
     }
     char* copy = CopyOwnedText(text);

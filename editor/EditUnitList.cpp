@@ -17,13 +17,36 @@
 #include "world/Unit.h"
 
 enum : int {
-    ROW_ENTRIES = 6, E_ALL = UNIT_LIST_ROWS * ROW_ENTRIES, E_UP = E_ALL + ROW_ENTRIES, E_DOWN, E_THUMB, E_TRACK, E_BACK,
-    E_NAME, E_SCREEN = E_NAME + UNIT_LIST_ROWS, E_COUNT,
+    ROW_ENTRIES = 6,
+    E_ALL = UNIT_LIST_ROWS * ROW_ENTRIES,
+    E_UP = E_ALL + ROW_ENTRIES,
+    E_DOWN,
+    E_THUMB,
+    E_TRACK,
+    E_BACK,
+    E_NAME,
+    E_SCREEN = E_NAME + UNIT_LIST_ROWS,
+    E_COUNT,
     // within a row and the all-units row
-    LEVEL_VALUE = 0, LEVEL_UP, LEVEL_DOWN, STRENGTH_VALUE, STRENGTH_UP, STRENGTH_DOWN,
-    BACKGROUND_FRAME = 4, BOX_HEADING = 157, BOX_ALL = 158, BOX_NAMES = 160, BOX_BEHIND = 267,
-    BACKGROUND_ART_ID = 39, BACKGROUND_ART_KIND = 6, GUI_HEADING = 261, GUI_ALL_UNITS = 262,
-    TRACK_TOP = 105, TRACK_BOTTOM = 356, LEVEL_TOP = 5, STRENGTH_TOP = 10,
+    LEVEL_VALUE = 0,
+    LEVEL_UP,
+    LEVEL_DOWN,
+    STRENGTH_VALUE,
+    STRENGTH_UP,
+    STRENGTH_DOWN,
+    BACKGROUND_FRAME = 4,
+    BOX_HEADING = 157,
+    BOX_ALL = 158,
+    BOX_NAMES = 160,
+    BOX_BEHIND = 267,
+    BACKGROUND_ART_ID = 39,
+    BACKGROUND_ART_KIND = 6,
+    GUI_HEADING = 261,
+    GUI_ALL_UNITS = 262,
+    TRACK_TOP = 105,
+    TRACK_BOTTOM = 356,
+    LEVEL_TOP = 5,
+    STRENGTH_TOP = 10,
 };
 
 static void DrawBehind(int entry);
@@ -39,18 +62,35 @@ static void Back();
 
 constexpr uint16_t STEP = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE | HOTSPOT_REPEAT;
 constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
-#define U_ENTRY(flags, l, t, r, b, pic, text, before, after, click, hover) \
-    {uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click, nullptr, hover}
+#define U_ENTRY(flags, l, t, r, b, pic, text, before, after, click, hover)                                             \
+    {                                                                                                                  \
+        uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click, nullptr,  \
+            hover                                                                                                      \
+    }
 #define U_VALUE(l, t) U_ENTRY(0, l, t, (l) + 20, (t) + 10, -1, -1, nullptr, nullptr, nullptr, nullptr)
-#define U_STEP(l, t, pic, text, click) U_ENTRY(STEP, l, t, (l) + 15, (t) + 7, pic, text, DrawBehind, nullptr, click, ShowHotspotHelp)
-#define U_STEPPERS(t, click)                                                                                         \
-    U_VALUE(390, t), U_STEP(365, t, 110, 566, click), U_STEP(416, t, 109, 567, click), U_VALUE(481, t),              \
+#define U_STEP(l, t, pic, text, click)                                                                                 \
+    U_ENTRY(STEP, l, t, (l) + 15, (t) + 7, pic, text, DrawBehind, nullptr, click, ShowHotspotHelp)
+#define U_STEPPERS(t, click)                                                                                           \
+    U_VALUE(390, t), U_STEP(365, t, 110, 566, click), U_STEP(416, t, 109, 567, click), U_VALUE(481, t),                \
         U_STEP(456, t, 110, 510, click), U_STEP(510, t, 109, 511, click)
 #define U_ROW(i) U_STEPPERS(86 + 25 * (i), ClickStep)
-#define U_NAME(i) U_ENTRY(HOTSPOT_ACTIVE, 77, 86 + 25 * (i), 342, 104 + 25 * (i), -1, 432, nullptr, nullptr, ClickName, ShowHotspotHelp)
+#define U_NAME(i)                                                                                                      \
+    U_ENTRY(HOTSPOT_ACTIVE, 77, 86 + 25 * (i), 342, 104 + 25 * (i), -1, 432, nullptr, nullptr, ClickName,              \
+            ShowHotspotHelp)
 
 static Hotspot gUnitListHotspots[E_COUNT + 1] = {
-    U_ROW(0), U_ROW(1), U_ROW(2), U_ROW(3), U_ROW(4), U_ROW(5), U_ROW(6), U_ROW(7), U_ROW(8), U_ROW(9), U_ROW(10), U_ROW(11),
+    U_ROW(0),
+    U_ROW(1),
+    U_ROW(2),
+    U_ROW(3),
+    U_ROW(4),
+    U_ROW(5),
+    U_ROW(6),
+    U_ROW(7),
+    U_ROW(8),
+    U_ROW(9),
+    U_ROW(10),
+    U_ROW(11),
     U_STEPPERS(398, ClickAllStep),
     U_ENTRY(BTN, 555, 94, 571, 101, 110, -1, DrawBehind, nullptr, ScrollUp, ShowHotspotHelp),
     U_ENTRY(BTN, 555, 360, 571, 367, 109, -1, DrawBehind, nullptr, ScrollDown, ShowHotspotHelp),
@@ -58,8 +98,18 @@ static Hotspot gUnitListHotspots[E_COUNT + 1] = {
             DrawBehind, DrawThumb, nullptr, DragThumb),
     U_ENTRY(HOTSPOT_ACTIVE, 551, TRACK_TOP, 575, TRACK_BOTTOM, -1, -1, nullptr, nullptr, ClickTrack, DragThumb),
     U_ENTRY(BTN, 551, 430, 576, 455, 98, 110, DrawBehind, nullptr, Back, ShowHotspotHelp),
-    U_NAME(0), U_NAME(1), U_NAME(2), U_NAME(3), U_NAME(4), U_NAME(5),
-    U_NAME(6), U_NAME(7), U_NAME(8), U_NAME(9), U_NAME(10), U_NAME(11),
+    U_NAME(0),
+    U_NAME(1),
+    U_NAME(2),
+    U_NAME(3),
+    U_NAME(4),
+    U_NAME(5),
+    U_NAME(6),
+    U_NAME(7),
+    U_NAME(8),
+    U_NAME(9),
+    U_NAME(10),
+    U_NAME(11),
     U_ENTRY(HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, nullptr, nullptr, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -75,8 +125,13 @@ static Unit* RowUnit(int row) {
 
 // The background picture under a rectangle (right and bottom inclusive).
 static void RestoreBackground(int left, int top, int right, int bottom) {
-    gTextBoxes[BOX_BEHIND] = {int16_t(left), int16_t(top), int16_t(right + 1), int16_t(bottom + 1), BACKGROUND_ART_ID,
-                              BACKGROUND_ART_KIND, 0};
+    gTextBoxes[BOX_BEHIND] = {int16_t(left),
+                              int16_t(top),
+                              int16_t(right + 1),
+                              int16_t(bottom + 1),
+                              BACKGROUND_ART_ID,
+                              BACKGROUND_ART_KIND,
+                              0};
     ClearTextBox(BOX_BEHIND);
 }
 

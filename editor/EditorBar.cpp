@@ -20,11 +20,12 @@ static int16_t sHighlighted = -1;
 // The bar entry that is the screen itself, or -1.
 static int OwnEntry() {
     switch (gGameMode) {
-    case GAME_MODE_EDITOR_SCENARIO_LIST: return 0;
-    case GAME_MODE_EDITOR_LOAD_MAP: return 1;
-    case GAME_MODE_EDITOR_CONFIG: return 2;
-    case GAME_MODE_EDITOR_PLAYERS: return 3;
-    case GAME_MODE_EDITOR_PLAYER_HEXES: return 4 + (gCurrentPlayer >= 0 && gCurrentPlayer < 4 ? gCurrentPlayer : 0);
+    case GAME_MODE_EDITOR_SCENARIO_LIST: return BAR_SCENARIO;
+    case GAME_MODE_EDITOR_LOAD_MAP: return BAR_MAP;
+    case GAME_MODE_EDITOR_CONFIG: return BAR_CONFIG;
+    case GAME_MODE_EDITOR_PLAYERS: return BAR_PLAYERS;
+    case GAME_MODE_EDITOR_PLAYER_HEXES:
+        return BAR_HEXES_1 + (gCurrentPlayer >= 0 && gCurrentPlayer < 4 ? gCurrentPlayer : 0);
     default: return -1;
     }
 }
@@ -34,12 +35,13 @@ void RefreshEditorBar(Hotspot* list) {
     bool mapLoaded = gCurrentMap >= 0;
     for (int e = 0; e < EDITOR_BAR_ENTRIES; e++) {
         bool on = true;
-        if (e == 1)
+        if (e == BAR_MAP)
             on = early;
-        if ((e == 2 || e == 3) && early)
+        if ((e == BAR_CONFIG || e == BAR_PLAYERS) && early)
             on = mapLoaded;
-        if (e >= 4 && e <= 7)
-            on = gPlayerTable[e - 4].playing && gScenarioHeader.players[e - 4].nations[0] != 0 && (!early || mapLoaded);
+        if (e >= BAR_HEXES_1 && e < BAR_SAVE)
+            on = gPlayerTable[e - BAR_HEXES_1].playing && gScenarioHeader.players[e - BAR_HEXES_1].nations[0] != 0 &&
+                 (!early || mapLoaded);
         int own = OwnEntry();
         list[e].flags = uint16_t(e == own ? list[e].flags | HOTSPOT_CHECKED : list[e].flags & ~HOTSPOT_CHECKED);
         if (e == own && gGameMode == GAME_MODE_EDITOR_SCENARIO_LIST)
@@ -64,13 +66,13 @@ void PressEditorBarButton() {
     int e = gActiveButton;
     if (e < 0 || e >= EDITOR_BAR_ENTRIES || e == OwnEntry())
         return;
-    static const int MODES[4] = {GAME_MODE_EDITOR_SCENARIO_LIST, GAME_MODE_EDITOR_LOAD_MAP, GAME_MODE_EDITOR_CONFIG,
-                                 GAME_MODE_EDITOR_PLAYERS};
-    if (e == 9) {
+    static const int MODES[BAR_HEXES_1] = {GAME_MODE_EDITOR_SCENARIO_LIST, GAME_MODE_EDITOR_LOAD_MAP,
+                                           GAME_MODE_EDITOR_CONFIG, GAME_MODE_EDITOR_PLAYERS};
+    if (e == BAR_LEAVE) {
         LeaveEditor();
         return;
     }
-    if (e == 8) {
+    if (e == BAR_SAVE) {
         int code = ValidateScenario();
         if (code) {
             ShowMessage(GetText(TEXT_GUI, code));
@@ -80,14 +82,17 @@ void PressEditorBarButton() {
     // The chooser's catalog lives only while the chooser is shown.
     if (gGameMode == GAME_MODE_EDITOR_SCENARIO_LIST)
         FreeScenarioCatalog();
-    if (e >= 4 && e <= 7) {
-        gCurrentPlayer = int16_t(e - 4);
+    if (e >= BAR_HEXES_1 && e < BAR_SAVE) {
+        gCurrentPlayer = int16_t(e - BAR_HEXES_1);
         if (gGameMode == GAME_MODE_EDITOR_PLAYER_HEXES) { // another player's hexes: the same screen set up for it
             ReenterGameMode();
             return;
         }
     }
-    SetGameMode(e < 4 ? MODES[e] : e < 8 ? GAME_MODE_EDITOR_PLAYER_HEXES : GAME_MODE_SAVE_SCENARIO, true);
+    SetGameMode(e < BAR_HEXES_1 ? MODES[e]
+                : e < BAR_SAVE  ? GAME_MODE_EDITOR_PLAYER_HEXES
+                                : GAME_MODE_SAVE_SCENARIO,
+                true);
 }
 
 void SetEditorHighlights(const uint8_t* kinds, int count) {
@@ -117,7 +122,9 @@ void HoverEditorScreen() {
     case HIGHLIGHT_BUTTON: DrawButtonHighlight(); break;
     case HIGHLIGHT_ROW: DrawShape(&gScreenTarget, &gScenarioListShapes, ROW_HIGHLIGHT_FRAME, h.left, h.top); break;
     case HIGHLIGHT_VALUE: DrawShape(&gScreenTarget, &gScenarioListShapes, VALUE_HIGHLIGHT_FRAME, h.left, h.top); break;
-    case HIGHLIGHT_CHOICE: DrawShape(&gScreenTarget, &gScenarioListShapes, CHOICE_HIGHLIGHT_FRAME, h.left, h.top); break;
+    case HIGHLIGHT_CHOICE:
+        DrawShape(&gScreenTarget, &gScenarioListShapes, CHOICE_HIGHLIGHT_FRAME, h.left, h.top);
+        break;
     case HIGHLIGHT_WIDE_VALUE:
         DrawShape(&gScreenTarget, &gScenarioListShapes, WIDE_VALUE_HIGHLIGHT_FRAME, h.left, h.top);
         break;

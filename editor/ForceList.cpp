@@ -25,15 +25,30 @@ ForceListState gForceList;
 
 enum : int {
     // mode 42, after the army screen's layout
-    F_LEADER = ARMY_LAYOUT_ENTRIES, F_EDIT = F_LEADER + 1, FORCE_ENTRIES = F_EDIT + 9,
+    F_LEADER = ARMY_LAYOUT_ENTRIES,
+    F_EDIT = F_LEADER + 1,
+    FORCE_ENTRIES = F_EDIT + 9,
     // mode 43: the detail card's part of the layout, the power rows, then the same edit entries
-    D_HELP = 0, D_CARD = 4, D_NATION = 5, D_CELLS = 6, D_ROW = 26, D_UP = D_ROW + LEADER_POWER_ROWS,
-    D_DOWN = D_UP + 1, D_EDIT = D_DOWN + 1, DETAIL_ENTRIES = D_EDIT + 9,
+    D_HELP = 0,
+    D_CARD = 4,
+    D_NATION = 5,
+    D_CELLS = 6,
+    D_ROW = 26,
+    D_UP = D_ROW + LEADER_POWER_ROWS,
+    D_DOWN = D_UP + 1,
+    D_EDIT = D_DOWN + 1,
+    DETAIL_ENTRIES = D_EDIT + 9,
     // within the edit entries
-    EDIT_STRENGTH_PICTURE = 2, EDIT_STARS = 5, EDIT_NAME = 6, EDIT_BACK = 7,
+    EDIT_STRENGTH_PICTURE = 2,
+    EDIT_STARS = 5,
+    EDIT_NAME = 6,
+    EDIT_BACK = 7,
     BOX_BEHIND = 267,
-    GUI_RANDOM_POWER = 313, GUI_PANEL_LABEL = 565, GUI_POWER_HEADING = 568,
-    SCENARIO_HIGHLIGHT_FRAME = 1, STAR_FRAME = 0,
+    GUI_RANDOM_POWER = 313,
+    GUI_PANEL_LABEL = 565,
+    GUI_POWER_HEADING = 568,
+    SCENARIO_HIGHLIGHT_FRAME = 1,
+    STAR_FRAME = 0,
 };
 constexpr TextColour CHOSEN_ROW_COLOUR = COLOUR_DARK_GREEN;
 
@@ -57,18 +72,25 @@ static void RightClickBack();
 static void HoverForceScreens();
 
 constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
-#define F_ENTRY(flags, l, t, r, b, pic, text, before, after, click) \
-    {uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click, RightClickBack, HoverForceScreens}
+#define F_ENTRY(flags, l, t, r, b, pic, text, before, after, click)                                                    \
+    {                                                                                                                  \
+        uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click,           \
+            RightClickBack, HoverForceScreens                                                                          \
+    }
 #define F_STEP(l, t, pic, text, click) F_ENTRY(BTN, l, t, (l) + 15, (t) + 7, pic, text, DrawBehind, nullptr, click)
-#define F_BOX(l, text, after) F_ENTRY(HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, l, 508, (l) + 26, 534, -1, text, DrawBehind, after, nullptr)
-#define F_ROW(i) F_ENTRY(BTN | HOTSPOT_DRAW_AFTER, 314, 73 + 29 * (i), 574, 98 + 29 * (i), 155, 564, DrawBehind, DrawPowerRow, ClickPowerRow)
+#define F_BOX(l, text, after)                                                                                          \
+    F_ENTRY(HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, l, 508, (l) + 26, 534, -1, text, DrawBehind,   \
+            after, nullptr)
+#define F_ROW(i)                                                                                                       \
+    F_ENTRY(BTN | HOTSPOT_DRAW_AFTER, 314, 73 + 29 * (i), 574, 98 + 29 * (i), 155, 564, DrawBehind, DrawPowerRow,      \
+            ClickPowerRow)
 
 // Strength, level and name, back and the whole screen: the same in both screens.
 #define EDIT_ENTRIES(back)                                                                                             \
-    F_STEP(472, 508, 110, 510, ClickStrengthUp), F_STEP(472, 524, 109, 511, ClickStrengthDown),                       \
-        F_BOX(442, 191, DrawStrength), F_STEP(525, 508, 110, 566, ClickLevelUp),                                      \
-        F_STEP(525, 524, 109, 567, ClickLevelDown), F_BOX(495, 192, DrawStars),                                       \
-        F_ENTRY(BTN | HOTSPOT_DRAW_AFTER, 126, 508, 390, 534, 155, 432, DrawBehind, DrawName, ClickName),            \
+    F_STEP(472, 508, 110, 510, ClickStrengthUp), F_STEP(472, 524, 109, 511, ClickStrengthDown),                        \
+        F_BOX(442, 191, DrawStrength), F_STEP(525, 508, 110, 566, ClickLevelUp),                                       \
+        F_STEP(525, 524, 109, 567, ClickLevelDown), F_BOX(495, 192, DrawStars),                                        \
+        F_ENTRY(BTN | HOTSPOT_DRAW_AFTER, 126, 508, 390, 534, 155, 432, DrawBehind, DrawName, ClickName),              \
         F_ENTRY(BTN, 553, 508, 579, 534, 98, 110, DrawBehind, nullptr, back),                                          \
         F_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, 534, nullptr, nullptr, nullptr)
 
@@ -81,8 +103,19 @@ static const Hotspot FORCE_OWN_ENTRIES[FORCE_ENTRIES - F_LEADER + 1] = {
 
 static Hotspot gUnitDetailList[DETAIL_ENTRIES + 1] = {};
 static const Hotspot DETAIL_OWN_ENTRIES[DETAIL_ENTRIES - D_ROW + 1] = {
-    F_ROW(0), F_ROW(1), F_ROW(2), F_ROW(3), F_ROW(4), F_ROW(5), F_ROW(6),
-    F_ROW(7), F_ROW(8), F_ROW(9), F_ROW(10), F_ROW(11), F_ROW(12),
+    F_ROW(0),
+    F_ROW(1),
+    F_ROW(2),
+    F_ROW(3),
+    F_ROW(4),
+    F_ROW(5),
+    F_ROW(6),
+    F_ROW(7),
+    F_ROW(8),
+    F_ROW(9),
+    F_ROW(10),
+    F_ROW(11),
+    F_ROW(12),
     F_ENTRY(BTN, 583, 73, 599, 81, 110, -1, DrawBehind, nullptr, ScrollPowersUp),
     F_ENTRY(BTN, 583, 438, 599, 446, 109, -1, DrawBehind, nullptr, ScrollPowersDown),
     EDIT_ENTRIES(LeaveUnitDetailScreen),
@@ -231,8 +264,8 @@ static void DrawStars(int entry) {
     const Unit* u = PanelShown();
     const Hotspot& h = gHotspotList[entry];
     if (u)
-        DrawShape(&gScreenTarget, &gInfoIconShapes, STAR_FRAME + (u->level > MAX_UNIT_LEVEL ? MAX_UNIT_LEVEL : u->level),
-                  h.left + 5, h.top + 5);
+        DrawShape(&gScreenTarget, &gInfoIconShapes,
+                  STAR_FRAME + (u->level > MAX_UNIT_LEVEL ? MAX_UNIT_LEVEL : u->level), h.left + 5, h.top + 5);
 }
 
 static void DrawName(int entry) {
@@ -404,7 +437,8 @@ static bool Highlighted(int entry) {
 static void HoverForceScreens() {
     int now = gActiveButton, before = gHelpHotspot;
     Hotspot* list = ShownList();
-    if ((gHotspotList != sForceList && gHotspotList != gUnitDetailList) || now == before || now < 0 || now >= gHotspotCount)
+    if ((gHotspotList != sForceList && gHotspotList != gUnitDetailList) || now == before || now < 0 ||
+        now >= gHotspotCount)
         return;
     int cells = OnDetailScreen() ? int(D_CELLS) : int(ARMY_CELL_ENTRY), name = EditFirst() + EDIT_NAME;
     if (before >= 0 && before < gHotspotCount && (list[before].flags & HOTSPOT_VISIBLE)) {
@@ -486,7 +520,9 @@ static void SetUpForceList() {
 }
 static void SetUpUnitDetail() { BuildLeaderPowerList(Selected()); }
 
-static void InitForceListScreen() { EnterForceScreen({sForceList, FORCE_ENTRIES, PanelShown, PickUnit}, SetUpForceList); }
+static void InitForceListScreen() {
+    EnterForceScreen({sForceList, FORCE_ENTRIES, PanelShown, PickUnit}, SetUpForceList);
+}
 static void InitUnitDetailScreen() {
     EnterForceScreen({gUnitDetailList, DETAIL_ENTRIES, PanelShown, nullptr}, SetUpUnitDetail);
 }
@@ -514,6 +550,8 @@ void RegisterForceList() {
     CopyArmyEntries(gUnitDetailList, D_CARD, ARMY_DETAIL_ENTRY, 1, RightClickBack, HoverForceScreens);
     CopyArmyEntries(gUnitDetailList, D_NATION, ARMY_NATION_ENTRY, D_ROW - D_NATION, RightClickBack, HoverForceScreens);
     memcpy(&gUnitDetailList[D_ROW], DETAIL_OWN_ENTRIES, sizeof DETAIL_OWN_ENTRIES);
-    RegisterGameMode(GAME_MODE_EDITOR_FORCE_LIST, InitForceListScreen, DrawForceListScreen, LeaveForceListScreen, nullptr);
-    RegisterGameMode(GAME_MODE_EDITOR_UNIT_DETAIL, InitUnitDetailScreen, DrawUnitDetailScreen, LeaveUnitDetailScreen, nullptr);
+    RegisterGameMode(GAME_MODE_EDITOR_FORCE_LIST, InitForceListScreen, DrawForceListScreen, LeaveForceListScreen,
+                     nullptr);
+    RegisterGameMode(GAME_MODE_EDITOR_UNIT_DETAIL, InitUnitDetailScreen, DrawUnitDetailScreen, LeaveUnitDetailScreen,
+                     nullptr);
 }

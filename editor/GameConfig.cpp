@@ -18,12 +18,37 @@
 #include <cstring>
 
 enum {
-    E_DESCRIPTION = 10, E_TITLE = 11, E_DAY = 12, E_MONTH = 15, E_YEAR = 18, E_LATITUDE = 21, E_SKY = 26,
-    E_GROUND = 30, E_FIRST_DAY_YES = 32, E_FIRST_DAY_NO = 33, E_TOTAL = 34, E_BRILLIANT = 37, E_VICTORY = 40,
-    E_AIR = 43, E_AIR_SIDE0 = 46, E_OFFENSE1_YES = 49, E_OFFENSE1_NO = 50, E_OFFENSE0_YES = 51, E_OFFENSE0_NO = 52,
-    E_NEXT = 53, CONFIG_ENTRIES = 55, DESCRIPTION_BOX = 139, TITLE_BOX = 140, TURNS_MAX = 30,
-    RAISE_PICTURE = 110, LOWER_PICTURE = 109, VALUE_PICTURE = 154, YES_PICTURE = 98, NO_PICTURE = 88,
-    CHOICE_PICTURE = 71, DESCRIPTION_PICTURE = -1,
+    E_DESCRIPTION = 10,
+    E_TITLE = 11,
+    E_DAY = 12,
+    E_MONTH = 15,
+    E_YEAR = 18,
+    E_LATITUDE = 21,
+    E_SKY = 26,
+    E_GROUND = 30,
+    E_FIRST_DAY_YES = 32,
+    E_FIRST_DAY_NO = 33,
+    E_TOTAL = 34,
+    E_BRILLIANT = 37,
+    E_VICTORY = 40,
+    E_AIR = 43,
+    E_AIR_SIDE0 = 46,
+    E_OFFENSE1_YES = 49,
+    E_OFFENSE1_NO = 50,
+    E_OFFENSE0_YES = 51,
+    E_OFFENSE0_NO = 52,
+    E_NEXT = 53,
+    CONFIG_ENTRIES = 55,
+    DESCRIPTION_BOX = 139,
+    TITLE_BOX = 140,
+    TURNS_MAX = 30,
+    RAISE_PICTURE = 110,
+    LOWER_PICTURE = 109,
+    VALUE_PICTURE = 154,
+    YES_PICTURE = 98,
+    NO_PICTURE = 88,
+    CHOICE_PICTURE = 71,
+    DESCRIPTION_PICTURE = -1,
 };
 
 static void ClickConfigEntry();
@@ -34,34 +59,50 @@ static void DrawValue(int index);
 static void DrawTitle(int index);
 static void DrawDescriptionBox(int index);
 
-#define CFG(flags, l, t, w, h, pic, help, after, click)                                                          \
-    {uint16_t(flags), int16_t(l), int16_t(t), int16_t((l) + (w) - 1), int16_t((t) + (h) - 1), int16_t(pic),       \
-     int16_t(help), 0, nullptr, after, click, nullptr, HoverEditorScreen}
+#define CFG(flags, l, t, w, h, pic, help, after, click)                                                                \
+    {                                                                                                                  \
+        uint16_t(flags), int16_t(l), int16_t(t), int16_t((l) + (w)-1), int16_t((t) + (h)-1), int16_t(pic),             \
+            int16_t(help), 0, nullptr, after, click, nullptr, HoverEditorScreen                                        \
+    }
 constexpr uint16_t B = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t V = HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER;
 // A stepper: raise, lower and the value box at (x, y).
-#define STEPPER(x, y)                                                                                            \
-    CFG(B, x, y, 18, 10, RAISE_PICTURE, 342, nullptr, ClickConfigEntry),                                         \
-        CFG(B, x, (y) + 15, 18, 10, LOWER_PICTURE, 340, nullptr, ClickConfigEntry),                             \
+#define STEPPER(x, y)                                                                                                  \
+    CFG(B, x, y, 18, 10, RAISE_PICTURE, 342, nullptr, ClickConfigEntry),                                               \
+        CFG(B, x, (y) + 15, 18, 10, LOWER_PICTURE, 340, nullptr, ClickConfigEntry),                                    \
         CFG(V, (x) + 22, y, 40, 26, VALUE_PICTURE, -1, DrawValue, nullptr)
 #define CHOICE(x, y, help) CFG(B, x, y, 25, 25, CHOICE_PICTURE, help, nullptr, ClickConfigEntry)
-#define YES_NO(x, y)                                                                                             \
-    CFG(B, x, y, 25, 25, YES_PICTURE, 503, nullptr, ClickConfigEntry),                                           \
+#define YES_NO(x, y)                                                                                                   \
+    CFG(B, x, y, 25, 25, YES_PICTURE, 503, nullptr, ClickConfigEntry),                                                 \
         CFG(B, (x) + 30, y, 25, 25, NO_PICTURE, 341, nullptr, ClickConfigEntry)
 
 static Hotspot gConfigList[CONFIG_ENTRIES + 1] = {
     EDITOR_BAR,
     CFG(HOTSPOT_ACTIVE | V, 336, 103, 393, 132, DESCRIPTION_PICTURE, 513, DrawDescriptionBox, ClickDescription), // 10
-    CFG(HOTSPOT_ACTIVE | V, 34, 100, 254, 22, -1, 514, DrawTitle, ClickTitle),                                 // 11
-    STEPPER(34, 230), STEPPER(118, 230), STEPPER(209, 230),                                                   // 12-20
-    CHOICE(34, 305, 347), CHOICE(64, 305, 348), CHOICE(94, 305, 349), CHOICE(124, 305, 350), CHOICE(154, 305, 343),
-    CHOICE(34, 353, 314), CHOICE(64, 353, 315), CHOICE(94, 353, 329), CHOICE(124, 353, 330),                   // 26-29
-    CHOICE(34, 485, 339), CHOICE(64, 485, 501),                                                               // 30-31
-    YES_NO(34, 413),                                                                                          // 32-33
-    STEPPER(660, 283), STEPPER(660, 316), STEPPER(660, 349),                                                  // 34-42
-    STEPPER(660, 397), STEPPER(660, 430),                                                                     // 43-48
-    YES_NO(660, 479), YES_NO(660, 512),                                                                       // 49-52
-    CFG(B, 34, 545, 25, 25, 98, 535, nullptr, ClickNext),                                                     // 53
+    CFG(HOTSPOT_ACTIVE | V, 34, 100, 254, 22, -1, 514, DrawTitle, ClickTitle),                                   // 11
+    STEPPER(34, 230),
+    STEPPER(118, 230),
+    STEPPER(209, 230), // 12-20
+    CHOICE(34, 305, 347),
+    CHOICE(64, 305, 348),
+    CHOICE(94, 305, 349),
+    CHOICE(124, 305, 350),
+    CHOICE(154, 305, 343),
+    CHOICE(34, 353, 314),
+    CHOICE(64, 353, 315),
+    CHOICE(94, 353, 329),
+    CHOICE(124, 353, 330), // 26-29
+    CHOICE(34, 485, 339),
+    CHOICE(64, 485, 501), // 30-31
+    YES_NO(34, 413),      // 32-33
+    STEPPER(660, 283),
+    STEPPER(660, 316),
+    STEPPER(660, 349), // 34-42
+    STEPPER(660, 397),
+    STEPPER(660, 430), // 43-48
+    YES_NO(660, 479),
+    YES_NO(660, 512),                                     // 49-52
+    CFG(B, 34, 545, 25, 25, 98, 535, nullptr, ClickNext), // 53
     CFG(HOTSPOT_GREYED, 0, 0, 800, 600, -1, -1, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -103,10 +144,22 @@ bool ApplyConfigEntry(int entry) {
     switch (entry) {
     case E_DAY: h.day = int16_t(h.day >= DaysInMonth(h.month, h.year) ? 1 : h.day + 1); return true;
     case E_DAY + 1: h.day = int16_t(h.day <= 1 ? DaysInMonth(h.month, h.year) : h.day - 1); return true;
-    case E_MONTH: h.month = int16_t(h.month >= 12 ? 1 : h.month + 1); ClampDay(); return true;
-    case E_MONTH + 1: h.month = int16_t(h.month <= 1 ? 12 : h.month - 1); ClampDay(); return true;
-    case E_YEAR: h.year = int16_t(h.year >= 127 ? 0 : h.year + 1); ClampDay(); return true;
-    case E_YEAR + 1: h.year = int16_t(h.year <= 0 ? 127 : h.year - 1); ClampDay(); return true;
+    case E_MONTH:
+        h.month = int16_t(h.month >= 12 ? 1 : h.month + 1);
+        ClampDay();
+        return true;
+    case E_MONTH + 1:
+        h.month = int16_t(h.month <= 1 ? 12 : h.month - 1);
+        ClampDay();
+        return true;
+    case E_YEAR:
+        h.year = int16_t(h.year >= 127 ? 0 : h.year + 1);
+        ClampDay();
+        return true;
+    case E_YEAR + 1:
+        h.year = int16_t(h.year <= 0 ? 127 : h.year - 1);
+        ClampDay();
+        return true;
     case E_TOTAL:
         if (h.totalTurns >= TURNS_MAX)
             return false;
@@ -161,10 +214,22 @@ bool ApplyConfigEntry(int entry) {
         return true;
     case E_FIRST_DAY_YES: h.firstTurnDay = 1; return true;
     case E_FIRST_DAY_NO: h.firstTurnDay = 0; return true;
-    case E_OFFENSE1_YES: h.offense[1] = 1; ApplySideOffense(); return true;
-    case E_OFFENSE1_NO: h.offense[1] = 0; ApplySideOffense(); return true;
-    case E_OFFENSE0_YES: h.offense[0] = 1; ApplySideOffense(); return true;
-    case E_OFFENSE0_NO: h.offense[0] = 0; ApplySideOffense(); return true;
+    case E_OFFENSE1_YES:
+        h.offense[1] = 1;
+        ApplySideOffense();
+        return true;
+    case E_OFFENSE1_NO:
+        h.offense[1] = 0;
+        ApplySideOffense();
+        return true;
+    case E_OFFENSE0_YES:
+        h.offense[0] = 1;
+        ApplySideOffense();
+        return true;
+    case E_OFFENSE0_NO:
+        h.offense[0] = 0;
+        ApplySideOffense();
+        return true;
     default: break;
     }
     if (entry >= E_LATITUDE && entry < E_SKY)
@@ -243,8 +308,8 @@ static void ClickConfigEntry() {
         return;
     ShowChoices();
     // The value box of the stepper, and the linked limits.
-    for (int v : {E_DAY + 2, E_MONTH + 2, E_YEAR + 2, E_TOTAL + 2, E_BRILLIANT + 2, E_VICTORY + 2, E_AIR + 2,
-                  E_AIR_SIDE0 + 2})
+    for (int v :
+         {E_DAY + 2, E_MONTH + 2, E_YEAR + 2, E_TOTAL + 2, E_BRILLIANT + 2, E_VICTORY + 2, E_AIR + 2, E_AIR_SIDE0 + 2})
         RedrawHotspot(v);
     ResetEditorHover();
 }
@@ -340,7 +405,9 @@ void RegisterGameConfig() {
         bool value = e == E_DAY + 2 || e == E_MONTH + 2 || e == E_YEAR + 2 || e == E_TOTAL + 2 ||
                      e == E_BRILLIANT + 2 || e == E_VICTORY + 2 || e == E_AIR + 2 || e == E_AIR_SIDE0 + 2;
         bool choice = e >= E_LATITUDE && e < E_TOTAL;
-        sConfigHighlights[e] = value ? HIGHLIGHT_VALUE : choice || e >= E_OFFENSE1_YES ? HIGHLIGHT_CHOICE : HIGHLIGHT_BUTTON;
+        sConfigHighlights[e] = value                           ? HIGHLIGHT_VALUE
+                               : choice || e >= E_OFFENSE1_YES ? HIGHLIGHT_CHOICE
+                                                               : HIGHLIGHT_BUTTON;
     }
     sConfigHighlights[E_NEXT] = HIGHLIGHT_BUTTON;
     RegisterGameMode(GAME_MODE_EDITOR_CONFIG, InitGameConfigScreen, DrawGameConfigScreen, LeaveEditor, PreGameProc);

@@ -5,8 +5,8 @@
 
 // The hex data screen's state.
 struct HexDataState {
-    HexCell brush = {};   // the last hex data entered in the hex-data dialog
-    uint8_t brushSet = 0; // left clicks copy the brush once it is set
+    HexCell brush = {};          // the last hex data entered in the hex-data dialog
+    uint8_t brushSet = 0;        // left clicks copy the brush once it is set
     int16_t editHex[2] = {0, 0}; // column, row of the hex last clicked
 };
 extern HexDataState gHexData;

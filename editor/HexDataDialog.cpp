@@ -13,38 +13,69 @@
 
 enum { GROUP_COUNTRY = 1, GROUP_OWNER = 2, GROUP_DEPLOY = 3, COUNTRY_RADIOS = 20, COUNTRY_ROWS = 11 };
 
-#define RADIO(id, l, t, text, group) {int16_t(id), DLG_RADIO, int16_t(l), int16_t(t), int16_t((l) + 150), int16_t((t) + 18), text, group, 0, 0}
-#define CHECK(id, l, t, text) {int16_t(id), DLG_CHECK, int16_t(l), int16_t(t), int16_t((l) + 100), int16_t((t) + 18), text, 0, 0, 0}
-#define COUNTRY(i, text) RADIO(HD_COUNTRY_FIRST + (i), 130 + 155 * ((i) / COUNTRY_ROWS), 94 + 20 * ((i) % COUNTRY_ROWS), text, GROUP_COUNTRY)
+#define RADIO(id, l, t, text, group)                                                                                   \
+    { int16_t(id), DLG_RADIO, int16_t(l), int16_t(t), int16_t((l) + 150), int16_t((t) + 18), text, group, 0, 0 }
+#define CHECK(id, l, t, text)                                                                                          \
+    { int16_t(id), DLG_CHECK, int16_t(l), int16_t(t), int16_t((l) + 100), int16_t((t) + 18), text, 0, 0, 0 }
+#define COUNTRY(i, text)                                                                                               \
+    RADIO(HD_COUNTRY_FIRST + (i), 130 + 155 * ((i) / COUNTRY_ROWS), 94 + 20 * ((i) % COUNTRY_ROWS), text, GROUP_COUNTRY)
 
 // The short names of the resource; the twentieth, the United Nations, keeps such a flag through OK.
 static const DialogControl HEX_DATA_CONTROLS[] = {
     {0, DLG_GROUP, 120, 76, 445, 328, "Country", 0, 0, 0},
-    COUNTRY(0, "USA"), COUNTRY(1, "Russia"), COUNTRY(2, "China"), COUNTRY(3, "Vietnam"), COUNTRY(4, "North Korea"),
-    COUNTRY(5, "South Korea"), COUNTRY(6, "Thailand"), COUNTRY(7, "Germany"), COUNTRY(8, "United Kingdom"),
-    COUNTRY(9, "France"), COUNTRY(10, "Japan"), COUNTRY(11, "Singapore"), COUNTRY(12, "Indonesia"),
-    COUNTRY(13, "Australia"), COUNTRY(14, "Mongolia"), COUNTRY(15, "Taiwan"), COUNTRY(16, "Ukraine"),
-    COUNTRY(17, "Kazak"), COUNTRY(18, "Malay"), COUNTRY(19, "United Nations"),
+    COUNTRY(0, "USA"),
+    COUNTRY(1, "Russia"),
+    COUNTRY(2, "China"),
+    COUNTRY(3, "Vietnam"),
+    COUNTRY(4, "North Korea"),
+    COUNTRY(5, "South Korea"),
+    COUNTRY(6, "Thailand"),
+    COUNTRY(7, "Germany"),
+    COUNTRY(8, "United Kingdom"),
+    COUNTRY(9, "France"),
+    COUNTRY(10, "Japan"),
+    COUNTRY(11, "Singapore"),
+    COUNTRY(12, "Indonesia"),
+    COUNTRY(13, "Australia"),
+    COUNTRY(14, "Mongolia"),
+    COUNTRY(15, "Taiwan"),
+    COUNTRY(16, "Ukraine"),
+    COUNTRY(17, "Kazak"),
+    COUNTRY(18, "Malay"),
+    COUNTRY(19, "United Nations"),
     RADIO(HD_NO_COUNTRY, 285, 94 + 20 * 9, "NO COUNTRY", GROUP_COUNTRY),
     {0, DLG_GROUP, 455, 76, 680, 124, "Type Of Hex Placed", 0, 0, 0},
-    CHECK(HD_VICTORY, 465, 96, "Victory"), CHECK(HD_SUPPLY, 570, 96, "Supply"),
+    CHECK(HD_VICTORY, 465, 96, "Victory"),
+    CHECK(HD_SUPPLY, 570, 96, "Supply"),
     {0, DLG_GROUP, 455, 130, 680, 246, "Owner Of Hex", 0, 0, 0},
-    RADIO(HD_OWNER_FIRST, 465, 150, "Player 1", GROUP_OWNER), RADIO(HD_OWNER_FIRST + 1, 465, 169, "Player 2", GROUP_OWNER),
-    RADIO(HD_OWNER_FIRST + 2, 465, 188, "Player 3", GROUP_OWNER), RADIO(HD_OWNER_FIRST + 3, 465, 207, "Player 4", GROUP_OWNER),
+    RADIO(HD_OWNER_FIRST, 465, 150, "Player 1", GROUP_OWNER),
+    RADIO(HD_OWNER_FIRST + 1, 465, 169, "Player 2", GROUP_OWNER),
+    RADIO(HD_OWNER_FIRST + 2, 465, 188, "Player 3", GROUP_OWNER),
+    RADIO(HD_OWNER_FIRST + 3, 465, 207, "Player 4", GROUP_OWNER),
     RADIO(HD_OWNER_NONE, 465, 226, "No One", GROUP_OWNER),
     {0, DLG_GROUP, 455, 252, 564, 328, "Eastern", 0, 0, 0},
-    CHECK(HD_REACTION_EAST, 462, 272, "Reaction"), CHECK(HD_TRIGGER_EAST, 462, 296, "Trigger"),
+    CHECK(HD_REACTION_EAST, 462, 272, "Reaction"),
+    CHECK(HD_TRIGGER_EAST, 462, 296, "Trigger"),
     {0, DLG_GROUP, 571, 252, 680, 328, "Western", 0, 0, 0},
-    CHECK(HD_REACTION_WEST, 578, 272, "Reaction"), CHECK(HD_TRIGGER_WEST, 578, 296, "Trigger"),
+    CHECK(HD_REACTION_WEST, 578, 272, "Reaction"),
+    CHECK(HD_TRIGGER_WEST, 578, 296, "Trigger"),
     {0, DLG_GROUP, 120, 336, 445, 418, "Deployment Hex", 0, 0, 0},
-    RADIO(HD_DEPLOY_FIRST, 130, 356, "Player 1", GROUP_DEPLOY), RADIO(HD_DEPLOY_FIRST + 1, 285, 356, "Player 2", GROUP_DEPLOY),
-    RADIO(HD_DEPLOY_FIRST + 2, 130, 376, "Player 3", GROUP_DEPLOY), RADIO(HD_DEPLOY_FIRST + 3, 285, 376, "Player 4", GROUP_DEPLOY),
+    RADIO(HD_DEPLOY_FIRST, 130, 356, "Player 1", GROUP_DEPLOY),
+    RADIO(HD_DEPLOY_FIRST + 1, 285, 356, "Player 2", GROUP_DEPLOY),
+    RADIO(HD_DEPLOY_FIRST + 2, 130, 376, "Player 3", GROUP_DEPLOY),
+    RADIO(HD_DEPLOY_FIRST + 3, 285, 376, "Player 4", GROUP_DEPLOY),
     RADIO(HD_DEPLOY_NONE, 130, 396, "No One", GROUP_DEPLOY),
     {0, DLG_LABEL, 455, 340, 680, 356, "Name:", 0, 0, 0},
     {HD_NAME, DLG_EDIT, 455, 360, 680, 380, "", 0, 0, HEX_NAME_MAX},
     {HD_OK, DLG_BUTTON, 560, 430, 680, 454, "OK", 0, DLGF_DEFAULT, 0},
 };
-static const DialogTemplate HEX_DATA = {HEX_DATA_DIALOG, "Set Hex Data", 110, 50, 690, 466, HEX_DATA_CONTROLS,
+static const DialogTemplate HEX_DATA = {HEX_DATA_DIALOG,
+                                        "Set Hex Data",
+                                        110,
+                                        50,
+                                        690,
+                                        466,
+                                        HEX_DATA_CONTROLS,
                                         int(sizeof HEX_DATA_CONTROLS / sizeof HEX_DATA_CONTROLS[0])};
 
 static HexCell* EditCell() { return GetHexCellPtr(gHexData.editHex[0], gHexData.editHex[1]); }
@@ -117,7 +148,8 @@ void ReadHexData(Dialog* d) {
         if (DlgIsChecked(d, HD_OWNER_FIRST + p)) {
             // A slot that does not play has no side: both side bits then read side 0.
             uint32_t side = GetPlayerSide(p) == 1 ? HEX_ORIGINAL_SIDE | HEX_CURRENT_SIDE : 0;
-            SetBits(cell, HEX_OWNER_MASK | HEX_ORIGINAL_SIDE | HEX_CURRENT_SIDE, uint32_t(p + 1) << HEX_OWNER_SHIFT | side);
+            SetBits(cell, HEX_OWNER_MASK | HEX_ORIGINAL_SIDE | HEX_CURRENT_SIDE,
+                    uint32_t(p + 1) << HEX_OWNER_SHIFT | side);
             return;
         }
     SetBits(cell, HEX_OWNER_MASK, 0);

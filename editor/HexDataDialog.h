@@ -10,13 +10,13 @@ enum : int {
     HD_NO_COUNTRY = 8000,
     HD_VICTORY = 200,
     HD_SUPPLY = 201,
-    HD_OWNER_FIRST = 100,    // 100 + player, 104 no one
+    HD_OWNER_FIRST = 100, // 100 + player, 104 no one
     HD_OWNER_NONE = 104,
     HD_REACTION_EAST = 205,
     HD_TRIGGER_EAST = 206,
     HD_REACTION_WEST = 208,
     HD_TRIGGER_WEST = 209,
-    HD_DEPLOY_FIRST = 2000,  // 2000 + player, 1002 no one
+    HD_DEPLOY_FIRST = 2000, // 2000 + player, 1002 no one
     HD_DEPLOY_NONE = 1002,
     HD_NAME = 1146,
     HD_OK = 1056,

@@ -31,16 +31,29 @@ static void RightClickHexEditButton();
 static void ClickMap();
 static void RightClickMap();
 
-#define TOOL(i, flags, pic, help)                                                                                  \
-    {uint16_t(flags), 762, int16_t(31 + 30 * (i)), 787, int16_t(52 + 30 * (i)), int16_t(pic), int16_t(help), 0,   \
-     nullptr, nullptr, PressHexEditButton, RightClickHexEditButton, ShowHotspotHelp}
+#define TOOL(i, flags, pic, help)                                                                                      \
+    {                                                                                                                  \
+        uint16_t(flags), 762, int16_t(31 + 30 * (i)), 787, int16_t(52 + 30 * (i)), int16_t(pic), int16_t(help), 0,     \
+            nullptr, nullptr, PressHexEditButton, RightClickHexEditButton, ShowHotspotHelp                             \
+    }
 constexpr uint16_t ON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t OFF = HOTSPOT_VISIBLE | HOTSPOT_GREYED;
 
 static Hotspot gHexEditList[TOOL_ENTRIES + 1] = {
-    TOOL(0, ON, 69, 120),  TOOL(1, ON, 71, 121),  TOOL(2, ON, 71, 136),  TOOL(3, ON, 71, 123),  TOOL(4, ON, 73, 124),
-    TOOL(5, ON, 74, 125),  TOOL(6, ON, 81, 126),  TOOL(7, OFF, 89, -1),  TOOL(8, OFF, 76, -1),  TOOL(9, OFF, 75, -1),
-    TOOL(10, OFF, 83, -1), TOOL(11, OFF, 90, -1), TOOL(12, OFF, 71, -1), TOOL(13, ON, 77, 135),
+    TOOL(0, ON, 69, 120),
+    TOOL(1, ON, 71, 121),
+    TOOL(2, ON, 71, 136),
+    TOOL(3, ON, 71, 123),
+    TOOL(4, ON, 73, 124),
+    TOOL(5, ON, 74, 125),
+    TOOL(6, ON, 81, 126),
+    TOOL(7, OFF, 89, -1),
+    TOOL(8, OFF, 76, -1),
+    TOOL(9, OFF, 75, -1),
+    TOOL(10, OFF, 83, -1),
+    TOOL(11, OFF, 90, -1),
+    TOOL(12, OFF, 71, -1),
+    TOOL(13, ON, 77, 135),
     {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, ClickMap, RightClickMap, ShowHoverStatus},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };

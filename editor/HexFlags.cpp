@@ -19,9 +19,23 @@
 
 HexFlagsState gHexFlags;
 
-enum { E_NEXT_PLAYER, E_PREVIOUS_PLAYER, E_PLAYER_MARK, E_TOOL_FIRST, E_PURCHASE = 7, E_UNIT_LIST, E_STRATEGIC,
-       E_DEPLOY, E_SCHEDULE, E_CHOOSER, E_MENU, E_MAP, HEX_FLAG_ENTRIES,
-       PLAYER_MARK_FRAME = 6, BUTTON_MARK_FRAME = 67 };
+enum {
+    E_NEXT_PLAYER,
+    E_PREVIOUS_PLAYER,
+    E_PLAYER_MARK,
+    E_TOOL_FIRST,
+    E_PURCHASE = 7,
+    E_UNIT_LIST,
+    E_STRATEGIC,
+    E_DEPLOY,
+    E_SCHEDULE,
+    E_CHOOSER,
+    E_MENU,
+    E_MAP,
+    HEX_FLAG_ENTRIES,
+    PLAYER_MARK_FRAME = 6,
+    BUTTON_MARK_FRAME = 67
+};
 
 static int Owner(uint32_t f) { return int((f & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT); }
 
@@ -37,8 +51,14 @@ bool PaintHexFlag(int col, int row, bool* cleared) {
     bool others = owner != 0 && owner != fp + 1;
     uint32_t set = 0;
     switch (gHexFlags.tool) {
-    case FLAG_TOOL_SUPPLY: *cleared = (f & HEX_SUPPLY) || others; set = HEX_SUPPLY; break;
-    case FLAG_TOOL_VICTORY: *cleared = (f & HEX_VICTORY) || others; set = HEX_VICTORY; break;
+    case FLAG_TOOL_SUPPLY:
+        *cleared = (f & HEX_SUPPLY) || others;
+        set = HEX_SUPPLY;
+        break;
+    case FLAG_TOOL_VICTORY:
+        *cleared = (f & HEX_VICTORY) || others;
+        set = HEX_VICTORY;
+        break;
     case FLAG_TOOL_OWNER: *cleared = owner != 0; break;
     case FLAG_TOOL_DEPLOY:
         *cleared = owner != 0 && int((f & HEX_CURRENT_SIDE) ? 1 : 0) != side;
@@ -95,19 +115,28 @@ static void DrawPlayerMark(int index);
 static void DrawButtonMark(int index);
 
 constexpr uint16_t ON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
-#define HF(flags, l, t, b, pic, help, after)                                                                         \
-    {uint16_t(flags), l, t, int16_t((l) + 24), b, pic, help, 0, nullptr, after, PressHexFlagButton, nullptr,       \
-     ShowHotspotHelp}
+#define HF(flags, l, t, b, pic, help, after)                                                                           \
+    {                                                                                                                  \
+        uint16_t(flags), l, t, int16_t((l) + 24), b, pic, help, 0, nullptr, after, PressHexFlagButton, nullptr,        \
+            ShowHotspotHelp                                                                                            \
+    }
 #define HF_TOOL(t, pic, help) HF(ON | HOTSPOT_DRAW_AFTER, 610, t, int16_t((t) + 24), pic, help, DrawButtonMark)
 
 static Hotspot gHexFlagList[HEX_FLAG_ENTRIES + 1] = {
     HF(ON, 613, 31, 41, 110, -1, nullptr),
     HF(ON, 613, 63, 76, 109, -1, nullptr),
-    {HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 608, 43, 635, 63, 40, -1, 0, nullptr, DrawPlayerMark, nullptr, nullptr, nullptr},
-    HF_TOOL(85, 71, 251), HF_TOOL(118, 71, 252), HF_TOOL(151, 71, 253), HF_TOOL(184, 71, 254),
-    HF(ON, 610, 217, 241, 81, 255, nullptr), HF_TOOL(250, 71, 256),
-    HF(ON, 610, 283, 307, 75, 48, nullptr), HF(ON, 610, 316, 340, 78, 257, nullptr),
-    HF_TOOL(349, 71, 258), HF_TOOL(382, 71, 259),
+    {HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 608, 43, 635, 63, 40, -1, 0, nullptr, DrawPlayerMark, nullptr, nullptr,
+     nullptr},
+    HF_TOOL(85, 71, 251),
+    HF_TOOL(118, 71, 252),
+    HF_TOOL(151, 71, 253),
+    HF_TOOL(184, 71, 254),
+    HF(ON, 610, 217, 241, 81, 255, nullptr),
+    HF_TOOL(250, 71, 256),
+    HF(ON, 610, 283, 307, 75, 48, nullptr),
+    HF(ON, 610, 316, 340, 78, 257, nullptr),
+    HF_TOOL(349, 71, 258),
+    HF_TOOL(382, 71, 259),
     HF(ON, 610, 415, 439, 83, 49, nullptr),
     {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, ClickHexFlagMap, nullptr, HoverHexFlagMap},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -124,7 +153,8 @@ static void DrawButtonMark(int index) {
     const Hotspot& h = gHexFlagList[index];
     int w, hgt, frame = BUTTON_MARK_FRAME + MARK[index];
     if (MARK[index] >= 0 && GetShapeSize(&gEditScenarioShapes, frame, &w, &hgt))
-        DrawShape(&gScreenTarget, &gEditScenarioShapes, frame, (h.left + h.right + 1 - w) / 2, (h.top + h.bottom + 1 - hgt) / 2);
+        DrawShape(&gScreenTarget, &gEditScenarioShapes, frame, (h.left + h.right + 1 - w) / 2,
+                  (h.top + h.bottom + 1 - hgt) / 2);
 }
 
 static void ShowTool() {
@@ -162,7 +192,10 @@ static void PressHexFlagButton() {
     case E_UNIT_LIST: LeaveTo(GAME_MODE_EDITOR_UNIT_LIST); return;
     case E_DEPLOY: LeaveTo(GAME_MODE_EDITOR_DEPLOY); return;
     case E_SCHEDULE: LeaveTo(GAME_MODE_EDITOR_PRESTIGE); return;
-    case E_CHOOSER: gFogOfWar = 1; LeaveTo(GAME_MODE_EDITOR_SCENARIO_LIST); return;
+    case E_CHOOSER:
+        gFogOfWar = 1;
+        LeaveTo(GAME_MODE_EDITOR_SCENARIO_LIST);
+        return;
     case E_MENU:
         gFogOfWar = 1;
         if (gStrategicMap)

@@ -29,9 +29,23 @@
 
 HexPaintState gHexPaint;
 
-enum { E_NEXT_COUNTRY = 10, E_PREVIOUS_COUNTRY = 11, E_TOOL_FIRST = 12, E_FLAG_TOOL = 13, E_AIR = 17, E_STRATEGIC = 18,
-       E_FORCES = 19, E_PURCHASE = 20, E_DEPLOY = 21, E_NEXT = 22, E_HEX_FLAGS = 23, E_MAP = 24, HEX_ENTRIES = 26,
-       GROUND_CLASSES = 10, ENTRENCH_MAX = 5 };
+enum {
+    E_NEXT_COUNTRY = 10,
+    E_PREVIOUS_COUNTRY = 11,
+    E_TOOL_FIRST = 12,
+    E_FLAG_TOOL = 13,
+    E_AIR = 17,
+    E_STRATEGIC = 18,
+    E_FORCES = 19,
+    E_PURCHASE = 20,
+    E_DEPLOY = 21,
+    E_NEXT = 22,
+    E_HEX_FLAGS = 23,
+    E_MAP = 24,
+    HEX_ENTRIES = 26,
+    GROUND_CLASSES = 10,
+    ENTRENCH_MAX = 5
+};
 
 static bool NeverClaimed(int t) {
     return t == TERRAIN_OCEAN || t == TERRAIN_ESCARPMENT || t == TERRAIN_IMPASSABLE_RIVER || t == TERRAIN_LAKE;
@@ -45,7 +59,8 @@ void ClaimHex(uint32_t& f, int p, int side, int nation) {
         f |= HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE;
 }
 static void Release(uint32_t& f) {
-    f &= ~(HEX_OWNER_MASK | HEX_NATION_MASK | HEX_REACTION_SIDE0 | HEX_REACTION_SIDE1 | HEX_TRIGGER_SIDE0 | HEX_TRIGGER_SIDE1);
+    f &= ~(HEX_OWNER_MASK | HEX_NATION_MASK | HEX_REACTION_SIDE0 | HEX_REACTION_SIDE1 | HEX_TRIGGER_SIDE0 |
+           HEX_TRIGGER_SIDE1);
 }
 
 // Victory and supply tools: the same rule with the two bits exchanged.
@@ -127,7 +142,7 @@ void SetEditorPrestige(int p) {
 int NextEditorMode() {
     int next = gCurrentPlayer + 1;
     return gCurrentPlayer >= 3 || next >= MAX_PLAYERS || !gPlayerTable[next].playing ? GAME_MODE_SAVE_SCENARIO
-                                                                                      : GAME_MODE_EDITOR_PLAYER_HEXES;
+                                                                                     : GAME_MODE_EDITOR_PLAYER_HEXES;
 }
 
 // ---- the screen ----
@@ -138,20 +153,26 @@ static void RightClickMap();
 static void HoverMap();
 static void DrawFlagTool(int index);
 
-#define HP(flags, l, t, r, b, pic, help, after, click, right, hover)                                             \
-    {uint16_t(flags), l, t, r, b, pic, help, 0, nullptr, after, click, right, hover}
-#define HP_BUTTON(l, t, r, b, pic, help) HP(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, l, t, r, b, pic, help, nullptr, ClickHexEntry, nullptr, ShowHotspotHelp)
+#define HP(flags, l, t, r, b, pic, help, after, click, right, hover)                                                   \
+    { uint16_t(flags), l, t, r, b, pic, help, 0, nullptr, after, click, right, hover }
+#define HP_BUTTON(l, t, r, b, pic, help)                                                                               \
+    HP(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, l, t, r, b, pic, help, nullptr, ClickHexEntry, nullptr, ShowHotspotHelp)
 
 static Hotspot gHexPaintList[HEX_ENTRIES + 1] = {
     EDITOR_BAR,
-    HP_BUTTON(762, 74, 778, 82, 109, 199), HP_BUTTON(762, 32, 778, 40, 110, 198),
+    HP_BUTTON(762, 74, 778, 82, 109, 199),
+    HP_BUTTON(762, 32, 778, 40, 110, 198),
     HP_BUTTON(762, 93, 787, 118, 178, 530),
     HP(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 754, 44, 788, 70, 167, 366, DrawFlagTool, ClickHexEntry,
        nullptr, ShowHotspotHelp),
-    HP_BUTTON(762, 129, 787, 154, 73, 531), HP_BUTTON(762, 165, 787, 190, 114, 137),
-    HP_BUTTON(762, 201, 787, 226, 179, 532), HP_BUTTON(762, 273, 787, 298, 76, 47),
-    HP_BUTTON(762, 309, 787, 334, 75, 48), HP_BUTTON(762, 382, 787, 407, 120, 534),
-    HP_BUTTON(762, 417, 787, 442, 81, 45), HP_BUTTON(762, 453, 787, 478, 78, 243),
+    HP_BUTTON(762, 129, 787, 154, 73, 531),
+    HP_BUTTON(762, 165, 787, 190, 114, 137),
+    HP_BUTTON(762, 201, 787, 226, 179, 532),
+    HP_BUTTON(762, 273, 787, 298, 76, 47),
+    HP_BUTTON(762, 309, 787, 334, 75, 48),
+    HP_BUTTON(762, 382, 787, 407, 120, 534),
+    HP_BUTTON(762, 417, 787, 442, 81, 45),
+    HP_BUTTON(762, 453, 787, 478, 78, 243),
     HP_BUTTON(762, 527, 787, 552, 98, 535),
     HP_BUTTON(762, 490, 787, 515, 167, 517), // before the map, which takes every click it covers
     HP(HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, nullptr, ClickMap, RightClickMap, HoverMap),
@@ -163,7 +184,8 @@ static void DrawFlagTool(int index) {
     int p = gCurrentPlayer;
     int nation = p >= 0 && p < MAX_PLAYERS ? gScenarioHeader.players[p].nations[gHexPaint.countrySlot] : 0;
     if (nation > 0)
-        DrawShape(&gScreenTarget, &gFlagShapes, nation - 1, gHexPaintList[index].left + 6, gHexPaintList[index].top + 6);
+        DrawShape(&gScreenTarget, &gFlagShapes, nation - 1, gHexPaintList[index].left + 6,
+                  gHexPaintList[index].top + 6);
 }
 
 void RedrawHexFlags(bool erase, bool shade) {
@@ -206,8 +228,15 @@ static void ClickHexEntry() {
                 }
         }
         break;
-    case E_AIR: gAirLayer = !gAirLayer; ToggleButtonChecked(E_AIR); HookRedrawMapObjects(false, false); break;
-    case E_STRATEGIC: ToggleStrategicMap(); ToggleButtonChecked(E_STRATEGIC); break;
+    case E_AIR:
+        gAirLayer = !gAirLayer;
+        ToggleButtonChecked(E_AIR);
+        HookRedrawMapObjects(false, false);
+        break;
+    case E_STRATEGIC:
+        ToggleStrategicMap();
+        ToggleButtonChecked(E_STRATEGIC);
+        break;
     case E_FORCES: SetGameMode(GAME_MODE_EDITOR_FORCE_LIST, true); return;
     case E_PURCHASE: SetGameMode(GAME_MODE_EDITOR_PURCHASE, true); return;
     case E_DEPLOY: SetGameMode(GAME_MODE_EDITOR_DEPLOY, true); return;
@@ -299,6 +328,7 @@ static void DrawPlayerEditorScreen() {
 }
 
 void RegisterHexPainting() {
-    RegisterGameMode(GAME_MODE_EDITOR_PLAYER_HEXES, InitPlayerEditorScreen, DrawPlayerEditorScreen, LeaveEditor, nullptr);
+    RegisterGameMode(GAME_MODE_EDITOR_PLAYER_HEXES, InitPlayerEditorScreen, DrawPlayerEditorScreen, LeaveEditor,
+                     nullptr);
     gModeTable[GAME_MODE_EDITOR_PLAYER_HEXES].command = PlayerHexesCommand;
 }

@@ -21,7 +21,12 @@
 #include <cstring>
 
 enum {
-    FIRST_ROW = 10, PAGE_UP = 23, PAGE_DOWN = 24, OK_ENTRY = 25, LOAD_MAP_ENTRIES = 27, LIST_ROW_PICTURE = 155,
+    FIRST_ROW = 10,
+    PAGE_UP = 23,
+    PAGE_DOWN = 24,
+    OK_ENTRY = 25,
+    LOAD_MAP_ENTRIES = 27,
+    LIST_ROW_PICTURE = 155,
     GUI_HEADING = 538,
 };
 
@@ -34,16 +39,27 @@ static void ClickPage();
 static void ClickOk();
 static void DrawRowText(int index);
 
-#define LM_ENTRY(flags, l, t, r, b, pic, help, after, click)                                                     \
-    {uint16_t(flags), l, t, r, b, pic, help, 0, nullptr, after, click, nullptr, HoverEditorScreen}
-#define LM_ROW(k)                                                                                                \
-    LM_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 81, int16_t(119 + 33 * (k)), 346,             \
+#define LM_ENTRY(flags, l, t, r, b, pic, help, after, click)                                                           \
+    { uint16_t(flags), l, t, r, b, pic, help, 0, nullptr, after, click, nullptr, HoverEditorScreen }
+#define LM_ROW(k)                                                                                                      \
+    LM_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 81, int16_t(119 + 33 * (k)), 346,                  \
              int16_t(145 + 33 * (k)), LIST_ROW_PICTURE, -1, DrawRowText, ClickRow)
 
 static Hotspot gLoadMapList[LOAD_MAP_ENTRIES + 1] = {
     EDITOR_BAR,
-    LM_ROW(0), LM_ROW(1), LM_ROW(2), LM_ROW(3), LM_ROW(4), LM_ROW(5), LM_ROW(6), LM_ROW(7), LM_ROW(8), LM_ROW(9),
-    LM_ROW(10), LM_ROW(11), LM_ROW(12),
+    LM_ROW(0),
+    LM_ROW(1),
+    LM_ROW(2),
+    LM_ROW(3),
+    LM_ROW(4),
+    LM_ROW(5),
+    LM_ROW(6),
+    LM_ROW(7),
+    LM_ROW(8),
+    LM_ROW(9),
+    LM_ROW(10),
+    LM_ROW(11),
+    LM_ROW(12),
     LM_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 354, 119, 371, 128, 110, -1, nullptr, ClickPage),
     LM_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 354, 532, 371, 541, 109, -1, nullptr, ClickPage),
     LM_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 322, 553, 346, 577, 98, 440, nullptr, ClickOk),
@@ -69,7 +85,8 @@ static void BuildMapList() {
     if (n > LOAD_MAP_MAX)
         DebugPrint("the map list holds the first %d maps of the scenario folder \n", LOAD_MAP_MAX);
     for (int i = 0; i < n; i++) {
-        bool fits = found[i].name && strlen(found[i].name) < size_t(HEADER_NAME_SIZE) && !(found[i].attributes & ATTR_FOLDER);
+        bool fits =
+            found[i].name && strlen(found[i].name) < size_t(HEADER_NAME_SIZE) && !(found[i].attributes & ATTR_FOLDER);
         if (fits && sMapCount < LOAD_MAP_MAX) {
             sMapNames[sMapCount++] = found[i];
             found[i].name = found[i].description = nullptr;

@@ -171,8 +171,16 @@ static void BrushProc(Dialog* d, const DialogEvent& e) {
 bool ChooseBrushTerrain() {
     for (int t = 0; t < TERRAIN_COUNT; t++) {
         int col = t % 4, row = t / 4;
-        sBrushControls[t] = {int16_t(BRUSH_DIALOG_FIRST + t), DLG_BUTTON, int16_t(170 + col * 118), int16_t(180 + row * 30),
-                             int16_t(280 + col * 118), int16_t(204 + row * 30), "", 0, 0, 0};
+        sBrushControls[t] = {int16_t(BRUSH_DIALOG_FIRST + t),
+                             DLG_BUTTON,
+                             int16_t(170 + col * 118),
+                             int16_t(180 + row * 30),
+                             int16_t(280 + col * 118),
+                             int16_t(204 + row * 30),
+                             "",
+                             0,
+                             0,
+                             0};
     }
     sBrushControls[TERRAIN_COUNT] = {DLG_IDOK, DLG_BUTTON, 300, 345, 390, 369, "OK", 0, DLGF_DEFAULT, 0};
     sBrushControls[TERRAIN_COUNT + 1] = {DLG_IDCANCEL, DLG_BUTTON, 410, 345, 500, 369, "Cancel", 0, DLGF_CANCEL, 0};

@@ -2,7 +2,13 @@
 #pragma once
 #include <cstdint>
 
-enum : int { MAP_EDIT_TERRAIN = 0, MAP_EDIT_ROAD = 1, BRUSH_DIALOG_FIRST = 5000, PICTURE_COMBO = 1064, MAP_PICTURES = 32 };
+enum : int {
+    MAP_EDIT_TERRAIN = 0,
+    MAP_EDIT_ROAD = 1,
+    BRUSH_DIALOG_FIRST = 5000,
+    PICTURE_COMBO = 1064,
+    MAP_PICTURES = 32
+};
 
 // The map editor's state.
 struct MapEditorState {

@@ -20,16 +20,29 @@ enum { TOOL_ENTRIES = 15, MAP_AREA = 14, GUI_QUIT_QUESTION = 578, GUI_LEAVE_MAP_
 static void PressMapEditorButton();
 static void PaintAtPointer();
 
-#define TOOL(i, flags, pic, help)                                                                                  \
-    {uint16_t(flags), 610, int16_t(31 + 30 * (i)), 631, int16_t(52 + 30 * (i)), int16_t(pic), int16_t(help), 0,   \
-     nullptr, nullptr, PressMapEditorButton, nullptr, ShowHotspotHelp}
+#define TOOL(i, flags, pic, help)                                                                                      \
+    {                                                                                                                  \
+        uint16_t(flags), 610, int16_t(31 + 30 * (i)), 631, int16_t(52 + 30 * (i)), int16_t(pic), int16_t(help), 0,     \
+            nullptr, nullptr, PressMapEditorButton, nullptr, ShowHotspotHelp                                           \
+    }
 constexpr uint16_t ON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t OFF = HOTSPOT_VISIBLE | HOTSPOT_GREYED;
 
 static Hotspot gMapEditorList[TOOL_ENTRIES + 1] = {
-    TOOL(0, ON, 69, 127),  TOOL(1, ON, 71, 128),  TOOL(2, ON, 71, 129),  TOOL(3, ON, 71, 130),  TOOL(4, ON, 73, 131),
-    TOOL(5, ON, 74, 132),  TOOL(6, ON, 81, 133),  TOOL(7, ON, 89, 134),  TOOL(8, OFF, 76, -1),  TOOL(9, OFF, 75, -1),
-    TOOL(10, OFF, 83, -1), TOOL(11, OFF, 90, -1), TOOL(12, OFF, 86, -1), TOOL(13, ON, 77, 135),
+    TOOL(0, ON, 69, 127),
+    TOOL(1, ON, 71, 128),
+    TOOL(2, ON, 71, 129),
+    TOOL(3, ON, 71, 130),
+    TOOL(4, ON, 73, 131),
+    TOOL(5, ON, 74, 132),
+    TOOL(6, ON, 81, 133),
+    TOOL(7, ON, 89, 134),
+    TOOL(8, OFF, 76, -1),
+    TOOL(9, OFF, 75, -1),
+    TOOL(10, OFF, 83, -1),
+    TOOL(11, OFF, 90, -1),
+    TOOL(12, OFF, 86, -1),
+    TOOL(13, ON, 77, 135),
     {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, PaintAtPointer, nullptr, PaintAtPointer},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -70,7 +83,10 @@ static void LeaveMapEditor() { SetGameMode(GAME_MODE_EDITOR_MENU, true); }
 
 static void PressMapEditorButton() {
     switch (gActiveButton) {
-    case 0: ChooseBrushTerrain(); RedrawMapEditorPicture(); break;
+    case 0:
+        ChooseBrushTerrain();
+        RedrawMapEditorPicture();
+        break;
     case 1: SaveMapWithChooser(); break;
     case 2: OpenMapWithChooser(); break;
     case 3: ChooseMapPicture(); break;
@@ -121,9 +137,7 @@ static int32_t MapEditorWndProc(uint32_t message, uint32_t wParam, int32_t lPara
         gLeftButtonDown = 1;
         scanbuttons(WM_LBUTTONUP, gMouseX, gMouseY);
         return 0;
-    case WM_LBUTTONUP:
-        gLeftButtonDown = 0;
-        return 0;
+    case WM_LBUTTONUP: gLeftButtonDown = 0; return 0;
     case WM_MOUSEMOVE:
         MainWndProc(message, wParam, lParam);
         // The held button paints on over the map, whatever entry the pointer came from.

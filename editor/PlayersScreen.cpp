@@ -22,9 +22,7 @@ PlayersScreenState gPlayersScreen;
 
 // ---- the rules of the screen ----
 
-static int FloorTo(int value, int step) {
-    return (value >= 0 ? value / step : -((-value + step - 1) / step)) * step;
-}
+static int FloorTo(int value, int step) { return (value >= 0 ? value / step : -((-value + step - 1) / step)) * step; }
 
 int StepWrapped(int value, int step, int top, bool up) {
     int v = FloorTo(value, step) + (up ? step : -step);
@@ -139,12 +137,41 @@ bool StepStartPrestige(int slot, bool up) {
 // ---- the screen ----
 
 enum {
-    E_PALETTE = 10, E_COUNT = 30, E_SIDE = 34, E_COUNTRY = 42, E_AIR_UP = 62, E_AIR_DOWN = 66, E_AIR = 70,
-    E_PRESTIGE_UP = 74, E_PRESTIGE_DOWN = 78, E_PRESTIGE = 82, E_NEXT = 86, PLAYERS_ENTRIES = 87,
-    PALETTE_ROW = 10, ROW_TOP = 281, ROW_STEP = 41, BOX_W = 40, BOX_H = 28, VALUE_H = 26, FLAG_IN_X = 6, FLAG_IN_Y = 4,
-    SIDE_PICTURE = 181, NEXT_PICTURE = 98, RAISE_PICTURE = 110, LOWER_PICTURE = 109, ARROW_W = 18, ARROW_H = 10,
-    HELP_ERASER = 31, HELP_SIDE = 363, HELP_MAIN_COUNTRY = 365, HELP_OTHER_COUNTRY = 366, HELP_NEXT = 535,
-    HELP_AIR_UP = 558, HELP_AIR_DOWN = 559, HELP_PRESTIGE_UP = 561, HELP_PRESTIGE_DOWN = 562,
+    E_PALETTE = 10,
+    E_COUNT = 30,
+    E_SIDE = 34,
+    E_COUNTRY = 42,
+    E_AIR_UP = 62,
+    E_AIR_DOWN = 66,
+    E_AIR = 70,
+    E_PRESTIGE_UP = 74,
+    E_PRESTIGE_DOWN = 78,
+    E_PRESTIGE = 82,
+    E_NEXT = 86,
+    PLAYERS_ENTRIES = 87,
+    PALETTE_ROW = 10,
+    ROW_TOP = 281,
+    ROW_STEP = 41,
+    BOX_W = 40,
+    BOX_H = 28,
+    VALUE_H = 26,
+    FLAG_IN_X = 6,
+    FLAG_IN_Y = 4,
+    SIDE_PICTURE = 181,
+    NEXT_PICTURE = 98,
+    RAISE_PICTURE = 110,
+    LOWER_PICTURE = 109,
+    ARROW_W = 18,
+    ARROW_H = 10,
+    HELP_ERASER = 31,
+    HELP_SIDE = 363,
+    HELP_MAIN_COUNTRY = 365,
+    HELP_OTHER_COUNTRY = 366,
+    HELP_NEXT = 535,
+    HELP_AIR_UP = 558,
+    HELP_AIR_DOWN = 559,
+    HELP_PRESTIGE_UP = 561,
+    HELP_PRESTIGE_DOWN = 562,
 };
 constexpr TextColour VALUE_COLOUR = COLOUR_LIGHT_GREEN, FIELD_COLOUR = COLOUR_BLACK, EDGE_COLOUR = COLOUR_GREY,
                      CHECK_COLOUR = COLOUR_BRIGHT_YELLOW;
@@ -291,8 +318,19 @@ static void ClickNext() {
 
 static Hotspot Entry(uint16_t flags, int l, int t, int w, int h, int picture, int help, void (*after)(int),
                      void (*click)()) {
-    return {flags, int16_t(l), int16_t(t), int16_t(l + w - 1), int16_t(t + h - 1), int16_t(picture), int16_t(help), 0,
-            RestorePanel, after, click, nullptr, HoverEditorScreen};
+    return {flags,
+            int16_t(l),
+            int16_t(t),
+            int16_t(l + w - 1),
+            int16_t(t + h - 1),
+            int16_t(picture),
+            int16_t(help),
+            0,
+            RestorePanel,
+            after,
+            click,
+            nullptr,
+            HoverEditorScreen};
 }
 
 static void BuildPlayersList() {
@@ -318,20 +356,22 @@ static void BuildPlayersList() {
             kinds[E_SIDE + 2 * s + side] = HIGHLIGHT_BUTTON;
         }
         for (int n = 0; n < NATIONS_PER_PLAYER; n++) {
-            l[E_COUNTRY + s + MAX_PLAYERS * n] = Entry(F, COUNTRY_X[n], y, BOX_W, BOX_H, -1,
-                                                       n ? HELP_OTHER_COUNTRY : HELP_MAIN_COUNTRY, DrawCountryBox,
-                                                       ClickPlayersEntry);
+            l[E_COUNTRY + s + MAX_PLAYERS * n] =
+                Entry(F, COUNTRY_X[n], y, BOX_W, BOX_H, -1, n ? HELP_OTHER_COUNTRY : HELP_MAIN_COUNTRY, DrawCountryBox,
+                      ClickPlayersEntry);
             kinds[E_COUNTRY + s + MAX_PLAYERS * n] = HIGHLIGHT_CHOICE;
         }
         int arrowY = y + (VALUE_H - ARROW_H) / 2;
-        l[E_AIR_UP + s] = Entry(B, 478, arrowY, ARROW_W, ARROW_H, RAISE_PICTURE, HELP_AIR_UP, nullptr, ClickPlayersEntry);
-        l[E_AIR_DOWN + s] = Entry(B, 542, arrowY, ARROW_W, ARROW_H, LOWER_PICTURE, HELP_AIR_DOWN, nullptr, ClickPlayersEntry);
+        l[E_AIR_UP + s] =
+            Entry(B, 478, arrowY, ARROW_W, ARROW_H, RAISE_PICTURE, HELP_AIR_UP, nullptr, ClickPlayersEntry);
+        l[E_AIR_DOWN + s] =
+            Entry(B, 542, arrowY, ARROW_W, ARROW_H, LOWER_PICTURE, HELP_AIR_DOWN, nullptr, ClickPlayersEntry);
         l[E_AIR + s] = Entry(F, 498, y, 41, VALUE_H, -1, -1, DrawValueBox, nullptr);
         kinds[E_AIR + s] = HIGHLIGHT_VALUE;
-        l[E_PRESTIGE_UP + s] = Entry(B, 561, arrowY, ARROW_W, ARROW_H, RAISE_PICTURE, HELP_PRESTIGE_UP, nullptr,
-                                     ClickPlayersEntry);
-        l[E_PRESTIGE_DOWN + s] = Entry(B, 643, arrowY, ARROW_W, ARROW_H, LOWER_PICTURE, HELP_PRESTIGE_DOWN, nullptr,
-                                       ClickPlayersEntry);
+        l[E_PRESTIGE_UP + s] =
+            Entry(B, 561, arrowY, ARROW_W, ARROW_H, RAISE_PICTURE, HELP_PRESTIGE_UP, nullptr, ClickPlayersEntry);
+        l[E_PRESTIGE_DOWN + s] =
+            Entry(B, 643, arrowY, ARROW_W, ARROW_H, LOWER_PICTURE, HELP_PRESTIGE_DOWN, nullptr, ClickPlayersEntry);
         l[E_PRESTIGE + s] = Entry(F, 581, y, 60, VALUE_H, -1, -1, DrawValueBox, nullptr);
         kinds[E_PRESTIGE + s] = HIGHLIGHT_WIDE_VALUE;
     }

@@ -3,9 +3,11 @@
 #include <cstdint>
 
 enum : int {
-    PALETTE_COUNTRIES = 19,      // countries 1..19 in the palette; 0 is the eraser
-    MAX_AIR_POINTS_TOP = 95, AIR_POINTS_STEP = 5,
-    START_PRESTIGE_TOP = 30000, START_PRESTIGE_STEP = 500,
+    PALETTE_COUNTRIES = 19, // countries 1..19 in the palette; 0 is the eraser
+    MAX_AIR_POINTS_TOP = 95,
+    AIR_POINTS_STEP = 5,
+    START_PRESTIGE_TOP = 30000,
+    START_PRESTIGE_STEP = 500,
 };
 
 // The players screen's state.

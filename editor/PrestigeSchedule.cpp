@@ -47,12 +47,42 @@ bool StepScheduleAll(bool up) {
 // ---- the screen ----
 
 enum {
-    E_ALL = 30, E_UP = 31, E_ALL_UP = 61, E_DOWN = 62, E_ALL_DOWN = 92, E_BACK = 93, SCHEDULE_ENTRIES = 94,
-    TURNS_PER_COLUMN = 6, COLUMN_STEP = 120, ROW_STEP = 27, FIRST_ROW_Y = 245, BOX_X = 80, UP_X = 54, DOWN_X = 118,
-    LABEL_X = 28, BOX_W = 32, BOX_H = 8, TEXT_H = 14, ARROW_W = 18, ARROW_H = 10, ALL_X = 440, ALL_Y = 423,
-    ALL_UP_X = 414, ALL_DOWN_X = 478, ALL_ARROW_Y = 419, BACK_X = 596, BACK_Y = 412, BACK_PICTURE = 98,
-    RAISE_PICTURE = 110, LOWER_PICTURE = 109, BACKGROUND_FRAME = 0, HEADING_BOX = 154, ALL_LABEL_BOX = 155,
-    GUI_SCHEDULE_HEADING = 260, GUI_ALL_TURNS = 445, VALUE_COLOUR = COLOUR_LIGHT_GREEN,
+    E_ALL = 30,
+    E_UP = 31,
+    E_ALL_UP = 61,
+    E_DOWN = 62,
+    E_ALL_DOWN = 92,
+    E_BACK = 93,
+    SCHEDULE_ENTRIES = 94,
+    TURNS_PER_COLUMN = 6,
+    COLUMN_STEP = 120,
+    ROW_STEP = 27,
+    FIRST_ROW_Y = 245,
+    BOX_X = 80,
+    UP_X = 54,
+    DOWN_X = 118,
+    LABEL_X = 28,
+    BOX_W = 32,
+    BOX_H = 8,
+    TEXT_H = 14,
+    ARROW_W = 18,
+    ARROW_H = 10,
+    ALL_X = 440,
+    ALL_Y = 423,
+    ALL_UP_X = 414,
+    ALL_DOWN_X = 478,
+    ALL_ARROW_Y = 419,
+    BACK_X = 596,
+    BACK_Y = 412,
+    BACK_PICTURE = 98,
+    RAISE_PICTURE = 110,
+    LOWER_PICTURE = 109,
+    BACKGROUND_FRAME = 0,
+    HEADING_BOX = 154,
+    ALL_LABEL_BOX = 155,
+    GUI_SCHEDULE_HEADING = 260,
+    GUI_ALL_TURNS = 445,
+    VALUE_COLOUR = COLOUR_LIGHT_GREEN,
 };
 
 static Hotspot gScheduleList[SCHEDULE_ENTRIES + 2];
@@ -100,8 +130,19 @@ static void ClickStep() {
 static void ClickBack() { SetGameMode(GAME_MODE_EDITOR_HEX_FLAGS, true); }
 
 static Hotspot Entry(uint16_t flags, int l, int t, int w, int h, int picture, void (*after)(int), void (*click)()) {
-    return {uint16_t(flags | HOTSPOT_DRAW_BEFORE), int16_t(l), int16_t(t), int16_t(l + w - 1), int16_t(t + h - 1),
-            int16_t(picture), -1, 0, RestoreBackground, after, click, nullptr, nullptr};
+    return {uint16_t(flags | HOTSPOT_DRAW_BEFORE),
+            int16_t(l),
+            int16_t(t),
+            int16_t(l + w - 1),
+            int16_t(t + h - 1),
+            int16_t(picture),
+            -1,
+            0,
+            RestoreBackground,
+            after,
+            click,
+            nullptr,
+            nullptr};
 }
 
 static void BuildScheduleList() {
@@ -148,5 +189,6 @@ static void DrawPrestigeScheduleScreen() {
 
 void RegisterPrestigeSchedule() {
     BuildScheduleList();
-    RegisterGameMode(GAME_MODE_EDITOR_PRESTIGE, InitPrestigeScheduleScreen, DrawPrestigeScheduleScreen, nullptr, nullptr);
+    RegisterGameMode(GAME_MODE_EDITOR_PRESTIGE, InitPrestigeScheduleScreen, DrawPrestigeScheduleScreen, nullptr,
+                     nullptr);
 }

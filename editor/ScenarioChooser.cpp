@@ -15,9 +15,20 @@
 #include "world/TextTables.h"
 
 enum {
-    NEW_ROW = 10, FIRST_ROW = 11, ROW_COUNT = 11, PAGE_UP = 22, PAGE_DOWN = 23, OK_ENTRY = 24, MENU_ENTRY = 25,
-    CHOOSER_ENTRIES = 27, HEADING_BOX = 150, DESCRIPTION_BOX = 270, GUI_NEW_ROW = 536, GUI_HEADING = 537,
-    LIST_ROW_PICTURE = 155, BACKGROUND_FRAME = 0,
+    NEW_ROW = 10,
+    FIRST_ROW = 11,
+    ROW_COUNT = 11,
+    PAGE_UP = 22,
+    PAGE_DOWN = 23,
+    OK_ENTRY = 24,
+    MENU_ENTRY = 25,
+    CHOOSER_ENTRIES = 27,
+    HEADING_BOX = 150,
+    DESCRIPTION_BOX = 270,
+    GUI_NEW_ROW = 536,
+    GUI_HEADING = 537,
+    LIST_ROW_PICTURE = 155,
+    BACKGROUND_FRAME = 0,
 };
 
 static void ClickNewRow();
@@ -27,18 +38,27 @@ static void ClickOk();
 static void ClickMenu();
 static void DrawRowText(int index);
 
-#define CHOOSER_ENTRY(flags, l, t, r, b, pic, help, after, click)                                                \
-    {uint16_t(flags), l, t, r, b, pic, help, 0, nullptr, after, click, nullptr, HoverEditorScreen}
-#define CHOOSER_ROW(k)                                                                                           \
-    CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 81, int16_t(185 + 33 * (k)), 346,         \
+#define CHOOSER_ENTRY(flags, l, t, r, b, pic, help, after, click)                                                      \
+    { uint16_t(flags), l, t, r, b, pic, help, 0, nullptr, after, click, nullptr, HoverEditorScreen }
+#define CHOOSER_ROW(k)                                                                                                 \
+    CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 81, int16_t(185 + 33 * (k)), 346,             \
                   int16_t(211 + 33 * (k)), LIST_ROW_PICTURE, -1, DrawRowText, ClickRow)
 
 static Hotspot gChooserList[CHOOSER_ENTRIES + 1] = {
     EDITOR_BAR,
     CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 81, 119, 346, 145, LIST_ROW_PICTURE, 536,
                   DrawRowText, ClickNewRow),
-    CHOOSER_ROW(0), CHOOSER_ROW(1), CHOOSER_ROW(2), CHOOSER_ROW(3), CHOOSER_ROW(4), CHOOSER_ROW(5), CHOOSER_ROW(6),
-    CHOOSER_ROW(7), CHOOSER_ROW(8), CHOOSER_ROW(9), CHOOSER_ROW(10),
+    CHOOSER_ROW(0),
+    CHOOSER_ROW(1),
+    CHOOSER_ROW(2),
+    CHOOSER_ROW(3),
+    CHOOSER_ROW(4),
+    CHOOSER_ROW(5),
+    CHOOSER_ROW(6),
+    CHOOSER_ROW(7),
+    CHOOSER_ROW(8),
+    CHOOSER_ROW(9),
+    CHOOSER_ROW(10),
     CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 354, 185, 371, 194, 110, -1, nullptr, ClickPage),
     CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 354, 536, 371, 545, 109, -1, nullptr, ClickPage),
     CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 322, 553, 346, 577, 98, 535, nullptr, ClickOk),

@@ -27,33 +27,41 @@ enum : int {
     LATITUDES = 5,
     SKIES = 4,
 };
-static const char* const LATITUDE_NAMES[LATITUDES] = {"desert", "subtropical", "temperate warm", "temperate cool", "subarctic"};
+static const char* const LATITUDE_NAMES[LATITUDES] = {"desert", "subtropical", "temperate warm", "temperate cool",
+                                                      "subarctic"};
 static const char* const SKY_NAMES[SKIES] = {"Fair", "Cloudy", "Rain", "Snow"};
 static const char* const STANCE_NAMES[2] = {"Defensive", "Offensive"};
 
-#define L(l, t, r, text) {0, DLG_LABEL, int16_t(l), int16_t((t) + 2), int16_t(r), int16_t((t) + 18), text, 0, 0, 0}
-#define E(id, l, t, r) {int16_t(id), DLG_EDIT, int16_t(l), int16_t(t), int16_t(r), int16_t((t) + 20), "", 0, DLGF_NUMERIC, 6}
-#define C(id, l, t, r) {int16_t(id), DLG_COMBO, int16_t(l), int16_t(t), int16_t(r), int16_t((t) + 20), "", 0, 0, 0}
-#define K(id, l, t, r, text) {int16_t(id), DLG_CHECK, int16_t(l), int16_t((t) + 1), int16_t(r), int16_t((t) + 19), text, 0, 0, 0}
-#define B(id, l, t, r, text) {int16_t(id), DLG_BUTTON, int16_t(l), int16_t(t), int16_t(r), int16_t((t) + 22), text, 0, 0, 0}
-#define G(l, t, r, b, text) {0, DLG_GROUP, int16_t(l), int16_t(t), int16_t(r), int16_t(b), text, 0, 0, 0}
+#define L(l, t, r, text)                                                                                               \
+    { 0, DLG_LABEL, int16_t(l), int16_t((t) + 2), int16_t(r), int16_t((t) + 18), text, 0, 0, 0 }
+#define E(id, l, t, r)                                                                                                 \
+    { int16_t(id), DLG_EDIT, int16_t(l), int16_t(t), int16_t(r), int16_t((t) + 20), "", 0, DLGF_NUMERIC, 6 }
+#define C(id, l, t, r)                                                                                                 \
+    { int16_t(id), DLG_COMBO, int16_t(l), int16_t(t), int16_t(r), int16_t((t) + 20), "", 0, 0, 0 }
+#define K(id, l, t, r, text)                                                                                           \
+    { int16_t(id), DLG_CHECK, int16_t(l), int16_t((t) + 1), int16_t(r), int16_t((t) + 19), text, 0, 0, 0 }
+#define B(id, l, t, r, text)                                                                                           \
+    { int16_t(id), DLG_BUTTON, int16_t(l), int16_t(t), int16_t(r), int16_t((t) + 22), text, 0, 0, 0 }
+#define G(l, t, r, b, text)                                                                                            \
+    { 0, DLG_GROUP, int16_t(l), int16_t(t), int16_t(r), int16_t(b), text, 0, 0, 0 }
 
 #define COUNTRY(i, j) C(SP_COUNTRY_FIRST + 5 * (i) + (j), 75 + 120 * (j), 156 + 46 * (i), 192 + 120 * (j))
-#define PLAYER(i, name, airId)                                                                                      \
-    L(15, 156 + 46 * (i), 72, name), COUNTRY(i, 0), COUNTRY(i, 1), COUNTRY(i, 2), COUNTRY(i, 3), COUNTRY(i, 4),      \
-        K(SP_WESTERN_FIRST + (i), 680, 156 + 46 * (i), 780, "Western?"), L(95, 178 + 46 * (i), 160, "AI Stance"),   \
-        C(SP_STANCE_FIRST + (i), 165, 178 + 46 * (i), 270), L(285, 178 + 46 * (i), 410, "Starting Prestige"),       \
-        E(SP_PRESTIGE_FIRST + (i), 415, 178 + 46 * (i), 475), L(490, 178 + 46 * (i), 600, "Max Air Points"),       \
+#define PLAYER(i, name, airId)                                                                                         \
+    L(15, 156 + 46 * (i), 72, name), COUNTRY(i, 0), COUNTRY(i, 1), COUNTRY(i, 2), COUNTRY(i, 3), COUNTRY(i, 4),        \
+        K(SP_WESTERN_FIRST + (i), 680, 156 + 46 * (i), 780, "Western?"), L(95, 178 + 46 * (i), 160, "AI Stance"),      \
+        C(SP_STANCE_FIRST + (i), 165, 178 + 46 * (i), 270), L(285, 178 + 46 * (i), 410, "Starting Prestige"),          \
+        E(SP_PRESTIGE_FIRST + (i), 415, 178 + 46 * (i), 475), L(490, 178 + 46 * (i), 600, "Max Air Points"),           \
         E(airId, 605, 178 + 46 * (i), 650)
-#define SIDE(s, x, name)                                                                                            \
-    G(x, 345, (x) + 385, 455, name), L((x) + 10, 365, (x) + 145, "Air Cost"), E(SP_AIR_COST_FIRST + (s), (x) + 150, 365, (x) + 200), \
-        K((s) ? SP_OFFENSE_WEST : SP_OFFENSE_EAST, (x) + 225, 365, (x) + 330, "Offense?"),                          \
-        L((x) + 10, 392, (x) + 145, "Turn Trigger Ends"), E(SP_TRIGGER_ENDS_FIRST + (s), (x) + 150, 392, (x) + 200), \
+#define SIDE(s, x, name)                                                                                               \
+    G(x, 345, (x) + 385, 455, name), L((x) + 10, 365, (x) + 145, "Air Cost"),                                          \
+        E(SP_AIR_COST_FIRST + (s), (x) + 150, 365, (x) + 200),                                                         \
+        K((s) ? SP_OFFENSE_WEST : SP_OFFENSE_EAST, (x) + 225, 365, (x) + 330, "Offense?"),                             \
+        L((x) + 10, 392, (x) + 145, "Turn Trigger Ends"), E(SP_TRIGGER_ENDS_FIRST + (s), (x) + 150, 392, (x) + 200),   \
         L((x) + 10, 419, (x) + 145, "Trigger Prestige"), E(SP_TRIGGER_PRESTIGE_FIRST + (s), (x) + 150, 419, (x) + 210)
-#define LIMITS(x, first, name)                                                                                      \
-    G(x, 462, (x) + 385, 512, name), L((x) + 10, 482, (x) + 75, "Brilliant"), E(first, (x) + 78, 482, (x) + 118), \
-        L((x) + 130, 482, (x) + 175, "Norm"), E((first) + 1, (x) + 178, 482, (x) + 218), L((x) + 230, 482, (x) + 280, "Minor"), \
-        E((first) + 2, (x) + 283, 482, (x) + 323)
+#define LIMITS(x, first, name)                                                                                         \
+    G(x, 462, (x) + 385, 512, name), L((x) + 10, 482, (x) + 75, "Brilliant"), E(first, (x) + 78, 482, (x) + 118),      \
+        L((x) + 130, 482, (x) + 175, "Norm"), E((first) + 1, (x) + 178, 482, (x) + 218),                               \
+        L((x) + 230, 482, (x) + 280, "Minor"), E((first) + 2, (x) + 283, 482, (x) + 323)
 
 static const DialogControl PROPERTIES_CONTROLS[] = {
     L(15, 28, 165, "Scenario Description"),
@@ -63,24 +71,55 @@ static const DialogControl PROPERTIES_CONTROLS[] = {
     {SP_MAP_NAME, DLG_EDIT, 110, 55, 290, 75, "", 0, DLGF_READ_ONLY, HEADER_NAME_MAX + 1},
     B(SP_LOAD_DESC, 305, 54, 395, "Load Desc"),
     {SP_DESC_NAME, DLG_EDIT, 400, 55, 580, 75, "", 0, 0, HEADER_NAME_MAX + 1},
-    L(15, 82, 115, "Starting Date:"), L(120, 82, 165, "Month"), E(SP_MONTH, 168, 82, 208), L(215, 82, 245, "Day"),
-    E(SP_DAY, 248, 82, 288), L(295, 82, 330, "Year"), E(SP_YEAR, 333, 82, 373),
-    K(SP_FIRST_TURN_DAY, 390, 82, 530, "First Turn Day?"), L(545, 82, 640, "Total Turns"), E(SP_TOTAL_TURNS, 645, 82, 690),
-    L(15, 108, 160, "Starting Air Level"), E(SP_AIR_LEVEL, 165, 108, 205), L(220, 108, 285, "Latitude"),
-    C(SP_LATITUDE, 290, 108, 440), L(455, 108, 485, "Sky"), C(SP_SKY, 490, 108, 580), L(595, 108, 650, "Ground"),
+    L(15, 82, 115, "Starting Date:"),
+    L(120, 82, 165, "Month"),
+    E(SP_MONTH, 168, 82, 208),
+    L(215, 82, 245, "Day"),
+    E(SP_DAY, 248, 82, 288),
+    L(295, 82, 330, "Year"),
+    E(SP_YEAR, 333, 82, 373),
+    K(SP_FIRST_TURN_DAY, 390, 82, 530, "First Turn Day?"),
+    L(545, 82, 640, "Total Turns"),
+    E(SP_TOTAL_TURNS, 645, 82, 690),
+    L(15, 108, 160, "Starting Air Level"),
+    E(SP_AIR_LEVEL, 165, 108, 205),
+    L(220, 108, 285, "Latitude"),
+    C(SP_LATITUDE, 290, 108, 440),
+    L(455, 108, 485, "Sky"),
+    C(SP_SKY, 490, 108, 580),
+    L(595, 108, 650, "Ground"),
     C(SP_GROUND, 655, 108, 775),
-    L(75, 138, 192, "COUNTRY 1"), L(195, 138, 312, "COUNTRY 2"), L(315, 138, 432, "COUNTRY 3"), L(435, 138, 552, "COUNTRY 4"),
+    L(75, 138, 192, "COUNTRY 1"),
+    L(195, 138, 312, "COUNTRY 2"),
+    L(315, 138, 432, "COUNTRY 3"),
+    L(435, 138, 552, "COUNTRY 4"),
     L(555, 138, 672, "COUNTRY 5"),
-    PLAYER(0, "Player 1", 552), PLAYER(1, "Player 2", 553), PLAYER(2, "Player 3", 556), PLAYER(3, "Player 4", 557),
-    SIDE(0, 10, "Eastern Side"), SIDE(1, 400, "Western Side"),
-    LIMITS(10, SP_TURNS_FIRST, "# Turns"), LIMITS(400, SP_VICTORY_FIRST, "# Victory"),
-    L(15, 522, 85, "Location"), L(90, 522, 102, "x"), E(SP_LOCATION_X, 105, 522, 150), L(160, 522, 172, "y"),
+    PLAYER(0, "Player 1", 552),
+    PLAYER(1, "Player 2", 553),
+    PLAYER(2, "Player 3", 556),
+    PLAYER(3, "Player 4", 557),
+    SIDE(0, 10, "Eastern Side"),
+    SIDE(1, 400, "Western Side"),
+    LIMITS(10, SP_TURNS_FIRST, "# Turns"),
+    LIMITS(400, SP_VICTORY_FIRST, "# Victory"),
+    L(15, 522, 85, "Location"),
+    L(90, 522, 102, "x"),
+    E(SP_LOCATION_X, 105, 522, 150),
+    L(160, 522, 172, "y"),
     E(SP_LOCATION_Y, 175, 522, 220),
-    B(SP_LOAD_SCENARIO, 15, 562, 135, "Load Scenario"), B(SP_SAVE_SCENARIO, 145, 562, 265, "Save Scenario"),
-    B(SP_CLEAR_SCENARIO, 275, 562, 395, "Clear Scenario"), B(SP_QUIT, 665, 562, 785, "QUIT"),
+    B(SP_LOAD_SCENARIO, 15, 562, 135, "Load Scenario"),
+    B(SP_SAVE_SCENARIO, 145, 562, 265, "Save Scenario"),
+    B(SP_CLEAR_SCENARIO, 275, 562, 395, "Clear Scenario"),
+    B(SP_QUIT, 665, 562, 785, "QUIT"),
 };
-static const DialogTemplate PROPERTIES = {SCENARIO_PROPERTIES_DIALOG, "Scenario Properties", 5, 5, 795, 595,
-                                          PROPERTIES_CONTROLS, int(sizeof PROPERTIES_CONTROLS / sizeof PROPERTIES_CONTROLS[0])};
+static const DialogTemplate PROPERTIES = {SCENARIO_PROPERTIES_DIALOG,
+                                          "Scenario Properties",
+                                          5,
+                                          5,
+                                          795,
+                                          595,
+                                          PROPERTIES_CONTROLS,
+                                          int(sizeof PROPERTIES_CONTROLS / sizeof PROPERTIES_CONTROLS[0])};
 static_assert(sizeof PROPERTIES_CONTROLS / sizeof PROPERTIES_CONTROLS[0] <= DIALOG_MAX_CONTROLS);
 
 // What the dialog did that the map must follow once it is closed.
@@ -332,7 +371,8 @@ static void LoadScenarioCommand(Dialog* d) {
     if (!ChooseOpenFile(nullptr, path, FILE_KIND_SCENARIO))
         return;
     if (!LoadScenarioFile(path, false, false)) {
-        DialogMessageBox("Load Scenario", gLoadRefusal[0] ? gLoadRefusal : "The scenario could not be loaded.", MSGBOX_OK);
+        DialogMessageBox("Load Scenario", gLoadRefusal[0] ? gLoadRefusal : "The scenario could not be loaded.",
+                         MSGBOX_OK);
         return;
     }
     gHexData.brush.name = 0; // its entry belonged to the scenario before

@@ -30,15 +30,15 @@ enum : int {
     SP_PRESTIGE_FIRST = 500, // + i
     SP_LOCATION_X = 554,
     SP_LOCATION_Y = 555,
-    SP_AIR_COST_FIRST = 550,        // + s
-    SP_TRIGGER_ENDS_FIRST = 700,    // + s
+    SP_AIR_COST_FIRST = 550,         // + s
+    SP_TRIGGER_ENDS_FIRST = 700,     // + s
     SP_TRIGGER_PRESTIGE_FIRST = 702, // + s
     SP_OFFENSE_EAST = 1011,
     SP_OFFENSE_WEST = 1012,
     SP_TURNS_FIRST = 600,    // brilliant, norm, minor
     SP_VICTORY_FIRST = 1200, // brilliant, norm, minor
     SP_QUIT = 1056,
-    HEADER_NAME_MAX = 18,    // characters of a map or description name; the field keeps a NUL
+    HEADER_NAME_MAX = 18, // characters of a map or description name; the field keeps a NUL
 };
 // "Max Air Points" of the players 1..4.
 extern const int SP_MAX_AIR[4];

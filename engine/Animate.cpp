@@ -1,7 +1,6 @@
-// Animate.cpp -- move tracks, the moving list, sprite turning and MoveUnitComplete, the one way a unit's move is carried out
+// Animate.cpp -- move tracks, the moving list, sprite turning and MoveUnitComplete, the animated move
 #include "engine/Animate.h"
 #include "world/AirMission.h"
-#include "world/CombatAttack.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Mapdraw.h"
@@ -15,11 +14,10 @@
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/NetTrace.h"
-#include "world/Random.h"
 #include "world/Spotting.h"
 #include "world/State.h"
 #include "world/Turn.h"
-#include "world/Undo.h"
+#include "world/MoveAction.h"
 #include "world/Unit.h"
 #include "world/Unitmove.h"
 #include <cstdlib>
@@ -39,7 +37,8 @@ void AddTrackSegment(int track, int x1, int y1, int x2, int y2) {
     bool perHex = false;
     int vis = 4;
     if (unit && gFogOfWar && unit->side != gViewSide) {
-        bool current = gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS && unit->side == gPlayerTable[gCurrentPlayer].side;
+        bool current =
+            gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS && unit->side == gPlayerTable[gCurrentPlayer].side;
         perHex = current;
         vis = SpottedLevel(unit);
     }
@@ -333,8 +332,14 @@ void RotateToFaceEachOther(Unit* attacker, Unit* defender) {
         bool turned = false;
         MapObject* a = GetMapObject(attacker->mapObject);
         MapObject* d = GetMapObject(defender->mapObject);
-        if (a && a->facing != ta) { StepObjectFacing(attacker->mapObject, ta, nullptr); turned = true; }
-        if (d && defenderTurns && d->facing != td) { StepObjectFacing(defender->mapObject, td, nullptr); turned = true; }
+        if (a && a->facing != ta) {
+            StepObjectFacing(attacker->mapObject, ta, nullptr);
+            turned = true;
+        }
+        if (d && defenderTurns && d->facing != td) {
+            StepObjectFacing(defender->mapObject, td, nullptr);
+            turned = true;
+        }
         if (!turned || TimedWait(25, false) != 1)
             break;
     }
@@ -431,22 +436,14 @@ void AnimateCombatMove(Unit* unit, int col, int row) {
         AfterMoveRedraw();
 }
 
-
-bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage) {
-    if (!fromMessage)
-        gDiceRecording = gDicePlayback = 0;
-    if (fromMessage)
-        PrintNetTrace(0, "Move Unit ");
-    if (!unit)
-        return false;
-    if (unit->col == col && unit->row == row)
-        return true;
-    if (!BeginUnitMove(unit, col, row, fromMessage))
-        return false;
-    // The animation shows the unit as this machine's side sees it; the rules' spotted level stays.
+// The engine's showing of a move: the unit's sprite along its track with its sound, as this
+// machine's side sees it (the rules' spotted level stays); a click (turbo) or a quit puts it on
+// the destination at once.
+static void StartMoveAnimation(Unit* unit, bool fromMessage, MoveShowing* showing) {
     uint8_t spotted = unit->spotted;
     int object = unit->mapObject;
-    bool joined = JoinMoving(object);
+    showing->object = object;
+    showing->joined = JoinMoving(object);
     gAnimating = 1;
     MapObject* o = GetMapObject(object);
     if (o)
@@ -461,7 +458,6 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     gTurboMove = 0;
     if (o)
         o->flags |= OBJ_MOVE_LOOK;
-    // A click (turbo) or a quit finishes the move at once on the destination.
     bool turbo = false;
     for (;;) {
         gAnimating = uint8_t(StepMoveTracks());
@@ -492,40 +488,25 @@ bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage)
     if (o)
         o->flags &= ~OBJ_MOVE_LOOK;
     gAnimating = 0;
-    if (send)
-        CallSeam(gSeams.sendMoveUnit, int(unit->player), int(unit->unitIx), col, row);
-    bool standing = EndUnitAction(unit, true, fromMessage);
-    if (turbo)
-        ClearTrack(FindTrackOfObject(object));
-    if (fromMessage)
-        PrintNetTrace(0, " done \n");
-    LeaveMoving(object, joined);
-    if (!standing || unit->status != UNIT_ON_MAP)
-        return false;
-    AfterMoveRedraw();
-    if (!fromMessage)
-        FireOpportunityAttacks(unit);
-    return true;
+    showing->cutShort = turbo;
 }
 
-bool MoveUnitCompleteNoShow(Unit* unit, int col, int row, bool fromMessage) {
-    if (!unit) {
-        DebugPrint("ERROR : pUnit is null in move unit \n");
-        return false;
-    }
-    if (unit->col == col && unit->row == row) {
-        DebugPrint("ERROR : pUnit is already there \n");
-        return true;
-    }
-    if (!BeginUnitMove(unit, col, row, fromMessage)) {
-        DebugPrint("ERROR : MoveUnit function failed already there \n");
-        return false;
-    }
-    // No animation here: the sprite goes straight to the new hex and its track is dropped.
-    ClearTrack(FindTrackOfObject(unit->mapObject));
-    PutObjectOnHex(unit);
-    RedrawMapObjects(false, true);
-    return EndUnitAction(unit, true, fromMessage);
+static void FinishMoveAnimation(Unit* unit, bool standing, bool fromMessage, const MoveShowing& showing) {
+    if (showing.cutShort)
+        ClearTrack(FindTrackOfObject(showing.object));
+    if (fromMessage)
+        PrintNetTrace(0, " done \n");
+    LeaveMoving(showing.object, showing.joined);
+    if (standing)
+        AfterMoveRedraw();
+}
+
+static const MoveShow MOVE_ANIMATION = {StartMoveAnimation, FinishMoveAnimation};
+
+bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage) {
+    if (fromMessage)
+        PrintNetTrace(0, "Move Unit ");
+    return CarryOutMove(unit, col, row, send, fromMessage, &MOVE_ANIMATION);
 }
 
 bool FindFleeHex(Unit* unit, int* col, int* row) {

@@ -1,4 +1,4 @@
-// Animate.h -- move tracks, the moving list, sprite turning and MoveUnitComplete, the one way a unit's move is carried out
+// Animate.h -- move tracks, the moving list, sprite turning and MoveUnitComplete, the animated move
 #pragma once
 #include <cstdint>
 
@@ -20,14 +20,14 @@ struct MoveTrack {
 
 extern MoveTrack gMoveTracks[TRACK_COUNT];
 extern int16_t gTrackStep[TRACK_COUNT];
-extern uint8_t gTurboMove;  // a click during a move finishes it at once
+extern uint8_t gTurboMove; // a click during a move finishes it at once
 
 // Sprite facing of a direction (0 east, 4 north, counter-clockwise).
 int DirectionToFacing(int direction);
 void AddTrackSegment(int track, int x1, int y1, int x2, int y2);
 void BuildMoveTrack(Unit* unit, int track);
 void BuildMoveTrackOf(int player, int unitIx, int track);
-int FindFreeTrack();        // TRACK_COUNT when none
+int FindFreeTrack(); // TRACK_COUNT when none
 void ClearTrack(int track);
 int FindTrackOfObject(int object);
 // 0 no track runs, 1 tracks run but no step was due, 2 an object stepped or turned.
@@ -45,7 +45,6 @@ void RotateUnitToward(Unit* unit, const Unit* target);
 // Turns a unit's sprite one facing step at a time until it faces the hex.
 void RotateObjectTowardHex(int object, int col, int row);
 void AnimateCombatMove(Unit* unit, int col, int row);
+// A unit's move as an action (CarryOutMove) shown by the move animation.
 bool MoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage);
-bool MoveUnitCompleteNoShow(Unit* unit, int col, int row, bool fromMessage);
 bool FindFleeHex(Unit* unit, int* col, int* row);
-

@@ -12,15 +12,17 @@ static const char END_NAME[ARCHIVE_NAME_SIZE] = "~~~~~~~~~~~~";
 
 static uint8_t* gArchiveImage;
 static size_t gArchiveSize;
-static uint32_t gArchiveCount;   // directory entries, the end entry included
+static uint32_t gArchiveCount; // directory entries, the end entry included
 static ArchiveHandle gArchiveHandles[ARCHIVE_MAX_HANDLES];
 static int gArchiveHandleCount;
 
 int CompareArchiveNames(const char* a, const char* b) {
     for (;; a++, b++) {
         int ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-        if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
-        if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+        if (ca >= 'A' && ca <= 'Z')
+            ca += 'a' - 'A';
+        if (cb >= 'A' && cb <= 'Z')
+            cb += 'a' - 'A';
         if (ca != cb || ca == 0)
             return ca - cb;
     }
@@ -182,7 +184,8 @@ uint8_t* PackArchive(const ArchiveInput* files, int count, size_t* outSize) {
         }
         total += files[i].size;
     }
-    std::sort(order, order + count, [&](int a, int b) { return CompareArchiveNames(files[a].name, files[b].name) < 0; });
+    std::sort(order, order + count,
+              [&](int a, int b) { return CompareArchiveNames(files[a].name, files[b].name) < 0; });
     for (int i = 1; ok && i < count; i++)
         if (CompareArchiveNames(files[order[i - 1]].name, files[order[i]].name) == 0) {
             DebugPrint("PackArchive : duplicate name %s \n", files[order[i]].name);

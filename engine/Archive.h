@@ -3,17 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int ARCHIVE_NAME_SIZE = 13;     // 12 characters and the terminating zero
-constexpr int ARCHIVE_ENTRY_SIZE = 17;    // u32 offset + name
+constexpr int ARCHIVE_NAME_SIZE = 13;  // 12 characters and the terminating zero
+constexpr int ARCHIVE_ENTRY_SIZE = 17; // u32 offset + name
 constexpr int ARCHIVE_MAX_HANDLES = 32;
 constexpr int ARCHIVE_GAME_HANDLES = 10;
 static_assert(ARCHIVE_ENTRY_SIZE == 4 + ARCHIVE_NAME_SIZE);
 
 struct ArchiveHandle {
     uint32_t inUse;
-    uint32_t position;   // absolute offset in the archive
+    uint32_t position; // absolute offset in the archive
     uint32_t size;
-    int entry;           // directory index
+    int entry; // directory index
 };
 
 // Case-insensitive compare that folds ASCII to lower case and compares unsigned bytes;
@@ -38,7 +38,7 @@ bool CloseArchiveFile(ArchiveHandle* h);
 uint8_t* ReadArchiveEntry(const char* name, size_t* outSize, uint8_t* buffer, size_t capacity);
 
 struct ArchiveInput {
-    const char* name;    // at most 12 characters, unique without regard to case
+    const char* name; // at most 12 characters, unique without regard to case
     const uint8_t* data;
     size_t size;
 };

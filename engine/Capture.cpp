@@ -43,7 +43,8 @@ bool CaptureScreen() {
     ByteWriter w = MakeWriter(image, CAPTURE_FILE_SIZE);
     WriteHeader(w);
     for (int row = 599; row >= 0; row--) {
-        const uint16_t* line = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) + row * pitch);
+        const uint16_t* line =
+            reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) + row * pitch);
         for (int col = 0; col < 800; col++) {
             uint16_t p = line[col];
             uint8_t rgb[3];

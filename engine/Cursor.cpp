@@ -19,7 +19,7 @@ uint8_t gCursorDrawn = 0;
 uint8_t gPopupDrawn = 0;
 int gCursorTimer = -1;
 
-static SurfaceRect sCursorScreen, sCursorSaved;   // where it went, and the part of the save-under used
+static SurfaceRect sCursorScreen, sCursorSaved; // where it went, and the part of the save-under used
 static SurfaceRect sPopupScreen, sPopupSaved;
 
 constexpr int CURSOR_SAVE_W = 80, CURSOR_SAVE_H = 60, POPUP_W = 300, POPUP_H = 60;
@@ -58,10 +58,22 @@ static const ShapeFrame* CursorFrame() {
 static bool ClipToScreen(int x, int y, int w, int h, SurfaceRect* screen, SurfaceRect* source) {
     *screen = {x, y, x + w, y + h};
     *source = {0, 0, w, h};
-    if (screen->left < 0) { source->left -= screen->left; screen->left = 0; }
-    if (screen->top < 0) { source->top -= screen->top; screen->top = 0; }
-    if (screen->right > SCREEN_WIDTH) { source->right -= screen->right - SCREEN_WIDTH; screen->right = SCREEN_WIDTH; }
-    if (screen->bottom > SCREEN_HEIGHT) { source->bottom -= screen->bottom - SCREEN_HEIGHT; screen->bottom = SCREEN_HEIGHT; }
+    if (screen->left < 0) {
+        source->left -= screen->left;
+        screen->left = 0;
+    }
+    if (screen->top < 0) {
+        source->top -= screen->top;
+        screen->top = 0;
+    }
+    if (screen->right > SCREEN_WIDTH) {
+        source->right -= screen->right - SCREEN_WIDTH;
+        screen->right = SCREEN_WIDTH;
+    }
+    if (screen->bottom > SCREEN_HEIGHT) {
+        source->bottom -= screen->bottom - SCREEN_HEIGHT;
+        screen->bottom = SCREEN_HEIGHT;
+    }
     return screen->right > screen->left && screen->bottom > screen->top;
 }
 
@@ -71,15 +83,18 @@ void DrawCursor() {
         return;
     bool cursorVisible = false;
     if (!gCursorDrawn && gCursorSaveSurface &&
-        ClipToScreen(gMouseX - gCursorHotX, gMouseY - gCursorHotY, CURSOR_SAVE_W, CURSOR_SAVE_H, &sCursorScreen, &sCursorSaved)) {
+        ClipToScreen(gMouseX - gCursorHotX, gMouseY - gCursorHotY, CURSOR_SAVE_W, CURSOR_SAVE_H, &sCursorScreen,
+                     &sCursorSaved)) {
         SurfaceRect from = sCursorScreen;
-        cursorVisible = BltFastSurface(gCursorSaveSurface, sCursorSaved.left, sCursorSaved.top, gBackBuffer, &from, false) == SURFACE_OK;
+        cursorVisible = BltFastSurface(gCursorSaveSurface, sCursorSaved.left, sCursorSaved.top, gBackBuffer, &from,
+                                       false) == SURFACE_OK;
     }
-    const PopupMessage& popup = gPopupMessages[0];   // only slot 0 is ever drawn
+    const PopupMessage& popup = gPopupMessages[0]; // only slot 0 is ever drawn
     if (popup.shown && !gPopupDrawn && gPopupSaveSurface &&
         ClipToScreen(popup.x, popup.y, POPUP_W, POPUP_H, &sPopupScreen, &sPopupSaved)) {
         SurfaceRect from = sPopupScreen;
-        if (BltFastSurface(gPopupSaveSurface, sPopupSaved.left, sPopupSaved.top, gBackBuffer, &from, false) == SURFACE_OK) {
+        if (BltFastSurface(gPopupSaveSurface, sPopupSaved.left, sPopupSaved.top, gBackBuffer, &from, false) ==
+            SURFACE_OK) {
             BlitSurface(gBackBuffer, sPopupScreen.left, sPopupScreen.top, gPopupSurface, &sPopupSaved, true);
             gPopupDrawn = 1;
         }
@@ -191,8 +206,8 @@ bool CombatPreviewRect(int* left, int* top, int* right, int* bottom) {
         t = t + h - 1 > gMapWindowBottom ? gMapWindowBottom - h + 1 : t;
         l = l < gMapWindowLeft ? gMapWindowLeft : l;
         t = t < gMapWindowTop ? gMapWindowTop : t;
-        bool overAttacker = l <= ax + HEX_WIDTH / 2 && l + w - 1 >= ax - HEX_WIDTH / 2 &&
-                            t <= ay + HEX_HEIGHT / 2 && t + h - 1 >= ay - HEX_HEIGHT / 2;
+        bool overAttacker = l <= ax + HEX_WIDTH / 2 && l + w - 1 >= ax - HEX_WIDTH / 2 && t <= ay + HEX_HEIGHT / 2 &&
+                            t + h - 1 >= ay - HEX_HEIGHT / 2;
         bool overColumn = l + w - 1 >= BUTTON_COLUMN_LEFT;
         if (i == 0 || (!overAttacker && !overColumn)) {
             *left = l;

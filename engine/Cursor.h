@@ -4,11 +4,11 @@
 
 struct Unit;
 
-extern int16_t gCursorShape;      // frame of mouse.s16, -1 none; 3..10 the busy animation
+extern int16_t gCursorShape; // frame of mouse.s16, -1 none; 3..10 the busy animation
 extern int16_t gCursorHotX, gCursorHotY;
 extern uint8_t gCursorDrawn;
 extern uint8_t gPopupDrawn;
-extern int gCursorTimer;          // tick flag of the busy cursor, -1 none
+extern int gCursorTimer; // tick flag of the busy cursor, -1 none
 
 void SetCursorShape(int shape);
 // Saves what lies under the pop-up box and the cursor, then draws them; once per frame.
@@ -21,12 +21,12 @@ void SetCombatCursor(const Unit* attacker, const Unit* defender, int attackerLos
 // The attack preview of the hovered hex: composed in gCombatCursorSurface, drawn beside its hex.
 struct CombatPreview {
     uint8_t shown;
-    int16_t col, row;       // the defender's hex
+    int16_t col, row; // the defender's hex
     int16_t width, height;
     int16_t attackerCol, attackerRow;
 };
 extern CombatPreview gCombatPreview;
-void HideCombatPreview();   // any other cursor hides it too
+void HideCombatPreview(); // any other cursor hides it too
 // The preview's screen rectangle (inclusive), always whole inside the map window, beside the defender's hex and
 // where it covers neither the attacker's counter nor the main screen's button column when it can; false when
 // none is shown.

@@ -29,10 +29,10 @@ struct Dialog {
     void* user;
     char caption[DIALOG_ROW_SIZE];
     ControlState c[DIALOG_MAX_CONTROLS];
-    int focus;          // control index, -1 none
-    int pressed;        // control index under a held button, -1 none
-    int openCombo;      // control index of the open drop-down, -1 none
-    int comboFirst;     // the drop-down's first row
+    int focus;      // control index, -1 none
+    int pressed;    // control index under a held button, -1 none
+    int openCombo;  // control index of the open drop-down, -1 none
+    int comboFirst; // the drop-down's first row
     int lastClickRow, lastClickControl;
     uint32_t lastClickTime;
     uint8_t running;
@@ -298,8 +298,14 @@ static void EditKey(Dialog* d, int i, uint32_t vk) {
     if (s.caret > len)
         s.caret = int16_t(len);
     switch (vk) {
-    case VK_LEFT: if (s.caret > 0) s.caret--; break;
-    case VK_RIGHT: if (s.caret < len) s.caret++; break;
+    case VK_LEFT:
+        if (s.caret > 0)
+            s.caret--;
+        break;
+    case VK_RIGHT:
+        if (s.caret < len)
+            s.caret++;
+        break;
     case VK_HOME: s.caret = 0; break;
     case VK_END: s.caret = int16_t(len); break;
     case VK_BACK:
@@ -526,8 +532,14 @@ static void Line(int x1, int y1, int x2, int y2) {
         if (x1 == x2 && y1 == y2)
             return;
         int e2 = 2 * err;
-        if (e2 > -dy) { err -= dy; x1 += sx; }
-        if (e2 < dx) { err += dx; y1 += sy; }
+        if (e2 > -dy) {
+            err -= dy;
+            x1 += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y1 += sy;
+        }
     }
 }
 static void Frame(int l, int t, int r, int b) {
@@ -607,7 +619,7 @@ static void DrawControl(const Dialog* d, int i) {
                 break;
             int top = k.top + 2 + r * DIALOG_ROW_HEIGHT;
             bool chosen = row == s.selection && k.kind == DLG_LIST;
-            if (chosen)   // dark words on a bright band: the chosen row reads at a glance
+            if (chosen) // dark words on a bright band: the chosen row reads at a glance
                 FillRectColor(k.left + 1, top, k.right - 13, top + DIALOG_ROW_HEIGHT, ColorToPixel(COLOUR_LIGHT_GREEN));
             SelectTextColor(chosen ? COLOUR_DARK_GREEN : Colour(d, i));
             Text(k.left + 3, top, k.right - 14, top + DIALOG_ROW_HEIGHT, s.rows[size_t(row)].c_str(), false);
@@ -773,7 +785,9 @@ int DialogMessageBox(const char* title, const char* text, int buttons) {
         {DLG_IDOK, DLG_BUTTON, 300, 380, 390, 402, "OK", 0, DLGF_DEFAULT, 0},
         {DLG_IDCANCEL, DLG_BUTTON, 410, 380, 500, 402, "Cancel", 0, DLGF_CANCEL, 0},
     };
-    const DialogControl* controls = buttons == MSGBOX_YES_NO ? YES_NO : buttons == MSGBOX_OK_CANCEL ? OK_CANCEL : OK_ONLY;
+    const DialogControl* controls = buttons == MSGBOX_YES_NO      ? YES_NO
+                                    : buttons == MSGBOX_OK_CANCEL ? OK_CANCEL
+                                                                  : OK_ONLY;
     DialogTemplate t = {DIALOG_MESSAGE_BOX_ID, title, 160, 180, 640, 412, controls, buttons == MSGBOX_OK ? 2 : 3};
     MessageBoxState s = {text ? text : "", buttons};
     int r = RunDialog(&t, MessageBoxProc, &s);

@@ -11,13 +11,18 @@ enum : uint16_t {
     DLGF_CANCEL = 0x08,  // Escape clicks it
     DLGF_HIDDEN = 0x10,
     DLGF_DISABLED = 0x20,
-    DLGF_NAME = 0x40,    // letters, digits and '_' only
+    DLGF_NAME = 0x40, // letters, digits and '_' only
 };
 
 enum : int { DLG_IDOK = 1, DLG_IDCANCEL = 2, DLG_IDYES = 6, DLG_IDNO = 7 };
 enum : int { DLGN_CLICKED = 0, DLGN_SELCHANGE = 1, DLGN_DBLCLK = 2 };
 enum : int { DLG_INIT = 0, DLG_COMMAND = 1 };
-enum : int16_t { DIALOG_MESSAGE_BOX_ID = 900, DIALOG_PROMPT_ID = 901, DIALOG_OPEN_FILE_ID = 902, DIALOG_SAVE_FILE_ID = 903 };
+enum : int16_t {
+    DIALOG_MESSAGE_BOX_ID = 900,
+    DIALOG_PROMPT_ID = 901,
+    DIALOG_OPEN_FILE_ID = 902,
+    DIALOG_SAVE_FILE_ID = 903
+};
 
 enum : int {
     DIALOG_MAX_CONTROLS = 128,
@@ -91,16 +96,16 @@ void DlgSetCaption(Dialog* d, const char* caption);
 void DlgReset(Dialog* d, int id);
 int DlgAdd(Dialog* d, int id, const char* row); // the row's index, or -1 when full
 bool DlgDelete(Dialog* d, int id, int row);
-void DlgSetSel(Dialog* d, int id, int row);     // out of range clears the selection
-int DlgGetSel(const Dialog* d, int id);         // -1 none
+void DlgSetSel(Dialog* d, int id, int row); // out of range clears the selection
+int DlgGetSel(const Dialog* d, int id);     // -1 none
 int DlgCount(const Dialog* d, int id);
 bool DlgGetRow(const Dialog* d, int id, int row, char* out, int size);
-int DlgFocus(const Dialog* d);                  // the focused control's id, -1 none
+int DlgFocus(const Dialog* d); // the focused control's id, -1 none
 
 // What a person does, as the mouse and the keys deliver it; the driver calls these too.
 // A disabled or hidden control takes nothing.
-void DlgClick(Dialog* d, int id);             // a button, check or radio
-void DlgSelect(Dialog* d, int id, int row);   // a list or combo row, sends the change
+void DlgClick(Dialog* d, int id);           // a button, check or radio
+void DlgSelect(Dialog* d, int id, int row); // a list or combo row, sends the change
 void DlgDoubleClick(Dialog* d, int id, int row);
 void DlgKey(Dialog* d, uint32_t vk, uint8_t mods);
 void DlgChar(Dialog* d, uint32_t ch);

@@ -40,9 +40,6 @@ int16_t gFlipPage = 0;
 int16_t gDrawnScrollX[2] = {-1, -1};
 int16_t gDrawnScrollY[2] = {-1, -1};
 
-
-
-
 static const SurfaceRect SCREEN_RECT = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 
 // The long-lived off-screen surfaces, in creation order.
@@ -53,10 +50,9 @@ struct SurfaceSpec {
 };
 
 static const SurfaceSpec OFFSCREEN_SURFACES[] = {
-    {&gMapSurface, 1920, 1920, false},      {&gCleanMapSurface, 1920, 1920, false},
-    {&gCursorSaveSurface, 90, 70, false},   {&gCombatCursorSurface, 90, 70, true},
-    {&gPopupSaveSurface, 300, 60, false},   {&gPopupSurface, 300, 60, true},
-    {&gChatSurface, 420, 200, true},        {&gScreenSaveSurface, 800, 600, true},
+    {&gMapSurface, 1920, 1920, false},     {&gCleanMapSurface, 1920, 1920, false}, {&gCursorSaveSurface, 90, 70, false},
+    {&gCombatCursorSurface, 90, 70, true}, {&gPopupSaveSurface, 300, 60, false},   {&gPopupSurface, 300, 60, true},
+    {&gChatSurface, 420, 200, true},       {&gScreenSaveSurface, 800, 600, true},
 };
 
 static const char* ErrorName(int rc) {
@@ -69,9 +65,7 @@ static const char* ErrorName(int rc) {
     return "Unknown";
 }
 
-static void ReportError(int rc, int line) {
-    DebugPrint("ERROR : %s at line %d in Draw \n", ErrorName(rc), line);
-}
+static void ReportError(int rc, int line) { DebugPrint("ERROR : %s at line %d in Draw \n", ErrorName(rc), line); }
 
 // The error policy of every blit here: a lost surface is restored (which redraws the mode)
 // and the blit still counts as failed; other errors are reported.
@@ -118,8 +112,8 @@ void ReleaseDisplaySurfaces() {
         PlatformReleaseFlipChain();
     gPrimarySurface = gBackBuffer = nullptr;
     // A target left pointing at a freed surface would be drawn on; until InitDrawTargets they draw nothing.
-    for (DrawTarget* t : {&gScreenTarget, &gScreenSaveTarget, &gMapWindowTarget, &gMapTarget, &gCursorImageTarget,
-                          &gPopupTarget})
+    for (DrawTarget* t :
+         {&gScreenTarget, &gScreenSaveTarget, &gMapWindowTarget, &gMapTarget, &gCursorImageTarget, &gPopupTarget})
         t->surface = nullptr;
 }
 
@@ -137,9 +131,9 @@ bool InitDrawTargets() {
 
 int RestoreDisplaySurfaces() {
     // The order the recovery has always used; the cursor save-under comes twice.
-    Surface* const order[] = {gPrimarySurface,    gBackBuffer,      gMapSurface,   gCursorSaveSurface,
+    Surface* const order[] = {gPrimarySurface,      gBackBuffer,      gMapSurface,        gCursorSaveSurface,
                               gCombatCursorSurface, gCleanMapSurface, gCursorSaveSurface, gPopupSurface,
-                              gPopupSaveSurface,  gChatSurface,     gScreenSaveSurface};
+                              gPopupSaveSurface,    gChatSurface,     gScreenSaveSurface};
     for (Surface* s : order) {
         int rc = RestoreSurface(s);
         if (rc != SURFACE_OK)
@@ -222,10 +216,14 @@ void AddDirtyRect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     for (int i = 0; i < gDirtyRectCount; i++) {
         DirtyRect& e = gDirtyRects[i];
         if (l <= e.right && r >= e.left && t <= e.bottom && b >= e.top) {
-            if (l < e.left) e.left = l;
-            if (t < e.top) e.top = t;
-            if (r > e.right) e.right = r;
-            if (b > e.bottom) e.bottom = b;
+            if (l < e.left)
+                e.left = l;
+            if (t < e.top)
+                e.top = t;
+            if (r > e.right)
+                e.right = r;
+            if (b > e.bottom)
+                e.bottom = b;
             return;
         }
     }
@@ -240,9 +238,7 @@ void ClearDirtyRects() {
     gDirtyOverflow = 0;
 }
 
-static void EraseCursor() {
-    CallSeam(gSeams.eraseCursor);
-}
+static void EraseCursor() { CallSeam(gSeams.eraseCursor); }
 
 static bool SamePixels(const Surface* a, const Surface* b, const SurfaceRect& r) {
     if (a->lost || b->lost || r.left < 0 || r.top < 0 || r.right > a->width || r.right > b->width ||
@@ -312,9 +308,7 @@ bool PresentDirtyRects(bool afterFlip) {
     return ok;
 }
 
-static bool IsOverlayMode(int mode) {
-    return mode == 12 || mode == 27 || mode == 28 || mode == 29 || mode == 33;
-}
+static bool IsOverlayMode(int mode) { return mode == 12 || mode == 27 || mode == 28 || mode == 29 || mode == 33; }
 
 DrawRoutine ModeDrawRoutine(int mode) {
     // Modes outside the table draw like the main map screen.
@@ -396,9 +390,7 @@ bool DrawShapeBlended(const DrawTarget* target, const ShapeSet* set, int frame, 
     return true;
 }
 
-void SaveScreen() {
-    BlitResult(BltFastSurface(gScreenSaveSurface, 0, 0, gBackBuffer, &SCREEN_RECT, false), __LINE__);
-}
+void SaveScreen() { BlitResult(BltFastSurface(gScreenSaveSurface, 0, 0, gBackBuffer, &SCREEN_RECT, false), __LINE__); }
 
 void RestoreScreen() {
     // Unkeyed: key-coloured pixels of the saved screen must come back as they were.

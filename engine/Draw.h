@@ -42,12 +42,10 @@ extern int16_t gFlipPage; // the page that is the back buffer now
 extern int16_t gDrawnScrollX[2];
 extern int16_t gDrawnScrollY[2];
 
-
 // The modes' draw routines sit in gModeTable, the cursor's and the restore's in gSeams.
 typedef void (*DrawRoutine)();
 // The mode's draw routine; a mode outside the table draws as the main map screen.
 DrawRoutine ModeDrawRoutine(int mode);
-
 
 // Creates the flip chain and the long-lived surfaces in order and reads the pixel format.
 // SURFACE_OK or the first failure's code; on failure nothing stays allocated.

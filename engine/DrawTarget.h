@@ -4,6 +4,6 @@
 #include <cstdint>
 
 struct DrawTarget {
-    int32_t left, top, right, bottom;   // inclusive
+    int32_t left, top, right, bottom; // inclusive
     Surface* surface;
 };

@@ -12,7 +12,7 @@ struct FileKind {
     const char* openTitle;
     const char* extension; // lower case, as our files carry it
     char* folder;
-    char* otherFolder;     // the switch's second folder, or nullptr
+    char* otherFolder; // the switch's second folder, or nullptr
 };
 static const FileKind FILE_KINDS[5] = {
     {"Save Map File", "Open Map File", "map", gScenarioFolder, nullptr},
@@ -148,9 +148,10 @@ static bool RunFileDialog(char* out, int kind, bool save) {
     out[0] = 0;
     if (kind < FILE_KIND_MAP || kind > FILE_KIND_CAMPAIGN)
         return false;
-    FileDialogState s = {&FILE_KINDS[kind - 1], save, save && FILE_KINDS[kind - 1].otherFolder == gUserScenarioFolder, out};
-    DialogTemplate t = {int16_t(save ? DIALOG_SAVE_FILE_ID : DIALOG_OPEN_FILE_ID), "", 200, 90, 600, 510,
-                        FILE_CONTROLS, int(sizeof FILE_CONTROLS / sizeof FILE_CONTROLS[0])};
+    FileDialogState s = {&FILE_KINDS[kind - 1], save, save && FILE_KINDS[kind - 1].otherFolder == gUserScenarioFolder,
+                         out};
+    DialogTemplate t = {int16_t(save ? DIALOG_SAVE_FILE_ID : DIALOG_OPEN_FILE_ID), "", 200, 90, 600, 510, FILE_CONTROLS,
+                        int(sizeof FILE_CONTROLS / sizeof FILE_CONTROLS[0])};
     if (RunDialog(&t, FileDialogProc, &s) == DLG_IDOK && out[0])
         return true;
     out[0] = 0;

@@ -51,8 +51,7 @@ bool scanbuttons(uint32_t message, int x, int y) {
         }
         gActiveButton = int16_t(i);
         switch (message) {
-        case SCAN_HIT_TEST:
-            return true;
+        case SCAN_HIT_TEST: return true;
         case WM_LBUTTONDOWN:
             ClickSound();
             h.flags |= HOTSPOT_PRESSED;
@@ -80,8 +79,7 @@ bool scanbuttons(uint32_t message, int x, int y) {
             h.onRightClick();
             return true;
         case WM_MOUSEMOVE: {
-            if (gPressedHotspot != -1 && (gHotspotList[gPressedHotspot].flags & HOTSPOT_KEEP_PRESS) &&
-                gLeftButtonDown)
+            if (gPressedHotspot != -1 && (gHotspotList[gPressedHotspot].flags & HOTSPOT_KEEP_PRESS) && gLeftButtonDown)
                 gActiveButton = gPressedHotspot;
             Hotspot& taken = gHotspotList[gActiveButton];
             if (gPressedHotspot != -1 && gPressedHotspot != gActiveButton && (taken.flags & HOTSPOT_ACTIVE)) {
@@ -101,8 +99,7 @@ bool scanbuttons(uint32_t message, int x, int y) {
                 taken.onHover();
             return true;
         }
-        default:
-            continue;
+        default: continue;
         }
     }
     if (message == WM_MOUSEMOVE && gPressedHotspot != -1) {

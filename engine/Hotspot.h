@@ -33,7 +33,7 @@ struct Hotspot {
     int16_t spare;
     void (*drawBefore)(int index);
     void (*drawAfter)(int index);
-    void (*onLeftClick)();            // reads gActiveButton for the entry
+    void (*onLeftClick)(); // reads gActiveButton for the entry
     void (*onRightClick)();
     void (*onHover)();
 };

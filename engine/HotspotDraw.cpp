@@ -55,9 +55,16 @@ static const ButtonRange BUTTON_RANGES[] = {
 
 // Unit card frames of the info icon set.
 enum {
-    CARD_NORMAL = 56, CARD_PRESSED = 79, CARD_GREYED = 33, CARD_LEADER = 7,
-    BUTTON_HIGHLIGHT_FRAME = 62, UNIT_CARD_PICTURE_FRAME = 4, MAX_STAR_LEVEL = 6,
-    CHOOSE_SCENARIO_NO_PICTURE_ENTRY = 25, AIRCRAFT_CLASS = 11, TALL_PICTURE_CLASS = 12,
+    CARD_NORMAL = 56,
+    CARD_PRESSED = 79,
+    CARD_GREYED = 33,
+    CARD_LEADER = 7,
+    BUTTON_HIGHLIGHT_FRAME = 62,
+    UNIT_CARD_PICTURE_FRAME = 4,
+    MAX_STAR_LEVEL = 6,
+    CHOOSE_SCENARIO_NO_PICTURE_ENTRY = 25,
+    AIRCRAFT_CLASS = 11,
+    TALL_PICTURE_CLASS = 12,
 };
 static const uint8_t ATTACHMENT_ICONS[9] = {8, 9, 11, 10, 12, 13, 14, 15, 16};
 
@@ -184,19 +191,42 @@ void ShowHotspotHelp() {
     } else {
         int w = GetTextWidth(text), x, y;
         switch (gGameMode) {
-        case 2: case 3:
+        case 2:
+        case 3:
             DrawButtonHighlight();
             x = h.left - w;
             y = h.top - 15;
             break;
-        case 6: case 7: case 8: case 18: case 25: case 26: case 34: case 35: case 36: case 42: case 43: case 47:
+        case 6:
+        case 7:
+        case 8:
+        case 18:
+        case 25:
+        case 26:
+        case 34:
+        case 35:
+        case 36:
+        case 42:
+        case 43:
+        case 47:
             CallSeam(gSeams.clearScreenBars);
             x = 400 - w / 2;
             y = 5;
             break;
-        case 9: case 10: case 11: x = 394 - w / 2; y = 83; break;
-        case 17: x = 399 - w / 2; y = 67; break;
-        case 31: x = 387 - w / 2; y = 484; break;
+        case 9:
+        case 10:
+        case 11:
+            x = 394 - w / 2;
+            y = 83;
+            break;
+        case 17:
+            x = 399 - w / 2;
+            y = 67;
+            break;
+        case 31:
+            x = 387 - w / 2;
+            y = 484;
+            break;
         default:
             x = h.left - w - 15;
             y = h.top + (h.bottom - h.top) / 2 - 5;
@@ -257,10 +287,14 @@ void ShowUnitStatus(const Unit* unit, bool toPanel) {
     }
     int x = HexCentreX(col) - gMapScrollX + gMapWindowLeft - w / 2;
     int y = HexCentreY(col, row) - gMapScrollY + gMapWindowTop - 40;
-    if (x + w > gMapWindowRight) x = gMapWindowRight - w;
-    if (y + h > gMapWindowBottom) y = gMapWindowBottom - h;
-    if (x < gMapWindowLeft) x = gMapWindowLeft;
-    if (y < gMapWindowTop) y = gMapWindowTop;
+    if (x + w > gMapWindowRight)
+        x = gMapWindowRight - w;
+    if (y + h > gMapWindowBottom)
+        y = gMapWindowBottom - h;
+    if (x < gMapWindowLeft)
+        x = gMapWindowLeft;
+    if (y < gMapWindowTop)
+        y = gMapWindowTop;
     ShowPopupText(x, y, 0, "%s", text);
 }
 
@@ -274,8 +308,9 @@ void DrawUnitCard(const Unit* unit, int entry) {
     if (!unit || !gHotspotList || entry < 0 || entry >= gHotspotCount)
         return;
     const Hotspot& h = gHotspotList[entry];
-    int card = (h.flags & HOTSPOT_GREYED) ? CARD_GREYED
-               : (h.flags & (HOTSPOT_CHECKED | HOTSPOT_PRESSED)) ? CARD_PRESSED : CARD_NORMAL;
+    int card = (h.flags & HOTSPOT_GREYED)                        ? CARD_GREYED
+               : (h.flags & (HOTSPOT_CHECKED | HOTSPOT_PRESSED)) ? CARD_PRESSED
+                                                                 : CARD_NORMAL;
     DrawShape(&gScreenTarget, &gInfoIconShapes, card, h.left, h.top);
     if (unit->leaderSlot)
         DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_LEADER, h.left + 4, h.top + 31);

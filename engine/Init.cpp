@@ -38,29 +38,35 @@ uint8_t gTipsOn = 1;
 uint8_t gStayInSession = 0;
 
 ShapeSet gButtonShapes, gStartBackgroundShapes, gMouseShapes, gFireShapes, gExplodeShapes, gHexShapes,
-    gOldUnitInfoShapes, gPurchaseShapes, gFlagShapes, gBriefShapes, gDossierShapes, gNewEquipmentShapes,
-    gCareerShapes, gLoadSaveShapes, gDialogShapes, gEditScenarioShapes, gScenarioListShapes, gInfoIconShapes,
-    gMainBarShapes, gAudioShapes, gAirSetShapes, gGameFunctionShapes, gAirSelectShapes, gInspectUnitShapes,
-    gDeployShapes, gVictoryFlagShapes, gLeaderShapes, gStrengthShapes, gEditorHeadingShapes, gScenarioDescShapes;
+    gOldUnitInfoShapes, gPurchaseShapes, gFlagShapes, gBriefShapes, gDossierShapes, gNewEquipmentShapes, gCareerShapes,
+    gLoadSaveShapes, gDialogShapes, gEditScenarioShapes, gScenarioListShapes, gInfoIconShapes, gMainBarShapes,
+    gAudioShapes, gAirSetShapes, gGameFunctionShapes, gAirSelectShapes, gInspectUnitShapes, gDeployShapes,
+    gVictoryFlagShapes, gLeaderShapes, gStrengthShapes, gEditorHeadingShapes, gScenarioDescShapes;
 
 const char* const INTERFACE_SET_NAMES[INTERFACE_SET_COUNT] = {
-    "buttons.s16",  "starb.s16",    "mouse.s16",    "fire.s16",     "explode.s16",  "hex.s16",
-    "olduInfo.s16", "purchase.s16", "flagsb.s16",   "brief.s16",    "DOSSZR1.s16",  "oldneqp.s16",
-    "career.s16",   "loadsave.s16", "dialog.s16",   "oldescen.s16", "tz_scen.s16",  "infoicon.s16",
-    "mainbar.s16",  "audio.s16",    "airset.s16",   "gamefunc.s16", "airslct.s16",  "inspunit.s16",
-    "deploy.s16",   "vicflags.s16", "leaders.s16",  "strngm.s16",   "edplshdn.s16", "scendesc.s16",
+    "buttons.s16",  "starb.s16",    "mouse.s16",   "fire.s16",     "explode.s16",  "hex.s16",
+    "olduInfo.s16", "purchase.s16", "flagsb.s16",  "brief.s16",    "DOSSZR1.s16",  "oldneqp.s16",
+    "career.s16",   "loadsave.s16", "dialog.s16",  "oldescen.s16", "tz_scen.s16",  "infoicon.s16",
+    "mainbar.s16",  "audio.s16",    "airset.s16",  "gamefunc.s16", "airslct.s16",  "inspunit.s16",
+    "deploy.s16",   "vicflags.s16", "leaders.s16", "strngm.s16",   "edplshdn.s16", "scendesc.s16",
 };
 
 static ShapeSet* const INTERFACE_SETS[INTERFACE_SET_COUNT] = {
-    &gButtonShapes,      &gStartBackgroundShapes, &gMouseShapes,       &gFireShapes,         &gExplodeShapes,
-    &gHexShapes,         &gOldUnitInfoShapes,     &gPurchaseShapes,    &gFlagShapes,         &gBriefShapes,
-    &gDossierShapes,     &gNewEquipmentShapes,    &gCareerShapes,      &gLoadSaveShapes,     &gDialogShapes,
-    &gEditScenarioShapes, &gScenarioListShapes,   &gInfoIconShapes,    &gMainBarShapes,      &gAudioShapes,
-    &gAirSetShapes,      &gGameFunctionShapes,    &gAirSelectShapes,   &gInspectUnitShapes,  &gDeployShapes,
-    &gVictoryFlagShapes, &gLeaderShapes,          &gStrengthShapes,    &gEditorHeadingShapes, &gScenarioDescShapes,
+    &gButtonShapes,       &gStartBackgroundShapes, &gMouseShapes,     &gFireShapes,          &gExplodeShapes,
+    &gHexShapes,          &gOldUnitInfoShapes,     &gPurchaseShapes,  &gFlagShapes,          &gBriefShapes,
+    &gDossierShapes,      &gNewEquipmentShapes,    &gCareerShapes,    &gLoadSaveShapes,      &gDialogShapes,
+    &gEditScenarioShapes, &gScenarioListShapes,    &gInfoIconShapes,  &gMainBarShapes,       &gAudioShapes,
+    &gAirSetShapes,       &gGameFunctionShapes,    &gAirSelectShapes, &gInspectUnitShapes,   &gDeployShapes,
+    &gVictoryFlagShapes,  &gLeaderShapes,          &gStrengthShapes,  &gEditorHeadingShapes, &gScenarioDescShapes,
 };
 
-enum { INIT_FAIL_FONT = 13, INIT_FAIL_DRAW_TARGETS = 12, INIT_FAIL_EQUIPMENT = 15, INIT_FAIL_INTERFACE = 6, INIT_FAIL_SOUND = 99 };
+enum {
+    INIT_FAIL_FONT = 13,
+    INIT_FAIL_DRAW_TARGETS = 12,
+    INIT_FAIL_EQUIPMENT = 15,
+    INIT_FAIL_INTERFACE = 6,
+    INIT_FAIL_SOUND = 99
+};
 
 void EncodeSettings(const Settings& s, uint8_t* image) {
     ByteWriter w = MakeWriter(image, SETTINGS_FILE_SIZE);

@@ -14,8 +14,8 @@ struct Settings {
     uint8_t effectsOn;
     uint8_t hexGrid;
     uint8_t tips;
-    uint8_t windowScale;   // offset 12: 0 the whole screen, n a window of n x 800 x 600
-    uint8_t unused[27];    // kept as read
+    uint8_t windowScale; // offset 12: 0 the whole screen, n a window of n x 800 x 600
+    uint8_t unused[27];  // kept as read
 };
 constexpr size_t SETTINGS_FILE_SIZE = 40;
 static_assert(4 * 2 + 5 + sizeof(Settings::unused) == SETTINGS_FILE_SIZE);
@@ -31,10 +31,10 @@ void DecodeSettings(const uint8_t* image, size_t size, Settings& s);
 // The interface picture sets, in their loading order.
 constexpr int INTERFACE_SET_COUNT = 30;
 extern ShapeSet gButtonShapes, gStartBackgroundShapes, gMouseShapes, gFireShapes, gExplodeShapes, gHexShapes,
-    gOldUnitInfoShapes, gPurchaseShapes, gFlagShapes, gBriefShapes, gDossierShapes, gNewEquipmentShapes,
-    gCareerShapes, gLoadSaveShapes, gDialogShapes, gEditScenarioShapes, gScenarioListShapes, gInfoIconShapes,
-    gMainBarShapes, gAudioShapes, gAirSetShapes, gGameFunctionShapes, gAirSelectShapes, gInspectUnitShapes,
-    gDeployShapes, gVictoryFlagShapes, gLeaderShapes, gStrengthShapes, gEditorHeadingShapes, gScenarioDescShapes;
+    gOldUnitInfoShapes, gPurchaseShapes, gFlagShapes, gBriefShapes, gDossierShapes, gNewEquipmentShapes, gCareerShapes,
+    gLoadSaveShapes, gDialogShapes, gEditScenarioShapes, gScenarioListShapes, gInfoIconShapes, gMainBarShapes,
+    gAudioShapes, gAirSetShapes, gGameFunctionShapes, gAirSelectShapes, gInspectUnitShapes, gDeployShapes,
+    gVictoryFlagShapes, gLeaderShapes, gStrengthShapes, gEditorHeadingShapes, gScenarioDescShapes;
 extern const char* const INTERFACE_SET_NAMES[INTERFACE_SET_COUNT];
 
 // Window, archive, display, the layers above (gSeams.register...), sound, equipment, pictures,

@@ -53,8 +53,7 @@ int GameMain(int argc, char** argv) {
         return 1;
     }
     switch (PlatformAcquireInstanceLock(lock)) {
-    case INSTANCE_OWNED:
-        break;
+    case INSTANCE_OWNED: break;
     case INSTANCE_RUNNING:
         if (PlatformAskRunningInstanceToRaise(lock))
             fprintf(stderr, "vordane: the game is running already; its window was brought to the front\n");
@@ -76,8 +75,7 @@ int GameMain(int argc, char** argv) {
     CallSeam(gSeams.startClockThread);
     CallSeam(gSeams.playMusicTrack, 2);
     int code = 0;
-    while (MainLoopPass(&code)) {
-    }
+    while (MainLoopPass(&code)) {}
     return code;
 }
 
@@ -188,9 +186,7 @@ int32_t WndProcByMode(uint32_t message, uint32_t wParam, int32_t lParam) {
 int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     gLastWindowMessage = message;
     switch (message) {
-    case WM_DESTROY:
-        endgame(__LINE__, "MainLoop");
-        break;
+    case WM_DESTROY: endgame(__LINE__, "MainLoop"); break;
     case WM_CLOSE:
         if (!AskSeam(gSeams.confirmQuit, true))
             return 0; // the window stays
@@ -204,9 +200,7 @@ int32_t MainWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
         if (wParam == VK_F11)
             CaptureScreen();
         break;
-    case WM_COMMAND:
-        HandleCommand(int(wParam & 0xFFFF));
-        break;
+    case WM_COMMAND: HandleCommand(int(wParam & 0xFFFF)); break;
     case WM_MOUSEMOVE:
         gMouseX = int16_t(lParam & 0xFFFF);
         gMouseY = int16_t(uint32_t(lParam) >> 16);
@@ -244,9 +238,7 @@ void HandleMouseMove(uint32_t message) {
     case GAME_MODE_UPGRADE:
     case GAME_MODE_EDITOR_PURCHASE:
     case GAME_MODE_INSPECT_UNIT:
-    case GAME_MODE_ARMY:
-        CallSeam(gSeams.clearTextBox, 2);
-        break;
+    case GAME_MODE_ARMY: CallSeam(gSeams.clearTextBox, 2); break;
     }
 }
 
@@ -273,11 +265,11 @@ static bool ScrollingMode() {
 
 // Edge scrolling moves gScrollStep pixels per display frame, whatever the pass rate: a run starts
 // with one step when the pointer reaches an edge, and then steps as the frames of its time fall due.
-static bool sEdgeRun = false;      // the pointer rests on an edge of a scrolling mode
+static bool sEdgeRun = false; // the pointer rests on an edge of a scrolling mode
 static int sEdgeDirX = 0, sEdgeDirY = 0;
-static uint32_t sEdgeStart = 0;    // clock when the run started
-static uint32_t sEdgeSteps = 0;    // steps the run has taken
-static bool sEdgeMoved = false;    // the run's last step moved the view
+static uint32_t sEdgeStart = 0; // clock when the run started
+static uint32_t sEdgeSteps = 0; // steps the run has taken
+static bool sEdgeMoved = false; // the run's last step moved the view
 
 // Steps due now for a run in this direction (at most EDGE_CATCH_UP after a slow pass).
 static int EdgeStepsDue(int dirX, int dirY) {

@@ -3,21 +3,21 @@
 #include <atomic>
 #include <cstdint>
 
-extern uint8_t gAppActive;         // cleared by endgame; the frame draw and the turn clock stop while 0
-extern int16_t gMouseX, gMouseY;   // pointer position of the last mouse move; clicks are tested here
+extern uint8_t gAppActive;       // cleared by endgame; the frame draw and the turn clock stop while 0
+extern int16_t gMouseX, gMouseY; // pointer position of the last mouse move; clicks are tested here
 extern int32_t gLeftButtonDown;
 extern int32_t gRightButtonDown;
 extern uint32_t gLastWindowMessage;
-extern uint32_t gFrameTime;        // clock at the start of the current pass
+extern uint32_t gFrameTime;                  // clock at the start of the current pass
 extern std::atomic<uint8_t> gTurnTimeUp;     // raised by the turn clock's thread
 extern std::atomic<uint8_t> gRepeatPressDue; // raised by the turn clock's thread while a repeat button is held
 extern uint8_t gRedrawNeeded;
 extern int16_t gFullRedraw;
 extern uint8_t gScrollStep;
-extern uint8_t gAnimating;         // 2: a sprite moved, so the next pass redraws whole
-extern uint16_t gMainPanelFlags;   // bit 1: the sound panel is open
+extern uint8_t gAnimating;       // 2: a sprite moved, so the next pass redraws whole
+extern uint16_t gMainPanelFlags; // bit 1: the sound panel is open
 extern uint8_t gStrategicMap;
-extern uint8_t gDisplayOpen;       // the display and its surfaces exist (endgame's guard)
+extern uint8_t gDisplayOpen;          // the display and its surfaces exist (endgame's guard)
 extern uint8_t gComputerPlaysOwnSlot; // in a network game the computer plays this machine's slot
 
 constexpr uint16_t MAIN_PANEL_SOUND = 0x0002;
@@ -57,4 +57,3 @@ void RebuildAfterSurfacesRestored();
 // Does nothing while the display is not open.
 void endgame(int line, const char* file, int code = 0);
 [[noreturn]] void ExitError(const char* text);
-

@@ -70,10 +70,14 @@ void CopyMapToBack() {
 
 void CleanObjectOnMap(int x, int y, int width, int height) {
     int right = x + width, bottom = y + height; // inclusive
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    if (right > MAP_PICTURE_SIZE - 1) right = MAP_PICTURE_SIZE - 1;
-    if (bottom > MAP_PICTURE_SIZE - 1) bottom = MAP_PICTURE_SIZE - 1;
+    if (x < 0)
+        x = 0;
+    if (y < 0)
+        y = 0;
+    if (right > MAP_PICTURE_SIZE - 1)
+        right = MAP_PICTURE_SIZE - 1;
+    if (bottom > MAP_PICTURE_SIZE - 1)
+        bottom = MAP_PICTURE_SIZE - 1;
     if (right < x || bottom < y)
         return;
     SurfaceRect r = {x, y, right + 1, bottom + 1};
@@ -163,13 +167,19 @@ void DrawMapView(int scrollX, int scrollY, bool redrawHotspots) {
     gDrawnScrollX[gFlipPage & 1] = int16_t(scrollX);
     gDrawnScrollY[gFlipPage & 1] = int16_t(scrollY);
     int w = gMapWindowRight - gMapWindowLeft + 1, h = gMapWindowBottom - gMapWindowTop + 1;
-    if (scrollX < 0) scrollX = 0;
-    if (scrollY < 0) scrollY = 0;
-    if (scrollX + w > MAP_PICTURE_SIZE) scrollX = MAP_PICTURE_SIZE - w;
-    if (scrollY + h > MAP_PICTURE_SIZE) scrollY = MAP_PICTURE_SIZE - h;
+    if (scrollX < 0)
+        scrollX = 0;
+    if (scrollY < 0)
+        scrollY = 0;
+    if (scrollX + w > MAP_PICTURE_SIZE)
+        scrollX = MAP_PICTURE_SIZE - w;
+    if (scrollY + h > MAP_PICTURE_SIZE)
+        scrollY = MAP_PICTURE_SIZE - h;
     SurfaceRect src = {scrollX, scrollY, scrollX + w, scrollY + h};
-    if (gMapSurface && BltFastSurface(gBackBuffer, gMapWindowLeft, gMapWindowTop, gMapSurface, &src, false) == SURFACE_OK)
-        AddDirtyRect(int16_t(gMapWindowLeft), int16_t(gMapWindowTop), int16_t(gMapWindowRight), int16_t(gMapWindowBottom));
+    if (gMapSurface &&
+        BltFastSurface(gBackBuffer, gMapWindowLeft, gMapWindowTop, gMapSurface, &src, false) == SURFACE_OK)
+        AddDirtyRect(int16_t(gMapWindowLeft), int16_t(gMapWindowTop), int16_t(gMapWindowRight),
+                     int16_t(gMapWindowBottom));
     if (redrawHotspots)
         DrawCurrentHotspots();
 }
@@ -184,8 +194,16 @@ void DrawMapBackdrop() {
 }
 
 void SetMapWindow(int left, int top, int right, int bottom, bool redraw) {
-    if (left > right) { int t = left; left = right; right = t; }
-    if (top > bottom) { int t = top; top = bottom; bottom = t; }
+    if (left > right) {
+        int t = left;
+        left = right;
+        right = t;
+    }
+    if (top > bottom) {
+        int t = top;
+        top = bottom;
+        bottom = t;
+    }
     if (left < 0 || top < 0 || right >= 800 || bottom >= 600)
         return;
     gMapWindowLeft = left;
@@ -238,7 +256,10 @@ void DrawHexFlag(int col, int row) {
         DrawShape(&gMapTarget, &gFlagShapes, nation - 1, x - w / 2, y - h + 25);
     if (deployView)
         return;
-    int mark = (flags & HEX_VICTORY) && (flags & HEX_SUPPLY) ? 2 : (flags & HEX_VICTORY) ? 1 : (flags & HEX_SUPPLY) ? 0 : -1;
+    int mark = (flags & HEX_VICTORY) && (flags & HEX_SUPPLY) ? 2
+               : (flags & HEX_VICTORY)                       ? 1
+               : (flags & HEX_SUPPLY)                        ? 0
+                                                             : -1;
     if (mark >= 0 && GetShapeSize(&gVictoryFlagShapes, mark, &w, &h))
         DrawShape(&gMapTarget, &gVictoryFlagShapes, mark, x - w / 2, y - h + 29);
 }
@@ -267,10 +288,14 @@ void DrawEditorHexMarks(int col, int row) {
     int zone = int((flags & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT);
     if (zone > 0)
         DrawMarkAt(&gOldUnitInfoShapes, zone, x - 30, y - 65);
-    if (flags & HEX_TRIGGER_SIDE1) DrawMarkAt(&gLeaderShapes, 2, x - 15, y - 25);
-    if (flags & HEX_TRIGGER_SIDE0) DrawMarkAt(&gLeaderShapes, 3, x - 39, y - 25);
-    if (flags & HEX_REACTION_SIDE0) DrawMarkAt(&gLeaderShapes, 5, x - 40, y - 25);
-    if (flags & HEX_REACTION_SIDE1) DrawMarkAt(&gLeaderShapes, 4, x - 40, y - 25);
+    if (flags & HEX_TRIGGER_SIDE1)
+        DrawMarkAt(&gLeaderShapes, 2, x - 15, y - 25);
+    if (flags & HEX_TRIGGER_SIDE0)
+        DrawMarkAt(&gLeaderShapes, 3, x - 39, y - 25);
+    if (flags & HEX_REACTION_SIDE0)
+        DrawMarkAt(&gLeaderShapes, 5, x - 40, y - 25);
+    if (flags & HEX_REACTION_SIDE1)
+        DrawMarkAt(&gLeaderShapes, 4, x - 40, y - 25);
 }
 
 void DrawAllHexFlags() {
@@ -285,7 +310,8 @@ void DrawMapMarkers() {
     int count = BridgeCount(gCurrentMap);
     for (int i = 0; i < count && i < BRIDGE_ENTRIES; i++)
         if (gBridgeStanding[i])
-            DrawShape(&gMapTarget, &gBridgeShapes, i, gBridgeTable.maps[gCurrentMap][i].x, gBridgeTable.maps[gCurrentMap][i].y);
+            DrawShape(&gMapTarget, &gBridgeShapes, i, gBridgeTable.maps[gCurrentMap][i].x,
+                      gBridgeTable.maps[gCurrentMap][i].y);
 }
 
 void DrawStrategicMap() {
@@ -326,7 +352,10 @@ void DrawStrategicMap() {
                 x = x * w / gMapPixelWidth + left;
                 y = y * h / gMapPixelHeight + top;
                 DrawShape(&gScreenTarget, &gFlagShapes, nation - 1, x - 10, y - 3);
-                int mark = (f & HEX_VICTORY) && (f & HEX_SUPPLY) ? 2 : (f & HEX_VICTORY) ? 1 : (f & HEX_SUPPLY) ? 0 : -1;
+                int mark = (f & HEX_VICTORY) && (f & HEX_SUPPLY) ? 2
+                           : (f & HEX_VICTORY)                   ? 1
+                           : (f & HEX_SUPPLY)                    ? 0
+                                                                 : -1;
                 if (mark >= 0)
                     DrawShape(&gScreenTarget, &gVictoryFlagShapes, mark, x - 14, y - 7);
             }

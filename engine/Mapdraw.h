@@ -12,11 +12,11 @@ constexpr int MAP_PIECE_COLUMNS = 3;
 constexpr int MAP_PIECE_ROWS = 4;
 constexpr int MAP_WIDTH_MARGIN = 40;
 
-extern int32_t gStrategicMapRect[4];   // left, top, right, bottom of the scaled picture on screen
+extern int32_t gStrategicMapRect[4]; // left, top, right, bottom of the scaled picture on screen
 extern uint8_t gGridBeforeStrategic;
 extern uint8_t gHideUnits;
-extern uint8_t gBridgeStanding[44];    // which bridges of the current picture stand
-extern uint32_t gMapPieceReads;        // pieces read from files since start-up (tests count loads)
+extern uint8_t gBridgeStanding[44]; // which bridges of the current picture stand
+extern uint32_t gMapPieceReads;     // pieces read from files since start-up (tests count loads)
 
 // "map0NCR.s16" for numbers up to 9, "mapNCR.s16" above; false when out is too small.
 // Inline so the data tools name the pieces they draw without the engine.

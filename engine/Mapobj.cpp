@@ -37,9 +37,7 @@ MapObject* GetMapObject(int object) {
     return &gMapObjects[object];
 }
 
-Unit* ObjectUnit(const MapObject* o) {
-    return o && o->kind == OBJECT_UNIT ? GetUnitPtr(o->player, o->unit) : nullptr;
-}
+Unit* ObjectUnit(const MapObject* o) { return o && o->kind == OBJECT_UNIT ? GetUnitPtr(o->player, o->unit) : nullptr; }
 
 int CreateMapObject(int width, int height) {
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
@@ -271,7 +269,8 @@ static void PictureHalfSize(const MapObject* o, int set, int16_t* halfWidth, int
     *halfWidth = o->halfWidth;
     *halfHeight = o->halfHeight;
     int w, h;
-    if (set != o->picture && (GetShapeSize(&gUnitShapes[set], 4, &w, &h) || GetShapeSize(&gUnitShapes[set], 0, &w, &h))) {
+    if (set != o->picture &&
+        (GetShapeSize(&gUnitShapes[set], 4, &w, &h) || GetShapeSize(&gUnitShapes[set], 0, &w, &h))) {
         *halfWidth = int16_t(w / 2);
         *halfHeight = int16_t(h / 2);
     }
@@ -375,7 +374,8 @@ static bool DrawUnitAt(const DrawTarget* t, MapObject* o, const Unit* u, int x, 
         bool mirrored = p.blit & SHAPE_BLIT_MIRROR;
         ok = DrawShapeClipped(t, p.set, p.frame, p.x, p.y, p.blit);
         if (!ok)
-            DebugPrint(mirrored ? "ERROR : Failed to draw unit with rot\n" : "ERROR : Failed to draw unit without rot\n");
+            DebugPrint(mirrored ? "ERROR : Failed to draw unit with rot\n"
+                                : "ERROR : Failed to draw unit without rot\n");
         else if (t->surface == gBackBuffer)
             AddDirtyRect(int16_t(t->left + p.x), int16_t(t->top + p.y), int16_t(t->left + x + o->halfWidth),
                          int16_t(t->top + y + o->halfHeight));
@@ -442,13 +442,13 @@ struct ObjectLook {
     uint32_t flags;
     int16_t x, y, halfWidth, halfHeight, facing, kind, picture;
     int32_t saved[4];
-    int32_t nextSave[2];        // where a save now would be taken
+    int32_t nextSave[2]; // where a save now would be taken
     const Surface* save;
     uint64_t saveStamp;
     const ShapeSet* effectSet;
     UnitPart parts[UNIT_PART_MAX];
     uint64_t spriteStamp;
-    int32_t area[4];            // save-under and every picture drawn, joined
+    int32_t area[4]; // save-under and every picture drawn, joined
 };
 
 bool gRedrawOnlyChanged = true;
@@ -667,10 +667,14 @@ void DrawMovingObjects() {
         int t = o->page[page][1] > gMapScrollY ? o->page[page][1] : gMapScrollY;
         int r = o->page[page][2] < gMapScrollX + w ? o->page[page][2] : gMapScrollX + w;
         int b = o->page[page][3] < gMapScrollY + h ? o->page[page][3] : gMapScrollY + h;
-        if (r > MAP_PICTURE_SIZE) r = MAP_PICTURE_SIZE;
-        if (b > MAP_PICTURE_SIZE) b = MAP_PICTURE_SIZE;
-        if (l < 0) l = 0;
-        if (t < 0) t = 0;
+        if (r > MAP_PICTURE_SIZE)
+            r = MAP_PICTURE_SIZE;
+        if (b > MAP_PICTURE_SIZE)
+            b = MAP_PICTURE_SIZE;
+        if (l < 0)
+            l = 0;
+        if (t < 0)
+            t = 0;
         if (r <= l || b <= t)
             continue;
         SurfaceRect src = {l, t, r, b};
@@ -702,7 +706,8 @@ void DrawMovingObjects() {
             else if (DrawShapeClipped(&gMapWindowTarget, o->effectSet, o->picture, l, t,
                                       SHAPE_BLIT_KEYED | (o->mirrored ? uint32_t(SHAPE_BLIT_MIRROR) : 0u)))
                 AddDirtyRect(int16_t(gMapWindowLeft + l), int16_t(gMapWindowTop + t),
-                             int16_t(gMapWindowLeft + l + 2 * o->halfWidth), int16_t(gMapWindowTop + t + 2 * o->halfHeight));
+                             int16_t(gMapWindowLeft + l + 2 * o->halfWidth),
+                             int16_t(gMapWindowTop + t + 2 * o->halfHeight));
         }
     }
     CallSeam(gSeams.redrawChatOverlay);
@@ -717,7 +722,7 @@ void DrawStrategicUnitFlags(int left, int top, int width, int height) {
             continue;
         if ((o.flags & OBJ_FOG_HIDDEN) && gFogOfWar)
             continue;
-        bool air = u->equipment->equipClass >= 10 && u->equipment->equipClass <= 13;
+        bool air = IsAircraftClass(u->equipment->equipClass);
         if (gAirLayer && !air)
             continue;
         if (!SeenByViewer(u))

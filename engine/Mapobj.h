@@ -28,20 +28,20 @@ enum : int16_t { OBJECT_UNIT = 0, OBJECT_EFFECT = 1 };
 struct MapObject {
     uint32_t stepTime;
     uint32_t flags;
-    int16_t x, y;                 // anchor on the map picture
-    int32_t page[2][4];           // area covered on each flip page, map pixels
+    int16_t x, y;       // anchor on the map picture
+    int32_t page[2][4]; // area covered on each flip page, map pixels
     int16_t halfWidth, halfHeight;
     int32_t saveWidth, saveHeight;
-    int16_t picture;              // units: set in gUnitShapes (-1 not chosen); effects: the frame
+    int16_t picture; // units: set in gUnitShapes (-1 not chosen); effects: the frame
     int16_t facing;
     int16_t kind;
     int32_t saved[4];
     Surface* save;
-    uint64_t savedFrom;           // the map's stamp when the save was copied; 0 unknown
-    uint64_t saveStamp;           // the save's own stamp then
-    int16_t player, unit;         // units
-    uint8_t mirrored;             // effects
-    const ShapeSet* effectSet;    // effects
+    uint64_t savedFrom;        // the map's stamp when the save was copied; 0 unknown
+    uint64_t saveStamp;        // the save's own stamp then
+    int16_t player, unit;      // units
+    uint8_t mirrored;          // effects
+    const ShapeSet* effectSet; // effects
 };
 
 extern MapObject gMapObjects[MAP_OBJECT_COUNT];
@@ -51,7 +51,7 @@ extern int16_t gMovingObjects[MOVING_SLOTS];
 void ClearMapObjects();
 int CreateMapObject(int width, int height);
 void FreeMapObject(int object);
-MapObject* GetMapObject(int object); // nullptr when out of range or not allocated
+MapObject* GetMapObject(int object);  // nullptr when out of range or not allocated
 Unit* ObjectUnit(const MapObject* o); // a unit object's unit, else nullptr
 void SaveObjectBackground(int x, int y, int object);
 void SaveObjectBackgrounds();

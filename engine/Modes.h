@@ -7,7 +7,6 @@
 
 struct Unit;
 
-
 enum : uint16_t {
     CMD_AIR_MISSIONS = 40002,
     CMD_NEXT_UNIT = 40008,
@@ -92,7 +91,6 @@ void DrawScreenUnder(int mode);
 // A keyboard command: Escape to the mode's escape, the rest to its command column, then Ctrl+Q.
 void HandleCommand(int command);
 
-
 // Screen state that more than one screen, or a screen and the engine, read and change.
 // Placement state, owned by the placement rules.
 extern uint8_t gPlaceFacing;
@@ -103,7 +101,7 @@ extern int gMenuReturnMode;
 extern int gDossierShown;
 extern Unit* gInspectUnitPtr;
 extern uint8_t gChatWindowOpen;
-extern uint8_t gChatNewLine;      // a chat line came in unseen: blinking buttons blink
-extern uint8_t gUnitPopups;       // unit status goes to a pop-up instead of the bottom bar
+extern uint8_t gChatNewLine; // a chat line came in unseen: blinking buttons blink
+extern uint8_t gUnitPopups;  // unit status goes to a pop-up instead of the bottom bar
 extern int16_t gHoverCol;
 extern int16_t gHoverRow;

@@ -58,12 +58,9 @@ static void DrawMovieScreen() {
 int32_t MovieWindowProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        return 0;
+    case WM_RBUTTONDOWN: return 0;
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-        gMoviePlaying = 0;
-        return 0;
+    case WM_RBUTTONUP: gMoviePlaying = 0; return 0;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE)
             gMoviePlaying = 0;
@@ -74,8 +71,7 @@ int32_t MovieWindowProc(uint32_t message, uint32_t wParam, int32_t lParam) {
         if ((wParam & 0xFFFF) == 101)
             return 0;
         break;
-    case WM_CLOSE:
-        return 0;
+    case WM_CLOSE: return 0;
     }
     return PlatformDefWindowProc(message, wParam, lParam);
 }

@@ -106,7 +106,7 @@ void ResumeMusic() {
 void AlternateMusicTrack() {
     if (!gSettings.musicOn || gCustomMusic || gMusicTrack >= MUSIC_TRACK_NONE || IsMusicPlaying())
         return;
-    gMusicTrack = gMusicTrack == 0 ? 1 : 0;   // the credits are followed by the game tracks
+    gMusicTrack = gMusicTrack == 0 ? 1 : 0; // the credits are followed by the game tracks
     ResumeMusic();
 }
 

@@ -4,7 +4,8 @@
 
 EngineSeams gSeams;
 
-#define SEAM(m) {#m, uint16_t(offsetof(EngineSeams, m))}
+#define SEAM(m)                                                                                                        \
+    { #m, uint16_t(offsetof(EngineSeams, m)) }
 const MemberName ENGINE_SEAM_NAMES[] = {
     SEAM(registerScreenModes),
     SEAM(registerEditorModes),
@@ -50,7 +51,6 @@ const MemberName ENGINE_SEAM_NAMES[] = {
     SEAM(airMissionPossible),
     SEAM(cancelAirMission),
     SEAM(doTheAirMission),
-    SEAM(sendMoveUnit),
     SEAM(sendChat),
     SEAM(sendPlayerQuit),
     SEAM(confirmQuit),

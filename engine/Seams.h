@@ -16,7 +16,7 @@ struct EngineSeams {
     // DoInit; by main (RegisterEditorModes)
     void (*registerEditorModes)();
     // DoInit; by main (InstallNetworkPlay)
-    void (*registerNetworkPlay)();                         // the network's hooks, seams and screen
+    void (*registerNetworkPlay)(); // the network's hooks, seams and screen
 
     // Main loop and start-up.
     // GameMain, before the loop; by InstallTurnClockSeams
@@ -28,7 +28,7 @@ struct EngineSeams {
     // ComputerTurn, on a computer's turn on the map screen; by InstallRulesView; null: no computer play
     void (*playComputerTurn)(int player);
     // ComputerTurn, after a single-machine computer turn; by InstallRulesView
-    int (*startNextPlayerTurn)(bool fromMessage);         // -1: no further player
+    int (*startNextPlayerTurn)(bool fromMessage); // -1: no further player
     // ComputerTurn, when no further player; by InstallRulesView
     bool (*startNewRound)(bool checkEnd, bool fromMessage);
     // MainLoopPass, each pass; by RegisterMultiPlayerScreen
@@ -36,15 +36,15 @@ struct EngineSeams {
     // MainLoopPass and RunModalLoop, each pass; by InstallNetworkPlay
     void (*receiveGameMessages)();
     // RefreshStep and RunModalLoop, each pass; by InstallTurnClockSeams
-    void (*serveClockRequests)();                          // the turn clock's show and blink requests
+    void (*serveClockRequests)(); // the turn clock's show and blink requests
     // RefreshStep, DrawMovingObjects; by InitTextSeams
     void (*redrawChatOverlay)();
     // RedrawChatOverlay, AddChatLine; by InstallNetworkPlay
-    void (*blitChatWindow)();                              // the open chat window onto the back buffer
+    void (*blitChatWindow)(); // the open chat window onto the back buffer
     // endgame, as the program ends; by InstallNetworkPlay
     void (*closeSession)();
     // DoInit; by InstallSoundSeams
-    bool (*startSound)();                                  // null: no sound, which is not a failure
+    bool (*startSound)(); // null: no sound, which is not a failure
     // endgame, InitFail; by InstallSoundSeams
     void (*stopSound)();
     // LoadSettings, the options' ApplyVolume; by InstallMusicSeams
@@ -64,7 +64,7 @@ struct EngineSeams {
     // Mode entry, mouse moves, help and waits; by InstallMapDrawing
     void (*setCursorShape)(int shape);
     // DrawStrategicMap; by RegisterMainScreen
-    void (*refreshScreenFrame)();                          // the map screen's frame around the strategic map
+    void (*refreshScreenFrame)(); // the map screen's frame around the strategic map
     // The frame draw, the main loop and the modal loops draw the cursor; the flip takes it off.
     // FlipSurface, RefreshStep, RunModalLoop; by InstallMapDrawing
     void (*drawCursor)();
@@ -78,7 +78,7 @@ struct EngineSeams {
     // The hotspots' Redraw; by InitHotspotDrawSeams
     void (*redrawHotspot)(int index);
     // Click sounds, unit moves, explosions, fire, chat; by InstallSoundSeams; null: -1
-    int (*playSoundEffect)(int id, bool loop);             // the voice, or a value outside 0..3
+    int (*playSoundEffect)(int id, bool loop); // the voice, or a value outside 0..3
     // HandleMouseMove, EnterGameMode; by InitTextSeams
     void (*hidePopupText)();
     // HandleMouseMove, over a hotspot with help; by InitHotspotDrawSeams
@@ -90,7 +90,7 @@ struct EngineSeams {
 
     // The map screen's column, pressed for the turn clock and the computer's turn end.
     // MainLoopPass (the clock ran out), ComputerTurn (network); by RegisterMainScreen
-    void (*pressMainButton)();                             // reads gActiveButton
+    void (*pressMainButton)(); // reads gActiveButton
     // The quick-save key, EndTurnNow; by RegisterLoadSaveScreens
     void (*quickSaveGame)();
     // InitUnitPanel; by RegisterAirScreens; null: false
@@ -98,24 +98,22 @@ struct EngineSeams {
     // The unit panel's CanResupply; by RegisterMainScreen; null: CheckSupply
     bool (*canResupplyUnit)(Unit* unit);
     // SupplyPanelUnit; by InstallNetworkPlay
-    void (*sendSupply)(int player, int unitIx);            // SUPPLY to the other machines
+    void (*sendSupply)(int player, int unitIx); // SUPPLY to the other machines
     // The unit panel's CanReinforce; by RegisterMainScreen; null: CheckReplacements
     bool (*canReinforceUnit)(Unit* unit);
 
     // The map screen's MissionPossible; by RegisterAirScreens; null: false
-    bool (*airMissionPossible)(int player);                // a mission can be flown now
+    bool (*airMissionPossible)(int player); // a mission can be flown now
     // PressMainButton, HandleMapRightClick, CancelAirMissionSeam; by RegisterAirScreens
     void (*cancelAirMission)();
     // HandleMapClick, in the air mission mode; by RegisterAirScreens
     void (*doTheAirMission)(int col, int row);
-    // MoveUnitComplete, when it is to send; by InstallNetworkPlay
-    void (*sendMoveUnit)(int player, int unitIx, int col, int row); // MOVE_UNIT, from MoveUnitComplete
     // RunChatEntry; by InstallNetworkPlay
-    void (*sendChat)(const char* text);                    // CHAT to the other machines
+    void (*sendChat)(const char* text); // CHAT to the other machines
     // RunGameMenuChoice, leaving a network game; by InstallNetworkPlay
-    void (*sendPlayerQuit)(bool lostConnection);           // PLAYER_QUIT: this machine leaves the game
+    void (*sendPlayerQuit)(bool lostConnection); // PLAYER_QUIT: this machine leaves the game
     // MainWndProc (closing the window), HandleCommand (Ctrl+Q); by RegisterLoadSaveScreens
-    bool (*confirmQuit)();                                 // null: quit
+    bool (*confirmQuit)(); // closing the window, Ctrl+Q; null: quit
 };
 
 extern EngineSeams gSeams;

@@ -63,10 +63,9 @@ static uint32_t ValidateShapeImage(const uint8_t* image, size_t size) {
         uint64_t area = uint64_t(h.width) * h.height;
         pixels += area;
         bool ok = h.width >= 1 && h.height >= 1 && h.width <= SHAPE_MAX_SIDE && h.height <= SHAPE_MAX_SIDE &&
-                  h.x <= SHAPE_MAX_PLACEMENT && h.y <= SHAPE_MAX_PLACEMENT &&
-                  h.fullWidth <= SHAPE_MAX_PLACEMENT && h.fullHeight <= SHAPE_MAX_PLACEMENT &&
-                  pixels <= SHAPE_MAX_SET_PIXELS && dataPos + h.dataSize <= size &&
-                  (h.runLength || h.dataSize >= area * 2);
+                  h.x <= SHAPE_MAX_PLACEMENT && h.y <= SHAPE_MAX_PLACEMENT && h.fullWidth <= SHAPE_MAX_PLACEMENT &&
+                  h.fullHeight <= SHAPE_MAX_PLACEMENT && pixels <= SHAPE_MAX_SET_PIXELS &&
+                  dataPos + h.dataSize <= size && (h.runLength || h.dataSize >= area * 2);
         if (!ok) {
             DebugPrint("LoadShapeSet : bad frame %u (%u x %u, %u bytes) \n", i, h.width, h.height, h.dataSize);
             return 0;
@@ -76,9 +75,7 @@ static uint32_t ValidateShapeImage(const uint8_t* image, size_t size) {
     return count;
 }
 
-static uint16_t ToDisplayPixel(uint16_t p) {
-    return gShapeIs555 ? uint16_t((p & 0x1F) | ((p >> 1) & 0x7FE0)) : p;
-}
+static uint16_t ToDisplayPixel(uint16_t p) { return gShapeIs555 ? uint16_t((p & 0x1F) | ((p >> 1) & 0x7FE0)) : p; }
 
 // Fills one frame's surface from its data: plain pixels, or runs cut at the frame's size
 // (a trailing partial run is ignored; pixels no run reaches stay black).
@@ -129,8 +126,13 @@ bool LoadShapeSet(const uint8_t* image, size_t size, ShapeSet* set) {
     for (uint32_t i = 0; i < count; i++) {
         FrameHeader h = ReadFrameHeader(r);
         ShapeFrame& f = frames[i];
-        f = {int32_t(h.width), int32_t(h.height), int32_t(h.x), int32_t(h.y), int32_t(h.fullWidth),
-             int32_t(h.fullHeight), CreateSurface(int(h.width), int(h.height))};
+        f = {int32_t(h.width),
+             int32_t(h.height),
+             int32_t(h.x),
+             int32_t(h.y),
+             int32_t(h.fullWidth),
+             int32_t(h.fullHeight),
+             CreateSurface(int(h.width), int(h.height))};
         if (!f.surface || !FillFrame(f.surface, data, h)) {
             DebugPrint("LoadShapeSet : cannot make frame %u \n", i);
             FreeFrames(frames, count);
@@ -188,7 +190,7 @@ bool GetShapeSize(const ShapeSet* set, int frame, int* width, int* height) {
 
 struct ClippedDraw {
     SurfaceRect source;
-    int left, top;    // destination corner on the target's surface
+    int left, top; // destination corner on the target's surface
 };
 
 // The frame's visible part at (x, y) inside the target; false when nothing is visible.
@@ -268,8 +270,10 @@ bool DrawShapeTranslucent(const DrawTarget* target, const ShapeSet* set, int fra
         UnlockSurface(dst);
         return false;
     }
-    if (c.left + w > dst->width) w = dst->width - c.left;
-    if (c.top + h > dst->height) h = dst->height - c.top;
+    if (c.left + w > dst->width)
+        w = dst->width - c.left;
+    if (c.top + h > dst->height)
+        h = dst->height - c.top;
     int greenBits = gShapeIs555 ? 5 : 6, redShift = gShapeIs555 ? 10 : 11;
     for (int row = 0; row < h; row++) {
         const uint16_t* s = sp + size_t(c.source.top + row) * (spitch / 2) + c.source.left;
@@ -322,9 +326,16 @@ uint8_t* EncodeShapeSet(const ShapeImage* frames, int count, size_t* outSize) {
     for (int i = 0; i < count; i++) {
         const ShapeImage& f = frames[i];
         size_t bytes = f.runLength ? CountRuns(f) : size_t(f.width) * f.height * 2;
-        uint32_t words[10] = {uint32_t(f.width), uint32_t(f.height), uint32_t(f.x), uint32_t(f.y),
-                              uint32_t(f.fullWidth), uint32_t(f.fullHeight), 0, uint32_t(bytes),
-                              f.runLength ? 1u : 0u, 0};
+        uint32_t words[10] = {uint32_t(f.width),
+                              uint32_t(f.height),
+                              uint32_t(f.x),
+                              uint32_t(f.y),
+                              uint32_t(f.fullWidth),
+                              uint32_t(f.fullHeight),
+                              0,
+                              uint32_t(bytes),
+                              f.runLength ? 1u : 0u,
+                              0};
         for (uint32_t word : words)
             WriteU32(w, word);
     }
@@ -393,9 +404,16 @@ void ClearShapeNames() {
 const char* FallbackShapeName(int equipClass) {
     switch (equipClass) {
     case 1: return "I30";
-    case 10: case 11: return "GP20";
+    case 10:
+    case 11: return "GP20";
     case 12: return "ac23us";
-    case 14: case 15: case 16: case 17: case 19: case 20: case 21: return "VOR20";
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 19:
+    case 20:
+    case 21: return "VOR20";
     default: return "TBD";
     }
 }

@@ -5,29 +5,29 @@
 #include <cstdint>
 
 constexpr uint32_t SHAPE_MAX_FRAMES = 1000;
-constexpr int SHAPE_MAX_SIDE = 1920;                  // the largest picture: the whole map
+constexpr int SHAPE_MAX_SIDE = 1920; // the largest picture: the whole map
 constexpr uint64_t SHAPE_MAX_SET_PIXELS = 1920u * 1920u * 4u;
 constexpr int SHAPE_HEADER_SIZE = 40;
-constexpr uint16_t SHAPE_FILE_KEY = 0xF81F;           // transparent pixel as stored (5-6-5)
+constexpr uint16_t SHAPE_FILE_KEY = 0xF81F; // transparent pixel as stored (5-6-5)
 constexpr int SHAPE_NAME_MAX = 400;
-constexpr int SHAPE_NAME_SIZE = 11;                   // 10 characters and the terminating zero
+constexpr int SHAPE_NAME_SIZE = 11; // 10 characters and the terminating zero
 
 struct ShapeFrame {
-    int32_t width, height;         // the stored picture
-    int32_t x, y;                  // its place inside the full picture
+    int32_t width, height; // the stored picture
+    int32_t x, y;          // its place inside the full picture
     int32_t fullWidth, fullHeight;
-    Surface* surface;              // keyed with the display's colour key
+    Surface* surface; // keyed with the display's colour key
 };
 
 struct ShapeSet {
     uint32_t count;
-    ShapeFrame* frames;            // owned; nullptr when empty
+    ShapeFrame* frames; // owned; nullptr when empty
 };
 
 // Blit flags of DrawShapeClipped.
 enum : uint32_t {
-    SHAPE_BLIT_KEYED = 0x1,        // leave the frame's key pixels out
-    SHAPE_BLIT_MIRROR = 0x2,       // mirror left to right
+    SHAPE_BLIT_KEYED = 0x1,  // leave the frame's key pixels out
+    SHAPE_BLIT_MIRROR = 0x2, // mirror left to right
 };
 
 extern bool gShapeIs555;
@@ -65,9 +65,9 @@ uint8_t* EncodeShapeSet(const ShapeImage* frames, int count, size_t* outSize);
 // The unit picture name table: sorted without regard to case, no duplicates.
 extern char gShapeNames[SHAPE_NAME_MAX][SHAPE_NAME_SIZE];
 extern int16_t gShapeNameCount;
-extern ShapeSet gUnitShapes[SHAPE_NAME_MAX];     // indexed like gShapeNames
-extern int16_t gDefaultShape;                     // index of "TBD", the picture of last resort
-extern int16_t gBridgeShape;                      // index of "bridg"
+extern ShapeSet gUnitShapes[SHAPE_NAME_MAX]; // indexed like gShapeNames
+extern int16_t gDefaultShape;                // index of "TBD", the picture of last resort
+extern int16_t gBridgeShape;                 // index of "bridg"
 
 // One picture name of an equipment record and where its resolved set index goes.
 struct ShapeRef {

@@ -140,7 +140,8 @@ bool LoadSFX(int id, int index) {
     }
     bool read = ReadFromFile(f, data, size_t(size));
     CloseFile(f);
-    AudioChunk* chunk = read && ParseWaveImage(data, size_t(size), nullptr) ? PlatformAudioDecode(data, size_t(size)) : nullptr;
+    AudioChunk* chunk =
+        read && ParseWaveImage(data, size_t(size), nullptr) ? PlatformAudioDecode(data, size_t(size)) : nullptr;
     if (!chunk) {
         DebugPrint("ERROR : %s is no playable .wav file \n", name);
         SoundPoolFree(data);

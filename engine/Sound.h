@@ -10,17 +10,17 @@ constexpr int SOUND_VOICES = 4;
 constexpr int NO_VOICE_PLAYED = SOUND_VOICES;
 
 struct EffectCacheEntry {
-    uint8_t* data;      // the whole .wav image in the sound pool, nullptr when empty
-    int32_t id;         // sound id, -1 free
+    uint8_t* data; // the whole .wav image in the sound pool, nullptr when empty
+    int32_t id;    // sound id, -1 free
     int32_t score;
-    int32_t size;       // bytes
-    int32_t voice;      // the voice it last started on, -1 none
-    AudioChunk* chunk;  // the image decoded for the mixer
+    int32_t size;      // bytes
+    int32_t voice;     // the voice it last started on, -1 none
+    AudioChunk* chunk; // the image decoded for the mixer
 };
 
 extern EffectCacheEntry gEffectCache[EFFECT_CACHE_SIZE];
-extern bool gSoundDriver;          // the mixer is open; without it every routine here does nothing
-extern int gEffectsVolume;         // 0..127
+extern bool gSoundDriver;             // the mixer is open; without it every routine here does nothing
+extern int gEffectsVolume;            // 0..127
 extern int gVoiceEntry[SOUND_VOICES]; // the cache entry each voice plays, -1 none
 
 // Opens the mixer, clears the cache and makes the pool; false when any of it fails.

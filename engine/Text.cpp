@@ -25,9 +25,8 @@ PopupMessage gPopupMessages[POPUP_SLOT_COUNT];
 TextBox gTextBoxes[TEXT_BOX_COUNT];
 
 static const uint8_t COLOURS[TEXT_COLOUR_COUNT][3] = {
-    {251, 251, 153}, {220, 220, 50}, {255, 128, 64}, {255, 0, 0},     {255, 219, 111},
-    {128, 255, 255}, {255, 255, 255}, {0, 0, 0},     {0, 50, 0},      {125, 255, 100},
-    {255, 75, 0},    {255, 255, 0},  {255, 64, 0},   {200, 200, 200},
+    {251, 251, 153}, {220, 220, 50}, {255, 128, 64},  {255, 0, 0},  {255, 219, 111}, {128, 255, 255}, {255, 255, 255},
+    {0, 0, 0},       {0, 50, 0},     {125, 255, 100}, {255, 75, 0}, {255, 255, 0},   {255, 64, 0},    {200, 200, 200},
 };
 enum { SHADOW_COLOUR = COLOUR_BLACK };
 
@@ -176,9 +175,13 @@ static bool BuildTextBoxes() {
     for (const TextBoxRow& r : BOX_ROWS)
         for (int i = r.first; i <= r.last; i++) {
             int k = i - r.first;
-            gTextBoxes[i] = {int16_t(r.left + k * r.stepX), int16_t(r.top + k * r.stepY),
-                             int16_t(r.right + k * r.stepX), int16_t(r.bottom + k * r.stepY), r.background,
-                             r.artOrColour, r.flags};
+            gTextBoxes[i] = {int16_t(r.left + k * r.stepX),
+                             int16_t(r.top + k * r.stepY),
+                             int16_t(r.right + k * r.stepX),
+                             int16_t(r.bottom + k * r.stepY),
+                             r.background,
+                             r.artOrColour,
+                             r.flags};
         }
     return true;
 }
@@ -192,9 +195,7 @@ static CaretState gBoxCaret, gFieldCaret;
 
 // ---- Font ----
 
-bool CreateGameFont() {
-    return PlatformFontOpen() || PlatformOpenFont(GAME_FONT_FILE, GAME_FONT_PIXELS);
-}
+bool CreateGameFont() { return PlatformFontOpen() || PlatformOpenFont(GAME_FONT_FILE, GAME_FONT_PIXELS); }
 
 void DeleteGameFont() { PlatformCloseFont(); }
 
@@ -217,9 +218,12 @@ void SelectTextColor(int index) { memcpy(gTextColor, Colour(index), 3); }
 
 void GetTextColorRGB(int index, uint8_t* r, uint8_t* g, uint8_t* b) {
     const uint8_t* c = Colour(index);
-    if (r) *r = c[0];
-    if (g) *g = c[1];
-    if (b) *b = c[2];
+    if (r)
+        *r = c[0];
+    if (g)
+        *g = c[1];
+    if (b)
+        *b = c[2];
 }
 
 uint16_t ColorToPixel(int index) { return PackRGB(Colour(index)); }
@@ -249,9 +253,7 @@ int DrawTextInTarget(int x, int y, const char* text, const DrawTarget* target, i
     return CountTextLines(text, target);
 }
 
-static void FormatInto(char* out, size_t size, const char* fmt, va_list ap) {
-    vsnprintf(out, size, fmt, ap);
-}
+static void FormatInto(char* out, size_t size, const char* fmt, va_list ap) { vsnprintf(out, size, fmt, ap); }
 
 void PrintXY(int x, int y, const DrawTarget* target, const char* fmt, ...) {
     if (!fmt) {
@@ -265,8 +267,7 @@ void PrintXY(int x, int y, const DrawTarget* target, const char* fmt, ...) {
     DrawTextInTarget(x, y, gTextBuffer, target, ALIGN_LEFT);
 }
 
-static void PrintAligned(int l, int t, int r, int b, const DrawTarget* target, int align, const char* fmt,
-                         va_list ap) {
+static void PrintAligned(int l, int t, int r, int b, const DrawTarget* target, int align, const char* fmt, va_list ap) {
     if (!fmt || !target || !target->surface)
         return;
     FormatInto(gTextBuffer, sizeof gTextBuffer, fmt, ap);
@@ -329,9 +330,12 @@ bool MeasureText(const char* text, int* width, int* height, int* lines, const Su
             if (wrapped[i].width > w)
                 w = wrapped[i].width;
     }
-    if (width) *width = w;
-    if (height) *height = n * TEXT_LINE_HEIGHT + 3;
-    if (lines) *lines = n;
+    if (width)
+        *width = w;
+    if (height)
+        *height = n * TEXT_LINE_HEIGHT + 3;
+    if (lines)
+        *lines = n;
     return true;
 }
 
@@ -395,12 +399,26 @@ static void CopyUnderBox(Surface* src, SurfaceRect r, int dx, int dy) {
         return;
     SurfaceRect s = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
     int x = r.left, y = r.top;
-    if (s.left < 0) { x -= s.left; s.left = 0; }
-    if (s.top < 0) { y -= s.top; s.top = 0; }
-    if (s.right > src->width) s.right = src->width;
-    if (s.bottom > src->height) s.bottom = src->height;
-    if (x < 0) { s.left -= x; x = 0; }
-    if (y < 0) { s.top -= y; y = 0; }
+    if (s.left < 0) {
+        x -= s.left;
+        s.left = 0;
+    }
+    if (s.top < 0) {
+        y -= s.top;
+        s.top = 0;
+    }
+    if (s.right > src->width)
+        s.right = src->width;
+    if (s.bottom > src->height)
+        s.bottom = src->height;
+    if (x < 0) {
+        s.left -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        s.top -= y;
+        y = 0;
+    }
     if (s.left < s.right && s.top < s.bottom)
         BlitSurface(gBackBuffer, x, y, src, &s, false);
     AddDirtyRect(int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom));
@@ -412,23 +430,107 @@ static bool ResolveBoxArt(const TextBox& b, const ShapeSet** set, int* frame, in
     int px = 0, py = 0, base = 0;
     const ShapeSet* s = nullptr;
     switch (b.artOrColour) {
-    case 1: s = &gPurchaseShapes; if (bg == 3) { px = 318; py = 37; } else if (bg != 0) { px = b.left; py = b.top; } break;
-    case 2: s = &gDossierShapes; base = 11; break;
-    case 3: s = &gPurchaseShapes; px = 105; py = 38; break;
-    case 5: s = &gLoadSaveShapes; base = 14; px = 194; py = 78; break;
-    case 6: s = &gEditScenarioShapes; base = 35; if (bg == 38) { px = 272; py = 199; } break;
-    case 7: s = &gBriefShapes; base = 25; px = 134; py = 193; break;
-    case 8: s = &gCareerShapes; base = 64; px = 120; py = 170; break;
-    case 9: s = &gNewEquipmentShapes; base = 65; px = 111; py = 64; break;
-    case 10: case 12: s = &gStartBackgroundShapes; base = 185; break;
-    case 11: s = &gScenarioListShapes; base = 142; px = b.left; py = b.top; break;
-    case 13: s = &gAirSetShapes; base = 248; px = 218; py = 44; break;
-    case 14: s = &gAirSetShapes; base = 248; px = 264; py = 48; break;
-    case 15: s = &gGameFunctionShapes; base = 260; px = 194; py = 184; break;
-    case 16: s = &gAirSetShapes; base = 248; px = 231; py = 46; break;
-    case 17: s = &gPurchaseShapes; px = 18; py = 40; break;
-    case 18: s = &gPurchaseShapes; px = 103; py = 40; break;
-    case 19: s = &gPurchaseShapes; px = 620; py = 40; break;
+    case 1:
+        s = &gPurchaseShapes;
+        if (bg == 3) {
+            px = 318;
+            py = 37;
+        } else if (bg != 0) {
+            px = b.left;
+            py = b.top;
+        }
+        break;
+    case 2:
+        s = &gDossierShapes;
+        base = 11;
+        break;
+    case 3:
+        s = &gPurchaseShapes;
+        px = 105;
+        py = 38;
+        break;
+    case 5:
+        s = &gLoadSaveShapes;
+        base = 14;
+        px = 194;
+        py = 78;
+        break;
+    case 6:
+        s = &gEditScenarioShapes;
+        base = 35;
+        if (bg == 38) {
+            px = 272;
+            py = 199;
+        }
+        break;
+    case 7:
+        s = &gBriefShapes;
+        base = 25;
+        px = 134;
+        py = 193;
+        break;
+    case 8:
+        s = &gCareerShapes;
+        base = 64;
+        px = 120;
+        py = 170;
+        break;
+    case 9:
+        s = &gNewEquipmentShapes;
+        base = 65;
+        px = 111;
+        py = 64;
+        break;
+    case 10:
+    case 12:
+        s = &gStartBackgroundShapes;
+        base = 185;
+        break;
+    case 11:
+        s = &gScenarioListShapes;
+        base = 142;
+        px = b.left;
+        py = b.top;
+        break;
+    case 13:
+        s = &gAirSetShapes;
+        base = 248;
+        px = 218;
+        py = 44;
+        break;
+    case 14:
+        s = &gAirSetShapes;
+        base = 248;
+        px = 264;
+        py = 48;
+        break;
+    case 15:
+        s = &gGameFunctionShapes;
+        base = 260;
+        px = 194;
+        py = 184;
+        break;
+    case 16:
+        s = &gAirSetShapes;
+        base = 248;
+        px = 231;
+        py = 46;
+        break;
+    case 17:
+        s = &gPurchaseShapes;
+        px = 18;
+        py = 40;
+        break;
+    case 18:
+        s = &gPurchaseShapes;
+        px = 103;
+        py = 40;
+        break;
+    case 19:
+        s = &gPurchaseShapes;
+        px = 620;
+        py = 40;
+        break;
     default: return false;
     }
     *set = s;
@@ -575,8 +677,8 @@ int ShowPopupText(int x, int y, int slot, const char* fmt, ...) {
 // ---- Other ----
 
 void RedrawChatOverlay() {
-    bool fromMap = (gGameMode == GAME_MODE_TIMED_WAIT || gGameMode == GAME_MODE_TEXT_ENTRY) &&
-                   gLastGameMode == GAME_MODE_MAP;
+    bool fromMap =
+        (gGameMode == GAME_MODE_TIMED_WAIT || gGameMode == GAME_MODE_TEXT_ENTRY) && gLastGameMode == GAME_MODE_MAP;
     if (gChatWindowOpen && (gGameMode == GAME_MODE_MAP || fromMap))
         CallSeam(gSeams.blitChatWindow);
 }

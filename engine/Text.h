@@ -36,14 +36,14 @@ struct PopupMessage {
     char text[POPUP_TEXT_MAX + 1];
 };
 
-extern TextBox gTextBoxes[TEXT_BOX_COUNT];   // boxes 0, 245, 263-267 are set by screens at run time
+extern TextBox gTextBoxes[TEXT_BOX_COUNT]; // boxes 0, 245, 263-267 are set by screens at run time
 extern PopupMessage gPopupMessages[POPUP_SLOT_COUNT];
 extern char gTextBuffer[TEXT_BUFFER_SIZE];
 extern uint8_t gTextColor[3];
 
 // The palette of the text and fill routines, by index.
 enum TextColour : uint8_t {
-    COLOUR_PALE_YELLOW = 0,   // also what an index outside the palette gives
+    COLOUR_PALE_YELLOW = 0, // also what an index outside the palette gives
     COLOUR_YELLOW = 1,
     COLOUR_ORANGE = 2,
     COLOUR_RED = 3,

@@ -100,30 +100,20 @@ static void OnKey(uint32_t key) {
             ApplyNumberBound();
         }
         break;
-    case VK_RETURN:
-        gEntryRunning = 0;
-        break;
+    case VK_RETURN: gEntryRunning = 0; break;
     case VK_ESCAPE:
         gEntryCancelled = 1;
         gEntryRunning = 0;
         break;
-    case VK_HOME:
-        gEntryCaret = 0;
-        break;
-    case VK_END:
-        gEntryCaret = int16_t(gEntryLength > 0 ? gEntryLength - 1 : 0);
-        break;
-    case VK_INSERT:
-        gEntryInsert = !gEntryInsert;
-        break;
+    case VK_HOME: gEntryCaret = 0; break;
+    case VK_END: gEntryCaret = int16_t(gEntryLength > 0 ? gEntryLength - 1 : 0); break;
+    case VK_INSERT: gEntryInsert = !gEntryInsert; break;
     }
 }
 
 int32_t TextEntryWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     switch (message) {
-    case WM_KEYDOWN:
-        OnKey(wParam);
-        return 0;
+    case WM_KEYDOWN: OnKey(wParam); return 0;
     case WM_CHAR: {
         uint8_t c = uint8_t(wParam);
         if (gEntryNumeric) {
@@ -148,9 +138,7 @@ int32_t TextEntryWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
         gMouseX = int16_t(lParam & 0xFFFF);
         gMouseY = int16_t(uint32_t(lParam) >> 16);
         return 0;
-    case WM_DESTROY:
-        PlatformPostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: PlatformPostQuitMessage(0); return 0;
     }
     return PlatformDefWindowProc(message, wParam, lParam);
 }

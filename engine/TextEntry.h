@@ -6,14 +6,14 @@ enum : int { ENTRY_BUFFER_SIZE = 512 }; // room for the longest text a screen ed
 
 extern char gEntryBuffer[ENTRY_BUFFER_SIZE]; // the text being edited; kept until the next entry
 extern int16_t gEntryCaret, gEntryLength;
-extern int16_t gEntryMaxLength;              // the most characters a text entry takes
+extern int16_t gEntryMaxLength; // the most characters a text entry takes
 extern uint8_t gEntryNumeric;
 extern int32_t gEntryMin, gEntryMax;
-extern uint8_t gEntryNamesOnly;              // letters, digits, '_' and spaces not in the first place
-extern uint8_t gEntryInsert;                 // toggled by the Insert key
+extern uint8_t gEntryNamesOnly; // letters, digits, '_' and spaces not in the first place
+extern uint8_t gEntryInsert;    // toggled by the Insert key
 extern uint8_t gEntryRunning;
-extern uint8_t gEntryCancelled;              // Esc (or a quit) ended the entry
-extern uint8_t gEntryClicked;                // a button release ended it; kept for ReplayTextEntryClick
+extern uint8_t gEntryCancelled; // Esc (or a quit) ended the entry
+extern uint8_t gEntryClicked;   // a button release ended it; kept for ReplayTextEntryClick
 extern uint32_t gEntryClickMessage;
 extern int16_t gEntryClickX, gEntryClickY;
 

@@ -149,24 +149,16 @@ void DrawBoxFrame(int left, int top, int right, int bottom) {
 
 static int32_t TimedWaitWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     switch (message) {
-    case WM_TIMER:
-        gWaitRunning = 0;
-        return 0;
+    case WM_TIMER: gWaitRunning = 0; return 0;
     case WM_KEYDOWN:
         // F11 is swallowed: no capture during a wait.
         if (wParam != VK_F11)
             gWaitInterrupted = 1;
         return 0;
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-        gWaitInterrupted = 1;
-        return 0;
-    case WM_MOUSEMOVE:
-        RecordPointer(lParam);
-        return 0;
-    case WM_DESTROY:
-        PlatformPostQuitMessage(0);
-        return 0;
+    case WM_RBUTTONUP: gWaitInterrupted = 1; return 0;
+    case WM_MOUSEMOVE: RecordPointer(lParam); return 0;
+    case WM_DESTROY: PlatformPostQuitMessage(0); return 0;
     }
     return PlatformDefWindowProc(message, wParam, lParam);
 }
@@ -182,8 +174,15 @@ static int RunWait(uint32_t ms, bool presentFirst, bool seconds) {
     gWaitRunning = 1;
     if (seconds)
         gWaitInterrupted = 0;
-    ModalLoop loop = {GAME_MODE_TIMED_WAIT, &gWaitRunning, seconds ? &gWaitInterrupted : nullptr,
-                      !seconds, false, true, nullptr, nullptr, nullptr};
+    ModalLoop loop = {GAME_MODE_TIMED_WAIT,
+                      &gWaitRunning,
+                      seconds ? &gWaitInterrupted : nullptr,
+                      !seconds,
+                      false,
+                      true,
+                      nullptr,
+                      nullptr,
+                      nullptr};
     int code = 0;
     bool quit = RunModalLoop(&loop, &code);
     PlatformKillTimer(WAIT_TIMER_ID);
@@ -229,7 +228,8 @@ bool AddPopupMenuItem(const char* text, void (*callback)()) {
     PopupMenuItem& item = gPopupMenuItems[gPopupMenuCount];
     item.text = copy;
     item.width = int16_t(GetTextWidth(copy));
-    gPopupMenuList[gPopupMenuCount] = {HOTSPOT_ACTIVE, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, callback, callback, nullptr};
+    gPopupMenuList[gPopupMenuCount] = {HOTSPOT_ACTIVE, 0,       0,        0,        0,      -1, -1, 0,
+                                       nullptr,        nullptr, callback, callback, nullptr};
     gPopupMenuCount++;
     return true;
 }
@@ -277,9 +277,7 @@ static void EnterPopupMenu() { SetHotspotList(gPopupMenuList); }
 
 static int32_t PopupMenuWndProc(uint32_t message, uint32_t wParam, int32_t lParam) {
     switch (message) {
-    case WM_DESTROY:
-        PlatformPostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: PlatformPostQuitMessage(0); return 0;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
             gModalRunning = 0;
@@ -299,9 +297,7 @@ static int32_t PopupMenuWndProc(uint32_t message, uint32_t wParam, int32_t lPara
         gRightButtonDown = 1;
         scanbuttons(message, gMouseX, gMouseY);
         return 0;
-    case WM_RBUTTONUP:
-        gRightButtonDown = 0;
-        return 0;
+    case WM_RBUTTONUP: gRightButtonDown = 0; return 0;
     }
     return PlatformDefWindowProc(message, wParam, lParam);
 }

@@ -21,12 +21,12 @@ extern int32_t gSavedLastGameMode; // gLastGameMode of the screen under the late
 struct ModalLoop {
     int mode;
     volatile uint8_t* running;
-    volatile uint8_t* interrupted;      // also ends the loop when set; may be null
-    bool music;                         // music serviced at each pass
-    bool network;                       // the network receive step before each refresh
-    bool fullRefresh;                   // false: only the cursor and the dirty rectangles
-    void (*afterMessage)(const char*);  // called with text after each dispatched message
-    void (*whenIdle)(const char*);      // called with text before the network and refresh steps
+    volatile uint8_t* interrupted;     // also ends the loop when set; may be null
+    bool music;                        // music serviced at each pass
+    bool network;                      // the network receive step before each refresh
+    bool fullRefresh;                  // false: only the cursor and the dirty rectangles
+    void (*afterMessage)(const char*); // called with text after each dispatched message
+    void (*whenIdle)(const char*);     // called with text before the network and refresh steps
     const char* text;
 };
 // true when a WM_QUIT ended the loop (*quitCode gets its code). Does not switch modes.

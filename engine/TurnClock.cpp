@@ -32,14 +32,14 @@ struct ClockView {
     std::atomic<bool> busy{false};
     std::atomic<bool> myNetworkTurn{false};
     std::atomic<int> mode{0};
-    std::atomic<int> held{-1};     // the entry under the held left button, -1 none
+    std::atomic<int> held{-1}; // the entry under the held left button, -1 none
     std::atomic<bool> heldRepeats{false};
     std::atomic<bool> chatEligible{false};
 };
 
 // Never destroyed: exit() may come while the thread still waits on them.
 struct ClockThreadState {
-    std::mutex clockLock;          // the clock's values
+    std::mutex clockLock; // the clock's values
     std::mutex wakeLock;
     std::condition_variable wake;
     bool stop = false;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // The clock's values; the thread and SetTurnTimeLimit change them together under one lock.
-extern std::atomic<int32_t> gClockArmed;    // minutes armed, 0 when no clock runs
+extern std::atomic<int32_t> gClockArmed; // minutes armed, 0 when no clock runs
 extern std::atomic<int32_t> gClockMinutes;
 extern std::atomic<int32_t> gClockSeconds;
 extern std::atomic<uint32_t> gClockLastTick; // 0 restarts the timing

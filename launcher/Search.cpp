@@ -17,18 +17,18 @@ std::string NativeBitnessName(const std::string& name) {
     return name.substr(0, at) + "32" + name.substr(at);
 }
 
-static bool StartsWith(const std::string& s, const char* prefix) {
-    return s.compare(0, strlen(prefix), prefix) == 0;
-}
+static bool StartsWith(const std::string& s, const char* prefix) { return s.compare(0, strlen(prefix), prefix) == 0; }
 
 MountClass ClassifyMount(const MountEntry& mount) {
-    static const char* const REMOTE[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p", "afs", "ceph",
-                                         "glusterfs", "fuse.glusterfs", "fuse.sshfs", "fuse.rclone", "fuse.s3fs",
-                                         "davfs", "fuse.davfs2", "fuse.gvfsd-fuse", "lustre", "gpfs", "coda"};
-    static const char* const PSEUDO[] = {"proc", "sysfs", "devtmpfs", "devpts", "securityfs", "debugfs", "tracefs",
-                                         "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "mqueue",
-                                         "binfmt_misc", "efivarfs", "autofs", "rpc_pipefs", "nsfs", "selinuxfs",
-                                         "fuse.portal"};
+    static const char* const REMOTE[] = {
+        "nfs",         "nfs4",      "cifs",  "smb3",        "smbfs",           "ncpfs",
+        "9p",          "afs",       "ceph",  "glusterfs",   "fuse.glusterfs",  "fuse.sshfs",
+        "fuse.rclone", "fuse.s3fs", "davfs", "fuse.davfs2", "fuse.gvfsd-fuse", "lustre",
+        "gpfs",        "coda"};
+    static const char* const PSEUDO[] = {"proc",    "sysfs",      "devtmpfs", "devpts",      "securityfs",
+                                         "debugfs", "tracefs",    "pstore",   "bpf",         "configfs",
+                                         "fusectl", "hugetlbfs",  "mqueue",   "binfmt_misc", "efivarfs",
+                                         "autofs",  "rpc_pipefs", "nsfs",     "selinuxfs",   "fuse.portal"};
     const std::string& type = mount.type;
     if (IsOpticalFileSystem(type) || StartsWith(mount.device, "/dev/sr") || StartsWith(mount.device, "/dev/cdrom"))
         return MOUNT_OPTICAL;
@@ -54,8 +54,8 @@ std::vector<std::string> MediaCandidates(const char* mountTable) {
         for (const MountEntry& mount : mounts) {
             if (mount.point.empty() || ClassifyMount(mount) != round)
                 continue;
-            std::string folder = gLauncherSettings.useDllPath ? JoinPath(mount.point, gLauncherSettings.dllPath)
-                                                              : mount.point;
+            std::string folder =
+                gLauncherSettings.useDllPath ? JoinPath(mount.point, gLauncherSettings.dllPath) : mount.point;
             if (std::find(folders.begin(), folders.end(), folder) == folders.end())
                 folders.push_back(folder);
         }

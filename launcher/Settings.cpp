@@ -10,14 +10,14 @@
 
 LauncherSettings gLauncherSettings;
 
-static bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
+static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
 static std::string Trim(const std::string& s) {
     size_t begin = 0, end = s.size();
-    while (begin < end && IsBlank(s[begin])) begin++;
-    while (end > begin && IsBlank(s[end - 1])) end--;
+    while (begin < end && IsBlank(s[begin]))
+        begin++;
+    while (end > begin && IsBlank(s[end - 1]))
+        end--;
     return s.substr(begin, end - begin);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "multiplayer/GamePage.h"
+#include "multiplayer/MessageCodec.h"
 #include "multiplayer/MessageLayer.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
@@ -21,6 +22,7 @@
 #include "world/AirMission.h"
 #include "world/Airpower.h"
 #include "world/CombatAttack.h"
+#include "world/EndAction.h"
 #include "world/Equipment.h"
 #include "world/Hooks.h"
 #include "world/Mount.h"
@@ -41,37 +43,23 @@
 #include <cstring>
 
 namespace {
-constexpr int START_NAME_MAX = 19;
 constexpr int QUIT_PANEL_Y = 380; // the result screen that follows writes its lines at 230 to 286
-
-const int16_t PAYLOAD_SIZES[MESSAGE_TYPE_COUNT] = {
-    -1, 8, 400, 410, 4, 6, 7, 3, 3, 9, 8, 3, 8, 4, 4, 39, 40, 170, 30, 102, 1, 5, 5, 2, 5, 5, 2, 5, 412, 405, 409,
-};
 
 // Who may send a type: the host, the machine of the current player, or any member.
 enum { TEXT_START_NOT_HERE = 41 };
 
 enum Role : uint8_t { ROLE_HOST, ROLE_TURN, ROLE_MEMBER };
-const Role ROLES[MESSAGE_TYPE_COUNT] = {
-    ROLE_HOST,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_HOST,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,
-    ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,   ROLE_TURN,
-    ROLE_HOST,   ROLE_HOST,   ROLE_HOST,   ROLE_MEMBER, ROLE_MEMBER, ROLE_MEMBER, ROLE_TURN,   ROLE_HOST,
-    ROLE_HOST,   ROLE_MEMBER, ROLE_HOST,   ROLE_MEMBER, ROLE_TURN,   ROLE_TURN,   ROLE_TURN,
-};
 
 bool MayHostSend(uint32_t fromId) { return fromId != 0 && fromId == gNet->hostId; }
 
-bool SenderMaySend(int type, int slot, uint32_t fromId) {
+bool SenderMaySend(int type, Role role, int slot, uint32_t fromId) {
     // The host ends the turn of a player whose machine went silent past the time limit.
     if (type == MSG_END_OF_TURN && MayHostSend(fromId) && TurnOverdue(0))
         return true;
-    switch (ROLES[type]) {
-    case ROLE_HOST:
-        return MayHostSend(fromId);
-    case ROLE_TURN:
-        return slot >= 0 && slot == gCurrentPlayer;
-    case ROLE_MEMBER:
-        return slot >= 0;
+    switch (role) {
+    case ROLE_HOST: return MayHostSend(fromId);
+    case ROLE_TURN: return slot >= 0 && slot == gCurrentPlayer;
+    case ROLE_MEMBER: return slot >= 0;
     }
     return false;
 }
@@ -102,13 +90,8 @@ bool DefinedEquipment(int index) {
     return e && (e->equipFlags & EQUIP_DEFINED);
 }
 
-// A fixed text field copied out and terminated.
-void ReadText(ByteReader& r, char* out, size_t field) {
-    ReadBytes(r, out, field);
-    out[field - 1] = 0;
-}
-
-bool TakeDice(ByteReader& r) { return ReadDiceRecord(r); }
+// A message's dice become the record the rules play back.
+void TakeDice(const int16_t* dice) { memcpy(gDiceRecord, dice, sizeof gDiceRecord); }
 
 void LeaveTextEntry() {
     if (gGameMode == GAME_MODE_TEXT_ENTRY) {
@@ -147,44 +130,55 @@ bool LoadStartScenario(const char* name) {
     return false;
 }
 
-bool PlayStart(ByteReader& r, int size) {
-    if (size < 224 + 5 || size > 224 + START_NAME_MAX)
+bool PlayStart(const uint8_t* data, int size, int) {
+    StartMsg m;
+    if (!DecodeStart(data, size, &m))
         return false;
-    PlayerSlot slots[MAX_PLAYERS];
-    for (PlayerSlot& s : slots) {
-        ReadPlayerSlot(r, s);
+    for (PlayerSlot& s : m.slots) {
         if (!IsFlag(s.playing) || !IsFlag(s.done) || !IsFlag(s.side))
             return false;
         s.computer = 0; // network games have no computer players
     }
-    char name[START_NAME_MAX + 1] = {};
-    size_t n = size_t(size - 224);
-    ReadBytes(r, name, n);
-    if (!BareScenarioName(name, n))
+    if (!BareScenarioName(m.name, m.nameLength))
         return false;
     if (gGameMode == GAME_MODE_TEXT_ENTRY) {
         gEntryCancelled = 1;
         LeaveTextEntry();
     }
-    if (!LoadStartScenario(name)) {
+    if (!LoadStartScenario(m.name)) {
         // The host's scenario is not on this machine: leave, rather than wait in a game it cannot follow.
         char text[128];
-        snprintf(text, sizeof text, "%s %s", GetText(TEXT_GUI, TEXT_START_NOT_HERE), name);
+        snprintf(text, sizeof text, "%s %s", GetText(TEXT_GUI, TEXT_START_NOT_HERE), m.name);
         LeaveSession();
         ShowMessage(text);
         return false;
     }
     PlayScenarioMusic();
-    memcpy(gPlayerTable, slots, sizeof gPlayerTable);
+    memcpy(gPlayerTable, m.slots, sizeof gPlayerTable);
     ResetStateHashes();
     gFogOfWar = 1; // as at a local start: the viewed side decides what is seen
     StartFirstRound(true, true);
     return true;
 }
 
-bool PlayEndOfTurn(ByteReader& r) {
-    if (!TakeDice(r))
+bool PlayMoveUnit(const uint8_t* data, int size, int slot) {
+    MoveUnitMsg m;
+    if (!DecodeMoveUnit(data, size, &m))
         return false;
+    Unit* u = m.player >= 0 && m.player < MAX_PLAYERS ? OwnUnit(m.player, m.unitIx, slot, UNIT_ON_MAP) : nullptr;
+    if (!u || !OnGrid(m.col, m.row))
+        return false;
+    CloseUnitView();
+    // The path follows this unit's own move map, whichever unit was selected here before.
+    FillMoveMaps(u, 255, 255);
+    return MoveUnitComplete(u, m.col, m.row, false, true);
+}
+
+bool PlayEndOfTurn(const uint8_t* data, int size, int) {
+    EndOfTurnMsg m;
+    if (!DecodeEndOfTurn(data, size, &m))
+        return false;
+    TakeDice(m.dice);
     gChat.resume = 0;
     StartDicePlayback();
     if (gChatWindowOpen) {
@@ -199,104 +193,200 @@ bool PlayEndOfTurn(ByteReader& r) {
     return true;
 }
 
-bool PlayAttack(ByteReader& r, int slot) {
-    int ap = ReadU8(r), ai = ReadI16(r), dp = ReadU8(r), di = ReadI16(r);
-    uint8_t dice[DICE_RECORD_IMAGE_SIZE];
-    ReadBytes(r, dice, sizeof dice);
-    int range = ReadI16(r), ambush = ReadU8(r), show = ReadU8(r);
-    Unit* a = OwnUnit(ap, ai, slot, UNIT_ON_MAP);
-    Unit* d = dp < MAX_PLAYERS ? OwnUnit(dp, di, dp, UNIT_ON_MAP) : nullptr;
-    if (!a || !d || GetPlayerSide(ap) == GetPlayerSide(dp) || range < 0 || range > 99 || !IsFlag(ambush) ||
-        !IsFlag(show))
+bool PlayAttack(const uint8_t* data, int size, int slot) {
+    AttackUnitMsg m;
+    if (!DecodeAttackUnit(data, size, &m))
         return false;
-    ByteReader dr = MakeReader(dice, sizeof dice);
-    ReadDiceRecord(dr);
+    int ap = m.attackerPlayer, dp = m.defenderPlayer;
+    Unit* a = OwnUnit(ap, m.attackerIx, slot, UNIT_ON_MAP);
+    Unit* d = dp < MAX_PLAYERS ? OwnUnit(dp, m.defenderIx, dp, UNIT_ON_MAP) : nullptr;
+    if (!a || !d || GetPlayerSide(ap) == GetPlayerSide(dp) || m.range < 0 || m.range > 99 || !IsFlag(m.ambush) ||
+        !IsFlag(m.showMessages))
+        return false;
+    TakeDice(m.dice);
     gDiceIndex = 0;
     CloseUnitView();
-    PerformAttack(a, d, range, {.ambush = ambush != 0, .showMessages = show != 0, .fromMessage = true});
+    PerformAttack(a, d, m.range, {.ambush = m.ambush != 0, .showMessages = m.showMessages != 0, .fromMessage = true});
     HookRequestRedraw(false);
     EndUnitAction(a, false, true);
     return true;
 }
 
-bool PlayChangeMount(ByteReader& r, int slot) {
-    int p = ReadU8(r), i = ReadI16(r), mountSlot = ReadU8(r), equip = ReadI16(r);
-    Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
-    if (!u || !IsFlag(mountSlot) || !DefinedEquipment(equip))
+bool PlaySetSeed(const uint8_t* data, int size, int) {
+    SetSeedMsg m;
+    if (!DecodeSetSeed(data, size, &m))
+        return false;
+    SetRandomSeed(m.seed, __LINE__, __FILE__);
+    return true;
+}
+
+bool PlayChangeMount(const uint8_t* data, int size, int slot) {
+    ChangeMountMsg m;
+    if (!DecodeChangeMount(data, size, &m))
+        return false;
+    Unit* u = OwnUnit(m.player, m.unitIx, slot, UNIT_ON_MAP);
+    if (!u || !IsFlag(m.slot) || !DefinedEquipment(m.equipment))
         return false;
     CentreOnUnit(u);
-    (mountSlot ? u->transportEquip : u->baseEquip) = uint16_t(equip);
-    if (!ChangeMount(u, mountSlot, false))
+    (m.slot ? u->transportEquip : u->baseEquip) = uint16_t(m.equipment);
+    if (!ChangeMount(u, m.slot, false))
         return false;
     FillMoveMaps(u, 255, 255);
     HookRedrawMapObjects(false, false);
     return true;
 }
 
-bool PlayPurchase(ByteReader& r, int slot) {
-    BuyUnitRecord b = {};
-    int equip = ReadI16(r), player = ReadI16(r);
-    b.attachment1 = ReadU8(r);
-    b.attachment2 = ReadU8(r);
-    b.grade = ReadU8(r);
-    ReadI16(r); // the experience follows from the grade
-    if (player != slot || !DefinedEquipment(equip) || equip > 999 || b.attachment1 > 9 || b.attachment2 > 9 ||
-        b.grade > 2)
+bool PlayDisembark(const uint8_t* data, int size, int slot) {
+    DisembarkMsg m;
+    if (!DecodeDisembark(data, size, &m))
         return false;
-    b.equipment = uint16_t(equip);
-    b.player = uint16_t(player);
+    Unit* u = OwnUnit(m.player, m.unitIx, slot, UNIT_ON_MAP);
+    if (!u || !OnGrid(m.col, m.row))
+        return false;
+    CentreOnUnit(u);
+    return DisembarkUnit(u, m.col, m.row, false, true);
+}
+
+// The sender's own unit on the map that a unit-only message names, centred on when watched.
+Unit* WatchedUnitOf(const uint8_t* data, int size, int slot) {
+    UnitRefMsg m;
+    Unit* u = DecodeUnitRef(data, size, &m) ? OwnUnit(m.player, m.unitIx, slot, UNIT_ON_MAP) : nullptr;
+    if (u)
+        CentreOnUnit(u);
+    return u;
+}
+
+bool PlayEmbark(const uint8_t* data, int size, int slot) {
+    Unit* u = WatchedUnitOf(data, size, slot);
+    return u && EmbarkUnit(u, true);
+}
+
+bool PlaySupply(const uint8_t* data, int size, int slot) {
+    Unit* u = WatchedUnitOf(data, size, slot);
+    if (!u)
+        return false;
+    SupplyUnit(u, true);
+    return true;
+}
+
+bool PlayPurchase(const uint8_t* data, int size, int slot) {
+    PurchaseMsg m;
+    if (!DecodePurchase(data, size, &m))
+        return false;
+    // The experience follows from the grade.
+    if (m.player != slot || !DefinedEquipment(m.equipment) || m.equipment > 999 || m.attachment1 > 9 ||
+        m.attachment2 > 9 || m.grade > 2)
+        return false;
+    BuyUnitRecord b = {};
+    b.attachment1 = m.attachment1;
+    b.attachment2 = m.attachment2;
+    b.grade = m.grade;
+    b.equipment = uint16_t(m.equipment);
+    b.player = uint16_t(m.player);
     b.fromMessage = 1;
     return BuyUnit(b) >= 0;
 }
 
-bool PlayPlaceUnit(ByteReader& r, int slot) {
-    int col = ReadI16(r), row = ReadI16(r), p = ReadU8(r), i = ReadI16(r);
-    Unit* u = OwnUnit(p, i, slot, UNIT_OFF_MAP);
-    if (!u || !OnGrid(col, row))
+bool PlayPlaceUnit(const uint8_t* data, int size, int slot) {
+    PlaceUnitMsg m;
+    if (!DecodePlaceUnit(data, size, &m))
+        return false;
+    Unit* u = OwnUnit(m.player, m.unitIx, slot, UNIT_OFF_MAP);
+    if (!u || !OnGrid(m.col, m.row))
         return false;
     if (Watchable(u))
-        HookCentreViewOnPair(col, row, col, row);
+        HookCentreViewOnPair(m.col, m.row, m.col, m.row);
     HookRequestRedraw(false);
     ReadyForPlacement(u);
-    if (!PlaceUnit(col, row, u, true, false, true))
+    if (!PlaceUnit(m.col, m.row, u, true, false, true))
         return false;
     RebuildUnitGrid();
     HookRedrawMapObjects(false, true);
     return true;
 }
 
-bool PlayReplacements(ByteReader& r, int slot) {
-    int p = ReadU8(r), added = ReadU8(r), experience = ReadU16(r), i = ReadI16(r), cost = ReadI16(r);
-    Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
-    if (!u || added < 1 || added > GetReplacementLimit(u) || cost < 0 || cost > gPrestige[p])
+bool PlayPickUpUnit(const uint8_t* data, int size, int slot) {
+    UnitRefMsg m;
+    if (!DecodeUnitRef(data, size, &m))
+        return false;
+    Unit* u = OwnUnit(m.player, m.unitIx, slot, UNIT_ON_MAP);
+    if (!u || !UnplaceUnit(u, true))
+        return false;
+    RebuildUnitGrid();
+    HookRedrawMapObjects(false, true);
+    return true;
+}
+
+bool PlayReplacements(const uint8_t* data, int size, int slot) {
+    ReplacementsMsg m;
+    if (!DecodeReplacements(data, size, &m))
+        return false;
+    int p = m.player, added = m.points;
+    Unit* u = OwnUnit(p, m.unitIx, slot, UNIT_ON_MAP);
+    if (!u || added < 1 || added > GetReplacementLimit(u) || m.cost < 0 || m.cost > gPrestige[p])
         return false;
     CentreOnUnit(u);
-    ApplyReplacements(u, added, experience, cost);
+    ApplyReplacements(u, added, m.experience, m.cost);
     SupplyUnit(u, true);
     return true;
 }
 
-bool PlayAbortMove(ByteReader& r, int slot) {
-    int p = ReadU8(r), i = ReadI16(r);
-    UndoRecord undo;
-    ReadUndoImage(r, undo);
-    Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
-    if (!u || r.failed || !ValidateUndoRecord(undo))
+bool PlayDestroyUnit(const uint8_t* data, int size, int slot) {
+    UnitFlagMsg m;
+    if (!DecodeUnitFlag(data, size, &m))
         return false;
-    gUndo = undo;
+    Unit* u = OwnUnit(m.player, m.unitIx, slot, UNIT_FREE);
+    if (!u || !IsFlag(m.flag))
+        return false;
+    DestroyUnit(u, m.flag, true);
+    return true;
+}
+
+bool PlaySetActiveUnit(const uint8_t* data, int size, int slot) {
+    UnitFlagMsg m;
+    if (!DecodeUnitFlag(data, size, &m))
+        return false;
+    Unit* u = OwnUnit(m.player, m.unitIx, slot, UNIT_FREE);
+    if (!u || !IsFlag(m.flag) || !SetUnitActive(m.player, m.unitIx, m.flag, true))
+        return false;
+    HookRequestRedraw(false);
+    return true;
+}
+
+bool PlayAbortMove(const uint8_t* data, int size, int slot) {
+    AbortMoveMsg m;
+    if (!DecodeAbortMove(data, size, &m))
+        return false;
+    Unit* u = OwnUnit(m.player, m.unitIx, slot, UNIT_ON_MAP);
+    if (!u || !ValidateUndoRecord(m.undo))
+        return false;
+    gUndo = m.undo;
     return AbortMove(u, true);
 }
 
-bool PlaySetAllPlayers(ByteReader& r) {
-    ReadI16(r); // the host's own count, not used
+bool PlaySetPlayer(const uint8_t* data, int size, int) {
+    SetPlayerMsg m;
+    if (!DecodeSetPlayer(data, size, &m))
+        return false;
+    if (m.slot >= NET_SLOTS || m.numPlayers < 2 || m.numPlayers > NET_SLOTS || m.id == 0 || m.index < 0)
+        return false;
+    SetMultiPlayerEntry(m.slot, m.id, m.name, m.index, true);
+    gNet->numPlayers = m.numPlayers;
+    return true;
+}
+
+bool PlaySetAllPlayers(const uint8_t* data, int size, int) {
+    SetAllPlayersMsg m;
+    if (!DecodeSetAllPlayers(data, size, &m))
+        return false;
     MultiPlayerEntry in[NET_SLOTS] = {};
     int mine = 0;
     for (int s = 0; s < NET_SLOTS; s++) {
-        int used = ReadI32(r);
+        int used = m.players[s].used;
         in[s].used = uint32_t(used);
-        in[s].id = ReadU32(r);
-        in[s].index = ReadI32(r);
-        ReadText(r, in[s].name, NET_NAME_SIZE);
+        in[s].id = m.players[s].id;
+        in[s].index = m.players[s].index;
+        memcpy(in[s].name, m.players[s].name, NET_NAME_SIZE);
         CleanNetworkText(in[s].name, PLAYER_NAME_LENGTH);
         if (!IsFlag(used) || (used && (in[s].id == 0 || in[s].index < 0)))
             return false;
@@ -325,28 +415,72 @@ bool PlaySetAllPlayers(ByteReader& r) {
     return true;
 }
 
-bool PlayChat(ByteReader& r, int size, int slot) {
-    if (size != 102)
+bool PlaySetScenario(const uint8_t* data, int size, int) {
+    SetScenarioMsg m;
+    return DecodeSetScenario(data, size, &m) && BareScenarioName(m.name, strlen(m.name)) &&
+           FindCatalogScenario(m.name) >= 0 && SelectScenarioByName(m.name);
+}
+
+bool PlayChat(const uint8_t* data, int size, int slot) {
+    ChatMsg m; // the slot it names is not used: the sender's is
+    if (!DecodeChat(data, size, &m))
         return false;
-    char text[CHAT_MESSAGE_TEXT_SIZE];
-    ReadText(r, text, sizeof text);
-    int kind = ReadU8(r);
-    ReadU8(r); // the slot it names: the sender's is used
     // No more than the kind's chat entry takes, and on one line: a line end would forge a line.
-    if (kind == CHAT_KIND_MAP || kind == CHAT_KIND_SETUP)
-        CleanNetworkText(text, kind == CHAT_KIND_MAP ? CHAT_MESSAGE_TEXT_SIZE - 1 : CHAT_LINE_LENGTH);
-    if (kind == CHAT_KIND_MAP)
-        AddChatLine(text, slot, true);
-    else if (kind == CHAT_KIND_SETUP)
-        AddMessageLogLine(text, slot);
-    else if (kind == CHAT_KIND_STATE_HASH)
-        CheckPeerStateHash(text, slot);
+    if (m.kind == CHAT_KIND_MAP || m.kind == CHAT_KIND_SETUP)
+        CleanNetworkText(m.text, m.kind == CHAT_KIND_MAP ? CHAT_MESSAGE_TEXT_SIZE - 1 : CHAT_LINE_LENGTH);
+    if (m.kind == CHAT_KIND_MAP)
+        AddChatLine(m.text, slot, true);
+    else if (m.kind == CHAT_KIND_SETUP)
+        AddMessageLogLine(m.text, slot);
+    else if (m.kind == CHAT_KIND_STATE_HASH)
+        CheckPeerStateHash(m.text, slot);
     return true; // other kinds are ignored
 }
 
-bool PlayPlayerQuit(ByteReader& r, int slot) {
-    ReadU8(r); // the slot it names: the sender's is used
-    int lost = ReadI32(r) != 0;
+bool PlayIncCounter(const uint8_t*, int, int) { return true; }
+
+bool PlayResend(const uint8_t* data, int size, int slot) {
+    ResendMsg m;
+    if (!DecodeResend(data, size, &m))
+        return false;
+    ResendFromCache(m.index, slot); // only ever to the machine that asked
+    return true;
+}
+
+bool PlaySellUnit(const uint8_t* data, int size, int slot) {
+    SellUnitMsg m;
+    if (!DecodeSellUnit(data, size, &m))
+        return false;
+    Unit* u = OwnUnit(m.player, m.unitIx, slot, UNIT_FREE);
+    if (!u || m.price < 0 || m.price > GetUnitWorth(u))
+        return false;
+    RemoveFromPlaceTable(m.unitIx);
+    ChangePrestige(m.price, m.player, false);
+    DestroyUnit(u, false, true);
+    return true;
+}
+
+bool PlaySwapPlayers(const uint8_t* data, int size, int) {
+    SwapPlayersMsg m;
+    return DecodeSwapPlayers(data, size, &m) && SwapMultiPlayer(m.a, m.b, true);
+}
+
+bool PlaySetPrestigeMod(const uint8_t* data, int size, int) {
+    SlotNumberMsg m;
+    if (!DecodeSlotNumber(data, size, &m))
+        return false;
+    if (m.slot >= NET_SLOTS || m.number < 0 || m.number > 500)
+        return false;
+    gPrestigePercent[m.slot] = m.number;
+    HookRequestRedraw(false);
+    return true;
+}
+
+bool PlayPlayerQuit(const uint8_t* data, int size, int slot) {
+    SlotNumberMsg m; // the slot it names is not used: the sender's is
+    if (!DecodeSlotNumber(data, size, &m))
+        return false;
+    int lost = m.number != 0;
     char text[128];
     snprintf(text, sizeof text, "%s %s ", gNet->players[slot].name, GetText(TEXT_GUI, GUI_HAS_LEFT_GAME));
     // The screen decides before the message panel takes the mode.
@@ -379,199 +513,95 @@ bool PlayPlayerQuit(ByteReader& r, int slot) {
     return true;
 }
 
+bool PlayTimeLimit(const uint8_t* data, int size, int) {
+    TimeLimitMsg m;
+    if (!DecodeTimeLimit(data, size, &m) || m.minutes < 0 || m.minutes > 59)
+        return false;
+    gTimeLimitMinutes = m.minutes;
+    HookRequestRedraw(false); // the game page shows it
+    return true;
+}
+
+bool AcceptReceipt(const uint8_t* data, int size, int slot) {
+    SlotNumberMsg m; // the slot it names is not used: the sender's is
+    if (!DecodeSlotNumber(data, size, &m))
+        return false;
+    PlayReceipt(slot, m.number);
+    return true;
+}
+
 // The mission as the sender flew it, on the sender's air layer, with its dice.
-bool PlayAirMission(ByteReader& r, int slot) {
-    int player = ReadU8(r);
-    int32_t mission = ReadI32(r);
-    int col = ReadI16(r), row = ReadI16(r), groundIx = ReadI16(r), layer = ReadU8(r);
+bool PlayAirMission(const uint8_t* data, int size, int slot) {
+    AirMissionMsg m;
+    if (!DecodeAirMission(data, size, &m))
+        return false;
+    int player = m.player, groundIx = m.groundUnitIx;
+    int32_t mission = m.type;
     bool transport = mission == MISSION_AIR_TRANSPORT || mission == MISSION_AIRMOBILE;
     Unit* ground = groundIx >= 0 ? OwnUnit(player, groundIx, slot, UNIT_ON_MAP) : nullptr;
-    if (player != slot || mission < MISSION_RECON || mission > MISSION_STAY || !OnGrid(col, row) ||
-        !IsFlag(layer) || (groundIx >= 0 && !ground) || (transport && !ground) || !TakeDice(r))
+    if (player != slot || mission < MISSION_RECON || mission > MISSION_STAY || !OnGrid(m.col, m.row) ||
+        !IsFlag(m.airLayer) || (groundIx >= 0 && !ground) || (transport && !ground))
         return false;
+    TakeDice(m.dice);
     gDiceIndex = 0;
     uint8_t keep = gAirLayer;
-    gAirLayer = uint8_t(layer);
+    gAirLayer = m.airLayer;
     gDicePlayback = 1;
     StartAirMission(player, mission, ground, true);
-    bool flown = DoTheAirMission(col, row, true);
+    bool flown = DoTheAirMission(m.col, m.row, true);
     gAirLayer = keep;
     StopDiceModes();
     HookRedrawMapObjects(false, true);
     return flown;
 }
 
-bool Apply(int type, ByteReader& r, int size, int slot) {
-    switch (type) {
-    case MSG_START:
-        return PlayStart(r, size);
-    case MSG_MOVE_UNIT: {
-        int p = ReadI16(r), i = ReadI16(r), col = ReadI16(r), row = ReadI16(r);
-        Unit* u = p >= 0 && p < MAX_PLAYERS ? OwnUnit(p, i, slot, UNIT_ON_MAP) : nullptr;
-        if (!u || !OnGrid(col, row))
-            return false;
-        CloseUnitView();
-        // The path follows this unit's own move map, whichever unit was selected here before.
-        FillMoveMaps(u, 255, 255);
-        return MoveUnitComplete(u, col, row, false, true);
-    }
-    case MSG_END_OF_TURN:
-        return PlayEndOfTurn(r);
-    case MSG_ATTACK_UNIT:
-        return PlayAttack(r, slot);
-    case MSG_SET_SEED:
-        SetRandomSeed(ReadI32(r), __LINE__, __FILE__);
-        return true;
-    case MSG_CHANGE_MOUNT:
-        return PlayChangeMount(r, slot);
-    case MSG_DISEMBARK: {
-        int p = ReadU8(r), i = ReadI16(r), col = ReadI16(r), row = ReadI16(r);
-        Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
-        if (!u || !OnGrid(col, row))
-            return false;
-        CentreOnUnit(u);
-        return DisembarkUnit(u, col, row, false, true);
-    }
-    case MSG_EMBARK:
-    case MSG_SUPPLY: {
-        int p = ReadU8(r), i = ReadI16(r);
-        Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
-        if (!u)
-            return false;
-        CentreOnUnit(u);
-        if (type == MSG_EMBARK)
-            return EmbarkUnit(u, true);
-        SupplyUnit(u, true);
-        return true;
-    }
-    case MSG_PURCHASE:
-        return PlayPurchase(r, slot);
-    case MSG_PLACE_UNIT:
-        return PlayPlaceUnit(r, slot);
-    case MSG_PICKUP_UNIT: {
-        int p = ReadU8(r), i = ReadI16(r);
-        Unit* u = OwnUnit(p, i, slot, UNIT_ON_MAP);
-        if (!u || !UnplaceUnit(u, true))
-            return false;
-        RebuildUnitGrid();
-        HookRedrawMapObjects(false, true);
-        return true;
-    }
-    case MSG_REPLACEMENTS:
-        return PlayReplacements(r, slot);
-    case MSG_DESTROY_UNIT: {
-        int p = ReadU8(r), i = ReadI16(r), effects = ReadU8(r);
-        Unit* u = OwnUnit(p, i, slot, UNIT_FREE);
-        if (!u || !IsFlag(effects))
-            return false;
-        DestroyUnit(u, effects, true);
-        return true;
-    }
-    case MSG_SET_ACTIVE_UNIT: {
-        int p = ReadU8(r), i = ReadI16(r), show = ReadU8(r);
-        Unit* u = OwnUnit(p, i, slot, UNIT_FREE);
-        if (!u || !IsFlag(show) || !SetUnitActive(p, i, show, true))
-            return false;
-        HookRequestRedraw(false);
-        return true;
-    }
-    case MSG_ABORT_MOVE:
-        return PlayAbortMove(r, slot);
-    case MSG_SET_PLAYER: {
-        int s = ReadU8(r), n = ReadU8(r);
-        uint32_t id = ReadU32(r);
-        int32_t index = ReadI32(r);
-        char name[NET_NAME_SIZE];
-        ReadText(r, name, sizeof name);
-        if (s >= NET_SLOTS || n < 2 || n > NET_SLOTS || id == 0 || index < 0)
-            return false;
-        SetMultiPlayerEntry(s, id, name, index, true);
-        gNet->numPlayers = uint8_t(n);
-        return true;
-    }
-    case MSG_SET_ALL_PLAYERS:
-        return PlaySetAllPlayers(r);
-    case MSG_SET_SCENARIO: {
-        char name[NET_NAME_SIZE];
-        ReadText(r, name, sizeof name);
-        return BareScenarioName(name, strlen(name)) && FindCatalogScenario(name) >= 0 && SelectScenarioByName(name);
-    }
-    case MSG_CHAT:
-        return PlayChat(r, size, slot);
-    case MSG_INC_COUNTER:
-        return true;
-    case MSG_RESEND_MESSAGE: {
-        int32_t index = ReadI32(r);
-        ResendFromCache(index, slot); // only ever to the machine that asked
-        return true;
-    }
-    case MSG_SELL_UNIT: {
-        int p = ReadU8(r), i = ReadI16(r), price = ReadI16(r);
-        Unit* u = OwnUnit(p, i, slot, UNIT_FREE);
-        if (!u || price < 0 || price > GetUnitWorth(u))
-            return false;
-        RemoveFromPlaceTable(i);
-        ChangePrestige(price, p, false);
-        DestroyUnit(u, false, true);
-        return true;
-    }
-    case MSG_SWAP_PLAYERS: {
-        int a = ReadU8(r), b = ReadU8(r);
-        return SwapMultiPlayer(a, b, true);
-    }
-    case MSG_SET_PRESTIGE_MOD: {
-        int s = ReadU8(r);
-        int32_t percent = ReadI32(r);
-        if (s >= NET_SLOTS || percent < 0 || percent > 500)
-            return false;
-        gPrestigePercent[s] = percent;
-        HookRequestRedraw(false);
-        return true;
-    }
-    case MSG_PLAYER_QUIT:
-        return PlayPlayerQuit(r, slot);
-    case MSG_TIME_LIMIT: {
-        int minutes = ReadI16(r);
-        if (minutes < 0 || minutes > 59)
-            return false;
-        gTimeLimitMinutes = int16_t(minutes);
-        HookRequestRedraw(false); // the game page shows it
-        return true;
-    }
-    case MSG_RECEIPT: {
-        ReadU8(r); // the slot it names: the sender's is used
-        PlayReceipt(slot, ReadI32(r));
-        return true;
-    }
-    case MSG_FIRE_HIDDEN_ADA: {
-        int p = ReadI16(r), i = ReadI16(r), fromAir = ReadU8(r);
-        Unit* u = p == gCurrentPlayer ? OwnUnit(p, i, slot, UNIT_FREE) : nullptr;
-        if (!u || !IsFlag(fromAir) || !TakeDice(r))
-            return false;
-        gSelectedUnit = int16_t(i);
-        gDiceIndex = 0;
-        return FireHiddenADA(fromAir, true);
-    }
-    case MSG_AIR_MISSION:
-        return PlayAirMission(r, slot);
-    case MSG_TRIGGER: {
-        int p = ReadI16(r), i = ReadI16(r), col = ReadI16(r), row = ReadI16(r), hasDice = ReadU8(r);
-        Unit* u = p >= 0 && p < MAX_PLAYERS ? OwnUnit(p, i, slot, UNIT_ON_MAP) : nullptr;
-        if (!u || !OnGrid(col, row) || !IsFlag(hasDice))
-            return false;
-        if (hasDice) {
-            if (!TakeDice(r))
-                return false;
-            StartDicePlayback();
-        }
-        GiveTriggerReward(col, row, u, true);
-        StopDiceModes();
-        return true;
-    }
-    default:
+bool PlayFireHiddenAda(const uint8_t* data, int size, int slot) {
+    FireHiddenAdaMsg m;
+    if (!DecodeFireHiddenAda(data, size, &m))
         return false;
-    }
+    Unit* u = m.player == gCurrentPlayer ? OwnUnit(m.player, m.unitIx, slot, UNIT_FREE) : nullptr;
+    if (!u || !IsFlag(m.fromAirMission))
+        return false;
+    TakeDice(m.dice);
+    gSelectedUnit = m.unitIx;
+    gDiceIndex = 0;
+    return FireHiddenADA(m.fromAirMission, true);
 }
+
+bool PlayTrigger(const uint8_t* data, int size, int slot) {
+    TriggerMsg m;
+    if (!DecodeTrigger(data, size, &m))
+        return false;
+    Unit* u = m.player >= 0 && m.player < MAX_PLAYERS ? OwnUnit(m.player, m.unitIx, slot, UNIT_ON_MAP) : nullptr;
+    if (!u || !OnGrid(m.col, m.row) || !IsFlag(m.hasDice))
+        return false;
+    if (m.hasDice) {
+        TakeDice(m.dice);
+        StartDicePlayback();
+    }
+    GiveTriggerReward(m.col, m.row, u, true);
+    StopDiceModes();
+    return true;
+}
+
+// Who may send each type and what repeats it here, by type.
+struct MessageHandler {
+    Role role;
+    bool (*apply)(const uint8_t* payload, int size, int senderSlot);
+};
+const MessageHandler HANDLERS[MESSAGE_TYPE_COUNT] = {
+    {ROLE_HOST, PlayStart},          {ROLE_TURN, PlayMoveUnit},     {ROLE_TURN, PlayEndOfTurn},
+    {ROLE_TURN, PlayAttack},         {ROLE_HOST, PlaySetSeed},      {ROLE_TURN, PlayChangeMount},
+    {ROLE_TURN, PlayDisembark},      {ROLE_TURN, PlayEmbark},       {ROLE_TURN, PlaySupply},
+    {ROLE_TURN, PlayPurchase},       {ROLE_TURN, PlayPlaceUnit},    {ROLE_TURN, PlayPickUpUnit},
+    {ROLE_TURN, PlayReplacements},   {ROLE_TURN, PlayDestroyUnit},  {ROLE_TURN, PlaySetActiveUnit},
+    {ROLE_TURN, PlayAbortMove},      {ROLE_HOST, PlaySetPlayer},    {ROLE_HOST, PlaySetAllPlayers},
+    {ROLE_HOST, PlaySetScenario},    {ROLE_MEMBER, PlayChat},       {ROLE_MEMBER, PlayIncCounter},
+    {ROLE_MEMBER, PlayResend},       {ROLE_TURN, PlaySellUnit},     {ROLE_HOST, PlaySwapPlayers},
+    {ROLE_HOST, PlaySetPrestigeMod}, {ROLE_MEMBER, PlayPlayerQuit}, {ROLE_HOST, PlayTimeLimit},
+    {ROLE_MEMBER, AcceptReceipt},    {ROLE_TURN, PlayAirMission},   {ROLE_TURN, PlayFireHiddenAda},
+    {ROLE_TURN, PlayTrigger},
+};
 } // namespace
 
 int MessagePayloadSize(int type) { return type >= 0 && type < MESSAGE_TYPE_COUNT ? PAYLOAD_SIZES[type] : -1; }
@@ -580,7 +610,7 @@ bool ApplyGameMessage(int type, const uint8_t* payload, int size, int senderSlot
     if (type < 0 || type >= MESSAGE_TYPE_COUNT)
         return false;
     // Set-up messages reach a machine from the host before it knows its own slot.
-    if (!SenderMaySend(type, senderSlot, fromId)) {
+    if (!SenderMaySend(type, HANDLERS[type].role, senderSlot, fromId)) {
         DebugPrint("Replay type %d refused: sender %u has no right to send it now\n", type, fromId);
         return false;
     }
@@ -589,8 +619,7 @@ bool ApplyGameMessage(int type, const uint8_t* payload, int size, int senderSlot
         DebugPrint("Replay type %d refused: %d bytes\n", type, size);
         return false;
     }
-    ByteReader r = MakeReader(payload, size_t(size));
-    bool ok = Apply(type, r, size, senderSlot);
+    bool ok = HANDLERS[type].apply(payload, size, senderSlot);
     if (!ok)
         DebugPrint("Replay type %d refused or failed\n", type);
     return ok;

@@ -38,13 +38,39 @@ static int32_t sSelfPlaySeed = 0;
 
 namespace {
 enum {
-    E_DESCRIPTION_UP = 37, E_DESCRIPTION_DOWN = 38, E_ROW = 39, E_LIST_UP = 47, E_LIST_DOWN = 48, E_LOG_UP = 49,
-    E_LOG_DOWN = 50, E_CHAT = 51, E_SLOT = 52, E_PERCENT_UP = 56, E_PERCENT_DOWN = 60, E_PERCENT = 64,
-    E_TIME_LIMIT = 68, E_START = 69, E_CANCEL = 70, E_TIME_PANEL = 71, E_MINUTES = 72, E_MINUTES_UP = 73,
+    E_DESCRIPTION_UP = 37,
+    E_DESCRIPTION_DOWN = 38,
+    E_ROW = 39,
+    E_LIST_UP = 47,
+    E_LIST_DOWN = 48,
+    E_LOG_UP = 49,
+    E_LOG_DOWN = 50,
+    E_CHAT = 51,
+    E_SLOT = 52,
+    E_PERCENT_UP = 56,
+    E_PERCENT_DOWN = 60,
+    E_PERCENT = 64,
+    E_TIME_LIMIT = 68,
+    E_START = 69,
+    E_CANCEL = 70,
+    E_TIME_PANEL = 71,
+    E_MINUTES = 72,
+    E_MINUTES_UP = 73,
     E_MINUTES_DOWN = 74,
-    LOG_BOX = 105, PERCENT_BOX = 106, MINUTES_BOX = 110, SLOT_NAME_BOX = 113, DESCRIPTION_BOX = 117, CHAT_BOX = 118,
-    OUTLINE_COLOUR = COLOUR_BLACK, CHAT_FIELD_FRAME = 10, TEXT_NOT_STARTED = 362, TEXT_NAME_TOO_LONG = 429,
-    CHAT_SURFACE_WIDTH = 420, CHAT_SURFACE_HEIGHT = 200, CHAT_WINDOW_X = 20, CHAT_WINDOW_Y = 43,
+    LOG_BOX = 105,
+    PERCENT_BOX = 106,
+    MINUTES_BOX = 110,
+    SLOT_NAME_BOX = 113,
+    DESCRIPTION_BOX = 117,
+    CHAT_BOX = 118,
+    OUTLINE_COLOUR = COLOUR_BLACK,
+    CHAT_FIELD_FRAME = 10,
+    TEXT_NOT_STARTED = 362,
+    TEXT_NAME_TOO_LONG = 429,
+    CHAT_SURFACE_WIDTH = 420,
+    CHAT_SURFACE_HEIGHT = 200,
+    CHAT_WINDOW_X = 20,
+    CHAT_WINDOW_Y = 43,
 };
 const int SLOT_COLOURS[NET_SLOTS] = {COLOUR_YELLOW, COLOUR_LIGHT_GREEN, COLOUR_WHITE, COLOUR_CYAN};
 constexpr uint8_t NO_SENDER = 255; // a line whose sender's name is in its text
@@ -86,7 +112,7 @@ void DrawMessageLines(const DrawTarget& area, int maxLines, bool withNames) {
         char text[CHAT_TEXT_SIZE + NET_NAME_SIZE + 4];
         if (withNames && SlotName(slot)[0])
             snprintf(text, sizeof text, "<%.*s> %.*s", NET_NAME_SIZE - 1, SlotName(slot), CHAT_TEXT_SIZE - 1,
-                 reinterpret_cast<const char*>(line));
+                     reinterpret_cast<const char*>(line));
         else
             snprintf(text, sizeof text, "%s", reinterpret_cast<const char*>(line));
         SurfaceRect r = {area.left, 0, area.right, 600};
@@ -356,12 +382,15 @@ void ClickGamePageEntry(int index) {
         return;
     }
     switch (index) {
-    case E_DESCRIPTION_UP: case E_DESCRIPTION_DOWN: ScrollDescriptionIn(DESCRIPTION_BOX, index == E_DESCRIPTION_UP); return;
-    case E_LIST_UP: case E_LIST_DOWN:
+    case E_DESCRIPTION_UP:
+    case E_DESCRIPTION_DOWN: ScrollDescriptionIn(DESCRIPTION_BOX, index == E_DESCRIPTION_UP); return;
+    case E_LIST_UP:
+    case E_LIST_DOWN:
         if (host)
             ScrollRows(index == E_LIST_UP);
         return;
-    case E_LOG_UP: case E_LOG_DOWN: ScrollLog(index == E_LOG_UP); return;
+    case E_LOG_UP:
+    case E_LOG_DOWN: ScrollLog(index == E_LOG_UP); return;
     case E_CHAT: RunChatLine(); return;
     case E_TIME_LIMIT:
         if (host)
@@ -369,7 +398,8 @@ void ClickGamePageEntry(int index) {
         return;
     case E_START: StartMultiPlayerGame(); return;
     case E_CANCEL: LeaveSession(); return;
-    case E_MINUTES_UP: case E_MINUTES_DOWN:
+    case E_MINUTES_UP:
+    case E_MINUTES_DOWN:
         if (host)
             StepMinutes(index == E_MINUTES_UP);
         return;

@@ -62,7 +62,7 @@ void InstallNetworkPlay() {
     gHooks.sendTrigger = SendTrigger;
     gHooks.sendFireHiddenAda = MessageFireHiddenADA;
     gHooks.sendAirMission = MessageAirMission;
-    gSeams.sendMoveUnit = MessageMoveUnit;
+    gHooks.sendMoveUnit = MessageMoveUnit;
     gSeams.receiveGameMessages = ReceiveAndReport;
     gSeams.closeSession = CloseSession;
     gSeams.sendSupply = MessageSupply;

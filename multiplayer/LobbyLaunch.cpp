@@ -16,8 +16,8 @@ struct OptionRow {
     bool takesValue;
 };
 const OptionRow OPTIONS[] = {
-    {"--host", OPT_HOST, false},          {"--join", OPT_JOIN, false},       {"--connection", OPT_CONNECTION, true},
-    {"--address", OPT_ADDRESS, true},     {"--name", OPT_NAME, true},        {"--session", OPT_SESSION, true},
+    {"--host", OPT_HOST, false},      {"--join", OPT_JOIN, false}, {"--connection", OPT_CONNECTION, true},
+    {"--address", OPT_ADDRESS, true}, {"--name", OPT_NAME, true},  {"--session", OPT_SESSION, true},
     {"--players", OPT_PLAYERS, true},
 };
 
@@ -39,8 +39,8 @@ bool HostText(const char* text, size_t most) {
         return false;
     for (size_t i = 0; i < n; i++) {
         char c = text[i];
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                  c == '-' || c == ':';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+                  c == ':';
         if (!ok)
             return false;
     }
@@ -85,8 +85,7 @@ bool TakeValue(const OptionRow& row, const char* value, LobbySettings* s, char* 
         s->players = int(n);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 } // namespace

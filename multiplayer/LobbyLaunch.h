@@ -5,13 +5,13 @@
 enum : int { LOBBY_CONNECTION_TCP = 0, LOBBY_CONNECTION_LAN = 1 };
 
 struct LobbySettings {
-    bool given;          // a network option was on the command line
-    bool host;           // create the session (else join it)
-    int connection;      // LOBBY_CONNECTION_TCP or LOBBY_CONNECTION_LAN
-    char address[31];    // the host to join over TCP/IP
-    char name[13];       // the player's name
-    char session[21];    // the session to create or join
-    int players;         // 2..4, when hosting
+    bool given;       // a network option was on the command line
+    bool host;        // create the session (else join it)
+    int connection;   // LOBBY_CONNECTION_TCP or LOBBY_CONNECTION_LAN
+    char address[31]; // the host to join over TCP/IP
+    char name[13];    // the player's name
+    char session[21]; // the session to create or join
+    int players;      // 2..4, when hosting
 };
 
 // The network options of argv (every argument must be one); false with a message in error for a

@@ -91,7 +91,9 @@ int SlotOfPlayer(uint32_t id) {
     return -1;
 }
 
-static bool Unnumbered(int type) { return type == MSG_INC_COUNTER || type == MSG_RESEND_MESSAGE || type == MSG_RECEIPT; }
+static bool Unnumbered(int type) {
+    return type == MSG_INC_COUNTER || type == MSG_RESEND_MESSAGE || type == MSG_RECEIPT;
+}
 
 int32_t NextMessageIndex() {
     int64_t next = int64_t(gNet->lastMessageIndex) + 1;
@@ -139,7 +141,8 @@ static void WaitForReceipts() {
 // Nobody acknowledges any more though the session still looks open: leave it, say why, and end.
 static void GiveUpOnReceipts(int32_t index) {
     char why[160];
-    snprintf(why, sizeof why, "network: message %d could not be kept, no receipt came in %d waits of %u ms; leaving the session\n",
+    snprintf(why, sizeof why,
+             "network: message %d could not be kept, no receipt came in %d waits of %u ms; leaving the session\n",
              index, SEND_CACHE_WAITS, SEND_CACHE_WAIT_MS);
     DebugPrint("%s", why);
     fputs(why, stderr);
@@ -196,8 +199,7 @@ static void GetReceiptIndex(uint32_t to, int32_t index) {
     bool anyone = false;
     for (int j = 0; j < NET_SLOTS; j++) {
         const MultiPlayerEntry& p = gNet->players[j];
-        bool must = to ? p.used && p.id == to
-                       : j != gNet->mySlot && j < gNet->numPlayers && p.used;
+        bool must = to ? p.used && p.id == to : j != gNet->mySlot && j < gNet->numPlayers && p.used;
         e->got[j] = must ? 0 : 1;
         anyone |= must;
     }

@@ -95,19 +95,19 @@ struct ReceiptEntry {
 struct NetMachine {
     NetTransport transport;
     uint32_t myPlayerId;
-    uint32_t hostId;      // the session host's player id, known from the join
+    uint32_t hostId; // the session host's player id, known from the join
     uint8_t isHost;
-    uint8_t numPlayers;   // 2..4
+    uint8_t numPlayers; // 2..4
     uint8_t sessionClosed;
-    int8_t mySlot;        // -1 none
+    int8_t mySlot; // -1 none
     MultiPlayerEntry players[NET_SLOTS];
     SendCacheEntry sendCache[MESSAGE_CACHE_SIZE];
     SendCacheEntry receiveCache[MESSAGE_CACHE_SIZE];
     ReceiptEntry receipts[MESSAGE_CACHE_SIZE];
     int32_t lastMessageIndex;
     int32_t lastReceived[NET_SLOTS];
-    uint32_t refused;     // messages refused by a check, for the log and the tests
-    int16_t turnPlayer;   // the turn running when this machine last looked, and since when
+    uint32_t refused;   // messages refused by a check, for the log and the tests
+    int16_t turnPlayer; // the turn running when this machine last looked, and since when
     uint16_t turnNumber;
     uint32_t turnSince;
 };

@@ -12,7 +12,10 @@
 
 // The length of a well-formed UTF-8 sequence at p with its code point, 0 when there is none.
 static int Utf8Sequence(const uint8_t* p, uint32_t* cp) {
-    int more = p[0] >= 0xC2 && p[0] <= 0xDF ? 1 : p[0] >= 0xE0 && p[0] <= 0xEF ? 2 : p[0] >= 0xF0 && p[0] <= 0xF4 ? 3 : 0;
+    int more = p[0] >= 0xC2 && p[0] <= 0xDF   ? 1
+               : p[0] >= 0xE0 && p[0] <= 0xEF ? 2
+               : p[0] >= 0xF0 && p[0] <= 0xF4 ? 3
+                                              : 0;
     if (!more)
         return 0;
     uint32_t c = p[0] & (0x3F >> more);

@@ -1,5 +1,6 @@
 // Senders.cpp -- one routine per game message that this machine's actions send to the other machines
 #include "multiplayer/Senders.h"
+#include "multiplayer/MessageCodec.h"
 #include "multiplayer/MessageLayer.h"
 #include "platform/Bytes.h"
 #include "world/Random.h"
@@ -20,61 +21,57 @@ void SendToAll(int type, Payload& p) {
         SendGameMessage(0, type, int(p.w.pos), 0, false, p.data);
 }
 
-void WriteUnitRef(Payload& p, int player, int unitIx) {
-    WriteU8(p.w, uint8_t(player));
-    WriteI16(p.w, int16_t(unitIx));
-}
-
-// A fixed text field, always terminated.
-void WriteText(Payload& p, const char* text, size_t field) {
-    char buf[CHAT_MESSAGE_TEXT_SIZE] = {};
+// A fixed text field, always terminated, the rest zero.
+void CopyText(char* field, size_t size, const char* text) {
+    memset(field, 0, size);
     if (text)
-        strncpy(buf, text, field - 1);
-    WriteBytes(p.w, buf, field);
+        strncpy(field, text, size - 1);
 }
 
-void WriteDice(Payload& p) { WriteDiceRecord(p.w); }
+void CopyDice(int16_t* dice) { memcpy(dice, gDiceRecord, sizeof gDiceRecord); }
+
+UnitRefMsg UnitRef(int player, int unitIx) { return {uint8_t(player), int16_t(unitIx)}; }
 } // namespace
 
 void MessageStart(const char* fileName) {
+    StartMsg m = {};
+    memcpy(m.slots, gPlayerTable, sizeof m.slots);
+    m.nameLength = uint8_t(fileName ? strnlen(fileName, START_NAME_MAX) : 0);
+    if (fileName)
+        memcpy(m.name, fileName, m.nameLength);
     Payload p;
-    for (const PlayerSlot& s : gPlayerTable)
-        WritePlayerSlot(p.w, s);
-    size_t n = fileName ? strnlen(fileName, 19) : 0;
-    WriteBytes(p.w, fileName, n);
+    EncodeStart(p.w, m);
     SendToAll(MSG_START, p);
 }
 
 void MessageMoveUnit(int player, int unitIx, int col, int row) {
     Payload p;
-    WriteI16(p.w, int16_t(player));
-    WriteI16(p.w, int16_t(unitIx));
-    WriteI16(p.w, int16_t(col));
-    WriteI16(p.w, int16_t(row));
+    EncodeMoveUnit(p.w, {int16_t(player), int16_t(unitIx), int16_t(col), int16_t(row)});
     SendToAll(MSG_MOVE_UNIT, p);
 }
 
 void MessageEndTurn() {
+    EndOfTurnMsg m;
+    CopyDice(m.dice);
     Payload p;
-    WriteDice(p);
+    EncodeEndOfTurn(p.w, m);
     SendToAll(MSG_END_OF_TURN, p);
 }
 
 void MessageAttackUnit(int attackerPlayer, int attackerIx, int defenderPlayer, int defenderIx, int range, bool ambush,
                        bool showMessages) {
+    AttackUnitMsg m = {
+        uint8_t(attackerPlayer), int16_t(attackerIx),     uint8_t(defenderPlayer),      int16_t(defenderIx), {},
+        int16_t(range),          uint8_t(ambush ? 1 : 0), uint8_t(showMessages ? 1 : 0)};
+    CopyDice(m.dice);
     Payload p;
-    WriteUnitRef(p, attackerPlayer, attackerIx);
-    WriteUnitRef(p, defenderPlayer, defenderIx);
-    WriteDice(p);
-    WriteI16(p.w, int16_t(range));
-    WriteU8(p.w, ambush ? 1 : 0);
-    WriteU8(p.w, showMessages ? 1 : 0);
+    EncodeAttackUnit(p.w, m);
     SendToAll(MSG_ATTACK_UNIT, p);
 }
 
 void MessageSetSeed(int32_t seed) {
     Payload p;
-    WriteI32(p.w, seed);
+    EncodeSetSeed(p.w, {seed});
     SendToAll(MSG_SET_SEED, p);
 }
 
@@ -83,56 +80,47 @@ void MessageChangeMount(int player, int unitIx, int slot) {
     if (!u)
         return;
     Payload p;
-    WriteUnitRef(p, player, unitIx);
-    WriteU8(p.w, uint8_t(slot));
-    WriteI16(p.w, int16_t(slot ? u->transportEquip : u->baseEquip));
+    EncodeChangeMount(
+        p.w, {uint8_t(player), int16_t(unitIx), uint8_t(slot), int16_t(slot ? u->transportEquip : u->baseEquip)});
     SendToAll(MSG_CHANGE_MOUNT, p);
 }
 
 void MessageDisembark(int player, int unitIx, int col, int row) {
     Payload p;
-    WriteUnitRef(p, player, unitIx);
-    WriteI16(p.w, int16_t(col));
-    WriteI16(p.w, int16_t(row));
+    EncodeDisembark(p.w, {uint8_t(player), int16_t(unitIx), int16_t(col), int16_t(row)});
     SendToAll(MSG_DISEMBARK, p);
 }
 
 void MessageEmbark(int player, int unitIx) {
     Payload p;
-    WriteUnitRef(p, player, unitIx);
+    EncodeUnitRef(p.w, UnitRef(player, unitIx));
     SendToAll(MSG_EMBARK, p);
 }
 
 void MessageSupply(int player, int unitIx) {
     Payload p;
-    WriteUnitRef(p, player, unitIx);
+    EncodeUnitRef(p.w, UnitRef(player, unitIx));
     SendToAll(MSG_SUPPLY, p);
 }
 
 // Purchases over the network come only from the purchase screen, so they are core units.
 void MessagePurchase(int equipment, int player, int attachment1, int attachment2, int auxiliary, int grade) {
+    int g = grade < 0 ? 0 : grade;
     Payload p;
-    WriteI16(p.w, int16_t(equipment));
-    WriteI16(p.w, int16_t(player));
-    WriteU8(p.w, uint8_t(attachment1));
-    WriteU8(p.w, uint8_t(attachment2));
-    WriteU8(p.w, uint8_t(grade < 0 ? 0 : grade));
-    WriteI16(p.w, int16_t((grade < 0 ? 0 : grade) * 100));
+    EncodePurchase(p.w, {int16_t(equipment), int16_t(player), uint8_t(attachment1), uint8_t(attachment2), uint8_t(g),
+                         int16_t(g * 100)});
     SendToAll(MSG_PURCHASE, p);
 }
 
 void MessagePlaceUnit(int col, int row, int player, int unitIx, bool forced) {
     Payload p;
-    WriteI16(p.w, int16_t(col));
-    WriteI16(p.w, int16_t(row));
-    WriteUnitRef(p, player, unitIx);
-    WriteU8(p.w, forced ? 1 : 0);
+    EncodePlaceUnit(p.w, {int16_t(col), int16_t(row), uint8_t(player), int16_t(unitIx), uint8_t(forced ? 1 : 0)});
     SendToAll(MSG_PLACE_UNIT, p);
 }
 
 void MessagePickUpUnit(int player, int unitIx) {
     Payload p;
-    WriteUnitRef(p, player, unitIx);
+    EncodeUnitRef(p.w, UnitRef(player, unitIx));
     SendToAll(MSG_PICKUP_UNIT, p);
 }
 
@@ -141,18 +129,13 @@ void MessageReplacements(int player, int unitIx, int points, int cost) {
     if (!u)
         return;
     Payload p;
-    WriteU8(p.w, uint8_t(player));
-    WriteU8(p.w, uint8_t(points));
-    WriteU16(p.w, u->experience);
-    WriteI16(p.w, int16_t(unitIx));
-    WriteI16(p.w, int16_t(cost));
+    EncodeReplacements(p.w, {uint8_t(player), uint8_t(points), u->experience, int16_t(unitIx), int16_t(cost)});
     SendToAll(MSG_REPLACEMENTS, p);
 }
 
 void MessageDestroyUnit(int player, int unitIx, bool withEffects) {
     Payload p;
-    WriteUnitRef(p, player, unitIx);
-    WriteU8(p.w, withEffects ? 1 : 0);
+    EncodeUnitFlag(p.w, {uint8_t(player), int16_t(unitIx), uint8_t(withEffects ? 1 : 0)});
     SendToAll(MSG_DESTROY_UNIT, p);
 }
 
@@ -162,133 +145,128 @@ void MessageSetUnitActive(int player, int unitIx) {
     if (gMySlot < 0 || gCurrentPlayer != gMySlot)
         return;
     Payload p;
-    WriteUnitRef(p, player, unitIx);
-    WriteU8(p.w, 1);
+    EncodeUnitFlag(p.w, {uint8_t(player), int16_t(unitIx), 1});
     SendToAll(MSG_SET_ACTIVE_UNIT, p);
 }
 
 void MessageAbortMove(int player, int unitIx, const uint8_t* undoImage, int size) {
+    if (!undoImage || size != int(UNDO_IMAGE_SIZE))
+        return; // every peer would refuse it
+    AbortMoveMsg m = {uint8_t(player), int16_t(unitIx), {}};
+    ByteReader r = MakeReader(undoImage, UNDO_IMAGE_SIZE);
+    ReadUndoImage(r, m.undo);
     Payload p;
-    WriteUnitRef(p, player, unitIx);
-    WriteBytes(p.w, undoImage, size_t(size));
+    EncodeAbortMove(p.w, m);
     SendToAll(MSG_ABORT_MOVE, p);
 }
 
 void MessageSetPlayer(int slot, uint32_t id, const char* name, int32_t index) {
     if (!gMultiPlayerActive)
         return;
+    SetPlayerMsg m = {uint8_t(slot), gNet->numPlayers, id, index, {}};
+    CopyText(m.name, sizeof m.name, name);
     Payload p;
-    WriteU8(p.w, uint8_t(slot));
-    WriteU8(p.w, gNet->numPlayers);
-    WriteU32(p.w, id);
-    WriteI32(p.w, index);
-    WriteText(p, name, NET_NAME_SIZE);
+    EncodeSetPlayer(p.w, m);
     SendGameMessage(0, MSG_SET_PLAYER, int(p.w.pos), gNet->lastMessageIndex, true, p.data);
 }
 
 void MessageSetAllPlayers() {
-    Payload p;
-    WriteI16(p.w, int16_t(gNet->lastMessageIndex));
+    SetAllPlayersMsg m = {};
+    m.hostIndex = int16_t(gNet->lastMessageIndex);
     for (int s = 0; s < NET_SLOTS; s++) {
         const MultiPlayerEntry& e = gNet->players[s];
-        WriteI32(p.w, e.used ? 1 : 0);
-        WriteU32(p.w, e.used ? e.id : 0);
-        WriteI32(p.w, s == gNet->mySlot ? NextMessageIndex() : gNet->lastReceived[s]);
-        WriteBytes(p.w, e.name, NET_NAME_SIZE);
+        SetAllPlayersMsg::Entry& out = m.players[s];
+        out.used = e.used ? 1 : 0;
+        out.id = e.used ? e.id : 0;
+        out.index = s == gNet->mySlot ? NextMessageIndex() : gNet->lastReceived[s];
+        memcpy(out.name, e.name, NET_NAME_SIZE);
     }
+    Payload p;
+    EncodeSetAllPlayers(p.w, m);
     SendToAll(MSG_SET_ALL_PLAYERS, p);
 }
 
 void MessageSetScenario(const char* fileName) {
+    SetScenarioMsg m;
+    CopyText(m.name, sizeof m.name, fileName);
     Payload p;
-    WriteText(p, fileName, NET_NAME_SIZE);
+    EncodeSetScenario(p.w, m);
     SendToAll(MSG_SET_SCENARIO, p);
 }
 
 void MessageChat(const char* text, int kind) {
+    ChatMsg m;
+    CopyText(m.text, sizeof m.text, text);
+    m.kind = uint8_t(kind);
+    m.slot = uint8_t(gMySlot);
     Payload p;
-    WriteText(p, text, CHAT_MESSAGE_TEXT_SIZE);
-    WriteU8(p.w, uint8_t(kind));
-    WriteU8(p.w, uint8_t(gMySlot));
+    EncodeChat(p.w, m);
     SendToAll(MSG_CHAT, p);
 }
 
 void MessageResend(int32_t index, uint32_t to) {
     Payload p;
-    WriteI32(p.w, index);
-    WriteU8(p.w, uint8_t(gMySlot));
+    EncodeResend(p.w, {index, uint8_t(gMySlot)});
     SendGameMessage(to, MSG_RESEND_MESSAGE, int(p.w.pos), 0, false, p.data);
 }
 
 void MessageSellUnit(int player, int unitIx, int price) {
     Payload p;
-    WriteUnitRef(p, player, unitIx);
-    WriteI16(p.w, int16_t(price));
+    EncodeSellUnit(p.w, {uint8_t(player), int16_t(unitIx), int16_t(price)});
     SendToAll(MSG_SELL_UNIT, p);
 }
 
 void MessageSwapPlayers(int a, int b) {
     Payload p;
-    WriteU8(p.w, uint8_t(a));
-    WriteU8(p.w, uint8_t(b));
+    EncodeSwapPlayers(p.w, {uint8_t(a), uint8_t(b)});
     SendToAll(MSG_SWAP_PLAYERS, p);
 }
 
 void MessageSetPrestigeMod(int slot, int32_t percent) {
     Payload p;
-    WriteU8(p.w, uint8_t(slot));
-    WriteI32(p.w, percent);
+    EncodeSlotNumber(p.w, {uint8_t(slot), percent});
     SendToAll(MSG_SET_PRESTIGE_MOD, p);
 }
 
 void MessagePlayerQuit(bool lostConnection) {
     Payload p;
-    WriteU8(p.w, uint8_t(gMySlot));
-    WriteI32(p.w, lostConnection ? 1 : 0);
+    EncodeSlotNumber(p.w, {uint8_t(gMySlot), lostConnection ? 1 : 0});
     SendToAll(MSG_PLAYER_QUIT, p);
 }
 
 void MessageTimeLimit(int minutes) {
     Payload p;
-    WriteI16(p.w, int16_t(minutes));
+    EncodeTimeLimit(p.w, {int16_t(minutes)});
     SendToAll(MSG_TIME_LIMIT, p);
 }
 
 void MessageReceipt(int32_t index, uint32_t to) {
     Payload p;
-    WriteU8(p.w, uint8_t(gMySlot));
-    WriteI32(p.w, index);
+    EncodeSlotNumber(p.w, {uint8_t(gMySlot), index});
     SendGameMessage(to, MSG_RECEIPT, int(p.w.pos), 0, false, p.data);
 }
 
 void MessageAirMission(int player, int type, int groundUnitIx, int col, int row, int airLayer) {
+    AirMissionMsg m = {uint8_t(player),           type, int16_t(col), int16_t(row), int16_t(groundUnitIx),
+                       uint8_t(airLayer ? 1 : 0), {}};
+    CopyDice(m.dice);
     Payload p;
-    WriteU8(p.w, uint8_t(player));
-    WriteI32(p.w, type);
-    WriteI16(p.w, int16_t(col));
-    WriteI16(p.w, int16_t(row));
-    WriteI16(p.w, int16_t(groundUnitIx));
-    WriteU8(p.w, airLayer ? 1 : 0);
-    WriteDice(p);
+    EncodeAirMission(p.w, m);
     SendToAll(MSG_AIR_MISSION, p);
 }
 
 void MessageFireHiddenADA(int player, int unitIx, bool fromAirMission) {
+    FireHiddenAdaMsg m = {int16_t(player), int16_t(unitIx), uint8_t(fromAirMission ? 1 : 0), {}};
+    CopyDice(m.dice);
     Payload p;
-    WriteI16(p.w, int16_t(player));
-    WriteI16(p.w, int16_t(unitIx));
-    WriteU8(p.w, fromAirMission ? 1 : 0);
-    WriteDice(p);
+    EncodeFireHiddenAda(p.w, m);
     SendToAll(MSG_FIRE_HIDDEN_ADA, p);
 }
 
 void MessageGoodTrigger(int col, int row, int player, int unitIx, bool hasDice) {
+    TriggerMsg m = {int16_t(player), int16_t(unitIx), int16_t(col), int16_t(row), uint8_t(hasDice ? 1 : 0), {}};
+    CopyDice(m.dice);
     Payload p;
-    WriteI16(p.w, int16_t(player));
-    WriteI16(p.w, int16_t(unitIx));
-    WriteI16(p.w, int16_t(col));
-    WriteI16(p.w, int16_t(row));
-    WriteU8(p.w, hasDice ? 1 : 0);
-    WriteDice(p);
+    EncodeTrigger(p.w, m);
     SendToAll(MSG_TRIGGER, p);
 }

@@ -1,5 +1,6 @@
 // Senders.h -- one routine per game message that this machine's actions send to the other machines
 #pragma once
+#include "multiplayer/MessageCodec.h"
 #include <cstdint>
 
 // Each sends only while a network game is set up or played (the layer's own receipts and
@@ -39,4 +40,3 @@ void MessageGoodTrigger(int col, int row, int player, int unitIx, bool hasDice);
 constexpr int CHAT_KIND_MAP = 5;
 constexpr int CHAT_KIND_SETUP = 19;
 constexpr int CHAT_KIND_STATE_HASH = 77; // our state check; other builds acknowledge and ignore it
-constexpr int CHAT_MESSAGE_TEXT_SIZE = 100;

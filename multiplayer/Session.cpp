@@ -255,10 +255,7 @@ void HandleSystemMessage(const uint8_t* msg, int size) {
         snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, GUI_SESSION_CLOSED));
         EndNetworkGame(text);
         return;
-    case NET_SYS_HOST:
-        gNet->isHost = 1;
-        return;
-    default:
-        return;
+    case NET_SYS_HOST: gNet->isHost = 1; return;
+    default: return;
     }
 }

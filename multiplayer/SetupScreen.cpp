@@ -31,17 +31,48 @@ SetupScreenState gSetup;
 namespace {
 // Pictures, frames and texts of the pages.
 enum {
-    PANEL_FRAME = 2, SESSION_PANEL_FRAME = 3, MARK_OFF_FRAME = 0, MARK_ON_FRAME = 1, FIELD_FRAME = 5,
-    BACKGROUND_FRAME = 0, OK_PICTURE = 98, CANCEL_PICTURE = 88, UP_PICTURE = 110, DOWN_PICTURE = 109,
-    HELP_BOX = 112, FIELD_BOX = 263,
-    TEXT_OK = 425, TEXT_CANCEL = 111, TEXT_CONNECTION = 426, TEXT_PLAYERS = 427, TEXT_HOST_OR_JOIN = 428,
-    TEXT_SESSIONS = 351, TEXT_UP = 352, TEXT_DOWN = 353, TEXT_SESSION_NAME = 230, TEXT_PLAYER_NAME = 229,
+    PANEL_FRAME = 2,
+    SESSION_PANEL_FRAME = 3,
+    MARK_OFF_FRAME = 0,
+    MARK_ON_FRAME = 1,
+    FIELD_FRAME = 5,
+    BACKGROUND_FRAME = 0,
+    OK_PICTURE = 98,
+    CANCEL_PICTURE = 88,
+    UP_PICTURE = 110,
+    DOWN_PICTURE = 109,
+    HELP_BOX = 112,
+    FIELD_BOX = 263,
+    TEXT_OK = 425,
+    TEXT_CANCEL = 111,
+    TEXT_CONNECTION = 426,
+    TEXT_PLAYERS = 427,
+    TEXT_HOST_OR_JOIN = 428,
+    TEXT_SESSIONS = 351,
+    TEXT_UP = 352,
+    TEXT_DOWN = 353,
+    TEXT_SESSION_NAME = 230,
+    TEXT_PLAYER_NAME = 229,
     TEXT_ADDRESS = 264,
     // entries
-    E_CONNECTION_OK = 5, E_CONNECTION_CANCEL = 6, E_FIELD_TITLE = 8, E_FIELD = 9, E_FIELD_OK = 10,
-    E_FIELD_CANCEL = 11, E_PLAYERS_OK = 17, E_PLAYERS_CANCEL = 18, E_JOIN = 21, E_HOST = 22, E_ROLE_OK = 23,
-    E_ROLE_CANCEL = 24, E_ROW = 27, E_SCROLL_UP = 32, E_SCROLL_DOWN = 33, E_SESSIONS_OK = 34,
-    E_SESSIONS_CANCEL = 35, E_HOVER = 75,
+    E_CONNECTION_OK = 5,
+    E_CONNECTION_CANCEL = 6,
+    E_FIELD_TITLE = 8,
+    E_FIELD = 9,
+    E_FIELD_OK = 10,
+    E_FIELD_CANCEL = 11,
+    E_PLAYERS_OK = 17,
+    E_PLAYERS_CANCEL = 18,
+    E_JOIN = 21,
+    E_HOST = 22,
+    E_ROLE_OK = 23,
+    E_ROLE_CANCEL = 24,
+    E_ROW = 27,
+    E_SCROLL_UP = 32,
+    E_SCROLL_DOWN = 33,
+    E_SESSIONS_OK = 34,
+    E_SESSIONS_CANCEL = 35,
+    E_HOVER = 75,
 };
 
 const int8_t PAGE_FIRST[SETUP_PAGE_COUNT] = {0, 7, 7, 7, 12, 19, 25, 36};
@@ -53,10 +84,14 @@ void ClickSetupButton();
 void ShowSetupHelp();
 
 constexpr uint16_t HIDDEN = HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER;
-#define E(l, t, r, b, pic, text) \
-    {HIDDEN, l, t, r, b, pic, text, 0, DrawSetupEntryBackground, DrawSetupEntry, ClickSetupButton, nullptr, ShowSetupHelp}
-#define OK_CANCEL(y) E(197, y, 221, int16_t((y) + 24), OK_PICTURE, TEXT_OK), \
-                     E(231, y, 255, int16_t((y) + 24), CANCEL_PICTURE, TEXT_CANCEL)
+#define E(l, t, r, b, pic, text)                                                                                       \
+    {                                                                                                                  \
+        HIDDEN, l, t, r, b, pic, text, 0, DrawSetupEntryBackground, DrawSetupEntry, ClickSetupButton, nullptr,         \
+            ShowSetupHelp                                                                                              \
+    }
+#define OK_CANCEL(y)                                                                                                   \
+    E(197, y, 221, int16_t((y) + 24), OK_PICTURE, TEXT_OK),                                                            \
+        E(231, y, 255, int16_t((y) + 24), CANCEL_PICTURE, TEXT_CANCEL)
 #define TITLE(text) E(10, 10, 255, 35, -1, text)
 #define SESSION_ROW(r) E(13, int16_t(41 + 31 * (r)), 244, int16_t(67 + 31 * (r)), -1, -1)
 
@@ -65,38 +100,80 @@ constexpr uint16_t HIDDEN = HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER;
 // Pages 0-6 relative to their page's place on the stack; page 7 where it is drawn.
 Hotspot gSetupList[SETUP_ENTRY_COUNT + 1] = {
     // page 0: the connection
-    E(0, 0, 265, 185, -1, -1), TITLE(TEXT_CONNECTION), E(20, 45, 251, 76, -1, 223), E(20, 75, 251, 106, -1, 224),
-    E(20, 105, 251, 131, -1, 225), OK_CANCEL(151),
+    E(0, 0, 265, 185, -1, -1),
+    TITLE(TEXT_CONNECTION),
+    E(20, 45, 251, 76, -1, 223),
+    E(20, 75, 251, 106, -1, 224),
+    E(20, 105, 251, 131, -1, 225),
+    OK_CANCEL(151),
     // pages 1-3: a session name, the player's name, the host's address
-    E(0, 0, 265, 185, -1, -1), TITLE(TEXT_SESSION_NAME), E(20, 60, 245, 85, -1, -1), OK_CANCEL(151),
+    E(0, 0, 265, 185, -1, -1),
+    TITLE(TEXT_SESSION_NAME),
+    E(20, 60, 245, 85, -1, -1),
+    OK_CANCEL(151),
     // page 4: the number of players
-    E(0, 0, 265, 185, -1, -1), TITLE(TEXT_PLAYERS), E(30, 60, 69, 99, 298, 354), E(112, 60, 151, 99, 299, 355),
-    E(194, 60, 233, 99, 300, 356), OK_CANCEL(151),
+    E(0, 0, 265, 185, -1, -1),
+    TITLE(TEXT_PLAYERS),
+    E(30, 60, 69, 99, 298, 354),
+    E(112, 60, 151, 99, 299, 355),
+    E(194, 60, 233, 99, 300, 356),
+    OK_CANCEL(151),
     // page 5: host or join
-    E(0, 0, 265, 185, -1, -1), TITLE(TEXT_HOST_OR_JOIN), E(20, 45, 251, 76, -1, 228), E(20, 75, 251, 106, -1, 227),
+    E(0, 0, 265, 185, -1, -1),
+    TITLE(TEXT_HOST_OR_JOIN),
+    E(20, 45, 251, 76, -1, 228),
+    E(20, 75, 251, 106, -1, 227),
     OK_CANCEL(151),
     // page 6: the open sessions
-    E(0, 0, 265, 240, -1, -1), TITLE(TEXT_SESSIONS), SESSION_ROW(0), SESSION_ROW(1), SESSION_ROW(2), SESSION_ROW(3),
-    SESSION_ROW(4), E(248, 41, 262, 51, UP_PICTURE, TEXT_UP), E(248, 181, 262, 191, DOWN_PICTURE, TEXT_DOWN),
+    E(0, 0, 265, 240, -1, -1),
+    TITLE(TEXT_SESSIONS),
+    SESSION_ROW(0),
+    SESSION_ROW(1),
+    SESSION_ROW(2),
+    SESSION_ROW(3),
+    SESSION_ROW(4),
+    E(248, 41, 262, 51, UP_PICTURE, TEXT_UP),
+    E(248, 181, 262, 191, DOWN_PICTURE, TEXT_DOWN),
     OK_CANCEL(205),
     // page 7: the game page
-    E(0, 0, 639, 479, 185, -1), E(306, 52, 322, 60, UP_PICTURE, TEXT_UP), E(306, 228, 322, 236, DOWN_PICTURE, TEXT_DOWN),
-    E(33, 282, 297, 307, 155, -1), E(33, 315, 297, 340, 155, -1), E(33, 348, 297, 373, 155, -1),
-    E(33, 381, 297, 406, 155, -1), E(33, 414, 297, 439, 155, -1), E(33, 447, 297, 472, 155, -1),
-    E(33, 480, 297, 505, 155, -1), E(33, 513, 297, 538, 155, -1), // rows 39-46
-    E(306, 285, 322, 293, UP_PICTURE, TEXT_UP), E(306, 536, 322, 544, DOWN_PICTURE, TEXT_DOWN),
-    E(653, 52, 669, 60, UP_PICTURE, TEXT_UP), E(653, 163, 669, 171, DOWN_PICTURE, TEXT_DOWN),
+    E(0, 0, 639, 479, 185, -1),
+    E(306, 52, 322, 60, UP_PICTURE, TEXT_UP),
+    E(306, 228, 322, 236, DOWN_PICTURE, TEXT_DOWN),
+    E(33, 282, 297, 307, 155, -1),
+    E(33, 315, 297, 340, 155, -1),
+    E(33, 348, 297, 373, 155, -1),
+    E(33, 381, 297, 406, 155, -1),
+    E(33, 414, 297, 439, 155, -1),
+    E(33, 447, 297, 472, 155, -1),
+    E(33, 480, 297, 505, 155, -1),
+    E(33, 513, 297, 538, 155, -1), // rows 39-46
+    E(306, 285, 322, 293, UP_PICTURE, TEXT_UP),
+    E(306, 536, 322, 544, DOWN_PICTURE, TEXT_DOWN),
+    E(653, 52, 669, 60, UP_PICTURE, TEXT_UP),
+    E(653, 163, 669, 171, DOWN_PICTURE, TEXT_DOWN),
     E(380, 212, 644, 237, -1, 357), // chat line 51
-    E(380, 267, 420, 292, -1, 451), E(380, 336, 420, 361, -1, 451), E(380, 405, 420, 430, -1, 451),
+    E(380, 267, 420, 292, -1, 451),
+    E(380, 336, 420, 361, -1, 451),
+    E(380, 405, 420, 430, -1, 451),
     E(380, 474, 420, 499, -1, 451), // slots 52-55
-    E(427, 258, 443, 266, UP_PICTURE, 360), E(427, 327, 443, 335, UP_PICTURE, 360), E(427, 396, 443, 404, UP_PICTURE, 360),
+    E(427, 258, 443, 266, UP_PICTURE, 360),
+    E(427, 327, 443, 335, UP_PICTURE, 360),
+    E(427, 396, 443, 404, UP_PICTURE, 360),
     E(427, 465, 443, 473, UP_PICTURE, 360), // 56-59
-    E(427, 293, 443, 301, DOWN_PICTURE, 361), E(427, 362, 443, 370, DOWN_PICTURE, 361),
-    E(427, 431, 443, 439, DOWN_PICTURE, 361), E(427, 500, 443, 508, DOWN_PICTURE, 361), // 60-63
-    E(424, 270, 443, 290, -1, -1), E(424, 339, 443, 359, -1, -1), E(424, 408, 443, 428, -1, -1),
+    E(427, 293, 443, 301, DOWN_PICTURE, 361),
+    E(427, 362, 443, 370, DOWN_PICTURE, 361),
+    E(427, 431, 443, 439, DOWN_PICTURE, 361),
+    E(427, 500, 443, 508, DOWN_PICTURE, 361), // 60-63
+    E(424, 270, 443, 290, -1, -1),
+    E(424, 339, 443, 359, -1, -1),
+    E(424, 408, 443, 428, -1, -1),
     E(424, 477, 443, 497, -1, -1), // 64-67
-    E(724, 455, 749, 480, 301, 344), E(724, 499, 749, 524, OK_PICTURE, 162), E(724, 543, 749, 568, CANCEL_PICTURE, 359),
-    E(380, 542, 420, 566, 296, 344), E(427, 546, 443, 565, -1, -1), E(427, 534, 443, 542, UP_PICTURE, 345),
+    E(724, 455, 749, 480, 301, 344),
+    E(724, 499, 749, 524, OK_PICTURE, 162),
+    E(724, 543, 749, 568, CANCEL_PICTURE, 359),
+    E(380, 542, 420, 566, 296, 344),
+    E(427, 546, 443, 565, -1, -1),
+    E(427, 534, 443, 542, UP_PICTURE, 345),
     E(427, 569, 443, 577, DOWN_PICTURE, 346), // 68-74
     {0, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, ShowSetupHelp},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -160,19 +237,16 @@ void DrawSetupEntryBackground(int index) {
     DrawShape(&t, &gDialogShapes, page == 6 ? SESSION_PANEL_FRAME : PANEL_FRAME, x + 2 - t.left, y + 4 - t.top);
 }
 
-const char* FieldText(int kind) {
-    return kind == 0 ? gSessionName : kind == 1 ? gPlayerName : gSetup.addressText;
-}
+const char* FieldText(int kind) { return kind == 0 ? gSessionName : kind == 1 ? gPlayerName : gSetup.addressText; }
 
-int FieldLength(int kind) {
-    return kind == 0 ? SESSION_NAME_LENGTH : kind == 1 ? PLAYER_NAME_LENGTH : ADDRESS_LENGTH;
-}
+int FieldLength(int kind) { return kind == 0 ? SESSION_NAME_LENGTH : kind == 1 ? PLAYER_NAME_LENGTH : ADDRESS_LENGTH; }
 
 // The field's picture is drawn afresh under its text, so its box clears nothing itself.
 void DrawField(const char* text, bool caret) {
     const Hotspot& h = gSetupList[E_FIELD];
     DrawShape(&gScreenTarget, &gDialogShapes, FIELD_FRAME, h.left, h.top);
-    gTextBoxes[FIELD_BOX] = {int16_t(h.left + 8), int16_t(h.top + 6), int16_t(h.right - 8), int16_t(h.bottom - 4), 0, 0, 1};
+    gTextBoxes[FIELD_BOX] = {
+        int16_t(h.left + 8), int16_t(h.top + 6), int16_t(h.right - 8), int16_t(h.bottom - 4), 0, 0, 1};
     SelectTextColor(COLOUR_LIGHT_GREEN);
     if (caret)
         PrintTextBoxWithCaret(FIELD_BOX, "%s", text);
@@ -202,26 +276,28 @@ void DrawSetupEntry(int index) {
         return;
     }
     switch (index) {
-    case 1: case 13: case 20: case 26:
-        PrintInEntry(h, COLOUR_LIGHT_GREEN, GetText(TEXT_GUI, h.text), true);
-        return;
+    case 1:
+    case 13:
+    case 20:
+    case 26: PrintInEntry(h, COLOUR_LIGHT_GREEN, GetText(TEXT_GUI, h.text), true); return;
     case E_FIELD_TITLE: {
         int text = page == 1 ? TEXT_SESSION_NAME : page == 2 ? TEXT_PLAYER_NAME : TEXT_ADDRESS;
         PrintInEntry(h, COLOUR_LIGHT_GREEN, GetText(TEXT_GUI, text), true);
         return;
     }
-    case E_FIELD:
-        DrawField(FieldText(page - 1), false);
-        return;
-    case 2: case 3: case 4: case E_JOIN: case E_HOST: {
+    case E_FIELD: DrawField(FieldText(page - 1), false); return;
+    case 2:
+    case 3:
+    case 4:
+    case E_JOIN:
+    case E_HOST: {
         bool on = h.flags & HOTSPOT_CHECKED;
         DrawShape(&gScreenTarget, &gDialogShapes, on ? MARK_ON_FRAME : MARK_OFF_FRAME, h.left + 4,
                   h.top + (h.bottom - h.top) / 2 - 8);
         PrintInEntry(h, on ? COLOUR_BLACK : COLOUR_LIGHT_GREEN, GetText(TEXT_GUI, h.text), false);
         return;
     }
-    default:
-        break;
+    default: break;
     }
     if (index >= E_ROW && index < E_ROW + SESSION_ROWS) {
         DrawShape(&gScreenTarget, &gDialogShapes, FIELD_FRAME, h.left, h.top);
@@ -242,8 +318,7 @@ void ShowSetupHelp() {
         return;
     int top = TopSetupPage();
     const Hotspot& h = gSetupList[index];
-    if (top >= 0 && index >= PAGE_FIRST[top] && index <= PAGE_LAST[top] && h.text >= 0 &&
-        (h.flags & HOTSPOT_VISIBLE)) {
+    if (top >= 0 && index >= PAGE_FIRST[top] && index <= PAGE_LAST[top] && h.text >= 0 && (h.flags & HOTSPOT_VISIBLE)) {
         SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintTextBox(HELP_BOX, "%s", GetText(TEXT_GUI, h.text));
     }
@@ -301,8 +376,7 @@ void PressFieldOk() {
         else
             ShowSetupPage(6, true);
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -364,11 +438,15 @@ void ClickSetupButton() {
         return;
     }
     switch (index) {
-    case 2: case 3: case 4: MarkOne(2, 4, index); return;
+    case 2:
+    case 3:
+    case 4: MarkOne(2, 4, index); return;
     case E_CONNECTION_OK: PressConnectionOk(); return;
     case E_FIELD: StartPageEntry(TopSetupPage()); return;
     case E_FIELD_OK: PressFieldOk(); return;
-    case 14: case 15: case 16:
+    case 14:
+    case 15:
+    case 16:
         MarkOne(14, 16, index);
         gNet->numPlayers = uint8_t(index - 12);
         return;
@@ -376,7 +454,8 @@ void ClickSetupButton() {
         if (MarkedOf(14, 16) >= 0 && CreateNewSession())
             ShowGamePage();
         return;
-    case E_JOIN: case E_HOST: MarkOne(E_JOIN, E_HOST, index); return;
+    case E_JOIN:
+    case E_HOST: MarkOne(E_JOIN, E_HOST, index); return;
     case E_ROLE_OK: {
         int chosen = MarkedOf(E_JOIN, E_HOST);
         if (chosen < 0)
@@ -385,16 +464,19 @@ void ClickSetupButton() {
         ShowSetupPage(gSetup.joining ? 2 : 1, true);
         return;
     }
-    case E_SCROLL_UP: case E_SCROLL_DOWN: ScrollSessions(index == E_SCROLL_UP); return;
+    case E_SCROLL_UP:
+    case E_SCROLL_DOWN: ScrollSessions(index == E_SCROLL_UP); return;
     case E_SESSIONS_OK:
         if (gSetup.joinSessionName[0] && JoinSessionByName(gSetup.joinSessionName))
             ShowGamePage();
         else
             RequestRedraw(false);
         return;
-    case E_CONNECTION_CANCEL: case E_FIELD_CANCEL: case E_PLAYERS_CANCEL: case E_ROLE_CANCEL: case E_SESSIONS_CANCEL:
-        Cancel(index);
-        return;
+    case E_CONNECTION_CANCEL:
+    case E_FIELD_CANCEL:
+    case E_PLAYERS_CANCEL:
+    case E_ROLE_CANCEL:
+    case E_SESSIONS_CANCEL: Cancel(index); return;
     default:
         if (index >= E_ROW && index < E_ROW + SESSION_ROWS)
             ClickSessionRow(index - E_ROW);
@@ -577,8 +659,8 @@ bool StartOnlineServiceLauncher() {
 // Escape goes back as the keyboard page says: the top connection page's Cancel; on the game page
 // it is the start, as before.
 static void EscapeSetupScreen() {
-    static const int8_t PAGE_CANCEL[SETUP_PAGE_GAME] = {E_CONNECTION_CANCEL, E_FIELD_CANCEL, E_FIELD_CANCEL,
-                                                        E_FIELD_CANCEL, E_PLAYERS_CANCEL, E_ROLE_CANCEL,
+    static const int8_t PAGE_CANCEL[SETUP_PAGE_GAME] = {E_CONNECTION_CANCEL, E_FIELD_CANCEL,   E_FIELD_CANCEL,
+                                                        E_FIELD_CANCEL,      E_PLAYERS_CANCEL, E_ROLE_CANCEL,
                                                         E_SESSIONS_CANCEL};
     int page = TopSetupPage();
     if (page == SETUP_PAGE_GAME)

@@ -23,8 +23,8 @@ extern Hotspot gSetupList[SETUP_ENTRY_COUNT + 1];
 // The set-up screen's state.
 struct SetupScreenState {
     int8_t pageStack[SETUP_PAGE_COUNT] = {};
-    int8_t pageDepth = -1;     // index of the top page, -1 empty
-    uint8_t entryKind = 0;     // what the pages 1-3 field edits: 0 session name, 1 player name, 2 address
+    int8_t pageDepth = -1; // index of the top page, -1 empty
+    uint8_t entryKind = 0; // what the pages 1-3 field edits: 0 session name, 1 player name, 2 address
     uint8_t joining = 0;
     uint8_t useTcp = 0;
     char joinSessionName[JOIN_SESSION_NAME_SIZE] = {};

@@ -81,9 +81,10 @@ void Compare(int slot, int turns, const StateDigest& theirs, const StateDigest& 
     char where[40];
     StatePartName(part, where, sizeof where);
     const char* name = gNet->players[slot].name;
-    DebugPrint("network: OUT OF STEP: after turn end %d the machine of slot %d (%s) differs from this one, first in %s: "
-               "%08x there, %08x here\n",
-               turns, slot + 1, name, where, theirs.part[part], ours.part[part]);
+    DebugPrint(
+        "network: OUT OF STEP: after turn end %d the machine of slot %d (%s) differs from this one, first in %s: "
+        "%08x there, %08x here\n",
+        turns, slot + 1, name, where, theirs.part[part], ours.part[part]);
     if (part < STATE_HEXES)
         LogUnitHashes(part - STATE_UNITS);
     fprintf(stderr, "vordane: the network game is out of step with slot %d after turn end %d, first in %s\n", slot + 1,
@@ -91,10 +92,9 @@ void Compare(int slot, int turns, const StateDigest& theirs, const StateDigest& 
     if (sReported)
         return;
     sReported = true;
-    snprintf(sReport, sizeof sReport, "The game is out of step with %s (slot %d) since turn end %d: %s differ.",
-             name, slot + 1, turns, where);
+    snprintf(sReport, sizeof sReport, "The game is out of step with %s (slot %d) since turn end %d: %s differ.", name,
+             slot + 1, turns, where);
 }
-
 
 } // namespace
 
@@ -183,9 +183,8 @@ int FirstDifferingPart(const StateDigest& a, const StateDigest& b) {
 }
 
 const char* StatePartName(int part, char* buf, int size) {
-    static const char* const NAMES[STATE_PARTS - STATE_HEXES] = {"the hexes",   "the spotting of the sides",
-                                                                 "the player slots", "the prestige",
-                                                                 "the turn",    "the dice index"};
+    static const char* const NAMES[STATE_PARTS - STATE_HEXES] = {
+        "the hexes", "the spotting of the sides", "the player slots", "the prestige", "the turn", "the dice index"};
     if (part >= STATE_UNITS && part < STATE_HEXES)
         snprintf(buf, size_t(size), "the units of player %d", part - STATE_UNITS + 1);
     else

@@ -16,7 +16,6 @@
 #include "world/Unit.h"
 #include "world/Values.h"
 
-static int ClassOfUnit(const Unit* u) { return u && u->equipment ? u->equipment->equipClass : 0; }
 static bool Affords(int player, int type) { return GetAirPoints(player) >= MISSION_COST[type]; }
 
 static bool IsEnemyOnMap(const Unit& u, int player) {
@@ -40,8 +39,7 @@ static bool AircraftCanFire(Unit* a, Unit* target, bool mustDestroy) {
     gAircraftIsAttacker = 1;
     bool ok = CanFire(a, target, 0, true, false, false);
     if (ok && mustDestroy)
-        ok = PerformAttack(a, target, 0, {.preview = true}) &&
-             GetCombatSlot(SLOT_DEFENDER)->unit.strength == 0;
+        ok = PerformAttack(a, target, 0, {.preview = true}) && GetCombatSlot(SLOT_DEFENDER)->unit.strength == 0;
     gAircraftIsAttacker = 0;
     a->col = int16_t(col);
     a->row = int16_t(row);
@@ -78,7 +76,7 @@ static Unit* AircraftFor(int player, int type, const Unit& target) {
 
 static bool ArtilleryReaches(int player, const Unit& t) {
     for (const Unit& u : gUnitTable[player])
-        if (u.status == UNIT_ON_MAP && ClassOfUnit(&u) == CLASS_ARTILLERY &&
+        if (u.status == UNIT_ON_MAP && UnitClass(&u) == CLASS_ARTILLERY &&
             ApproxHexDistance(u.col, u.row, t.col, t.row) < GetFireRange(&u))
             return true;
     return false;
@@ -91,7 +89,7 @@ static Unit* FindReconTarget(int player) {
             if (!IsEnemyOnMap(u, player))
                 continue;
             int level = SpottedLevel(&u);
-            if ((level == SPOT_PRESENT || (level == SPOT_SEEN && ClassOfUnit(&u) == CLASS_ARTILLERY)) &&
+            if ((level == SPOT_PRESENT || (level == SPOT_SEEN && UnitClass(&u) == CLASS_ARTILLERY)) &&
                 ArtilleryReaches(player, u) && !IsHexUnderAirDefence(u.col, u.row, side))
                 return &u;
         }
@@ -143,7 +141,7 @@ void FlyComputerStrikeMissions(int player) {
 }
 
 static bool IsAirDefenceTarget(const Unit& u, int player) {
-    return IsEnemyOnMap(u, player) && ClassOfUnit(&u) == CLASS_AIR_DEFENSE && SpottedLevel(&u) >= SPOT_SEEN;
+    return IsEnemyOnMap(u, player) && UnitClass(&u) == CLASS_AIR_DEFENSE && SpottedLevel(&u) >= SPOT_SEEN;
 }
 
 void FlyComputerAirDefenceStrikes(int player) {
@@ -153,8 +151,7 @@ void FlyComputerAirDefenceStrikes(int player) {
         for (Unit& u : gUnitTable[p]) {
             while (IsAirDefenceTarget(u, player)) {
                 bool flown;
-                if (!TryStrike(player, MISSION_AIR_DEFENCE_STRIKE, u, false, &flown) ||
-                    gGameResult != RESULT_UNDECIDED)
+                if (!TryStrike(player, MISSION_AIR_DEFENCE_STRIKE, u, false, &flown) || gGameResult != RESULT_UNDECIDED)
                     return;
                 if (!flown)
                     break;
@@ -166,7 +163,7 @@ void FlyComputerAirDefenceStrikes(int player) {
 
 static bool HasOwnUnitNear(int player, const Unit& t) {
     for (const Unit& u : gUnitTable[player]) {
-        int c = ClassOfUnit(&u);
+        int c = UnitClass(&u);
         if (u.status == UNIT_ON_MAP && u.strength > 7 &&
             (c == CLASS_HELICOPTER || c == CLASS_TANK || c == CLASS_INFANTRY) &&
             ApproxHexDistance(u.col, u.row, t.col, t.row) <= 5)
@@ -183,7 +180,7 @@ void FlyComputerSupportStrikes(int player) {
         for (int pass = 0; pass < 2; pass++)
             for (Unit& u : gUnitTable[p]) {
                 if (!IsEnemyOnMap(u, player) || u.strength <= 7 || SpottedLevel(&u) != SPOT_IDENTIFIED ||
-                    (ClassOfUnit(&u) == CLASS_TANK) != (pass == 0) || IsHexUnderAirDefence(u.col, u.row, side) ||
+                    (UnitClass(&u) == CLASS_TANK) != (pass == 0) || IsHexUnderAirDefence(u.col, u.row, side) ||
                     !HasOwnUnitNear(player, u))
                     continue;
                 bool flown;

@@ -25,14 +25,13 @@ const uint8_t gAiBuyClasses[2][AI_BUY_ROLLS] = {
 };
 
 constexpr int AI_BUY_PASSES = 7;
-constexpr int RECON_SEEN_WELL = 5;    // a hot spot spotted this well needs no recon
-constexpr int THREAT_REACH = 4;       // hexes beyond its fire range an enemy still threatens
+constexpr int RECON_SEEN_WELL = 5; // a hot spot spotted this well needs no recon
+constexpr int THREAT_REACH = 4;    // hexes beyond its fire range an enemy still threatens
 constexpr uint16_t NO_THREAT_YET = 0xFFFF;
 
 static int MapCols() { return gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMNS; }
 static int MapRows() { return gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS; }
 static bool UsedSlot(int p) { return p >= 0 && p < MAX_PLAYERS && gPlayerTable[p].playing == 1; }
-static int CurrentClass(const Unit* u) { return u && u->equipment ? u->equipment->equipClass : 0; }
 static bool OnMap(const Unit& u) { return u.status == UNIT_ON_MAP && u.equipment; }
 static bool ValidEquipment(int index) { return index >= 0 && index < MAX_EQUIP; }
 
@@ -218,7 +217,7 @@ bool FindAirfieldTarget(Unit* unit, bool wantsCargo) {
 
 bool SendAirtransToAirfield(Unit* unit) {
     const EquipRecord* base = unit ? GetEquipRecord(unit->baseEquip) : nullptr;
-    if (!base || unit->aiTask != AI_TASK_NONE || CurrentClass(unit) != CLASS_AIRTRANS ||
+    if (!base || unit->aiTask != AI_TASK_NONE || UnitClass(unit) != CLASS_AIRTRANS ||
         base->transportType == TRANSPORT_AIRBORNE)
         return false;
     if (!FindAirfieldTarget(unit, true))
@@ -240,7 +239,7 @@ bool DismountForCombat(Unit* unit, int slot, bool send) {
 bool EnemyInRange(const Unit* unit, int col, int row, int range) {
     if (!unit || !unit->equipment)
         return false;
-    int cls = CurrentClass(unit);
+    int cls = UnitClass(unit);
     for (int p = 0; p < MAX_PLAYERS; p++) {
         if (!UsedSlot(p) || p == unit->player)
             continue;
@@ -250,8 +249,8 @@ bool EnemyInRange(const Unit* unit, int col, int row, int range) {
             bool flies = e.equipment->medium == MEDIUM_AIR;
             if (cls == CLASS_ARTILLERY && flies)
                 continue;
-            if (cls == CLASS_AIR_DEFENSE &&
-                (!flies || (e.equipment->equipClass == CLASS_HELICOPTER && (unit->equipment->equipFlags & EQUIP_DEF_HELI))))
+            if (cls == CLASS_AIR_DEFENSE && (!flies || (e.equipment->equipClass == CLASS_HELICOPTER &&
+                                                        (unit->equipment->equipFlags & EQUIP_DEF_HELI))))
                 continue;
             if (ApproxHexDistance(e.col, e.row, col, row) <= range)
                 return true;
@@ -352,7 +351,7 @@ uint16_t ThreatToUnitAt(const Unit* unit, int col, int row, bool skipArtillery) 
 bool MoveArtillery(Unit* unit, bool afterAttack) {
     if (!unit || !OnMap(*unit) || !(unit->flags & UNIT_MAY_MOVE) || (unit->flags & UNIT_ACTED))
         return false;
-    int cls = CurrentClass(unit);
+    int cls = UnitClass(unit);
     bool tiered = cls == CLASS_ARTILLERY || cls == CLASS_AIR_DEFENSE;
     int range = tiered ? GetFireRange(unit) : 1;
     AiFillMoveMaps(unit, 255, 255);
@@ -393,7 +392,7 @@ void ComputerReconPhase(int player) {
     for (Unit& u : gUnitTable[player]) {
         if (gAiActionBudget == 0)
             return;
-        if (!OnMap(u) || (u.flags & (UNIT_MOVED | UNIT_ACTED)) || CurrentClass(&u) != CLASS_RECON)
+        if (!OnMap(u) || (u.flags & (UNIT_MOVED | UNIT_ACTED)) || UnitClass(&u) != CLASS_RECON)
             continue;
         for (int h = 0; h < gAiEnemyHotSpotCount && h < AI_HOT_SPOTS; h++) {
             const AiHotSpot& spot = gAiEnemyHotSpots[h];

@@ -4,16 +4,16 @@
 
 struct SelfPlayOptions {
     int32_t seed;
-    bool keepFog;          // not the normal rule: with no person in the game fog of war is off
-    int maxPlayerTurns;    // safety cap; 0: four times the slots' turns of the scenario
+    bool keepFog;       // not the normal rule: with no person in the game fog of war is off
+    int maxPlayerTurns; // safety cap; 0: four times the slots' turns of the scenario
 };
 
 struct SelfPlayResult {
-    uint8_t result;        // gGameResult: 0 brilliant victory .. 3 lost, 255 undecided at the cap
+    uint8_t result; // gGameResult: 0 brilliant victory .. 3 lost, 255 undecided at the cap
     uint8_t winningSide;
-    int playerTurns;       // computer turns played
-    int gameTurns;         // gTurn at the end
-    int foggedTurns;       // computer turns played under fog of war
+    int playerTurns; // computer turns played
+    int gameTurns;   // gTurn at the end
+    int foggedTurns; // computer turns played under fog of war
     uint32_t moves, attacks, moveMapFills, attackPreviews;
     uint32_t refusedActions; // actions the rule checks refused: 0 for a sound opponent
     uint32_t airMissions;

@@ -45,8 +45,6 @@ static int MapCols() { return gMap.width < MAP_COLUMNS ? gMap.width : MAP_COLUMN
 static int MapRows() { return gMap.height < MAP_ROWS ? gMap.height : MAP_ROWS; }
 static bool UsedSlot(int p) { return p >= 0 && p < MAX_PLAYERS && gPlayerTable[p].playing == 1; }
 static int SideOf(int p) { return gPlayerTable[p].side; }
-static int CurrentClass(const Unit* u) { return u && u->equipment ? u->equipment->equipClass : 0; }
-static bool IsAirClass(int cls) { return cls >= CLASS_FIGHTER && cls <= CLASS_AIRTRANS; }
 static bool OnMap(const Unit& u) { return u.status == UNIT_ON_MAP; }
 static int BaseMove(const Unit* u) {
     const EquipRecord* e = GetEquipRecord(u->baseEquip);
@@ -188,7 +186,7 @@ void SetObjectiveWants(int player) {
 
 // Class key of a holder candidate: long-range air defence stands in as artillery.
 static int CandidateClass(const Unit* u) {
-    if (CurrentClass(u) == CLASS_AIR_DEFENSE && u->equipment->range > 4)
+    if (UnitClass(u) == CLASS_AIR_DEFENSE && u->equipment->range > 4)
         return CLASS_ARTILLERY;
     return GetUnitBaseClass(u);
 }
@@ -223,7 +221,7 @@ void AssignUnitsToObjective(int objective, int side, bool firstPass) {
             bool heldElsewhere = false;
             for (int k = 0; k < gAiObjectiveCount && !here && !heldElsewhere; k++) {
                 const AiObjective& other = gAiObjectives[k];
-                int cls = CurrentClass(u);
+                int cls = UnitClass(u);
                 heldElsewhere = k != objective && other.col == c && other.row == r && other.value >= o.value &&
                                 cls < AI_PREF_CLASSES && other.prefs[cls] > 4;
             }
@@ -447,7 +445,7 @@ void InitUnitTasks(int player) {
     for (Unit& u : gUnitTable[player]) {
         if (u.status == UNIT_FREE)
             continue;
-        if (GetReplacementLimit(&u) < 4 || (IsAirClass(CurrentClass(&u)) && !FindAirfieldTarget(&u, false)))
+        if (GetReplacementLimit(&u) < 4 || (IsAircraftClass(UnitClass(&u)) && !FindAirfieldTarget(&u, false)))
             u.aiTask = AI_TASK_NONE;
         else
             u.aiTask = AI_TASK_REPLACE;
@@ -468,7 +466,7 @@ void MarkResupplyTasks(int player) {
                 u.aiTask = AI_TASK_RESUPPLY;
             if (u.aiTask == AI_TASK_RESUPPLY && GetReplacementLimit(&u) > 0)
                 u.aiTask = AI_TASK_REPLACE;
-            if (IsAirClass(CurrentClass(&u)) && !FindAirfieldTarget(&u, false))
+            if (IsAircraftClass(UnitClass(&u)) && !FindAirfieldTarget(&u, false))
                 u.aiTask = AI_TASK_NONE;
         }
     }
@@ -736,7 +734,7 @@ void MoveRemainingUnits(int player) {
             return;
         if (!OnMap(u) || (u.flags & UNIT_ACTED) || (u.entrenchment >= gTurn && gPlayerTable[player].aiStance == 0))
             continue;
-        if (CurrentClass(&u) == CLASS_ARTILLERY)
+        if (UnitClass(&u) == CLASS_ARTILLERY)
             MoveArtillery(&u, false);
         else if (!MoveNearTaskHex(&u, true, false))
             MoveTowardTaskHex(&u, false);
@@ -753,7 +751,8 @@ static void DeployArrivedUnits(int player) {
 
 static void LandMountedUnits(int player) {
     for (Unit& u : gUnitTable[player])
-        if (OnMap(u) && u.transportEquip && u.currentEquip == u.transportEquip && CanChangeMount(&u, 0) && gHexListCount > 0)
+        if (OnMap(u) && u.transportEquip && u.currentEquip == u.transportEquip && CanChangeMount(&u, 0) &&
+            gHexListCount > 0)
             DisembarkUnit(&u, gHexList[0].col, gHexList[0].row, false, false);
 }
 

@@ -28,14 +28,14 @@ constexpr uint32_t HEX_AI_TARGET = 1u << 30; // a target that ships go for; set 
 struct AiObjective {
     int16_t col;
     int16_t row;
-    uint8_t supplySource;   // IsSupplyHexFor the computer player: purchases may go here
-    uint8_t value;          // 1..3
-    uint8_t wanted;         // 0..3
-    uint8_t assigned;       // 0..5
-    uint8_t nearestEnemy;   // AI_NO_ENEMY none
+    uint8_t supplySource; // IsSupplyHexFor the computer player: purchases may go here
+    uint8_t value;        // 1..3
+    uint8_t wanted;       // 0..3
+    uint8_t assigned;     // 0..5
+    uint8_t nearestEnemy; // AI_NO_ENEMY none
     uint8_t enemiesNear;
     Unit* units[AI_OBJECTIVE_UNITS];
-    const uint8_t* prefs;   // holder preferences for the first holder
+    const uint8_t* prefs; // holder preferences for the first holder
 };
 
 struct AiTarget {
@@ -43,7 +43,7 @@ struct AiTarget {
     int16_t row;
     uint16_t nearestCount;
     uint16_t votes;
-    uint8_t marked;         // HEX_AI_TARGET
+    uint8_t marked; // HEX_AI_TARGET
 };
 
 struct AiHotSpot {
@@ -62,7 +62,7 @@ extern uint8_t gAiEnemyHotSpotCount;
 extern uint8_t gAiFriendlyHotSpotCount;
 extern uint8_t gAiForceGrid[AI_FORCE_GRID][AI_FORCE_GRID][2]; // [row][col]{enemies, friends}
 extern int8_t gAiUnitTarget[MAX_PLAYERS][UNITS_PER_PLAYER];
-extern uint16_t gAiIdleCount[CLASS_COUNT];    // carried from turn to turn; cleared at a scenario start
+extern uint16_t gAiIdleCount[CLASS_COUNT]; // carried from turn to turn; cleared at a scenario start
 extern uint16_t gAiActionBudget;
 extern uint8_t gAiPlanning;
 extern const uint8_t gAiCloseHolderPrefs[AI_PREF_CLASSES];
@@ -71,7 +71,7 @@ extern const uint8_t gAiSupportPrefs[AI_PREF_CLASSES];
 
 // What one computer turn cost: for the benchmark and the tests.
 struct AiTurnCounters {
-    uint32_t moveMapFills;  // FillMoveMaps calls made by the computer's orders
+    uint32_t moveMapFills;   // FillMoveMaps calls made by the computer's orders
     uint32_t moveMapsReused; // asks served by a kept move map
     uint32_t attackPreviews;
     uint32_t moves;

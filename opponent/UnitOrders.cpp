@@ -5,6 +5,7 @@
 #include "platform/Diag.h"
 #include "world/Combat.h"
 #include "world/CombatAttack.h"
+#include "world/EndAction.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Mapfile.h"
@@ -14,7 +15,6 @@
 #include "world/Spotting.h"
 #include "world/State.h"
 #include "world/Supply.h"
-#include "world/Undo.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
 #include <cstring>
@@ -70,8 +70,6 @@ static Unit* OccupantAt(int col, int row, int layer) {
         return nullptr;
     return sOccupant[layer][row][col];
 }
-
-static int CurrentClass(const Unit* u) { return u && u->equipment ? u->equipment->equipClass : 0; }
 
 static bool RidesTransport(const Unit* u) { return u->transportEquip && u->currentEquip == u->transportEquip; }
 
@@ -146,7 +144,7 @@ static MoveCell* FriendMarkCell(const Unit* mover, const Unit& u) {
 
 // Patching holds for a mover whose friends all mark only their own hexes.
 static bool FriendsPatchable(const Unit* mover) {
-    int cls = CurrentClass(mover);
+    int cls = UnitClass(mover);
     if (cls == CLASS_TAC_BOMBER || IsBigShipUnit(*mover))
         return false;
     for (int p = 0; p < MAX_PLAYERS; p++)
@@ -163,13 +161,12 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
     uint64_t h = 14695981039346656037ull;
     // Of the unit's own flags only those FillMoveMaps reads.
     uint32_t flags = unit->flags & (UNIT_MOVED | UNIT_ACTED | UNIT_MAY_MOVE | UNIT_OVERRUN | UNIT_FULL_MOVE_MAP);
-    for (uint64_t v : {uint64_t(unit->col), uint64_t(unit->row), uint64_t(flags), uint64_t(unit->movePoints),
-                       uint64_t(unit->currentEquip), uint64_t(unit->baseEquip), uint64_t(unit->transportEquip),
-                       uint64_t(unit->airMission), uint64_t(unit->leaderPower), uint64_t(unit->leaderSlot),
-                       uint64_t(unit->attachment1),
-                       uint64_t(unit->attachment2), uint64_t(unit->side), uint64_t(gFogOfWar),
-                       uint64_t(gGroundCondition), uint64_t(gCurrentPlayer), uint64_t(k.skipPlayer),
-                       uint64_t(k.skipUnit)})
+    for (uint64_t v :
+         {uint64_t(unit->col), uint64_t(unit->row), uint64_t(flags), uint64_t(unit->movePoints),
+          uint64_t(unit->currentEquip), uint64_t(unit->baseEquip), uint64_t(unit->transportEquip),
+          uint64_t(unit->airMission), uint64_t(unit->leaderPower), uint64_t(unit->leaderSlot),
+          uint64_t(unit->attachment1), uint64_t(unit->attachment2), uint64_t(unit->side), uint64_t(gFogOfWar),
+          uint64_t(gGroundCondition), uint64_t(gCurrentPlayer), uint64_t(k.skipPlayer), uint64_t(k.skipUnit)})
         Mix(&h, v);
     bool flies = unit->equipment && unit->equipment->moveMode == MOVE_MODE_AIR;
     for (int p = 0; p < MAX_PLAYERS; p++) {
@@ -184,9 +181,9 @@ static uint64_t MoveMapKey(const Unit* unit, const KeptMoveMap& k) {
                 continue;
             // Spotting marks hidden enemies only under fog; ammunition makes air defence a zone only
             // for what flies.
-            for (uint64_t v : {uint64_t(p), uint64_t(u.unitIx), uint64_t(u.col), uint64_t(u.row), uint64_t(u.side),
-                               uint64_t(gFogOfWar ? u.spotted : 0), uint64_t(u.currentEquip),
-                               uint64_t(flies && u.ammo > 0)})
+            for (uint64_t v :
+                 {uint64_t(p), uint64_t(u.unitIx), uint64_t(u.col), uint64_t(u.row), uint64_t(u.side),
+                  uint64_t(gFogOfWar ? u.spotted : 0), uint64_t(u.currentEquip), uint64_t(flies && u.ammo > 0)})
                 Mix(&h, v);
         }
     }
@@ -246,7 +243,8 @@ void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit) {
         PutBackCells(*k);
         // The marks of the plain friends of then off, those of now on.
         for (int i = 0; i < k->friendCount; i++)
-            gMoveMap[k->friendCells[i] / MOVE_MAP_SIZE][k->friendCells[i] % MOVE_MAP_SIZE].flags &= uint16_t(~MOVE_FRIEND);
+            gMoveMap[k->friendCells[i] / MOVE_MAP_SIZE][k->friendCells[i] % MOVE_MAP_SIZE].flags &=
+                uint16_t(~MOVE_FRIEND);
         for (int p = 0; p < MAX_PLAYERS; p++) {
             if (!gPlayerTable[p].playing)
                 continue;
@@ -367,7 +365,7 @@ int TerrainCoverValue(int col, int row) {
 int AdjustedCover(const Unit* unit, int col, int row) {
     int cover = TerrainCoverValue(col, row);
     bool close = IsCloseTerrain(GetTerrainType(col, row));
-    switch (CurrentClass(unit)) {
+    switch (UnitClass(unit)) {
     case CLASS_INFANTRY: return close ? 2 * cover : cover;
     case CLASS_ARTILLERY:
     case CLASS_AIR_DEFENSE:
@@ -412,10 +410,22 @@ bool FindSafeHex(Unit* unit, int* col, int* row, bool wide) {
     for (int i = 0; i < nc * nr; i++) {
         int c, r;
         switch (order) {
-        case 1: c = b.c0 + i / nr; r = b.r0 + i % nr; break;
-        case 2: r = b.r0 + i / nc; c = b.c0 + i % nc; break;
-        case 3: c = b.c1 - i / nr; r = b.r1 - i % nr; break;
-        default: r = b.r1 - i / nc; c = b.c1 - i % nc; break;
+        case 1:
+            c = b.c0 + i / nr;
+            r = b.r0 + i % nr;
+            break;
+        case 2:
+            r = b.r0 + i / nc;
+            c = b.c0 + i % nc;
+            break;
+        case 3:
+            c = b.c1 - i / nr;
+            r = b.r1 - i % nr;
+            break;
+        default:
+            r = b.r1 - i / nc;
+            c = b.c1 - i % nc;
+            break;
         }
         if (GetMoveMapMP(c, r) != 255 && !HexThreatenedNow(c, r, unit->side, wide)) {
             *col = c;
@@ -522,11 +532,11 @@ static void ResupplyPhase(int player, bool (*check)(const Unit*), void (*take)(U
     for (int i = 0; i < UNITS_PER_PLAYER && gAiActionBudget > 0; i++) {
         Unit* u = &gUnitTable[player][i];
         if (u->status == UNIT_ON_MAP && !(u->flags & UNIT_ACTED)) {
-            int cls = CurrentClass(u);
+            int cls = UnitClass(u);
             if (check(u)) {
                 take(u, false);
                 SpendAiBudget();
-            } else if (cls < CLASS_FIGHTER || cls > CLASS_AIRTRANS) {
+            } else if (!IsAircraftClass(cls)) {
                 if (u->aiTask == task && GetObjectiveValue(u->col, u->row, player, true) != 3)
                     StepAside(u);
             } else if (!MoveNearTaskHex(u, false, false)) {
@@ -563,7 +573,7 @@ bool AttackFromPlace(Unit* unit) {
 static void AfterAttack(Unit* unit) {
     if (unit->status != UNIT_ON_MAP)
         return;
-    int cls = CurrentClass(unit);
+    int cls = UnitClass(unit);
     if (cls == CLASS_ARTILLERY || cls == CLASS_AIR_DEFENSE)
         MoveArtillery(unit, true);
     else if (GetReplacementLimit(unit) < 4)
@@ -622,7 +632,7 @@ void ComputerClassAttackPhase(int player) {
             int base = GetUnitBaseClass(u);
             if (u->status == UNIT_ON_MAP && !(u->flags & (UNIT_ACTED | UNIT_FIRED)) && base >= 0 &&
                 base < CLASS_COUNT && gAiClassPasses[base] == pass) {
-                int cls = CurrentClass(u);
+                int cls = UnitClass(u);
                 bool gun = cls == CLASS_ARTILLERY || cls == CLASS_AIR_DEFENSE;
                 int mode = gun ? AI_MODE_OFFENSIVE : phaseMode;
                 int ag, dg;
@@ -646,7 +656,7 @@ void ComputerClassAttackPhase(int player) {
 static Unit* FindTargetHere(Unit* unit, bool holding, int mode, int* attackerGrade, int* defenderGrade) {
     if (!unit || unit->status != UNIT_ON_MAP || !unit->equipment || GetMountIndex(unit) == 1)
         return nullptr;
-    int cls = CurrentClass(unit);
+    int cls = UnitClass(unit);
     int range = cls == CLASS_TAC_BOMBER ? 0 : GetFireRange(unit);
     int layer = cls < CLASS_COUNT ? int(gAiLayerByClass[cls]) : int(AI_LAYER_NONE);
     if (layer == AI_LAYER_NONE)
@@ -693,8 +703,14 @@ bool RateAttack(AttackRating& rt) {
         return false;
     const CombatSlot& sa = gCombatSlots[SLOT_ATTACKER];
     const CombatSlot& sd = gCombatSlots[SLOT_DEFENDER];
-    AttackOutcome o{a->strength, sa.unit.strength, d->strength, sd.unit.strength, sa.value, sd.value,
-                    gPreviewDefenderEntrenched && d->entrenchment > 0, GetUnitBaseClass(d)};
+    AttackOutcome o{a->strength,
+                    sa.unit.strength,
+                    d->strength,
+                    sd.unit.strength,
+                    sa.value,
+                    sd.value,
+                    gPreviewDefenderEntrenched && d->entrenchment > 0,
+                    GetUnitBaseClass(d)};
     return GradeAttack(o, rt);
 }
 
@@ -841,13 +857,41 @@ bool FindStepToward(Unit* unit, int col, int row, int* outCol, int* outRow, bool
     int c0 = b.c0, c1 = b.c1, dc = 1, r0 = b.r0, r1 = b.r1, dr = 1;
     switch (GetHexDirection(unit->col, unit->row, col, row)) {
     case 0: r1 = ur; break;
-    case 1: c0 = b.c1; c1 = uc; dc = -1; r1 = ur; break;
-    case 2: c0 = b.c1; c1 = uc; dc = -1; break;
-    case 3: c0 = b.c1; c1 = uc; dc = -1; r0 = b.r1; r1 = ur; dr = -1; break;
-    case 4: r0 = b.r1; r1 = ur; dr = -1; break;
-    case 5: c1 = uc; r0 = b.r1; r1 = ur; dr = -1; break;
+    case 1:
+        c0 = b.c1;
+        c1 = uc;
+        dc = -1;
+        r1 = ur;
+        break;
+    case 2:
+        c0 = b.c1;
+        c1 = uc;
+        dc = -1;
+        break;
+    case 3:
+        c0 = b.c1;
+        c1 = uc;
+        dc = -1;
+        r0 = b.r1;
+        r1 = ur;
+        dr = -1;
+        break;
+    case 4:
+        r0 = b.r1;
+        r1 = ur;
+        dr = -1;
+        break;
+    case 5:
+        c1 = uc;
+        r0 = b.r1;
+        r1 = ur;
+        dr = -1;
+        break;
     case 6: c1 = uc; break;
-    default: c1 = uc; r1 = ur; break;
+    default:
+        c1 = uc;
+        r1 = ur;
+        break;
     }
     for (int c = c0; dc > 0 ? c <= c1 : c >= c1; c += dc)
         for (int r = r0; dr > 0 ? r <= r1 : r >= r1; r += dr) {

@@ -14,11 +14,11 @@ constexpr uint8_t AI_PASS_NEVER = 5;
 struct AttackRating {
     Unit* attacker;
     Unit* defender;
-    uint8_t attackerGrade;  // 1 attacker destroyed .. 8 no loss
-    uint8_t defenderGrade;  // 1 destroyed .. 8 unhurt
+    uint8_t attackerGrade; // 1 attacker destroyed .. 8 no loss
+    uint8_t defenderGrade; // 1 destroyed .. 8 unhurt
     uint16_t distance;
     uint8_t holding;
-    uint8_t mode;           // AI_MODE_
+    uint8_t mode; // AI_MODE_
     uint8_t victoryHex;
 };
 

@@ -22,7 +22,9 @@ struct ByteWriter {
     bool failed;
 };
 
-inline ByteReader MakeReader(const void* data, size_t size) { return {static_cast<const uint8_t*>(data), size, 0, false}; }
+inline ByteReader MakeReader(const void* data, size_t size) {
+    return {static_cast<const uint8_t*>(data), size, 0, false};
+}
 inline ByteWriter MakeWriter(void* data, size_t size) { return {static_cast<uint8_t*>(data), size, 0, false}; }
 
 inline bool TakeBytes(ByteReader& r, void* out, size_t n) {
@@ -37,8 +39,16 @@ inline bool TakeBytes(ByteReader& r, void* out, size_t n) {
     return true;
 }
 
-inline uint8_t ReadU8(ByteReader& r) { uint8_t b[1]; TakeBytes(r, b, 1); return b[0]; }
-inline uint16_t ReadU16(ByteReader& r) { uint8_t b[2]; TakeBytes(r, b, 2); return uint16_t(b[0] | b[1] << 8); }
+inline uint8_t ReadU8(ByteReader& r) {
+    uint8_t b[1];
+    TakeBytes(r, b, 1);
+    return b[0];
+}
+inline uint16_t ReadU16(ByteReader& r) {
+    uint8_t b[2];
+    TakeBytes(r, b, 2);
+    return uint16_t(b[0] | b[1] << 8);
+}
 inline uint32_t ReadU32(ByteReader& r) {
     uint8_t b[4];
     TakeBytes(r, b, 4);
@@ -62,7 +72,10 @@ inline ByteReader TakeRecord(ByteReader& r, uint8_t* image, size_t n) {
     return record;
 }
 inline void SkipBytes(ByteReader& r, size_t n) {
-    if (r.failed || n > r.size - r.pos) { r.failed = true; return; }
+    if (r.failed || n > r.size - r.pos) {
+        r.failed = true;
+        return;
+    }
     r.pos += n;
 }
 
@@ -78,7 +91,10 @@ inline bool PutBytes(ByteWriter& w, const void* in, size_t n) {
 }
 
 inline void WriteU8(ByteWriter& w, uint8_t v) { PutBytes(w, &v, 1); }
-inline void WriteU16(ByteWriter& w, uint16_t v) { uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)}; PutBytes(w, b, 2); }
+inline void WriteU16(ByteWriter& w, uint16_t v) {
+    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    PutBytes(w, b, 2);
+}
 inline void WriteU32(ByteWriter& w, uint32_t v) {
     uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
     PutBytes(w, b, 4);
@@ -88,7 +104,10 @@ inline void WriteI16(ByteWriter& w, int16_t v) { WriteU16(w, uint16_t(v)); }
 inline void WriteI32(ByteWriter& w, int32_t v) { WriteU32(w, uint32_t(v)); }
 inline void WriteBytes(ByteWriter& w, const void* in, size_t n) { PutBytes(w, in, n); }
 inline void WriteZeros(ByteWriter& w, size_t n) {
-    if (w.failed || n > w.size - w.pos) { w.failed = true; return; }
+    if (w.failed || n > w.size - w.pos) {
+        w.failed = true;
+        return;
+    }
     memset(w.data + w.pos, 0, n);
     w.pos += n;
 }

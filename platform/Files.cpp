@@ -112,9 +112,7 @@ void FindCdDriveIn(const char* mountTable) {
     }
 }
 
-void FindCdDrive() {
-    FindCdDriveIn(ReadMountTable().c_str());
-}
+void FindCdDrive() { FindCdDriveIn(ReadMountTable().c_str()); }
 
 // Movies and map pictures come from the install folder when it holds them, else from the disc.
 static bool PickDiscFolders() {
@@ -220,7 +218,8 @@ bool ResolveDataPath(const char* path, char* out, size_t outSize) {
     const char* p = path;
     if (*p == '/') {
         strcpy(built, "/");
-        while (*p == '/') p++;
+        while (*p == '/')
+            p++;
     }
     while (*p) {
         const char* end = strchr(p, '/');
@@ -244,7 +243,8 @@ bool ResolveDataPath(const char* path, char* out, size_t outSize) {
         if (!end)
             break;
         p = end;
-        while (*p == '/') p++;
+        while (*p == '/')
+            p++;
     }
     if (strlen(built) >= outSize)
         return false;
@@ -564,9 +564,7 @@ static char* FinalComponent(char* path) {
     return part;
 }
 
-static bool FitsPath(const char* name, size_t extra) {
-    return strnlen(name, PATH_SIZE) + extra < PATH_SIZE;
-}
+static bool FitsPath(const char* name, size_t extra) { return strnlen(name, PATH_SIZE) + extra < PATH_SIZE; }
 
 bool StripExtension(char* name) {
     if (!name)

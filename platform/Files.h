@@ -125,7 +125,7 @@ void AbandonNewFile(GameFile* file);
 // File-name editing. Each works in place on the final path component only (a dotted folder is
 // never changed) and in buffers of PATH_SIZE bytes; a null argument or a result that would not
 // fit changes nothing and returns false.
-bool StripExtension(char* name);                       // cut at the last '.'
+bool StripExtension(char* name);                        // cut at the last '.'
 bool AddLanguageExtension(const char* name, char* out); // out := name + ".deu", ".fra" or ".txt" (out may be name)
 bool SetLanguageExtension(char* name);
 bool SetMapExtension(char* name);

@@ -26,9 +26,11 @@ std::vector<MountEntry> ParseMountTable(const char* text) {
         std::string fields[3];
         int count = 0;
         while (*p && *p != '\n') {
-            while (*p == ' ' || *p == '\t') p++;
+            while (*p == ' ' || *p == '\t')
+                p++;
             const char* start = p;
-            while (*p && *p != '\n' && *p != ' ' && *p != '\t') p++;
+            while (*p && *p != '\n' && *p != ' ' && *p != '\t')
+                p++;
             if (p > start && count < 3)
                 fields[count++] = std::string(start, size_t(p - start));
         }
@@ -59,6 +61,4 @@ std::string ReadMountTable() {
     return text;
 }
 
-bool IsOpticalFileSystem(const std::string& type) {
-    return type == "iso9660" || type == "udf";
-}
+bool IsOpticalFileSystem(const std::string& type) { return type == "iso9660" || type == "udf"; }

@@ -46,9 +46,7 @@ static void FreePixels(uint16_t* pixels, size_t bytes) {
 
 static size_t PixelBytes(const Surface* s) { return size_t(s->height) * size_t(s->pitch); }
 
-void FailSurfaceCreateAt(int n) {
-    gCreateFailCountdown = n > 0 ? n : 0;
-}
+void FailSurfaceCreateAt(int n) { gCreateFailCountdown = n > 0 ? n : 0; }
 
 void SimulateSurfaceLoss(Surface* s) {
     if (s)
@@ -91,9 +89,7 @@ void SetSurfaceColorKey(Surface* s, uint16_t key) {
     DropRuns(s);
 }
 
-static uint16_t* Row(Surface* s, int y) {
-    return s->pixels + size_t(y) * (s->pitch / 2);
-}
+static uint16_t* Row(Surface* s, int y) { return s->pixels + size_t(y) * (s->pitch / 2); }
 
 // Counts the runs of non-key pixels, or stores them when span is given.
 static uint32_t FindRuns(Surface* s, uint32_t* first, uint16_t (*span)[2]) {
@@ -164,10 +160,14 @@ void UnlockSurface(Surface* s) {
 
 // Clips r to the surface; false when nothing is left.
 static bool ClipToSurface(const Surface* s, SurfaceRect& r) {
-    if (r.left < 0) r.left = 0;
-    if (r.top < 0) r.top = 0;
-    if (r.right > s->width) r.right = s->width;
-    if (r.bottom > s->height) r.bottom = s->height;
+    if (r.left < 0)
+        r.left = 0;
+    if (r.top < 0)
+        r.top = 0;
+    if (r.right > s->width)
+        r.right = s->width;
+    if (r.bottom > s->height)
+        r.bottom = s->height;
     return r.left < r.right && r.top < r.bottom;
 }
 
@@ -200,8 +200,7 @@ int FillSurface(Surface* s, const SurfaceRect* rect, uint16_t color) {
 
 // Copies w pixels, n <= w <= 2 * n, as the first n and the last n: fixed-size copies the compiler
 // unrolls, where a loop of small copies costs more in its counting than in the copying.
-template <int n>
-static inline void CopyEnds(const uint16_t* s, uint16_t* t, int w) {
+template <int n> static inline void CopyEnds(const uint16_t* s, uint16_t* t, int w) {
     memcpy(t, s, n * 2);
     memcpy(t + w - n, s + w - n, n * 2);
 }

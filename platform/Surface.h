@@ -5,17 +5,17 @@
 // Results that callers test; 0 is success.
 enum : int {
     SURFACE_OK = 0,
-    SURFACE_LOST = 1,          // the surface lost its memory and must be restored
-    SURFACE_INVALID_RECT = 2,  // a rectangle outside the surface or empty
+    SURFACE_LOST = 1,         // the surface lost its memory and must be restored
+    SURFACE_INVALID_RECT = 2, // a rectangle outside the surface or empty
     SURFACE_INVALID_PARAMS = 3,
     SURFACE_OUT_OF_MEMORY = 4,
 };
 
 // Flags of BltSurface.
 enum : int {
-    BLIT_KEYSRC = 1,     // leave out the source's colour-key pixels
-    BLIT_COLORFILL = 2,  // fill the destination rectangle; the source is not used
-    BLIT_MIRROR_LR = 4,  // mirror the source rectangle left to right
+    BLIT_KEYSRC = 1,    // leave out the source's colour-key pixels
+    BLIT_COLORFILL = 2, // fill the destination rectangle; the source is not used
+    BLIT_MIRROR_LR = 4, // mirror the source rectangle left to right
 };
 
 struct SurfaceRect {
@@ -27,13 +27,13 @@ struct SurfaceRuns; // where the non-key pixels of each row lie
 // Pixels are written through the calls below or between LockSurface and UnlockSurface.
 struct Surface {
     int width, height;
-    int pitch;          // bytes per row
+    int pitch; // bytes per row
     uint16_t* pixels;
     bool hasColorKey;
     uint16_t colorKey;
-    bool lost;          // set by the lost-surface test hook; cleared by RestoreSurface
-    uint64_t stamp;     // new at every write or lock, unique among all surfaces: equal stamps, equal pixels
-    SurfaceRuns* runs;  // from IndexSurfaceRuns; dropped by the next write
+    bool lost;         // set by the lost-surface test hook; cleared by RestoreSurface
+    uint64_t stamp;    // new at every write or lock, unique among all surfaces: equal stamps, equal pixels
+    SurfaceRuns* runs; // from IndexSurfaceRuns; dropped by the next write
 };
 
 // true: pixels are 5-5-5; false (default): 5-6-5.

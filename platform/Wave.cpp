@@ -61,11 +61,11 @@ bool EncodeWaveImage(const int16_t* samples, int count, int rate, uint8_t* out) 
     WriteU32(w, 36 + data);
     WriteBytes(w, "WAVEfmt ", 8);
     WriteU32(w, 16);
-    WriteU16(w, 1);                   // PCM
-    WriteU16(w, 1);                   // mono
+    WriteU16(w, 1); // PCM
+    WriteU16(w, 1); // mono
     WriteU32(w, uint32_t(rate));
-    WriteU32(w, uint32_t(rate) * 2);  // bytes per second
-    WriteU16(w, 2);                   // block align
+    WriteU32(w, uint32_t(rate) * 2); // bytes per second
+    WriteU16(w, 2);                  // block align
     WriteU16(w, 16);
     WriteBytes(w, "data", 4);
     WriteU32(w, data);

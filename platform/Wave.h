@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct WaveInfo {
-    int format;        // 1 PCM, 2 MS ADPCM, 0x11 IMA ADPCM
+    int format; // 1 PCM, 2 MS ADPCM, 0x11 IMA ADPCM
     int channels;
     int rate;
     int bits;

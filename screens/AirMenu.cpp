@@ -32,15 +32,32 @@ enum : int {
     ENTRY_CLOSE = 18,
     BADGE_FRAME = 186,
     HIGHLIGHT_FRAME = 0,
-    PANEL_X = 264, PANEL_Y = 48,
-    HEADING_X = 299, HEADING_Y = 73,
+    PANEL_X = 264,
+    PANEL_Y = 48,
+    HEADING_X = 299,
+    HEADING_Y = 73,
     BAR_WIDTH = 64,
-    BAR_EMPTY_FRAME = 1, BAR_FULL_FRAME = 2, TRACK_FRAME = 3, HEADING_FRAME = 4, ROW_FRAME = 5,
-    EXPERIENCE_TEXT = 192, LEFT_TEXT = 485, USED_TEXT = 486, WEATHER_TEXT = 583,
-    SUPREMACY_TEXT = 505, WARNING_COLOUR = COLOUR_FLAME,
-    HANDLE_X = 491, HANDLE_RIGHT = 516, HANDLE_HEIGHT = 26,
-    SUP_ENTRY_HANDLE = 0, SUP_ENTRY_TRACK = 1, SUP_ENTRY_CLOSE = 2,
-    SUP_PANEL_X = 236, SUP_PANEL_Y = 69, TRACK_X = 493, FLAG_CENTRE = 503,
+    BAR_EMPTY_FRAME = 1,
+    BAR_FULL_FRAME = 2,
+    TRACK_FRAME = 3,
+    HEADING_FRAME = 4,
+    ROW_FRAME = 5,
+    EXPERIENCE_TEXT = 192,
+    LEFT_TEXT = 485,
+    USED_TEXT = 486,
+    WEATHER_TEXT = 583,
+    SUPREMACY_TEXT = 505,
+    WARNING_COLOUR = COLOUR_FLAME,
+    HANDLE_X = 491,
+    HANDLE_RIGHT = 516,
+    HANDLE_HEIGHT = 26,
+    SUP_ENTRY_HANDLE = 0,
+    SUP_ENTRY_TRACK = 1,
+    SUP_ENTRY_CLOSE = 2,
+    SUP_PANEL_X = 236,
+    SUP_PANEL_Y = 69,
+    TRACK_X = 493,
+    FLAG_CENTRE = 503,
 };
 
 static void SelectSlot();
@@ -51,8 +68,8 @@ static void ClearMissions();
 static void CloseAirMissionScreen();
 static void HoverAirMission();
 
-#define MENU_ENTRY(flags, l, t, r, b, pic, text, click) \
-    {uint16_t(flags), l, t, r, b, pic, text, 0, nullptr, nullptr, click, CloseAirMissionScreen, HoverAirMission}
+#define MENU_ENTRY(flags, l, t, r, b, pic, text, click)                                                                \
+    { uint16_t(flags), l, t, r, b, pic, text, 0, nullptr, nullptr, click, CloseAirMissionScreen, HoverAirMission }
 constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE;
 
 static Hotspot gAirMissionList[21] = {
@@ -126,8 +143,8 @@ static void UpdateMenuButtons() {
         f = uint16_t(gSelectedMissionSlot == i ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
     }
     int sel = gSelectedMissionSlot;
-    bool fly = sel != MISSION_NO_SLOT &&
-               (gPlayerTable[player].queuedMissions[SlotType(sel)] > 0 || gAirPointsLeft >= MISSION_COST[SlotType(sel)]);
+    bool fly = sel != MISSION_NO_SLOT && (gPlayerTable[player].queuedMissions[SlotType(sel)] > 0 ||
+                                          gAirPointsLeft >= MISSION_COST[SlotType(sel)]);
     SetListButtonActive(gAirMissionList, ENTRY_FLY, fly);
     SetListButtonActive(gAirMissionList, ENTRY_CLEAR, gAirPointsUsed > 0);
 }
@@ -173,7 +190,8 @@ static void DrawAirMissionScreen() {
     SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gAirMissionList);
     if (sHover >= 0 && sHover < MISSION_MENU_SLOTS && (gAirMissionList[sHover].flags & HOTSPOT_ACTIVE))
-        DrawShape(&gScreenTarget, &gMouseShapes, HIGHLIGHT_FRAME, gAirMissionList[sHover].left, gAirMissionList[sHover].top);
+        DrawShape(&gScreenTarget, &gMouseShapes, HIGHLIGHT_FRAME, gAirMissionList[sHover].left,
+                  gAirMissionList[sHover].top);
 }
 
 static void MenuChanged() {
@@ -193,8 +211,9 @@ static void SelectSlot() {
     }
     int sel = gSelectedMissionSlot;
     int player = Player();
-    SetListButtonActive(gAirMissionList, ENTRY_FLY, gPlayerTable[player].queuedMissions[SlotType(sel)] > 0 ||
-                                                       gAirPointsLeft >= MISSION_COST[SlotType(sel)]);
+    SetListButtonActive(gAirMissionList, ENTRY_FLY,
+                        gPlayerTable[player].queuedMissions[SlotType(sel)] > 0 ||
+                            gAirPointsLeft >= MISSION_COST[SlotType(sel)]);
     RequestRedraw(false);
 }
 
@@ -312,7 +331,8 @@ static void DrawSideFlag(int side, int y) {
             continue;
         int nation = gScenarioHeader.players[p].nations[0];
         if (nation > 0 && nation < 21 && nation + 19u < gFlagShapes.count)
-            DrawShape(&gScreenTarget, &gFlagShapes, nation + 19, FLAG_CENTRE - gFlagShapes.frames[nation + 19].width / 2, y);
+            DrawShape(&gScreenTarget, &gFlagShapes, nation + 19,
+                      FLAG_CENTRE - gFlagShapes.frames[nation + 19].width / 2, y);
         return;
     }
 }
@@ -327,8 +347,8 @@ static void DrawAirSupremacyScreen() {
     SelectTextColor(COLOUR_PALE_YELLOW);
     PrintXY(SUP_PANEL_X + 32, SUP_PANEL_Y + 18, &gScreenTarget, "%s", GetText(TEXT_GUI, SUPREMACY_TEXT));
     DrawSupremacyBar(SUP_PANEL_X + 32, SUP_PANEL_Y + 40, sSupremacySide);
-    static const uint8_t ROWS[6] = {MISSION_AIR_DEFENCE_STRIKE, MISSION_STRIKE, MISSION_RECON, MISSION_COVER,
-                                    MISSION_AIR_TRANSPORT, MISSION_AIRMOBILE};
+    static const uint8_t ROWS[6] = {MISSION_AIR_DEFENCE_STRIKE, MISSION_STRIKE,   MISSION_RECON, MISSION_COVER,
+                                    MISSION_AIR_TRANSPORT,      MISSION_AIRMOBILE};
     static const uint8_t ROW_PICTURE[8] = {0, 7, 10, 11, 5, 6, 9, 8};
     PrintRightAligned(SUP_PANEL_X + 20, 140, 470, 154, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_COST));
     PrintRightAligned(SUP_PANEL_X + 20, 402, 470, 416, &gScreenTarget, "%s", GetText(TEXT_GUI, GUI_PRESTIGE));

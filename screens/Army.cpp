@@ -29,19 +29,45 @@
 
 ArmyState gArmy;
 int16_t gClassFirstIndex[CLASS_COUNT];
-static ArmyLayoutUser sLayout = {};   // the screen that shows the cards and the detail card now
+static ArmyLayoutUser sLayout = {}; // the screen that shows the cards and the detail card now
 
 // Tank, antitank, artillery, recon, air defence, flak, infantry, helicopter; the rest is not listed.
-static const int8_t CLASS_SORT_WEIGHTS[CLASS_COUNT] = {-1, 6, 0, 3, 1, 5, -1, -1, 2, 4, -1, -1, 7,
-                                                       -1, -1, -1, -1, -1, -1, -1, -1, -1};
+static const int8_t CLASS_SORT_WEIGHTS[CLASS_COUNT] = {-1, 6, 0,  3,  1,  5,  -1, -1, 2,  4,  -1,
+                                                       -1, 7, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 enum : int {
-    E_CARD_HELP = 0, E_DETAIL = 44, E_CARD = 45, CARDS = 10, E_NATION = 55, E_CELLS = 56, E_ABILITY = 72,
-    E_PAGE_UP = 76, E_PAGE_DOWN = 77, E_REINFORCE = 78, E_REDUCE = 79, E_AIR = 80, E_DOSSIER = 81, E_INSPECT = 82,
-    E_SELECT = 83, E_PURCHASE = 84, E_UPGRADE = 85, E_RENAME = 86, E_DONE = 87, E_DISBAND = 88, E_MENU = 89,
-    E_SCREEN = 90, E_COUNT = 91,
-    BOX_NAMES = 57, BOX_EQUIPMENT = 67, BOX_CARD = 77, BOX_VALUES = 82, BOX_PRESTIGE = 96, BOX_BEHIND = 267,
-    CARD_MARK_FRAME = 32, CARD_LEFT = 320, CARD_WIDTH = 118,
+    E_CARD_HELP = 0,
+    E_DETAIL = 44,
+    E_CARD = 45,
+    CARDS = 10,
+    E_NATION = 55,
+    E_CELLS = 56,
+    E_ABILITY = 72,
+    E_PAGE_UP = 76,
+    E_PAGE_DOWN = 77,
+    E_REINFORCE = 78,
+    E_REDUCE = 79,
+    E_AIR = 80,
+    E_DOSSIER = 81,
+    E_INSPECT = 82,
+    E_SELECT = 83,
+    E_PURCHASE = 84,
+    E_UPGRADE = 85,
+    E_RENAME = 86,
+    E_DONE = 87,
+    E_DISBAND = 88,
+    E_MENU = 89,
+    E_SCREEN = 90,
+    E_COUNT = 91,
+    BOX_NAMES = 57,
+    BOX_EQUIPMENT = 67,
+    BOX_CARD = 77,
+    BOX_VALUES = 82,
+    BOX_PRESTIGE = 96,
+    BOX_BEHIND = 267,
+    CARD_MARK_FRAME = 32,
+    CARD_LEFT = 320,
+    CARD_WIDTH = 118,
 };
 
 static void DrawBehind(int entry);
@@ -67,29 +93,58 @@ static void RightClickScreen();
 constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
 constexpr uint16_t ICON = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE;
 constexpr uint16_t CARD = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER;
-#define A_ENTRY(flags, l, t, r, b, pic, text, before, after, click) \
-    {uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click, RightClickScreen, HoverArmy}
+#define A_ENTRY(flags, l, t, r, b, pic, text, before, after, click)                                                    \
+    {                                                                                                                  \
+        uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click,           \
+            RightClickScreen, HoverArmy                                                                                \
+    }
 #define A_HELP(l, t) A_ENTRY(HOTSPOT_GREYED, l, t, (l) + 18, (t) + 17, -1, -1, nullptr, nullptr, nullptr)
-#define A_CARD_HELP(l, t) A_HELP((l) + 4, (t) + 6), A_HELP((l) + 4, (t) + 31), A_HELP((l) + 95, (t) + 6), A_HELP((l) + 95, (t) + 31)
+#define A_CARD_HELP(l, t)                                                                                              \
+    A_HELP((l) + 4, (t) + 6), A_HELP((l) + 4, (t) + 31), A_HELP((l) + 95, (t) + 6), A_HELP((l) + 95, (t) + 31)
 #define A_ROW_HELP(r) A_CARD_HELP(320, 65 + 88 * (r)), A_CARD_HELP(463, 65 + 88 * (r))
 #define A_CARD(l, t) A_ENTRY(CARD, l, t, (l) + 117, (t) + 55, -1, -1, DrawBehind, DrawArmyCard, ClickCard)
 #define A_ROW(r) A_CARD(CARD_LEFT, 65 + 88 * (r)), A_CARD(463, 65 + 88 * (r))
-#define A_CELL(k, pic, text) A_ENTRY(ICON, 119 + 44 * ((k) % 4), 221 + 53 * ((k) / 4), 162 + 44 * ((k) % 4), 273 + 53 * ((k) / 4), pic, text, DrawBehind, nullptr, nullptr)
+#define A_CELL(k, pic, text)                                                                                           \
+    A_ENTRY(ICON, 119 + 44 * ((k) % 4), 221 + 53 * ((k) / 4), 162 + 44 * ((k) % 4), 273 + 53 * ((k) / 4), pic, text,   \
+            DrawBehind, nullptr, nullptr)
 #define A_ABILITY(l) A_ENTRY(0, l, 454, (l) + 19, 473, -1, -1, DrawBehind, nullptr, nullptr)
 #define A_BUTTON(l, pic, text, click) A_ENTRY(BTN, l, 508, (l) + 25, 533, pic, text, DrawBehind, nullptr, click)
 #define A_ARROW(t, pic, click) A_ENTRY(BTN, 583, t, 599, (t) + 8, pic, -1, DrawBehind, nullptr, click)
 
 static Hotspot gArmyHotspots[E_COUNT + 1] = {
     A_CARD_HELP(151, 106),
-    A_ROW_HELP(0), A_ROW_HELP(1), A_ROW_HELP(2), A_ROW_HELP(3), A_ROW_HELP(4),
+    A_ROW_HELP(0),
+    A_ROW_HELP(1),
+    A_ROW_HELP(2),
+    A_ROW_HELP(3),
+    A_ROW_HELP(4),
     A_ENTRY(CARD, 151, 106, 268, 161, -1, 63, DrawBehind, DrawDetail, nullptr),
-    A_ROW(0), A_ROW(1), A_ROW(2), A_ROW(3), A_ROW(4),
+    A_ROW(0),
+    A_ROW(1),
+    A_ROW(2),
+    A_ROW(3),
+    A_ROW(4),
     A_ENTRY(HOTSPOT_GREYED, 121, 66, 141, 79, -1, -1, nullptr, nullptr, nullptr),
-    A_CELL(0, -1, -1), A_CELL(1, 224, 71), A_CELL(2, 225, 75), A_CELL(3, 226, 78),
-    A_CELL(4, 227, 94), A_CELL(5, 228, 584), A_CELL(6, 232, 76), A_CELL(7, 233, 88),
-    A_CELL(8, 234, 77), A_CELL(9, 235, 90), A_CELL(10, 236, 87), A_CELL(11, 237, 89),
-    A_CELL(12, 238, 74), A_CELL(13, 239, 91), A_CELL(14, 240, 92), A_CELL(15, 241, 93),
-    A_ABILITY(174), A_ABILITY(218), A_ABILITY(130), A_ABILITY(262),
+    A_CELL(0, -1, -1),
+    A_CELL(1, 224, 71),
+    A_CELL(2, 225, 75),
+    A_CELL(3, 226, 78),
+    A_CELL(4, 227, 94),
+    A_CELL(5, 228, 584),
+    A_CELL(6, 232, 76),
+    A_CELL(7, 233, 88),
+    A_CELL(8, 234, 77),
+    A_CELL(9, 235, 90),
+    A_CELL(10, 236, 87),
+    A_CELL(11, 237, 89),
+    A_CELL(12, 238, 74),
+    A_CELL(13, 239, 91),
+    A_CELL(14, 240, 92),
+    A_CELL(15, 241, 93),
+    A_ABILITY(174),
+    A_ABILITY(218),
+    A_ABILITY(130),
+    A_ABILITY(262),
     A_ARROW(67, 110, PageUp),
     A_ARROW(461, 109, PageDown),
     A_BUTTON(146, 273, 510, ClickReinforce),
@@ -295,8 +350,13 @@ void RefreshArmyRows() {
     const Unit* shown = ShownUnit();
     // The strip under each row of cards is cleared first: a shorter name must not leave the longer one's end.
     for (int r = 0; r < CARDS / 2; r++) {
-        gTextBoxes[BOX_BEHIND] = {320, gTextBoxes[BOX_NAMES + 2 * r].top, 620, gTextBoxes[BOX_EQUIPMENT + 2 * r].bottom,
-                                  TEXT_BG_SAVED_SCREEN, 0, 0};
+        gTextBoxes[BOX_BEHIND] = {320,
+                                  gTextBoxes[BOX_NAMES + 2 * r].top,
+                                  620,
+                                  gTextBoxes[BOX_EQUIPMENT + 2 * r].bottom,
+                                  TEXT_BG_SAVED_SCREEN,
+                                  0,
+                                  0};
         ClearTextBox(BOX_BEHIND);
     }
     for (int k = 0; k < CARDS; k++) {

@@ -33,8 +33,14 @@ void RegisterArmyScreen();
 // The army screen's layout, shared with the editor's force list and leader screen: the cards'
 // help areas (0..43), the detail card (44), ten cards (45..54), the detail card's nation help
 // (55), stat cells (56..71) and ability slots (72..75), and the page buttons (76, 77).
-enum : int { ARMY_LAYOUT_ENTRIES = 78, ARMY_DETAIL_ENTRY = 44, ARMY_CARD_ENTRY = 45, ARMY_CARDS = 10,
-             ARMY_NATION_ENTRY = 55, ARMY_CELL_ENTRY = 56 };
+enum : int {
+    ARMY_LAYOUT_ENTRIES = 78,
+    ARMY_DETAIL_ENTRY = 44,
+    ARMY_CARD_ENTRY = 45,
+    ARMY_CARDS = 10,
+    ARMY_NATION_ENTRY = 55,
+    ARMY_CELL_ENTRY = 56
+};
 // Copies count entries of the army screen's list from first to list + at, with the screen's own
 // right click and hover.
 void CopyArmyEntries(Hotspot* list, int at, int first, int count, void (*rightClick)(), void (*hover)());

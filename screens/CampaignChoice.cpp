@@ -26,10 +26,23 @@
 CampaignChoiceState gCampaignChoice;
 
 enum {
-    E_PERCENT_0 = 6, E_RAISE_0 = 7, E_LOWER_0 = 8, E_PERCENT_1 = 9, E_RAISE_1 = 10, E_LOWER_1 = 11, E_LEAVE = 12,
-    E_START = 13, E_UP = 14, E_DOWN = 15, E_SCREEN = 16,
-    BACKGROUND_FRAME = 0, ROW_HIGHLIGHT_FRAME = 1, MARKER_0_FRAME = 8, MARKER_1_FRAME = 7,
-    DESCRIPTION_BOX = 97, HELP_BOX = 100,
+    E_PERCENT_0 = 6,
+    E_RAISE_0 = 7,
+    E_LOWER_0 = 8,
+    E_PERCENT_1 = 9,
+    E_RAISE_1 = 10,
+    E_LOWER_1 = 11,
+    E_LEAVE = 12,
+    E_START = 13,
+    E_UP = 14,
+    E_DOWN = 15,
+    E_SCREEN = 16,
+    BACKGROUND_FRAME = 0,
+    ROW_HIGHLIGHT_FRAME = 1,
+    MARKER_0_FRAME = 8,
+    MARKER_1_FRAME = 7,
+    DESCRIPTION_BOX = 97,
+    HELP_BOX = 100,
 };
 
 static void PrintCampaignRow(int index);
@@ -40,17 +53,25 @@ static void ClickCampaignArrow();
 static void PressCampaignStart() { StartSelectedCampaign(); }
 static void HoverCampaignChoice();
 
-#define ROW(r)                                                                                                  \
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 33, int16_t(36 + 33 * (r)), 299, int16_t(63 + 33 * (r)), \
-     155, -1, 0, nullptr, PrintCampaignRow, ClickCampaignRow, nullptr, HoverCampaignChoice}
-#define ENTRY(flags, l, t, r, b, pic, text, after, click)                                                  \
-    {uint16_t(flags), l, t, r, b, pic, text, 0, nullptr, after, click, nullptr, HoverCampaignChoice}
+#define ROW(r)                                                                                                         \
+    {                                                                                                                  \
+        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 33, int16_t(36 + 33 * (r)), 299,                        \
+            int16_t(63 + 33 * (r)), 155, -1, 0, nullptr, PrintCampaignRow, ClickCampaignRow, nullptr,                  \
+            HoverCampaignChoice                                                                                        \
+    }
+#define ENTRY(flags, l, t, r, b, pic, text, after, click)                                                              \
+    { uint16_t(flags), l, t, r, b, pic, text, 0, nullptr, after, click, nullptr, HoverCampaignChoice }
 
 constexpr uint16_t BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t SHOWN = HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER;
 
 static Hotspot gCampaignChoiceList[] = {
-    ROW(0), ROW(1), ROW(2), ROW(3), ROW(4), ROW(5),
+    ROW(0),
+    ROW(1),
+    ROW(2),
+    ROW(3),
+    ROW(4),
+    ROW(5),
     ENTRY(SHOWN, 77, 474, 117, 500, 154, 333, DrawCampaignPercent, nullptr),
     ENTRY(BUTTON, 89, 460, 107, 470, 110, 331, nullptr, ClickCampaignPercent),
     ENTRY(BUTTON, 89, 505, 107, 521, 109, 332, nullptr, ClickCampaignPercent),

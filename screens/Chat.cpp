@@ -14,8 +14,8 @@
 ChatState gChat;
 
 void SetChatEntries(bool open) {
-    Hotspot& strip = gMainColumnList[13];
-    Hotspot& line = gMainColumnList[14];
+    Hotspot& strip = gMainColumnList[MAIN_CHAT_STRIP];
+    Hotspot& line = gMainColumnList[MAIN_CHAT_LINE];
     if (open) {
         strip.flags = uint16_t((strip.flags | HOTSPOT_VISIBLE) & ~HOTSPOT_TRANSPARENT);
         line.flags = uint16_t((line.flags | HOTSPOT_VISIBLE | HOTSPOT_ACTIVE) & ~HOTSPOT_TRANSPARENT);
@@ -28,9 +28,9 @@ void SetChatEntries(bool open) {
 void ToggleChatWindow() {
     gChatWindowOpen = uint8_t(1 - gChatWindowOpen);
     SetChatEntries(gChatWindowOpen);
-    SetChecked(&gMainColumnList[8], gChatWindowOpen);
+    SetChecked(&gMainColumnList[MAIN_BUTTON_CHAT], gChatWindowOpen);
     if (gHotspotList == gMainColumnList)
-        RedrawHotspot(8);
+        RedrawHotspot(MAIN_BUTTON_CHAT);
     RequestRedraw(true);
     if (gChatWindowOpen) {
         gChatNewLine = 0;

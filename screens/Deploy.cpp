@@ -29,11 +29,14 @@
 DeployState gDeploy;
 
 enum : int {
-    ENTRY_MAP = 0, ENTRY_NEXT_PLAYER = 1, ENTRY_ENTRENCH = 2, ENTRY_PURCHASE = 3, ENTRY_AIR = 4, ENTRY_STRATEGIC = 5,
-    ENTRY_GRID = 6, ENTRY_OK = 7, ENTRY_EXPERIENCE = 8, ENTRY_LEADER = 14, ENTRY_ATTACH1 = 20, ENTRY_ATTACH2 = 26,
-    ENTRY_ROW = 32, ROWS = 6, ENTRY_PAGE_UP = 38, ENTRY_PAGE_DOWN = 39, ENTRY_COUNT = 41,
-    PANEL_X = 620, PANEL_Y = 22, MAP_RIGHT_OPEN = 620, MAP_RIGHT_CLOSED = 799, MAP_TOP = 22, MAP_BOTTOM = 571,
-    ROW_STEP = 72, CARD_MARK_FRAME = 32,
+    PANEL_X = 620,
+    PANEL_Y = 22,
+    MAP_RIGHT_OPEN = 620,
+    MAP_RIGHT_CLOSED = 799,
+    MAP_TOP = 22,
+    MAP_BOTTOM = 571,
+    ROW_STEP = 72,
+    CARD_MARK_FRAME = 32,
 };
 
 static void DrawPanelBehind(int entry);
@@ -50,15 +53,28 @@ static void PageDown();
 
 constexpr uint16_t BTN = HOTSPOT_DRAW_BEFORE;
 constexpr uint16_t ROW_FLAGS = HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER;
-#define DP_BUTTON(l, t, pic, text, click, right) \
-    {BTN, l, t, int16_t(l + 25), int16_t(t + 25), pic, text, 0, DrawPanelBehind, nullptr, click, right, DeployPanelHover}
-#define DP_HELP(l, t) {HOTSPOT_GREYED, l, t, int16_t(l + 18), int16_t(t + 17), -1, -1, 0, nullptr, nullptr, nullptr, nullptr, DeployPanelHover}
-#define DP_HELP_COLUMN(l, t) DP_HELP(l, t), DP_HELP(l, t + 72), DP_HELP(l, t + 144), DP_HELP(l, t + 216), DP_HELP(l, t + 288), DP_HELP(l, t + 360)
-#define DP_ROW(t) \
-    {ROW_FLAGS, 633, t, 750, int16_t(t + 55), 219, -1, 0, DrawPanelBehind, DrawRowCard, ClickDeployListRow, RightClickDeployListRow, DeployPanelHover}
+#define DP_BUTTON(l, t, pic, text, click, right)                                                                       \
+    {                                                                                                                  \
+        BTN, l, t, int16_t(l + 25), int16_t(t + 25), pic, text, 0, DrawPanelBehind, nullptr, click, right,             \
+            DeployPanelHover                                                                                           \
+    }
+#define DP_HELP(l, t)                                                                                                  \
+    {                                                                                                                  \
+        HOTSPOT_GREYED, l, t, int16_t(l + 18), int16_t(t + 17), -1, -1, 0, nullptr, nullptr, nullptr, nullptr,         \
+            DeployPanelHover                                                                                           \
+    }
+#define DP_HELP_COLUMN(l, t)                                                                                           \
+    DP_HELP(l, t), DP_HELP(l, t + 72), DP_HELP(l, t + 144), DP_HELP(l, t + 216), DP_HELP(l, t + 288),                  \
+        DP_HELP(l, t + 360)
+#define DP_ROW(t)                                                                                                      \
+    {                                                                                                                  \
+        ROW_FLAGS, 633, t, 750, int16_t(t + 55), 219, -1, 0, DrawPanelBehind, DrawRowCard, ClickDeployListRow,         \
+            RightClickDeployListRow, DeployPanelHover                                                                  \
+    }
 
-static Hotspot gDeployList[ENTRY_COUNT + 1] = {
-    {HOTSPOT_ACTIVE, 0, MAP_TOP, MAP_RIGHT_CLOSED, MAP_BOTTOM, -1, -1, 0, nullptr, nullptr, HandleDeployMapClick, MapRightClick, MapHover},
+static Hotspot gDeployList[DEPLOY_ENTRIES + 1] = {
+    {HOTSPOT_ACTIVE, 0, MAP_TOP, MAP_RIGHT_CLOSED, MAP_BOTTOM, -1, -1, 0, nullptr, nullptr, HandleDeployMapClick,
+     MapRightClick, MapHover},
     DP_BUTTON(762, 71, 69, 39, NextPlayerButton, NextPlayerButton),
     DP_BUTTON(762, 428, 71, 137, EntrenchButton, EntrenchButton),
     DP_BUTTON(762, 140, 81, 45, OpenPurchaseFromDeploy, nullptr),
@@ -70,10 +86,17 @@ static Hotspot gDeployList[ENTRY_COUNT + 1] = {
     DP_HELP_COLUMN(637, 99),
     DP_HELP_COLUMN(728, 74),
     DP_HELP_COLUMN(728, 99),
-    DP_ROW(68), DP_ROW(140), DP_ROW(212), DP_ROW(284), DP_ROW(356), DP_ROW(428),
+    DP_ROW(68),
+    DP_ROW(140),
+    DP_ROW(212),
+    DP_ROW(284),
+    DP_ROW(356),
+    DP_ROW(428),
     {HOTSPOT_ACTIVE | BTN, 686, 42, 702, 50, 110, 108, 0, DrawPanelBehind, nullptr, PageUp, nullptr, DeployPanelHover},
-    {HOTSPOT_ACTIVE | BTN, 686, 497, 702, 505, 109, 109, 0, DrawPanelBehind, nullptr, PageDown, nullptr, DeployPanelHover},
-    {HOTSPOT_GREYED, 0, MAP_TOP, MAP_RIGHT_CLOSED, MAP_BOTTOM, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, DeployPanelHover},
+    {HOTSPOT_ACTIVE | BTN, 686, 497, 702, 505, 109, 109, 0, DrawPanelBehind, nullptr, PageDown, nullptr,
+     DeployPanelHover},
+    {HOTSPOT_GREYED, 0, MAP_TOP, MAP_RIGHT_CLOSED, MAP_BOTTOM, -1, -1, 0, nullptr, nullptr, nullptr, nullptr,
+     DeployPanelHover},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -97,22 +120,22 @@ static bool OnShownLayer(const Unit* u) {
 // The unit listed in row r, nullptr for an empty row.
 static Unit* RowUnit(int row) {
     int i = gPlaceFirstRow + row;
-    if (row < 0 || row >= ROWS || i < 0 || i >= gPlaceCount || i >= PLACE_TABLE_SIZE)
+    if (row < 0 || row >= DEPLOY_ROWS || i < 0 || i >= gPlaceCount || i >= PLACE_TABLE_SIZE)
         return nullptr;
     return GetUnitPtr(gCurrentPlayer, gPlaceTable[i].unitIx);
 }
 
 // The row an entry belongs to (help areas and cards), -1 for others.
 static int RowOf(int entry) {
-    if (entry >= ENTRY_EXPERIENCE && entry < ENTRY_ROW)
-        return (entry - ENTRY_EXPERIENCE) % ROWS;
-    if (entry >= ENTRY_ROW && entry < ENTRY_ROW + ROWS)
-        return entry - ENTRY_ROW;
+    if (entry >= DEPLOY_EXPERIENCE && entry < DEPLOY_ROW)
+        return (entry - DEPLOY_EXPERIENCE) % DEPLOY_ROWS;
+    if (entry >= DEPLOY_ROW && entry < DEPLOY_ROW + DEPLOY_ROWS)
+        return entry - DEPLOY_ROW;
     return -1;
 }
 
 static void DrawPanelBehind(int entry) {
-    if (entry < 0 || entry >= ENTRY_COUNT || !gDeploy.panelOpen)
+    if (entry < 0 || entry >= DEPLOY_ENTRIES || !gDeploy.panelOpen)
         return;
     const Hotspot& h = gDeployList[entry];
     DrawTarget t = {h.left - 2, h.top, h.right + 6, h.bottom, gBackBuffer};
@@ -121,7 +144,7 @@ static void DrawPanelBehind(int entry) {
 
 static void DrawRowCard(int entry) {
     if (gHotspotList == gDeployList)
-        DrawUnitCard(RowUnit(entry - ENTRY_ROW), entry);
+        DrawUnitCard(RowUnit(entry - DEPLOY_ROW), entry);
 }
 
 static void MapRightClick() {
@@ -139,8 +162,8 @@ static void NextPlayerButton() {
 
 // The rules say when entrenchment editing turns on or off; the button shows it.
 static void ShowEntrenchEdit(bool checked) {
-    SetFlag(ENTRY_ENTRENCH, HOTSPOT_CHECKED, checked);
-    RedrawHotspot(ENTRY_ENTRENCH);
+    SetFlag(DEPLOY_ENTRENCH, HOTSPOT_CHECKED, checked);
+    RedrawHotspot(DEPLOY_ENTRENCH);
 }
 
 static void EntrenchButton() { ToggleEntrenchEdit(); }
@@ -148,10 +171,10 @@ static void EntrenchButton() { ToggleEntrenchEdit(); }
 void RefreshDeployToggles() {
     if (gHotspotList != gDeployList)
         return;
-    SetFlag(ENTRY_AIR, HOTSPOT_CHECKED, gAirLayer != 0);
-    SetFlag(ENTRY_GRID, HOTSPOT_CHECKED, gHexGridOn);
-    RedrawHotspot(ENTRY_AIR);
-    RedrawHotspot(ENTRY_GRID);
+    SetFlag(DEPLOY_AIR, HOTSPOT_CHECKED, gAirLayer != 0);
+    SetFlag(DEPLOY_GRID, HOTSPOT_CHECKED, gHexGridOn);
+    RedrawHotspot(DEPLOY_AIR);
+    RedrawHotspot(DEPLOY_GRID);
 }
 
 static void AirLayerButton() {
@@ -193,10 +216,10 @@ void InitDeployScreen() {
     SetHotspotList(gDeployList);
     if (InEditorModes())
         gDeployZoneRule = 1;
-    SetFlag(ENTRY_STRATEGIC, HOTSPOT_CHECKED, gStrategicMap);
-    SetUsable(ENTRY_GRID, !gStrategicMap);
-    SetFlag(ENTRY_GRID, HOTSPOT_CHECKED, gHexGridOn);
-    SetFlag(ENTRY_AIR, HOTSPOT_CHECKED, gAirLayer);
+    SetFlag(DEPLOY_STRATEGIC, HOTSPOT_CHECKED, gStrategicMap);
+    SetUsable(DEPLOY_GRID, !gStrategicMap);
+    SetFlag(DEPLOY_GRID, HOTSPOT_CHECKED, gHexGridOn);
+    SetFlag(DEPLOY_AIR, HOTSPOT_CHECKED, gAirLayer);
     SetShadingHook(ShadeDeployHexesHook);
     // Back from the unit panel or a yes/no box: everything is as it was.
     if (gLastGameMode == GAME_MODE_UNIT_VIEW || gLastGameMode == GAME_MODE_YES_NO)
@@ -210,7 +233,7 @@ void InitDeployScreen() {
     gPlaceFirstRow = 0;
     if (gPlaceCount > 0) {
         RefreshDeployListRows();
-        gActiveButton = ENTRY_ROW;
+        gActiveButton = DEPLOY_ROW;
         ClickDeployListRow();
     }
     PageUp();
@@ -218,27 +241,28 @@ void InitDeployScreen() {
 
 void ToggleDeployPanel() {
     bool hexEdit = gGameMode == GAME_MODE_HEX_EDIT_DEPLOY;
-    for (int e = ENTRY_NEXT_PLAYER; e <= ENTRY_ENTRENCH; e++)
-        gDeployList[e].flags = uint16_t(BTN | (hexEdit ? HOTSPOT_VISIBLE | HOTSPOT_ACTIVE : HOTSPOT_GREYED | HOTSPOT_TRANSPARENT));
+    for (int e = DEPLOY_NEXT_PLAYER; e <= DEPLOY_ENTRENCH; e++)
+        gDeployList[e].flags =
+            uint16_t(BTN | (hexEdit ? HOTSPOT_VISIBLE | HOTSPOT_ACTIVE : HOTSPOT_GREYED | HOTSPOT_TRANSPARENT));
     bool opening = !gDeploy.panelOpen;
     if (opening) {
         gDeploy.savedMainPanelFlags = gMainPanelFlags;
         gMainPanelFlags = 0;
     } else {
-        for (int e = ENTRY_PURCHASE; e <= ENTRY_OK; e++)
+        for (int e = DEPLOY_PURCHASE; e <= DEPLOY_OK; e++)
             SetFlag(e, HOTSPOT_VISIBLE, false);
-        for (int e = ENTRY_ROW; e <= ENTRY_PAGE_DOWN; e++)
+        for (int e = DEPLOY_ROW; e <= DEPLOY_PAGE_DOWN; e++)
             SetFlag(e, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, false);
     }
     SetMapWindow(0, MAP_TOP, opening ? MAP_RIGHT_OPEN : MAP_RIGHT_CLOSED, MAP_BOTTOM, false);
-    gDeployList[ENTRY_MAP].right = int16_t(gMapWindowRight);
+    gDeployList[DEPLOY_MAP].right = int16_t(gMapWindowRight);
     if (opening) {
         gDeploy.panelOpen = 1;
-        for (int e = ENTRY_PURCHASE; e <= ENTRY_OK; e++)
+        for (int e = DEPLOY_PURCHASE; e <= DEPLOY_OK; e++)
             SetFlag(e, HOTSPOT_VISIBLE, true);
-        for (int e = ENTRY_AIR; e <= ENTRY_OK; e++)
-            SetFlag(e, HOTSPOT_ACTIVE, e != ENTRY_GRID || !gStrategicMap);
-        for (int e = ENTRY_ROW; e <= ENTRY_PAGE_DOWN; e++)
+        for (int e = DEPLOY_AIR; e <= DEPLOY_OK; e++)
+            SetFlag(e, HOTSPOT_ACTIVE, e != DEPLOY_GRID || !gStrategicMap);
+        for (int e = DEPLOY_ROW; e <= DEPLOY_PAGE_DOWN; e++)
             SetFlag(e, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, true);
         DrawShape(&gScreenTarget, &gDeployShapes, 0, PANEL_X, PANEL_Y);
         RefreshDeployListRows();
@@ -250,8 +274,8 @@ void ToggleDeployPanel() {
 }
 
 void RefreshDeployListRows() {
-    for (int r = 0; r < ROWS; r++) {
-        int e = ENTRY_ROW + r;
+    for (int r = 0; r < DEPLOY_ROWS; r++) {
+        int e = DEPLOY_ROW + r;
         SetFlag(e, HOTSPOT_CHECKED, false);
         const Unit* u = RowUnit(r);
         SetUsable(e, u != nullptr);
@@ -259,21 +283,21 @@ void RefreshDeployListRows() {
         if (u && u->unitIx == gPickedPlaceUnit)
             SetFlag(e, HOTSPOT_CHECKED, true);
     }
-    SetUsable(ENTRY_PURCHASE, gGameMode == GAME_MODE_DEPLOY || gGameMode == GAME_MODE_EDITOR_DEPLOY);
+    SetUsable(DEPLOY_PURCHASE, gGameMode == GAME_MODE_DEPLOY || gGameMode == GAME_MODE_EDITOR_DEPLOY);
     gRedrawNeeded = 1;
 }
 
 static void PageUp() {
-    gPlaceFirstRow = int16_t(gPlaceFirstRow - ROWS < 0 ? 0 : gPlaceFirstRow - ROWS);
+    gPlaceFirstRow = int16_t(gPlaceFirstRow - DEPLOY_ROWS < 0 ? 0 : gPlaceFirstRow - DEPLOY_ROWS);
     RefreshDeployListRows();
 }
 
 static void PageDown() {
-    if (gPlaceFirstRow + ROWS >= gPlaceCount)
+    if (gPlaceFirstRow + DEPLOY_ROWS >= gPlaceCount)
         return;
-    gPlaceFirstRow = int16_t(gPlaceFirstRow + ROWS);
-    if (gPlaceFirstRow + ROWS >= gPlaceCount)
-        gPlaceFirstRow = int16_t(gPlaceCount - ROWS < 0 ? 0 : gPlaceCount - ROWS);
+    gPlaceFirstRow = int16_t(gPlaceFirstRow + DEPLOY_ROWS);
+    if (gPlaceFirstRow + DEPLOY_ROWS >= gPlaceCount)
+        gPlaceFirstRow = int16_t(gPlaceCount - DEPLOY_ROWS < 0 ? 0 : gPlaceCount - DEPLOY_ROWS);
     RefreshDeployListRows();
 }
 
@@ -282,8 +306,8 @@ void SelectDeployListRow(int row) {
     if (!u)
         return;
     gPickedPlaceUnit = u->unitIx;
-    for (int r = 0; r < ROWS; r++) {
-        int e = ENTRY_ROW + r;
+    for (int r = 0; r < DEPLOY_ROWS; r++) {
+        int e = DEPLOY_ROW + r;
         bool checked = gDeployList[e].flags & HOTSPOT_CHECKED;
         if (r == row || checked) {
             SetFlag(e, HOTSPOT_CHECKED, r == row);
@@ -293,10 +317,10 @@ void SelectDeployListRow(int row) {
 }
 
 void ClickDeployListRow() {
-    int row = gActiveButton - ENTRY_ROW;
-    if (row < 0 || row >= ROWS)
+    int row = gActiveButton - DEPLOY_ROW;
+    if (row < 0 || row >= DEPLOY_ROWS)
         return;
-    int e = ENTRY_ROW + row;
+    int e = DEPLOY_ROW + row;
     if (gDeployList[e].flags & HOTSPOT_CHECKED) {
         SetFlag(e, HOTSPOT_CHECKED, false);
         gPickedPlaceUnit = -1;
@@ -311,7 +335,7 @@ void ClickDeployListRow() {
 }
 
 void RightClickDeployListRow() {
-    int row = gActiveButton - ENTRY_ROW;
+    int row = gActiveButton - DEPLOY_ROW;
     SelectDeployListRow(row);
     if (InDeployModes())
         RedrawMapObjects(false, true);
@@ -325,8 +349,8 @@ static void JumpOnStrategicMap() {
     if (w > 0 && h > 0 && gMouseX >= r[0] && gMouseX <= r[2] && gMouseY >= r[1] && gMouseY <= r[3]) {
         CentreViewOnPoint((gMouseX - r[0]) * gMapPixelWidth / w, (gMouseY - r[1]) * gMapPixelHeight / h);
         ToggleStrategicMap();
-        SetFlag(ENTRY_STRATEGIC, HOTSPOT_CHECKED, false);
-        SetUsable(ENTRY_GRID, true);
+        SetFlag(DEPLOY_STRATEGIC, HOTSPOT_CHECKED, false);
+        SetUsable(DEPLOY_GRID, true);
         RequestRedraw(true);
     }
 }
@@ -337,9 +361,9 @@ static bool TakeBack(Unit* u) {
         return false;
     if (!UnplaceUnit(u, false))
         return false;
-    gPlaceFirstRow = int16_t(gPlaceCount - ROWS < 0 ? 0 : gPlaceCount - ROWS);
+    gPlaceFirstRow = int16_t(gPlaceCount - DEPLOY_ROWS < 0 ? 0 : gPlaceCount - DEPLOY_ROWS);
     RefreshDeployListRows();
-    for (int e = ENTRY_ROW + ROWS - 1; e >= ENTRY_ROW; e--)
+    for (int e = DEPLOY_ROW + DEPLOY_ROWS - 1; e >= DEPLOY_ROW; e--)
         if (gDeployList[e].flags & HOTSPOT_ACTIVE) {
             SetFlag(e, HOTSPOT_CHECKED, false);
             gActiveButton = int16_t(e);
@@ -396,18 +420,18 @@ void OpenPurchaseFromDeploy() {
 
 void ToggleDeployStrategicMap() {
     ToggleStrategicMap();
-    SetUsable(ENTRY_GRID, !gStrategicMap);
-    SetFlag(ENTRY_STRATEGIC, HOTSPOT_CHECKED, gStrategicMap);
-    SetFlag(ENTRY_GRID, HOTSPOT_CHECKED, gHexGridOn);
-    RedrawHotspot(ENTRY_STRATEGIC);
-    RedrawHotspot(ENTRY_GRID);
+    SetUsable(DEPLOY_GRID, !gStrategicMap);
+    SetFlag(DEPLOY_STRATEGIC, HOTSPOT_CHECKED, gStrategicMap);
+    SetFlag(DEPLOY_GRID, HOTSPOT_CHECKED, gHexGridOn);
+    RedrawHotspot(DEPLOY_STRATEGIC);
+    RedrawHotspot(DEPLOY_GRID);
 }
 
 void EndDeployment() {
     gDeployZoneRule = 0;
     if (gDeploy.panelOpen)
         ToggleDeployPanel();
-    int next = gGameMode == GAME_MODE_EDITOR_DEPLOY    ? GAME_MODE_EDITOR_PLAYER_HEXES
+    int next = gGameMode == GAME_MODE_EDITOR_DEPLOY     ? GAME_MODE_EDITOR_PLAYER_HEXES
                : gGameMode == GAME_MODE_HEX_EDIT_DEPLOY ? GAME_MODE_HEX_EDIT
                                                         : GAME_MODE_MAP;
     SetGameMode(next, true);
@@ -439,13 +463,13 @@ void EndDeployment() {
 
 static void ShowRowHelp(int entry, int row) {
     const Unit* u = RowUnit(row);
-    const Hotspot& card = gDeployList[ENTRY_ROW + row];
+    const Hotspot& card = gDeployList[DEPLOY_ROW + row];
     char text[POPUP_TEXT_MAX + 1] = "";
-    if (u && entry >= ENTRY_ROW) {
+    if (u && entry >= DEPLOY_ROW) {
         snprintf(text, sizeof text, "%s", *GetUnitName(u) ? GetUnitName(u) : " ");
-    } else if (u && entry < ENTRY_LEADER) {
+    } else if (u && entry < DEPLOY_LEADER) {
         FormatIntText(text, sizeof text, GetText(TEXT_GUI, GUI_EXPERIENCE_BASE + GetUnitGrade(u)), u->experience, 0);
-    } else if (u && entry < ENTRY_ATTACH1) {
+    } else if (u && entry < DEPLOY_ATTACH1) {
         const Leader* l = GetUnitLeader(u);
         if (l && l->classPower && l->randomPower)
             snprintf(text, sizeof text, "%s/%s", GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->classPower),
@@ -454,7 +478,7 @@ static void ShowRowHelp(int entry, int row) {
             snprintf(text, sizeof text, "%s",
                      GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + (l->classPower ? l->classPower : l->randomPower)));
     } else if (u) {
-        int code = entry < ENTRY_ATTACH2 ? u->attachment1 : u->attachment2;
+        int code = entry < DEPLOY_ATTACH2 ? u->attachment1 : u->attachment2;
         if (code)
             snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, GUI_ATTACHMENT_NAME_BASE + code));
     }
@@ -467,19 +491,19 @@ static void ShowRowHelp(int entry, int row) {
 
 static void DeployPanelHover() {
     int now = gActiveButton, before = gHelpHotspot;
-    if (now == before || now < 0 || now >= ENTRY_COUNT || gHotspotList != gDeployList)
+    if (now == before || now < 0 || now >= DEPLOY_ENTRIES || gHotspotList != gDeployList)
         return;
-    int row = RowOf(now), beforeRow = before >= 0 && before < ENTRY_COUNT ? RowOf(before) : -1;
-    if (before >= ENTRY_NEXT_PLAYER && before <= ENTRY_OK && (gDeployList[before].flags & HOTSPOT_ACTIVE))
+    int row = RowOf(now), beforeRow = before >= 0 && before < DEPLOY_ENTRIES ? RowOf(before) : -1;
+    if (before >= DEPLOY_NEXT_PLAYER && before <= DEPLOY_OK && (gDeployList[before].flags & HOTSPOT_ACTIVE))
         RedrawHotspot(before);
     if (beforeRow >= 0 && beforeRow != row)
-        RedrawHotspot(ENTRY_ROW + beforeRow);
-    if (now >= ENTRY_NEXT_PLAYER && now <= ENTRY_OK) {
+        RedrawHotspot(DEPLOY_ROW + beforeRow);
+    if (now >= DEPLOY_NEXT_PLAYER && now <= DEPLOY_OK) {
         if (gDeployList[now].flags & HOTSPOT_ACTIVE)
             DrawButtonHighlight();
         ShowHotspotHelp();
     } else if (row >= 0) {
-        const Hotspot& card = gDeployList[ENTRY_ROW + row];
+        const Hotspot& card = gDeployList[DEPLOY_ROW + row];
         if (row != beforeRow)
             DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_MARK_FRAME, card.left, card.top);
         CallSeam(gSeams.clearScreenBars);
@@ -519,12 +543,21 @@ static void TurnLastPlacedUnit(int step) {
 // The keyboard on the deployment screen: its buttons, and + and - turn the unit placed last.
 static void DeployCommand(int command) {
     switch (command) {
-    case CMD_PURCHASE: gActiveButton = ENTRY_PURCHASE; OpenPurchaseFromDeploy(); break;
-    case CMD_AIR_LAYER: gActiveButton = ENTRY_AIR; DeployAirLayerKey(); break;
-    case CMD_STRATEGIC_MAP: gActiveButton = ENTRY_STRATEGIC; ToggleDeployStrategicMap(); break;
+    case CMD_PURCHASE:
+        gActiveButton = DEPLOY_PURCHASE;
+        OpenPurchaseFromDeploy();
+        break;
+    case CMD_AIR_LAYER:
+        gActiveButton = DEPLOY_AIR;
+        DeployAirLayerKey();
+        break;
+    case CMD_STRATEGIC_MAP:
+        gActiveButton = DEPLOY_STRATEGIC;
+        ToggleDeployStrategicMap();
+        break;
     case CMD_HEX_GRID:
         if (!gStrategicMap) {
-            gActiveButton = ENTRY_GRID;
+            gActiveButton = DEPLOY_GRID;
             ToggleHexGrid();
         }
         break;

@@ -9,6 +9,29 @@ struct DeployState {
 };
 extern DeployState gDeploy;
 
+// The deployment panel's entries by index in its hotspot list: the buttons, then per row of units
+// a help spot for its experience, leader and two attachments, the rows, the page buttons.
+enum DeployEntry : int {
+    DEPLOY_ROWS = 6,
+    DEPLOY_MAP = 0,
+    DEPLOY_NEXT_PLAYER,
+    DEPLOY_ENTRENCH,
+    DEPLOY_PURCHASE,
+    DEPLOY_AIR,
+    DEPLOY_STRATEGIC,
+    DEPLOY_GRID,
+    DEPLOY_OK,
+    DEPLOY_EXPERIENCE,
+    DEPLOY_LEADER = DEPLOY_EXPERIENCE + DEPLOY_ROWS,
+    DEPLOY_ATTACH1 = DEPLOY_LEADER + DEPLOY_ROWS,
+    DEPLOY_ATTACH2 = DEPLOY_ATTACH1 + DEPLOY_ROWS,
+    DEPLOY_ROW = DEPLOY_ATTACH2 + DEPLOY_ROWS,
+    DEPLOY_PAGE_UP = DEPLOY_ROW + DEPLOY_ROWS,
+    DEPLOY_PAGE_DOWN,
+    DEPLOY_SCREEN,
+    DEPLOY_ENTRIES,
+};
+
 // The entry routine of the three modes, for gCurrentPlayer.
 void InitDeployScreen();
 void ToggleDeployPanel();

@@ -20,8 +20,17 @@
 #include <cstring>
 
 enum {
-    E_NAME = 0, E_FIRST_MEDAL = 1, E_RENAME = 19, E_LEAVE = 20, E_SCREEN = 21,
-    PANEL_X = 242, PANEL_Y = 54, PANEL_FRAME = 3, POPUP_Y = 67, MEDAL_PICTURE = 11, NAME_ENTRY_MAX = 20,
+    E_NAME = 0,
+    E_FIRST_MEDAL = 1,
+    E_RENAME = 19,
+    E_LEAVE = 20,
+    E_SCREEN = 21,
+    PANEL_X = 242,
+    PANEL_Y = 54,
+    PANEL_FRAME = 3,
+    POPUP_Y = 67,
+    MEDAL_PICTURE = 11,
+    NAME_ENTRY_MAX = 20,
 };
 
 static int16_t sDossierHover = -1;
@@ -30,14 +39,33 @@ static void LeaveDossierClick() { LeaveDossierScreen(); }
 static void RenameDossier();
 static void HoverDossier();
 
-#define MEDAL(k)                                                                                                    \
-    {0, int16_t(265 + 30 * ((k) % 9)), int16_t((k) < 9 ? 383 : 448), int16_t(294 + 30 * ((k) % 9)),                \
-     int16_t(((k) < 9 ? 383 : 448) + 58), MEDAL_PICTURE, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverDossier}
+#define MEDAL(k)                                                                                                       \
+    {                                                                                                                  \
+        0, int16_t(265 + 30 * ((k) % 9)), int16_t((k) < 9 ? 383 : 448), int16_t(294 + 30 * ((k) % 9)),                 \
+            int16_t(((k) < 9 ? 383 : 448) + 58), MEDAL_PICTURE, -1, 0, nullptr, nullptr, nullptr, nullptr,             \
+            HoverDossier                                                                                               \
+    }
 
 static Hotspot gDossierList[] = {
     {0, 265, 87, 531, 103, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverDossier},
-    MEDAL(0), MEDAL(1), MEDAL(2), MEDAL(3), MEDAL(4), MEDAL(5), MEDAL(6), MEDAL(7), MEDAL(8),
-    MEDAL(9), MEDAL(10), MEDAL(11), MEDAL(12), MEDAL(13), MEDAL(14), MEDAL(15), MEDAL(16), MEDAL(17),
+    MEDAL(0),
+    MEDAL(1),
+    MEDAL(2),
+    MEDAL(3),
+    MEDAL(4),
+    MEDAL(5),
+    MEDAL(6),
+    MEDAL(7),
+    MEDAL(8),
+    MEDAL(9),
+    MEDAL(10),
+    MEDAL(11),
+    MEDAL(12),
+    MEDAL(13),
+    MEDAL(14),
+    MEDAL(15),
+    MEDAL(16),
+    MEDAL(17),
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 472, 507, 498, 533, 95, 506, 0, nullptr, nullptr, RenameDossier, nullptr,
      HoverDossier},
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 516, 507, 542, 533, 98, 110, 0, nullptr, nullptr, LeaveDossierClick, nullptr,
@@ -163,9 +191,9 @@ static void RenameDossier() {
     Dossier* d = ShownDossier();
     if (gDossierShown >= 0 && gDossierShown < HIGH_SCORE_ENTRIES)
         return;
-    bool entered = EnterText(NAME_ENTRY_MAX, false, gCampaignProgress.commander[0] ? gCampaignProgress.commander
-                                                                                   : d->commander,
-                             RedrawNameEntry);
+    bool entered =
+        EnterText(NAME_ENTRY_MAX, false, gCampaignProgress.commander[0] ? gCampaignProgress.commander : d->commander,
+                  RedrawNameEntry);
     if (entered && !gEntryCancelled && gEntryBuffer[0]) {
         snprintf(d->commander, DOSSIER_NAME_SIZE, "%.*s", NAME_ENTRY_MAX, gEntryBuffer);
         if (gCampaignRunning)

@@ -15,8 +15,14 @@
 #include "world/TextTables.h"
 
 enum {
-    E_ROW = 5, E_LEAVE = 10, START_PICTURE_FRAME = 1, PANEL_X = 120, PANEL_Y = 170, PANEL_RIGHT = 679,
-    TEXT_TITLE = 443, TEXT_NO_SCORES = 448,
+    E_ROW = 5,
+    E_LEAVE = 10,
+    START_PICTURE_FRAME = 1,
+    PANEL_X = 120,
+    PANEL_Y = 170,
+    PANEL_RIGHT = 679,
+    TEXT_TITLE = 443,
+    TEXT_NO_SCORES = 448,
 };
 
 static int16_t sHighScoreHover = -1;
@@ -26,16 +32,28 @@ static void HoverHighScores();
 static void DrawHighScoreRow(int index);
 static void LeaveHighScoreClick() { LeaveHighScoreScreen(); }
 
-#define ROW_BUTTON(k)                                                                                         \
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 133, int16_t(180 + 37 * (k)), 158, int16_t(205 + 37 * (k)), 79, 54, 0, \
-     nullptr, nullptr, ClickHighScoreRow, nullptr, HoverHighScores}
-#define ROW(k)                                                                                                 \
-    {HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 169, int16_t(180 + 37 * (k)), 653, int16_t(195 + 37 * (k)), -1, -1, 0, \
-     nullptr, DrawHighScoreRow, nullptr, nullptr, HoverHighScores}
+#define ROW_BUTTON(k)                                                                                                  \
+    {                                                                                                                  \
+        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 133, int16_t(180 + 37 * (k)), 158, int16_t(205 + 37 * (k)), 79, 54, 0,       \
+            nullptr, nullptr, ClickHighScoreRow, nullptr, HoverHighScores                                              \
+    }
+#define ROW(k)                                                                                                         \
+    {                                                                                                                  \
+        HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 169, int16_t(180 + 37 * (k)), 653, int16_t(195 + 37 * (k)), -1, -1, 0,   \
+            nullptr, DrawHighScoreRow, nullptr, nullptr, HoverHighScores                                               \
+    }
 
 static Hotspot gHighScoreList[] = {
-    ROW_BUTTON(0), ROW_BUTTON(1), ROW_BUTTON(2), ROW_BUTTON(3), ROW_BUTTON(4),
-    ROW(0), ROW(1), ROW(2), ROW(3), ROW(4),
+    ROW_BUTTON(0),
+    ROW_BUTTON(1),
+    ROW_BUTTON(2),
+    ROW_BUTTON(3),
+    ROW_BUTTON(4),
+    ROW(0),
+    ROW(1),
+    ROW(2),
+    ROW(3),
+    ROW(4),
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 627, 370, 652, 395, 98, 110, 0, nullptr, nullptr, LeaveHighScoreClick, nullptr,
      HoverHighScores},
     {HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverHighScores},

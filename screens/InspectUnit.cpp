@@ -23,10 +23,28 @@
 #include <cstdio>
 
 enum : int {
-    E_FLAG = 0, E_EXPERIENCE = 1, E_LEADER = 2, E_ATTACH1 = 3, E_ATTACH2 = 4, E_CARD = 5, E_COUNTERS = 6,
-    E_PANEL = 14, E_OK = 15, E_SCREEN = 16, E_COUNT = 17,
-    PANEL_LEFT = 231, PANEL_TOP = 46, FLAG_CENTRE_X = 291, FLAG_TOP = 95, BIG_FLAGS = 19, POPUP_Y = 60,
-    LINES_LEFT = 336, LINES_TOP = 158, LINE_STEP = 13, CARD_MARK_FRAME = 32, BOX_BEHIND = 263,
+    E_FLAG = 0,
+    E_EXPERIENCE = 1,
+    E_LEADER = 2,
+    E_ATTACH1 = 3,
+    E_ATTACH2 = 4,
+    E_CARD = 5,
+    E_COUNTERS = 6,
+    E_PANEL = 14,
+    E_OK = 15,
+    E_SCREEN = 16,
+    E_COUNT = 17,
+    PANEL_LEFT = 231,
+    PANEL_TOP = 46,
+    FLAG_CENTRE_X = 291,
+    FLAG_TOP = 95,
+    BIG_FLAGS = 19,
+    POPUP_Y = 60,
+    LINES_LEFT = 336,
+    LINES_TOP = 158,
+    LINE_STEP = 13,
+    CARD_MARK_FRAME = 32,
+    BOX_BEHIND = 263,
 };
 
 static const int16_t COUNTER_X[4] = {268, 336, 404, 472};
@@ -37,9 +55,14 @@ static void DrawBehind(int entry);
 static void HoverInspect();
 
 constexpr uint16_t HELP = HOTSPOT_GREYED;
-#define I_ENTRY(flags, l, t, r, b, pic, text, before, after, click) \
-    {uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click, CloseInspectUnitScreen, HoverInspect}
-#define I_COUNTER(i) I_ENTRY(HELP, COUNTER_X[(i) % 4], COUNTER_Y[(i) / 4], COUNTER_X[(i) % 4] + 36, COUNTER_Y[(i) / 4] + 40, -1, 492 + (i), nullptr, nullptr, nullptr)
+#define I_ENTRY(flags, l, t, r, b, pic, text, before, after, click)                                                    \
+    {                                                                                                                  \
+        uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click,           \
+            CloseInspectUnitScreen, HoverInspect                                                                       \
+    }
+#define I_COUNTER(i)                                                                                                   \
+    I_ENTRY(HELP, COUNTER_X[(i) % 4], COUNTER_Y[(i) / 4], COUNTER_X[(i) % 4] + 36, COUNTER_Y[(i) / 4] + 40, -1,        \
+            492 + (i), nullptr, nullptr, nullptr)
 
 static Hotspot gInspectList[E_COUNT + 1] = {
     I_ENTRY(0, 0, 0, 0, 0, -1, -1, nullptr, nullptr, nullptr),
@@ -49,7 +72,14 @@ static Hotspot gInspectList[E_COUNT + 1] = {
     I_ENTRY(HELP, 428, 126, 446, 143, -1, -1, nullptr, nullptr, nullptr),
     I_ENTRY(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_AFTER, 333, 95, 450, 150, -1, 63, nullptr, DrawCard,
             OpenInspectedUnitPanel),
-    I_COUNTER(0), I_COUNTER(1), I_COUNTER(2), I_COUNTER(3), I_COUNTER(4), I_COUNTER(5), I_COUNTER(6), I_COUNTER(7),
+    I_COUNTER(0),
+    I_COUNTER(1),
+    I_COUNTER(2),
+    I_COUNTER(3),
+    I_COUNTER(4),
+    I_COUNTER(5),
+    I_COUNTER(6),
+    I_COUNTER(7),
     I_ENTRY(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE, 439, 496, 464, 521, 80, 63, DrawBehind, nullptr,
             OpenInspectedUnitPanel),
     I_ENTRY(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE, 481, 496, 506, 521, 98, 110, DrawBehind, nullptr,
@@ -60,7 +90,7 @@ static Hotspot gInspectList[E_COUNT + 1] = {
 
 static const ShapeFrame* BigFlag(const Unit* u) {
     return u && u->nation && u->nation + BIG_FLAGS < int(gFlagShapes.count) ? &gFlagShapes.frames[u->nation + BIG_FLAGS]
-                                                                             : nullptr;
+                                                                            : nullptr;
 }
 
 static void DrawBehind(int entry) { ClearBehindEntry(gInspectList, E_COUNT, entry, BOX_BEHIND); }
@@ -81,8 +111,8 @@ void InitInspectUnitScreen() {
         return;
     Hotspot& flag = gInspectList[E_FLAG];
     if (const ShapeFrame* f = BigFlag(u)) {
-        flag = I_ENTRY(HELP, FLAG_CENTRE_X - f->width / 2, FLAG_TOP, FLAG_CENTRE_X + f->width / 2, FLAG_TOP + f->height, -1,
-                       int16_t(u->nation - 1), nullptr, nullptr, nullptr);
+        flag = I_ENTRY(HELP, FLAG_CENTRE_X - f->width / 2, FLAG_TOP, FLAG_CENTRE_X + f->width / 2, FLAG_TOP + f->height,
+                       -1, int16_t(u->nation - 1), nullptr, nullptr, nullptr);
     } else {
         flag.flags = 0;
         flag.text = -1;
@@ -206,5 +236,6 @@ void StartCampaignScenario() {
 }
 
 void RegisterInspectUnitScreen() {
-    RegisterGameMode(GAME_MODE_INSPECT_UNIT, InitInspectUnitScreen, DrawInspectUnitScreen, CloseInspectUnitScreen, nullptr);
+    RegisterGameMode(GAME_MODE_INSPECT_UNIT, InitInspectUnitScreen, DrawInspectUnitScreen, CloseInspectUnitScreen,
+                     nullptr);
 }

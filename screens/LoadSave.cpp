@@ -35,12 +35,7 @@ const char gSaveExtensions[6][10] = {".sav", ".csv", ".msv", ".eml", ".rpy", ".s
 LoadSaveState gLoadSave;
 
 enum : int {
-    DESCRIPTION_ENTRY = 10, // after the rows and the two page buttons
-    OK_ENTRY = 11,
-    CANCEL_ENTRY = 12,
-    MENU_ITEMS = 4,
-    MENU_OK_ENTRY = 4,
-    MENU_CANCEL_ENTRY = 5,
+    MENU_ITEMS = GAME_MENU_OK,
     DOUBLE_CLICK_MS = 500,
     START_PICTURE_FRAME = 1, // the start screen's own picture
     FILE_PANEL_FRAME = 0,
@@ -61,13 +56,22 @@ static void PressLoadSaveOk();
 static void CancelLoadSaveScreen();
 static void HoverLoadSaveScreen();
 
-#define SAVE_ROW(r)                                                                                        \
-    {HOTSPOT_GREYED | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, 229, int16_t(240 + 27 * (r)), \
-     556, int16_t(259 + 27 * (r)), -1, -1, 0, ClearSaveRow, PrintSaveRow, ClickSaveListRow, nullptr,          \
-     HoverLoadSaveScreen}
+#define SAVE_ROW(r)                                                                                                    \
+    {                                                                                                                  \
+        HOTSPOT_GREYED | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, 229, int16_t(240 + 27 * (r)),     \
+            556, int16_t(259 + 27 * (r)), -1, -1, 0, ClearSaveRow, PrintSaveRow, ClickSaveListRow, nullptr,            \
+            HoverLoadSaveScreen                                                                                        \
+    }
 
 static Hotspot gLoadSaveList[] = {
-    SAVE_ROW(0), SAVE_ROW(1), SAVE_ROW(2), SAVE_ROW(3), SAVE_ROW(4), SAVE_ROW(5), SAVE_ROW(6), SAVE_ROW(7),
+    SAVE_ROW(0),
+    SAVE_ROW(1),
+    SAVE_ROW(2),
+    SAVE_ROW(3),
+    SAVE_ROW(4),
+    SAVE_ROW(5),
+    SAVE_ROW(6),
+    SAVE_ROW(7),
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 556, 233, 574, 243, 110, -1, 0, nullptr, nullptr, PageSaveListUp, nullptr,
      HoverLoadSaveScreen},
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 556, 434, 574, 444, 109, -1, 0, nullptr, nullptr, PageSaveListDown, nullptr,
@@ -81,6 +85,7 @@ static Hotspot gLoadSaveList[] = {
     {HOTSPOT_GREYED, 0, 0, 800, 600, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverLoadSaveScreen},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof gLoadSaveList / sizeof gLoadSaveList[0] == SAVE_SCREEN + 2, "one name per entry");
 
 static bool ReturningFromOverlay() {
     int last = gLastGameMode;
@@ -205,7 +210,9 @@ void ListSaveFiles(int kind, bool fresh) {
     const char* folder = kind == SAVE_KIND_SCENARIO ? gUserScenarioFolder : gSaveFolder;
     char pattern[16];
     snprintf(pattern, sizeof pattern, "*%s", gSaveExtensions[kind]);
-    int found = start < SAVE_LIST_SIZE ? ListFolder(gLoadSave.files + start, SAVE_LIST_SIZE - start, folder, pattern, false) : 0;
+    int found = start < SAVE_LIST_SIZE
+                    ? ListFolder(gLoadSave.files + start, SAVE_LIST_SIZE - start, folder, pattern, false)
+                    : 0;
     gLoadSave.count = int16_t(start + found);
     SortSaveList();
     for (int i = 0; i < gLoadSave.count; i++) {
@@ -299,7 +306,7 @@ static void DrawLoadSavePanel() {
         DrawMovingObjects();
     }
     DrawShape(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78);
-    if (!gLoadSave.saving && gLoadSave.count == 0) {   // an empty list says so in its first row
+    if (!gLoadSave.saving && gLoadSave.count == 0) { // an empty list says so in its first row
         const Hotspot& row = gLoadSaveList[0];
         SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintCentered(row.left, row.top, row.right, row.bottom, &gScreenTarget, "%s", GetText(TEXT_GUI, NO_SAVES_TEXT));
@@ -316,8 +323,8 @@ static void DrawLoadSaveScreen() {
 
 // The text being typed, in the row being named or in the description box, with a caret.
 static void DrawSaveEntryField(const char* text) {
-    SelectTextColor(gLoadSave.editedEntry == DESCRIPTION_ENTRY ? COLOUR_LIGHT_GREEN : COLOUR_BRIGHT_YELLOW);
-    if (gLoadSave.editedEntry == DESCRIPTION_ENTRY) {
+    SelectTextColor(gLoadSave.editedEntry == SAVE_DESCRIPTION ? COLOUR_LIGHT_GREEN : COLOUR_BRIGHT_YELLOW);
+    if (gLoadSave.editedEntry == SAVE_DESCRIPTION) {
         PrintTextBoxWithCaret(DescriptionBox(), "%s", text);
     } else if (gLoadSave.editedEntry >= 0 && gLoadSave.editedEntry < SAVE_LIST_ROWS) {
         ClearSaveRow(gLoadSave.editedEntry);
@@ -334,7 +341,7 @@ static void DrawSaveEntryField(const char* text) {
 
 static void ClearSelection() {
     gLoadSave.selection = -1;
-    SetButtonActive(OK_ENTRY, false);
+    SetButtonActive(SAVE_OK, false);
     memset(gSaveDescription, 0, sizeof gSaveDescription);
     MarkSelectedRow();
 }
@@ -352,7 +359,9 @@ static void InitLoadSaveScreen() {
         RequestRedraw(false);
         return;
     }
-    gLoadSaveList[OK_ENTRY].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME ? 235 : gGameMode == GAME_MODE_LOAD_GAME ? 236 : 121);
+    gLoadSaveList[SAVE_OK].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME   ? 235
+                                          : gGameMode == GAME_MODE_LOAD_GAME ? 236
+                                                                             : 121);
     gLoadSave.returnMode = gLastGameMode;
     if (gLastGameMode == GAME_MODE_GAME_MENU && !gEditorActive)
         gLoadSave.returnMode = gMenuReturnMode;
@@ -397,8 +406,8 @@ static bool MayReplace(const char* name, const char* path) {
 
 // The confirmation over the screen the save returns to, then that screen.
 static void FinishSave(const char* name) {
-    SetButtonActive(OK_ENTRY, true);
-    SetButtonActive(CANCEL_ENTRY, true);
+    SetButtonActive(SAVE_OK, true);
+    SetButtonActive(SAVE_CANCEL, true);
     int back = gEditorActive ? gLoadSave.returnMode : gMenuReturnMode;
     char text[YES_NO_TEXT_SIZE];
     snprintf(text, sizeof text, "%s %s", name, GetText(TEXT_GUI, FILE_SAVED_TEXT));
@@ -410,8 +419,8 @@ static void FinishSave(const char* name) {
 }
 
 static void SaveFailed() {
-    SetButtonActive(OK_ENTRY, true);
-    SetButtonActive(CANCEL_ENTRY, true);
+    SetButtonActive(SAVE_OK, true);
+    SetButtonActive(SAVE_CANCEL, true);
     RequestRedraw(true);
 }
 
@@ -455,11 +464,11 @@ static EntryEnd RunSaveEntry(int maxLength, bool namesOnly, int edited, const ch
             return ENTRY_GO_ON;
         scanbuttons(SCAN_HIT_TEST, gEntryClickX, gEntryClickY);
         int hit = gActiveButton;
-        if (hit == CANCEL_ENTRY) {
+        if (hit == SAVE_CANCEL) {
             ReplayTextEntryClick();
             return ENTRY_CANCELLED;
         }
-        if (hit == OK_ENTRY || edited == DESCRIPTION_ENTRY)
+        if (hit == SAVE_OK || edited == SAVE_DESCRIPTION)
             return ENTRY_GO_ON;
         if (hit == edited)
             return ENTRY_SAVE_NOW;
@@ -471,7 +480,7 @@ static EntryEnd RunSaveEntry(int maxLength, bool namesOnly, int edited, const ch
 
 static void DropSelection() {
     ClearSelection();
-    SetButtonActive(CANCEL_ENTRY, true);
+    SetButtonActive(SAVE_CANCEL, true);
     RequestRedraw(true);
 }
 
@@ -507,7 +516,7 @@ static void SaveUnderNewName() {
         const char* old = gLoadSave.files[entry].description;
         if (!old || !old[0])
             memset(gSaveDescription, 0, sizeof gSaveDescription);
-        EntryEnd d = RunSaveEntry(SAVE_DESCRIPTION_MAX, false, DESCRIPTION_ENTRY, gSaveDescription);
+        EntryEnd d = RunSaveEntry(SAVE_DESCRIPTION_MAX, false, SAVE_DESCRIPTION, gSaveDescription);
         if (d == ENTRY_DROPPED || d == ENTRY_CANCELLED) {
             if (d == ENTRY_DROPPED)
                 DropSelection();
@@ -600,7 +609,7 @@ static void ShowSelectedDescription() {
         memcpy(gSaveDescription, d, strnlen(d, SAVE_DESCRIPTION_SIZE - 1));
     MarkSelectedRow();
     RedrawRows();
-    RedrawHotspot(DESCRIPTION_ENTRY);
+    RedrawHotspot(SAVE_DESCRIPTION);
 }
 
 static void ClickSaveListRow() {
@@ -613,8 +622,8 @@ static void ClickSaveListRow() {
     bool twice = entry == old && now - gLoadSave.lastRowClick < DOUBLE_CLICK_MS;
     gLoadSave.lastRowClick = now;
     gLoadSave.selection = int16_t(entry);
-    SetButtonActive(OK_ENTRY, true);
-    RedrawHotspot(OK_ENTRY);
+    SetButtonActive(SAVE_OK, true);
+    RedrawHotspot(SAVE_OK);
     ShowSelectedDescription();
     if (gLoadSave.saving) {
         if (entry == 0 || entry != old)
@@ -663,7 +672,7 @@ static void MoveHighlight(const Hotspot* list, int rows, int buttonFirst, int bu
 static void HoverLoadSaveScreen() {
     if (gActiveButton == gLoadSave.lastHover)
         return;
-    MoveHighlight(gLoadSaveList, SAVE_LIST_ROWS, OK_ENTRY, CANCEL_ENTRY);
+    MoveHighlight(gLoadSaveList, SAVE_LIST_ROWS, SAVE_OK, SAVE_CANCEL);
     ShowHotspotHelp();
 }
 
@@ -678,9 +687,11 @@ static void RunGameMenuChoice();
 static void CancelGameMenu();
 static void HoverGameMenu();
 
-#define MENU_ITEM(left, top, text)                                                                           \
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, left, top, int16_t((left) + 151), \
-     int16_t((top) + 19), -1, text, 0, ClearMenuItem, PrintMenuItem, ClickGameMenuRow, nullptr, HoverGameMenu}
+#define MENU_ITEM(left, top, text)                                                                                     \
+    {                                                                                                                  \
+        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, left, top, int16_t((left) + 151), \
+            int16_t((top) + 19), -1, text, 0, ClearMenuItem, PrintMenuItem, ClickGameMenuRow, nullptr, HoverGameMenu   \
+    }
 
 static Hotspot gGameMenuList[] = {
     MENU_ITEM(426, 207, 239),
@@ -694,6 +705,7 @@ static Hotspot gGameMenuList[] = {
     {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverGameMenu},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof gGameMenuList / sizeof gGameMenuList[0] == GAME_MENU_SCREEN + 2, "one name per entry");
 
 static void ClearMenuItem(int index) { ClearTextBox(MENU_ITEM_BOXES[index]); }
 
@@ -720,12 +732,12 @@ static void InitGameMenu() {
         return;
     gLoadSave.menuChoice = -1;
     gLoadSave.lastMenuItem = -1;
-    SetButtonActive(MENU_OK_ENTRY, false);
+    SetButtonActive(GAME_MENU_OK, false);
     for (int i = 0; i < MENU_ITEMS; i++)
         gGameMenuList[i].flags &= ~HOTSPOT_CHECKED;
     // A network game is saved and loaded by nobody; an e-mail game is saved only by END TURN.
-    SetButtonActive(1, !gMultiPlayerActive);
-    SetButtonActive(2, !gMultiPlayerActive && !gStart.emailGame);
+    SetButtonActive(GAME_MENU_LOAD, !gMultiPlayerActive);
+    SetButtonActive(GAME_MENU_SAVE, !gMultiPlayerActive && !gStart.emailGame);
     RequestRedraw(false);
 }
 
@@ -742,7 +754,7 @@ static void CancelGameMenu() {
 
 static void RunGameMenuChoice() {
     switch (gLoadSave.menuChoice) {
-    case 0:
+    case GAME_MENU_NEW_GAME:
         if (!ConfirmLeavingGame(GUI_LEAVE_UNSAVED))
             break;
         if (gMultiPlayerActive) {
@@ -753,9 +765,9 @@ static void RunGameMenuChoice() {
             SetGameMode(GAME_MODE_START_SCREEN, true);
         }
         break;
-    case 1: SetGameMode(GAME_MODE_LOAD_GAME, true); break;
-    case 2: SetGameMode(GAME_MODE_SAVE_GAME, true); break;
-    case 3:
+    case GAME_MENU_LOAD: SetGameMode(GAME_MODE_LOAD_GAME, true); break;
+    case GAME_MENU_SAVE: SetGameMode(GAME_MODE_SAVE_GAME, true); break;
+    case GAME_MENU_LEAVE:
         if (AskYesNo(GetText(TEXT_GUI, GUI_LEAVE_GAME_QUESTION), true)) {
             if (gMultiPlayerActive)
                 CallSeam(gSeams.sendPlayerQuit, false);
@@ -776,18 +788,18 @@ static void ClickGameMenuRow() {
     gLoadSave.lastMenuItem = int16_t(item);
     gLoadSave.lastMenuClick = now;
     gLoadSave.menuChoice = int16_t(item);
-    SetButtonActive(MENU_OK_ENTRY, true);
+    SetButtonActive(GAME_MENU_OK, true);
     for (int i = 0; i < MENU_ITEMS; i++) {
         Hotspot& h = gGameMenuList[i];
         h.flags = uint16_t(i == item ? h.flags | HOTSPOT_CHECKED : h.flags & ~HOTSPOT_CHECKED);
         RedrawHotspot(i);
     }
-    RedrawHotspot(MENU_OK_ENTRY);
+    RedrawHotspot(GAME_MENU_OK);
     if (twice)
         RunGameMenuChoice();
 }
 
-static void HoverGameMenu() { MoveHighlight(gGameMenuList, MENU_ITEMS, MENU_OK_ENTRY, MENU_CANCEL_ENTRY); }
+static void HoverGameMenu() { MoveHighlight(gGameMenuList, MENU_ITEMS, GAME_MENU_OK, GAME_MENU_CANCEL); }
 
 void RegisterLoadSaveScreens() {
     for (int mode : {GAME_MODE_SAVE_GAME, GAME_MODE_LOAD_GAME, GAME_MODE_SAVE_SCENARIO}) {

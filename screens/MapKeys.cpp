@@ -115,14 +115,24 @@ void MapScreenCommand(int command) {
             CallSeam(gSeams.quickSaveGame);
         break;
     // A key press moves the view by at least a hex, so a press always shows something new.
-    case CMD_SCROLL_UP: ScrollMap(0, -std::max<int>(gScrollStep, HEX_HEIGHT)); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_LEFT: ScrollMap(-std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_DOWN: ScrollMap(0, std::max<int>(gScrollStep, HEX_HEIGHT)); gRedrawNeeded = 1; break;
-    case CMD_SCROLL_RIGHT: ScrollMap(std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0); gRedrawNeeded = 1; break;
-    case CMD_FULL_SCREEN_MAP: ToggleFullScreenMap(); break;
-    case CMD_SCROLL_FASTER:
-        gScrollStep = uint8_t(gScrollStep + 8 > 80 ? 80 : gScrollStep + 8);
+    case CMD_SCROLL_UP:
+        ScrollMap(0, -std::max<int>(gScrollStep, HEX_HEIGHT));
+        gRedrawNeeded = 1;
         break;
+    case CMD_SCROLL_LEFT:
+        ScrollMap(-std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0);
+        gRedrawNeeded = 1;
+        break;
+    case CMD_SCROLL_DOWN:
+        ScrollMap(0, std::max<int>(gScrollStep, HEX_HEIGHT));
+        gRedrawNeeded = 1;
+        break;
+    case CMD_SCROLL_RIGHT:
+        ScrollMap(std::max<int>(gScrollStep, HEX_COLUMN_PITCH), 0);
+        gRedrawNeeded = 1;
+        break;
+    case CMD_FULL_SCREEN_MAP: ToggleFullScreenMap(); break;
+    case CMD_SCROLL_FASTER: gScrollStep = uint8_t(gScrollStep + 8 > 80 ? 80 : gScrollStep + 8); break;
     case CMD_SCROLL_SLOWER:
         if (gScrollStep > 8)
             gScrollStep = uint8_t(gScrollStep - 8 < 8 ? 8 : gScrollStep - 8);

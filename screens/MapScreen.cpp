@@ -51,9 +51,11 @@ constexpr uint16_t GREYED_BUTTON = HOTSPOT_GREYED | HOTSPOT_VISIBLE | HOTSPOT_PI
 constexpr uint16_t MAP_AREA = HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
 constexpr Hotspot END_ENTRY = {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-#define COLUMN_BUTTON(flags, n, pic, text)                                                                   \
-    {uint16_t(flags), 762, int16_t(41 + 36 * (n)), 787, int16_t(66 + 36 * (n)), pic, text, 0,                \
-     DrawMainButtonBackground, nullptr, PressMainButton, nullptr, HoverMainButton}
+#define COLUMN_BUTTON(flags, n, pic, text)                                                                             \
+    {                                                                                                                  \
+        uint16_t(flags), 762, int16_t(41 + 36 * (n)), 787, int16_t(66 + 36 * (n)), pic, text, 0,                       \
+            DrawMainButtonBackground, nullptr, PressMainButton, nullptr, HoverMainButton                               \
+    }
 
 Hotspot gMainColumnList[MAIN_COLUMN_COUNT + 1] = {
     COLUMN_BUTTON(BUTTON, 0, 105, 487),
@@ -71,8 +73,8 @@ Hotspot gMainColumnList[MAIN_COLUMN_COUNT + 1] = {
     {BUTTON, 762, 527, 787, 552, 83, 49, 0, DrawMainButtonBackground, nullptr, PressMainButton, nullptr,
      HoverMainButton},
     // The chat window's top strip does nothing itself: a click there goes on to the map below.
-    {HOTSPOT_ACTIVE | HOTSPOT_TRANSPARENT | HOTSPOT_DRAW_BEFORE, 20, 43, 334, 54, -1, -1, 0,
-     DrawMainButtonBackground, nullptr, nullptr, nullptr, nullptr},
+    {HOTSPOT_ACTIVE | HOTSPOT_TRANSPARENT | HOTSPOT_DRAW_BEFORE, 20, 43, 334, 54, -1, -1, 0, DrawMainButtonBackground,
+     nullptr, nullptr, nullptr, nullptr},
     {HOTSPOT_TRANSPARENT | HOTSPOT_DRAW_BEFORE, 10, 576, 790, 594, -1, -1, 0, DrawMainButtonBackground, nullptr,
      ClickChatLine, nullptr, nullptr},
     {MAP_AREA, 0, 22, 799, 571, -1, -1, 0, DrawMainButtonBackground, nullptr, HandleMapClick, HandleMapRightClick,
@@ -80,9 +82,11 @@ Hotspot gMainColumnList[MAIN_COLUMN_COUNT + 1] = {
     END_ENTRY,
 };
 
-#define PANEL_BUTTON(top, pic, text, click)                                                                  \
-    {BUTTON, 762, int16_t(top), 787, int16_t((top) + 25), pic, text, 0, DrawMainButtonBackground, nullptr,   \
-     click, nullptr, HoverMainButton}
+#define PANEL_BUTTON(top, pic, text, click)                                                                            \
+    {                                                                                                                  \
+        BUTTON, 762, int16_t(top), 787, int16_t((top) + 25), pic, text, 0, DrawMainButtonBackground, nullptr, click,   \
+            nullptr, HoverMainButton                                                                                   \
+    }
 
 Hotspot gOptionsPanelList[9] = {
     PANEL_BUTTON(95, 129, 423, PressOptionsPanelButton),
@@ -206,18 +210,18 @@ void UpdateMainButtons() {
     }
     Hotspot* l = gMainColumnList;
     if (gGameMode == GAME_MODE_AIR_MISSION_TARGET) {
-        for (int i = 1; i <= 12; i++)
+        for (int i = MAIN_BUTTON_NEXT_UNIT; i <= MAIN_BUTTON_GAME_MENU; i++)
             SetListButtonActive(l, i, false);
-        SetListButtonActive(l, 6, true);
+        SetListButtonActive(l, MAIN_BUTTON_AIR_LAYER, true);
         SetListButtonActive(l, MAIN_MAP_ENTRY, true);
     } else if (gGameMode == GAME_MODE_AIR_MISSION_RUNNING) {
-        for (int i = 0; i <= 12; i++)
+        for (int i = MAIN_BUTTON_AIR_MISSIONS; i <= MAIN_BUTTON_GAME_MENU; i++)
             SetListButtonActive(l, i, false);
         l[MAIN_MAP_ENTRY].flags &= ~HOTSPOT_ACTIVE;
         return;
     } else if (gGameMode == GAME_MODE_FINAL_MAP) {
-        for (int i = 0; i <= 12; i++)
-            if (i != 6 && i != 7)
+        for (int i = MAIN_BUTTON_AIR_MISSIONS; i <= MAIN_BUTTON_GAME_MENU; i++)
+            if (i != MAIN_BUTTON_AIR_LAYER && i != MAIN_BUTTON_STRATEGIC_MAP)
                 SetListButtonActive(l, i, false);
         l[MAIN_BUTTON_END_TURN].picture = 98;
         l[MAIN_BUTTON_END_TURN].text = 440;
@@ -225,31 +229,31 @@ void UpdateMainButtons() {
         SetListButtonActive(l, MAIN_MAP_ENTRY, true);
     } else {
         bool local = IsLocalTurn();
-        for (int i = 0; i <= 12; i++)
+        for (int i = MAIN_BUTTON_AIR_MISSIONS; i <= MAIN_BUTTON_GAME_MENU; i++)
             SetListButtonActive(l, i, local);
         SetListButtonActive(l, MAIN_MAP_ENTRY, true);
-        SetListButtonActive(l, 8, IsNetworkGame());
+        SetListButtonActive(l, MAIN_BUTTON_CHAT, IsNetworkGame());
         if (IsNetworkGame()) {
-            SetListButtonActive(l, 6, true);
-            SetListButtonActive(l, 12, true);
+            SetListButtonActive(l, MAIN_BUTTON_AIR_LAYER, true);
+            SetListButtonActive(l, MAIN_BUTTON_GAME_MENU, true);
         }
         l[MAIN_BUTTON_END_TURN].picture = 77;
         l[MAIN_BUTTON_END_TURN].text = 53;
         if (local) {
-            SetListButtonActive(l, 0, MissionPossible());
-            SetListButtonActive(l, 1, HasAnotherReadyUnit());
-            SetListButtonActive(l, 2, CanUndoMove());
-            SetListButtonActive(l, 4, HasUnitsToDeploy());
+            SetListButtonActive(l, MAIN_BUTTON_AIR_MISSIONS, MissionPossible());
+            SetListButtonActive(l, MAIN_BUTTON_NEXT_UNIT, HasAnotherReadyUnit());
+            SetListButtonActive(l, MAIN_BUTTON_UNDO_MOVE, CanUndoMove());
+            SetListButtonActive(l, MAIN_BUTTON_DEPLOY, HasUnitsToDeploy());
         }
     }
     auto check = [&](int i, bool on) {
         l[i].flags = uint16_t(on ? l[i].flags | HOTSPOT_CHECKED : l[i].flags & ~HOTSPOT_CHECKED);
     };
-    check(7, gStrategicMap != 0);
-    check(6, gAirLayer != 0);
-    check(8, gChatWindowOpen != 0);
+    check(MAIN_BUTTON_STRATEGIC_MAP, gStrategicMap != 0);
+    check(MAIN_BUTTON_AIR_LAYER, gAirLayer != 0);
+    check(MAIN_BUTTON_CHAT, gChatWindowOpen != 0);
     if (SoundPanelOpen())
-        for (int i = 0; i <= 7; i++)
+        for (int i = MAIN_BUTTON_AIR_MISSIONS; i <= MAIN_BUTTON_STRATEGIC_MAP; i++)
             SetListButtonActive(l, i, false);
     DrawCurrentHotspots();
 }
@@ -295,13 +299,13 @@ void PressMainButton() {
     if (gAnimating)
         return;
     switch (gActiveButton) {
-    case 0:
+    case MAIN_BUTTON_AIR_MISSIONS:
         if (gGameMode == GAME_MODE_AIR_MISSION_TARGET)
             CallSeam(gSeams.cancelAirMission);
         else if (MissionPossible())
             SetGameMode(GAME_MODE_AIR_MISSION, true);
         break;
-    case 1:
+    case MAIN_BUTTON_NEXT_UNIT:
         gSelectedUnit = int16_t(NextReadyUnit());
         SetCursorShape(0);
         // The outline and the shaded range are drawn on the work map: the view shows them redrawn.
@@ -310,46 +314,46 @@ void PressMainButton() {
         UpdateMainButtons();
         RefreshHover();
         break;
-    case 2:
+    case MAIN_BUTTON_UNDO_MOVE:
         if (Unit* u = GetUnitPtr(gCurrentPlayer, gSelectedUnit)) {
             AbortMove(u, false);
-            SetListButtonActive(gMainColumnList, 2, false);
+            SetListButtonActive(gMainColumnList, MAIN_BUTTON_UNDO_MOVE, false);
             UpdateMainButtons();
         }
         break;
-    case 3: SetGameMode(GAME_MODE_PURCHASE, true); break;
-    case 4:
+    case MAIN_BUTTON_PURCHASE: SetGameMode(GAME_MODE_PURCHASE, true); break;
+    case MAIN_BUTTON_DEPLOY:
         gDeployZoneRule = 0;
         SetGameMode(GAME_MODE_DEPLOY, true);
         break;
-    case 5: SetGameMode(GAME_MODE_ARMY, true); break;
-    case 6:
+    case MAIN_BUTTON_ARMY: SetGameMode(GAME_MODE_ARMY, true); break;
+    case MAIN_BUTTON_AIR_LAYER:
         gAirLayer = uint8_t(1 - gAirLayer);
         RedrawMapObjects(false, true);
         ForceRedraw(0);
         UpdateMainButtons();
         RefreshHover();
         break;
-    case 7:
+    case MAIN_BUTTON_STRATEGIC_MAP:
         ToggleStrategicMap();
         UpdateMainButtons();
         RefreshHover();
         break;
-    case 8: ToggleChatWindow(); break;
-    case 9:
+    case MAIN_BUTTON_CHAT: ToggleChatWindow(); break;
+    case MAIN_BUTTON_OPTIONS:
         SwitchMainPanel(0);
         RefreshHover();
         break;
-    case 10:
+    case MAIN_BUTTON_FULL_MAP:
         ToggleFullScreenMap();
         RefreshHover();
         break;
     case MAIN_BUTTON_END_TURN: EndTurnNow(); break;
-    case 12:
+    case MAIN_BUTTON_GAME_MENU:
         gMenuReturnMode = gGameMode;
         SetGameMode(GAME_MODE_GAME_MENU, true);
         break;
-    case 18: gUnitPopups = uint8_t(1 - gUnitPopups); break;
+    case MAIN_KEY_UNIT_POPUPS: gUnitPopups = uint8_t(1 - gUnitPopups); break;
     default: break;
     }
 }
@@ -410,15 +414,15 @@ void RefreshOptionsPanel() {
         return;
     for (int i = 0; i <= 6; i++)
         SetListButtonActive(gOptionsPanelList, i, i != 4 || !gStrategicMap);
-    SetChecked(&gOptionsPanelList[3], gHideUnits != 0);
-    SetChecked(&gOptionsPanelList[4], gHexGridOn);
-    SetChecked(&gOptionsPanelList[5], gTipsOn != 0);
+    SetChecked(&gOptionsPanelList[OPTIONS_HIDE_UNITS], gHideUnits != 0);
+    SetChecked(&gOptionsPanelList[OPTIONS_HEX_GRID], gHexGridOn);
+    SetChecked(&gOptionsPanelList[OPTIONS_TIPS], gTipsOn != 0);
     DrawCurrentHotspots();
 }
 
 void RefreshSoundPanel() {
-    SetChecked(&gSoundPanelList[0], gSettings.musicOn != 0);
-    SetChecked(&gSoundPanelList[3], gSettings.effectsOn != 0);
+    SetChecked(&gSoundPanelList[SOUND_PANEL_MUSIC], gSettings.musicOn != 0);
+    SetChecked(&gSoundPanelList[SOUND_PANEL_EFFECTS], gSettings.effectsOn != 0);
     for (int i = 0; i <= 6; i++)
         SetListButtonActive(gSoundPanelList, i, true);
     DrawCurrentHotspots();
@@ -455,24 +459,24 @@ static void ShowScenarioText() {
 
 void PressOptionsPanelButton() {
     switch (gActiveButton) {
-    case 0: ShowScenarioInfo(); return;
-    case 1: ShowScenarioText(); return;
-    case 2: SwitchMainPanel(1); break;
-    case 3:
-    case 4:
+    case OPTIONS_SCENARIO_INFO: ShowScenarioInfo(); return;
+    case OPTIONS_SCENARIO_TEXT: ShowScenarioText(); return;
+    case OPTIONS_SOUND: SwitchMainPanel(1); break;
+    case OPTIONS_HIDE_UNITS:
+    case OPTIONS_HEX_GRID:
         // Both change the work map, which the view shows only when redrawn.
-        if (gActiveButton == 3)
+        if (gActiveButton == OPTIONS_HIDE_UNITS)
             ToggleHideUnits();
         else
             ToggleHexGrid();
         RefreshOptionsPanel();
         RequestRedraw(true);
         break;
-    case 5:
+    case OPTIONS_TIPS:
         gTipsOn = uint8_t(!gTipsOn);
         RefreshOptionsPanel();
         return;
-    case 6: SwitchMainPanel(0); break;
+    case OPTIONS_OK: SwitchMainPanel(0); break;
     default: return;
     }
     RefreshHover();
@@ -496,9 +500,9 @@ void ToggleSoundEffects() {
 
 void PressSoundPanelButton() {
     switch (gActiveButton) {
-    case 0: ToggleMusic(); break;
-    case 3: ToggleSoundEffects(); break;
-    case 6:
+    case SOUND_PANEL_MUSIC: ToggleMusic(); break;
+    case SOUND_PANEL_EFFECTS: ToggleSoundEffects(); break;
+    case SOUND_PANEL_OK:
         SwitchMainPanel(1);
         RefreshHover();
         break;
@@ -507,10 +511,10 @@ void PressSoundPanelButton() {
 }
 
 static void PressFullMapButton() {
-    if (gActiveButton == 0) {
+    if (gActiveButton == FULL_MAP_STRATEGIC) {
         ToggleStrategicMap();
         RefreshHover();
-    } else if (gActiveButton == 1) {
+    } else if (gActiveButton == FULL_MAP_CLOSE) {
         ToggleFullScreenMap();
     }
 }
@@ -536,7 +540,7 @@ int VolumeStepFromThumb(bool music, int top) {
 }
 
 static void SetThumbTop(bool music, int top) {
-    Hotspot& t = gSoundPanelList[music ? 1 : 4];
+    Hotspot& t = gSoundPanelList[music ? SOUND_PANEL_MUSIC_THUMB : SOUND_PANEL_EFFECTS_THUMB];
     t.top = int16_t(top);
     t.bottom = int16_t(top + THUMB_HEIGHT);
 }
@@ -565,7 +569,7 @@ int ClickVolumeSlider(bool music, int y) {
     return step;
 }
 
-static void ClickVolumeTrack() { ClickVolumeSlider(gActiveButton == 2, gMouseY); }
+static void ClickVolumeTrack() { ClickVolumeSlider(gActiveButton == SOUND_PANEL_MUSIC_TRACK, gMouseY); }
 
 void DragVolumeThumb() {
     if (!gLeftButtonDown)
@@ -600,13 +604,13 @@ void PlaceScrollThumbs() {
 
 static void DrawMainButtonBackground(int index) {
     if (SoundPanelOpen() && gHotspotList == gSoundPanelList) {
-        if (index != 1 && index != 4)
+        if (index != SOUND_PANEL_MUSIC_THUMB && index != SOUND_PANEL_EFFECTS_THUMB)
             return;
         const Hotspot& t = gSoundPanelList[index];
         // The panel picture clipped to the thumb's old place puts the panel back behind it.
         DrawTarget clip = {t.left, t.top - 1, t.right + 1, t.bottom + 1, gBackBuffer};
         DrawShape(&clip, &gAudioShapes, 1, 751 - t.left, 23 - (t.top - 1));
-    } else if (gHotspotList == gMainColumnList && index == 14 && !gChatWindowOpen) {
+    } else if (gHotspotList == gMainColumnList && index == MAIN_CHAT_LINE && !gChatWindowOpen) {
         ClearTextBox(CHAT_ENTRY_BOX);
     }
 }
@@ -615,13 +619,13 @@ static bool IsActiveListButton(int index) {
     if (index < 0)
         return false;
     if (gHotspotList == gMainColumnList)
-        return index <= 12;
+        return index <= MAIN_BUTTON_GAME_MENU;
     if (gHotspotList == gOptionsPanelList)
-        return index <= 6;
+        return index <= OPTIONS_OK;
     if (gHotspotList == gSoundPanelList)
-        return index == 0 || index == 3 || index == 6;
+        return index == SOUND_PANEL_MUSIC || index == SOUND_PANEL_EFFECTS || index == SOUND_PANEL_OK;
     if (gHotspotList == gFullMapList)
-        return index <= 1;
+        return index <= FULL_MAP_CLOSE;
     return false;
 }
 

@@ -5,27 +5,56 @@
 struct Unit;
 struct Hotspot;
 
-// The main column's buttons that the keyboard presses too; 18 is the keyboard's unit pop-up switch.
-enum : int {
-    MAIN_BUTTON_AIR_MISSIONS = 0,
-    MAIN_BUTTON_NEXT_UNIT = 1,
-    MAIN_BUTTON_UNDO_MOVE = 2,
-    MAIN_BUTTON_PURCHASE = 3,
-    MAIN_BUTTON_DEPLOY = 4,
-    MAIN_BUTTON_ARMY = 5,
-    MAIN_BUTTON_AIR_LAYER = 6,
-    MAIN_BUTTON_STRATEGIC_MAP = 7,
-    MAIN_BUTTON_CHAT = 8,
-    MAIN_BUTTON_END_TURN = 11,
-    MAIN_BUTTON_GAME_MENU = 12,
-    MAIN_KEY_UNIT_POPUPS = 18,
+// The map screen's button column by index in its hotspot list (gMainColumnList).
+enum MainColumnEntry : int {
+    MAIN_BUTTON_AIR_MISSIONS,
+    MAIN_BUTTON_NEXT_UNIT,
+    MAIN_BUTTON_UNDO_MOVE,
+    MAIN_BUTTON_PURCHASE,
+    MAIN_BUTTON_DEPLOY,
+    MAIN_BUTTON_ARMY,
+    MAIN_BUTTON_AIR_LAYER,
+    MAIN_BUTTON_STRATEGIC_MAP,
+    MAIN_BUTTON_CHAT,
+    MAIN_BUTTON_OPTIONS,
+    MAIN_BUTTON_FULL_MAP,
+    MAIN_BUTTON_END_TURN,
+    MAIN_BUTTON_GAME_MENU,
+    MAIN_CHAT_STRIP, // the chat window's top strip
+    MAIN_CHAT_LINE,
+    MAIN_MAP_ENTRY,
+    MAIN_COLUMN_COUNT,
+    MAIN_KEY_UNIT_POPUPS = 18, // no entry: the keyboard's unit pop-up switch
 };
-// The options panel's buttons that the keyboard presses too.
-enum : int { OPTIONS_SCENARIO_INFO = 0, OPTIONS_HIDE_UNITS = 3, OPTIONS_HEX_GRID = 4 };
+
+// The options panel's entries by index in gOptionsPanelList.
+enum OptionsPanelEntry : int {
+    OPTIONS_SCENARIO_INFO,
+    OPTIONS_SCENARIO_TEXT,
+    OPTIONS_SOUND,
+    OPTIONS_HIDE_UNITS,
+    OPTIONS_HEX_GRID,
+    OPTIONS_TIPS,
+    OPTIONS_OK,
+    OPTIONS_MAP_ENTRY,
+};
+
+// The sound panel's entries by index in gSoundPanelList.
+enum SoundPanelEntry : int {
+    SOUND_PANEL_MUSIC,
+    SOUND_PANEL_MUSIC_THUMB,
+    SOUND_PANEL_MUSIC_TRACK,
+    SOUND_PANEL_EFFECTS,
+    SOUND_PANEL_EFFECTS_THUMB,
+    SOUND_PANEL_EFFECTS_TRACK,
+    SOUND_PANEL_OK,
+    SOUND_PANEL_MAP_ENTRY,
+};
+
+// The full-screen map's buttons by index in gFullMapList.
+enum FullMapEntry : int { FULL_MAP_STRATEGIC, FULL_MAP_CLOSE, FULL_MAP_MAP_ENTRY };
 
 enum : int {
-    MAIN_COLUMN_COUNT = 16,
-    MAIN_MAP_ENTRY = 15,
     VOLUME_STEPS = 16,
 };
 
@@ -40,7 +69,7 @@ extern Hotspot gFullMapList[4];
 void InitMainScreen();
 void DrawMainScreen();
 void UpdateMainButtons();
-void PressMainButton();           // reads gActiveButton; 18 is the keyboard's unit pop-up switch
+void PressMainButton(); // reads gActiveButton, a MainColumnEntry
 void PressOptionsPanelButton();
 void PressSoundPanelButton();
 void LeaveEndedScenario();

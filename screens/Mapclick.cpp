@@ -17,6 +17,7 @@
 #include "world/AirMission.h"
 #include "world/Airpower.h"
 #include "world/CombatAttack.h"
+#include "world/EndAction.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
@@ -25,7 +26,6 @@
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Turn.h"
-#include "world/Undo.h"
 #include "world/Unit.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
@@ -111,9 +111,7 @@ static bool TryAttack(Unit* s, Unit* t) {
     return true;
 }
 
-static bool TrySelect(Unit* u) {
-    return u && !SpriteHidden(u) && SetUnitActive(u->player, u->unitIx, true, false);
-}
+static bool TrySelect(Unit* u) { return u && !SpriteHidden(u) && SetUnitActive(u->player, u->unitIx, true, false); }
 
 // A click on the strategic map scrolls there and returns to the map view.
 static void ClickStrategicMap() {
@@ -363,8 +361,8 @@ void ShowHoverStatus() {
     if (gGameMode != GAME_MODE_FINAL_MAP && NotOursToAct())
         return;
     int col = -1, row = -1;
-    bool hexFound = gStrategicMap ? StrategicPointToHex(gMouseX, gMouseY, &col, &row)
-                                  : ScreenToHex(gMouseX, gMouseY, &col, &row);
+    bool hexFound =
+        gStrategicMap ? StrategicPointToHex(gMouseX, gMouseY, &col, &row) : ScreenToHex(gMouseX, gMouseY, &col, &row);
     if (hexFound && !IsHexOnMap(col, row))
         hexFound = false;
     if (!hexFound) {

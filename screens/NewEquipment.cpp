@@ -24,8 +24,8 @@ static void HoverNewEquipment() {
 }
 
 static Hotspot gNewEquipmentList[E_COUNT + 1] = {
-    {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, 355, 492, 444, 519, 66, 110, 0, nullptr, nullptr, CloseNewEquipmentScreen, nullptr,
-     HoverNewEquipment},
+    {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, 355, 492, 444, 519, 66, 110, 0, nullptr, nullptr, CloseNewEquipmentScreen,
+     nullptr, HoverNewEquipment},
     {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, nullptr, CloseNewEquipmentScreen, nullptr},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -57,8 +57,8 @@ void DrawNewEquipmentScreen() {
     SelectTextColor(COLOUR_LIGHT_GREEN);
     for (int k = 0; k < gNewEquipmentCount; k++) {
         const EquipRecord* e = GetEquipRecord(gNewEquipment[k]);
-        PrintXY(LIST_LEFT, LIST_TOP + LINE_STEP * k, &gScreenTarget, "%s  %s", GetText(TEXT_EQUIP_NAMES, gNewEquipment[k]),
-                GetClassName(e));
+        PrintXY(LIST_LEFT, LIST_TOP + LINE_STEP * k, &gScreenTarget, "%s  %s",
+                GetText(TEXT_EQUIP_NAMES, gNewEquipment[k]), GetClassName(e));
     }
     SelectTextColor(COLOUR_PALE_YELLOW);
     DrawHotspotList(gNewEquipmentList);

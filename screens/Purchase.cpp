@@ -31,13 +31,46 @@ static const uint8_t CLASS_BUTTON_ORDER[] = {5, 4, 2, 1, 4, 6, 0, 3};
 PurchaseState gPurchase;
 
 enum : int {
-    E_FLAG = 0, E_PREV = 1, E_NEXT = 2, E_GRADE = 3, E_CLASS = 6, E_NATION_HELP = 13, E_BUY_CARD = 23, BUY_CARDS = 10,
-    E_BUY = 33, E_BUY_UP = 34, E_BUY_DOWN = 35, E_CARD_NATION = 36, E_CELLS = 37, E_ABILITY = 53, E_ATTACH = 57,
-    ATTACHMENTS = 9, E_CARD_HELP = 66, E_DETAIL = 94, E_UNIT = 95, UNIT_ROWS = 6, E_DISBAND = 101, E_DONE = 102,
-    E_UNIT_UP = 103, E_UNIT_DOWN = 104, E_SCREEN = 105, E_COUNT = 106,
-    BOX_NAMES = 11, BOX_PRICES = 21, BOX_PRESTIGE = 31, BOX_COST = 32, BOX_CARD = 33, BOX_VALUES = 37,
-    BOX_UNIT_NAMES = 51, BOX_BEHIND = 264, CARD_MARK_FRAME = 32, CARD_FRAME = 56, CARD_EMPTY_FRAME = 33,
-    SMALL_FLAGS = 39, SLIDE_STEPS = 12, SLIDE_MS = 10,
+    E_FLAG = 0,
+    E_PREV = 1,
+    E_NEXT = 2,
+    E_GRADE = 3,
+    E_CLASS = 6,
+    E_NATION_HELP = 13,
+    E_BUY_CARD = 23,
+    BUY_CARDS = 10,
+    E_BUY = 33,
+    E_BUY_UP = 34,
+    E_BUY_DOWN = 35,
+    E_CARD_NATION = 36,
+    E_CELLS = 37,
+    E_ABILITY = 53,
+    E_ATTACH = 57,
+    ATTACHMENTS = 9,
+    E_CARD_HELP = 66,
+    E_DETAIL = 94,
+    E_UNIT = 95,
+    UNIT_ROWS = 6,
+    E_DISBAND = 101,
+    E_DONE = 102,
+    E_UNIT_UP = 103,
+    E_UNIT_DOWN = 104,
+    E_SCREEN = 105,
+    E_COUNT = 106,
+    BOX_NAMES = 11,
+    BOX_PRICES = 21,
+    BOX_PRESTIGE = 31,
+    BOX_COST = 32,
+    BOX_CARD = 33,
+    BOX_VALUES = 37,
+    BOX_UNIT_NAMES = 51,
+    BOX_BEHIND = 264,
+    CARD_MARK_FRAME = 32,
+    CARD_FRAME = 56,
+    CARD_EMPTY_FRAME = 33,
+    SMALL_FLAGS = 39,
+    SLIDE_STEPS = 12,
+    SLIDE_MS = 10,
 };
 
 static void DrawBehind(int entry);
@@ -63,19 +96,27 @@ constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
 constexpr uint16_t ICON = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE;
 constexpr uint16_t HELP = HOTSPOT_GREYED;
 constexpr uint16_t CARD = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER;
-#define P_ENTRY(flags, l, t, r, b, pic, text, before, after, click) \
-    {uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click, nullptr, HoverPurchase}
+#define P_ENTRY(flags, l, t, r, b, pic, text, before, after, click)                                                    \
+    {                                                                                                                  \
+        uint16_t(flags), int16_t(l), int16_t(t), int16_t(r), int16_t(b), pic, text, 0, before, after, click, nullptr,  \
+            HoverPurchase                                                                                              \
+    }
 #define P_BUTTON(l, t, pic, text, click) P_ENTRY(BTN, l, t, (l) + 25, (t) + 25, pic, text, DrawBehind, nullptr, click)
 #define P_ARROW(l, t, pic, click) P_ENTRY(BTN, l, t, (l) + 16, (t) + 8, pic, -1, DrawBehind, nullptr, click)
 #define P_HELP(l, t, w, h) P_ENTRY(HELP, l, t, (l) + (w), (t) + (h), -1, -1, nullptr, nullptr, nullptr)
-#define P_CLASS(k, text) P_ENTRY(BTN, 29, 143 + 58 * (k), 81, 187 + 58 * (k), int16_t(4 + (k)), text, DrawBehind, nullptr, ClickClass)
+#define P_CLASS(k, text)                                                                                               \
+    P_ENTRY(BTN, 29, 143 + 58 * (k), 81, 187 + 58 * (k), int16_t(4 + (k)), text, DrawBehind, nullptr, ClickClass)
 #define P_NATION_ROW(r) P_HELP(128, 105 + 86 * (r), 20, 13), P_HELP(270, 105 + 86 * (r), 20, 13)
 #define P_BUY_CARD(l, t) P_ENTRY(CARD, l, t, (l) + 117, (t) + 55, -1, -1, DrawBehind, DrawBuyCard, ClickBuyCard)
 #define P_BUY_ROW(r) P_BUY_CARD(124, 68 + 86 * (r)), P_BUY_CARD(266, 68 + 86 * (r))
-#define P_CELL(k, pic, text) P_ENTRY(ICON, 420 + 44 * ((k) % 4), 208 + 53 * ((k) / 4), 463 + 44 * ((k) % 4), 260 + 53 * ((k) / 4), pic, text, DrawBehind, nullptr, nullptr)
+#define P_CELL(k, pic, text)                                                                                           \
+    P_ENTRY(ICON, 420 + 44 * ((k) % 4), 208 + 53 * ((k) / 4), 463 + 44 * ((k) % 4), 260 + 53 * ((k) / 4), pic, text,   \
+            DrawBehind, nullptr, nullptr)
 #define P_ABILITY(l) P_ENTRY(0, l, 438, (l) + 19, 457, -1, -1, DrawBehind, nullptr, nullptr)
 #define P_ATTACH(l, pic, text) P_ENTRY(BTN, l, 503, (l) + 25, 528, pic, text, DrawBehind, nullptr, ClickAttachment)
-#define P_CARD_HELP(l, t) P_HELP(l + 4, t + 6, 18, 17), P_HELP(l + 4, t + 31, 18, 17), P_HELP(l + 95, t + 6, 18, 17), P_HELP(l + 95, t + 31, 18, 17)
+#define P_CARD_HELP(l, t)                                                                                              \
+    P_HELP(l + 4, t + 6, 18, 17), P_HELP(l + 4, t + 31, 18, 17), P_HELP(l + 95, t + 6, 18, 17),                        \
+        P_HELP(l + 95, t + 31, 18, 17)
 #define P_UNIT(k) P_ENTRY(CARD, 633, 68 + 72 * (k), 750, 123 + 72 * (k), -1, -1, DrawBehind, DrawListCard, ClickUnit)
 
 static Hotspot gPurchaseList[E_COUNT + 1] = {
@@ -85,26 +126,70 @@ static Hotspot gPurchaseList[E_COUNT + 1] = {
     P_BUTTON(29, 50, 136, 571, ClickGrade),
     P_BUTTON(29, 80, 137, 570, ClickGrade),
     P_BUTTON(29, 110, 138, 569, ClickGrade),
-    P_CLASS(0, 95), P_CLASS(1, 97), P_CLASS(2, 98), P_CLASS(3, 99), P_CLASS(4, 100), P_CLASS(5, 101), P_CLASS(6, 102),
-    P_NATION_ROW(0), P_NATION_ROW(1), P_NATION_ROW(2), P_NATION_ROW(3), P_NATION_ROW(4),
-    P_BUY_ROW(0), P_BUY_ROW(1), P_BUY_ROW(2), P_BUY_ROW(3), P_BUY_ROW(4),
+    P_CLASS(0, 95),
+    P_CLASS(1, 97),
+    P_CLASS(2, 98),
+    P_CLASS(3, 99),
+    P_CLASS(4, 100),
+    P_CLASS(5, 101),
+    P_CLASS(6, 102),
+    P_NATION_ROW(0),
+    P_NATION_ROW(1),
+    P_NATION_ROW(2),
+    P_NATION_ROW(3),
+    P_NATION_ROW(4),
+    P_BUY_ROW(0),
+    P_BUY_ROW(1),
+    P_BUY_ROW(2),
+    P_BUY_ROW(3),
+    P_BUY_ROW(4),
     P_BUTTON(569, 514, 81, 107, ClickBuy),
     P_ARROW(389, 71, 110, PageBuyUp),
     P_ARROW(389, 456, 109, PageBuyDown),
     P_HELP(422, 78, 22, 15),
-    P_CELL(0, -1, -1), P_CELL(1, 224, 71), P_CELL(2, 225, 75), P_CELL(3, 226, 78),
-    P_CELL(4, 227, 94), P_CELL(5, 228, 584), P_CELL(6, 232, 76), P_CELL(7, 233, 88),
-    P_CELL(8, 234, 77), P_CELL(9, 235, 90), P_CELL(10, 236, 87), P_CELL(11, 237, 89),
-    P_CELL(12, 238, 74), P_CELL(13, 239, 91), P_CELL(14, 240, 92), P_CELL(15, 241, 93),
-    P_ABILITY(475), P_ABILITY(519), P_ABILITY(431), P_ABILITY(563),
-    P_ATTACH(127, 113, 20), P_ATTACH(160, 114, 21), P_ATTACH(193, 115, 22), P_ATTACH(226, 116, 23),
-    P_ATTACH(259, 117, 24), P_ATTACH(292, 118, 25), P_ATTACH(323, 119, 26), P_ATTACH(358, 120, 27),
+    P_CELL(0, -1, -1),
+    P_CELL(1, 224, 71),
+    P_CELL(2, 225, 75),
+    P_CELL(3, 226, 78),
+    P_CELL(4, 227, 94),
+    P_CELL(5, 228, 584),
+    P_CELL(6, 232, 76),
+    P_CELL(7, 233, 88),
+    P_CELL(8, 234, 77),
+    P_CELL(9, 235, 90),
+    P_CELL(10, 236, 87),
+    P_CELL(11, 237, 89),
+    P_CELL(12, 238, 74),
+    P_CELL(13, 239, 91),
+    P_CELL(14, 240, 92),
+    P_CELL(15, 241, 93),
+    P_ABILITY(475),
+    P_ABILITY(519),
+    P_ABILITY(431),
+    P_ABILITY(563),
+    P_ATTACH(127, 113, 20),
+    P_ATTACH(160, 114, 21),
+    P_ATTACH(193, 115, 22),
+    P_ATTACH(226, 116, 23),
+    P_ATTACH(259, 117, 24),
+    P_ATTACH(292, 118, 25),
+    P_ATTACH(323, 119, 26),
+    P_ATTACH(358, 120, 27),
     P_ATTACH(391, 134, 28),
     P_CARD_HELP(448, 98),
-    P_CARD_HELP(633, 68), P_CARD_HELP(633, 140), P_CARD_HELP(633, 212), P_CARD_HELP(633, 284), P_CARD_HELP(633, 356),
+    P_CARD_HELP(633, 68),
+    P_CARD_HELP(633, 140),
+    P_CARD_HELP(633, 212),
+    P_CARD_HELP(633, 284),
+    P_CARD_HELP(633, 356),
     P_CARD_HELP(633, 428),
     P_ENTRY(CARD, 448, 98, 565, 153, -1, 63, DrawBehind, DrawDetailCard, nullptr),
-    P_UNIT(0), P_UNIT(1), P_UNIT(2), P_UNIT(3), P_UNIT(4), P_UNIT(5),
+    P_UNIT(0),
+    P_UNIT(1),
+    P_UNIT(2),
+    P_UNIT(3),
+    P_UNIT(4),
+    P_UNIT(5),
     P_BUTTON(635, 514, 92, 328, ClickDisband),
     P_BUTTON(723, 514, 98, 110, LeavePurchaseScreen),
     P_ARROW(756, 71, 110, PageUnitsUp),
@@ -304,8 +389,13 @@ static void ShowListedUnit(const Unit* u) {
 
 // A long name runs past its box: the whole strip under the cards is cleared before they print.
 static void ClearBeside(int firstBox, int lastBox, int left, int right) {
-    gTextBoxes[BOX_BEHIND] = {int16_t(left), gTextBoxes[firstBox].top, int16_t(right), gTextBoxes[lastBox].bottom,
-                              TEXT_BG_SAVED_SCREEN, 0, 0};
+    gTextBoxes[BOX_BEHIND] = {int16_t(left),
+                              gTextBoxes[firstBox].top,
+                              int16_t(right),
+                              gTextBoxes[lastBox].bottom,
+                              TEXT_BG_SAVED_SCREEN,
+                              0,
+                              0};
     ClearTextBox(BOX_BEHIND);
 }
 
@@ -563,7 +653,8 @@ bool UpgradeUnit(int newEquipment) {
     ChangePrestige(d > 0 ? d : -d, u->player, d > 0);
     u->attachment1 = gPanelUnit.attachment1;
     u->attachment2 = gPanelUnit.attachment2;
-    if (newEquipment < 1 || newEquipment >= MAX_EQUIP || newEquipment == u->baseEquip || !DefinedEquipment(newEquipment)) {
+    if (newEquipment < 1 || newEquipment >= MAX_EQUIP || newEquipment == u->baseEquip ||
+        !DefinedEquipment(newEquipment)) {
         u->ammo = uint8_t(2 * GetUnitMaxAmmo(u));
         return true;
     }
@@ -598,8 +689,13 @@ static void ClickBuy() {
     }
     if (!gPurchase.equipment || gPurchase.panelShowsUnit || !Offered(gPurchase.equipment))
         return;
-    BuyUnitRecord r{uint16_t(gPurchase.equipment), gPanelUnit.attachment1, gPanelUnit.attachment2,
-                    uint16_t(Player()), 0, int16_t(gPurchase.grade), 0};
+    BuyUnitRecord r{uint16_t(gPurchase.equipment),
+                    gPanelUnit.attachment1,
+                    gPanelUnit.attachment2,
+                    uint16_t(Player()),
+                    0,
+                    int16_t(gPurchase.grade),
+                    0};
     int ix = BuyUnit(r);
     if (ix < 0) {
         RefreshDetailCard();
@@ -681,8 +777,7 @@ static void ClickPrevNation() {
     const PlayerSetup& p = gScenarioHeader.players[Player()];
     int prev = gPurchase.nationSlot - 1;
     if (prev < 0)
-        for (prev = NATIONS_PER_PLAYER - 1; prev > 0 && !p.nations[prev]; prev--) {
-        }
+        for (prev = NATIONS_PER_PLAYER - 1; prev > 0 && !p.nations[prev]; prev--) {}
     ChangeNationSlot(prev, true);
 }
 

@@ -11,9 +11,9 @@ constexpr int FALLBACK_CLASS_BUTTON = 5; // the class button taken when none is 
 
 // The purchase screens' state.
 struct PurchaseState {
-    int16_t equipment = 0;         // the chosen buy card's equipment, 0 none
-    int16_t unit = -1;             // the chosen unit of the list, -1 none
-    int grade = 0;                 // 0..2, -1 in the upgrade mode
+    int16_t equipment = 0;                   // the chosen buy card's equipment, 0 none
+    int16_t unit = -1;                       // the chosen unit of the list, -1 none
+    int grade = 0;                           // 0..2, -1 in the upgrade mode
     int classButton = FALLBACK_CLASS_BUTTON; // 0..6
     uint8_t nation = 0;
     int16_t buyListTop = 0;
@@ -21,8 +21,8 @@ struct PurchaseState {
     uint8_t returnMode = GAME_MODE_MAP;
     int equipClass = 0;
     int nationSlot = 0;
-    bool panelShown = false;       // the detail card shows something
-    bool panelShowsUnit = false;   // ... a listed unit rather than a chosen equipment
+    bool panelShown = false;     // the detail card shows something
+    bool panelShowsUnit = false; // ... a listed unit rather than a chosen equipment
     int attachmentCost = 0;
     int16_t classCounts[CLASS_COUNT] = {};
     int16_t upgradeUnitWanted = -1;

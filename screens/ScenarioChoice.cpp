@@ -29,8 +29,14 @@ ScenarioChoiceState gScenarioChoice;
 
 // Picture ids and frames this screen draws itself.
 enum {
-    MENU_BACKGROUND_FRAME = 0, SIDE_NAME_LEFT = 120, SIDE_NAME_RIGHT = 300, GUI_SIDE_NAME = 32,
-    ROW_HIGHLIGHT_FRAME = 1, LOCATION_MARKER_FRAME = 45, DESCRIPTION_BOX = 97, HELP_BOX = 100,
+    MENU_BACKGROUND_FRAME = 0,
+    SIDE_NAME_LEFT = 120,
+    SIDE_NAME_RIGHT = 300,
+    GUI_SIDE_NAME = 32,
+    ROW_HIGHLIGHT_FRAME = 1,
+    LOCATION_MARKER_FRAME = 45,
+    DESCRIPTION_BOX = 97,
+    HELP_BOX = 100,
 };
 
 static void PrintScenarioRow(int index);
@@ -45,41 +51,50 @@ static void ClickListArrow();
 static void ClickDescriptionArrow();
 static void HoverScenarioChoice();
 
-#define ROW(r)                                                                                                  \
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 33, int16_t(36 + 33 * (r)), 299, int16_t(63 + 33 * (r)), \
-     155, -1, 0, nullptr, PrintScenarioRow, ClickScenarioRow, nullptr, HoverScenarioChoice}
-#define ENTRY(flags, l, t, r, b, pic, text, after, click)                                                  \
-    {uint16_t(flags), l, t, r, b, pic, text, 0, nullptr, after, click, nullptr, HoverScenarioChoice}
+#define ROW(r)                                                                                                         \
+    {                                                                                                                  \
+        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 33, int16_t(36 + 33 * (r)), 299,                        \
+            int16_t(63 + 33 * (r)), 155, -1, 0, nullptr, PrintScenarioRow, ClickScenarioRow, nullptr,                  \
+            HoverScenarioChoice                                                                                        \
+    }
+#define ENTRY(flags, l, t, r, b, pic, text, after, click)                                                              \
+    { uint16_t(flags), l, t, r, b, pic, text, 0, nullptr, after, click, nullptr, HoverScenarioChoice }
 
 constexpr uint16_t BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t SHOWN = HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER;
 
 static Hotspot gScenarioList[] = {
-    ROW(0), ROW(1), ROW(2), ROW(3), ROW(4), ROW(5), ROW(6),
-    ENTRY(SHOWN, 48, 479, 68, 492, -1, -1, DrawNationFlag, nullptr),                      // 7
-    ENTRY(BUTTON, 89, 460, 107, 470, 110, 331, nullptr, ClickPercent),                   // 8
-    ENTRY(BUTTON, 89, 505, 107, 515, 109, 332, nullptr, ClickPercent),                   // 9
-    ENTRY(SHOWN, 77, 474, 117, 500, 154, 333, DrawPercentField, nullptr),                 // 10
-    ENTRY(BUTTON, 135, 474, 160, 500, 149, 334, nullptr, ClickSide),                     // 11
-    ENTRY(BUTTON, 167, 474, 192, 500, 150, 335, nullptr, ClickSide),                     // 12
-    ENTRY(SHOWN, 48, 548, 68, 561, -1, -1, DrawNationFlag, nullptr),                      // 13
-    ENTRY(BUTTON, 89, 529, 107, 539, 110, 336, nullptr, ClickPercent),                   // 14
-    ENTRY(BUTTON, 89, 574, 107, 584, 109, 337, nullptr, ClickPercent),                   // 15
-    ENTRY(SHOWN, 77, 543, 117, 569, 154, 338, DrawPercentField, nullptr),                 // 16
-    ENTRY(BUTTON, 135, 543, 160, 569, 149, 334, nullptr, ClickSide),                     // 17
-    ENTRY(BUTTON, 167, 543, 192, 569, 150, 335, nullptr, ClickSide),                     // 18
-    ENTRY(BUTTON, 272, 543, 297, 569, 88, 110, nullptr, LeaveScenarioChoiceScreen),      // 19
-    ENTRY(HOTSPOT_VISIBLE | HOTSPOT_GREYED, 241, 543, 266, 569, 98, 162, nullptr, PressScenarioStart), // 20
-    ENTRY(BUTTON, 307, 36, 325, 46, 110, -1, nullptr, ClickListArrow),                   // 21
-    ENTRY(BUTTON, 307, 251, 325, 261, 109, -1, nullptr, ClickListArrow),                 // 22
+    ROW(0),
+    ROW(1),
+    ROW(2),
+    ROW(3),
+    ROW(4),
+    ROW(5),
+    ROW(6),
+    ENTRY(SHOWN, 48, 479, 68, 492, -1, -1, DrawNationFlag, nullptr),                                         // 7
+    ENTRY(BUTTON, 89, 460, 107, 470, 110, 331, nullptr, ClickPercent),                                       // 8
+    ENTRY(BUTTON, 89, 505, 107, 515, 109, 332, nullptr, ClickPercent),                                       // 9
+    ENTRY(SHOWN, 77, 474, 117, 500, 154, 333, DrawPercentField, nullptr),                                    // 10
+    ENTRY(BUTTON, 135, 474, 160, 500, 149, 334, nullptr, ClickSide),                                         // 11
+    ENTRY(BUTTON, 167, 474, 192, 500, 150, 335, nullptr, ClickSide),                                         // 12
+    ENTRY(SHOWN, 48, 548, 68, 561, -1, -1, DrawNationFlag, nullptr),                                         // 13
+    ENTRY(BUTTON, 89, 529, 107, 539, 110, 336, nullptr, ClickPercent),                                       // 14
+    ENTRY(BUTTON, 89, 574, 107, 584, 109, 337, nullptr, ClickPercent),                                       // 15
+    ENTRY(SHOWN, 77, 543, 117, 569, 154, 338, DrawPercentField, nullptr),                                    // 16
+    ENTRY(BUTTON, 135, 543, 160, 569, 149, 334, nullptr, ClickSide),                                         // 17
+    ENTRY(BUTTON, 167, 543, 192, 569, 150, 335, nullptr, ClickSide),                                         // 18
+    ENTRY(BUTTON, 272, 543, 297, 569, 88, 110, nullptr, LeaveScenarioChoiceScreen),                          // 19
+    ENTRY(HOTSPOT_VISIBLE | HOTSPOT_GREYED, 241, 543, 266, 569, 98, 162, nullptr, PressScenarioStart),       // 20
+    ENTRY(BUTTON, 307, 36, 325, 46, 110, -1, nullptr, ClickListArrow),                                       // 21
+    ENTRY(BUTTON, 307, 251, 325, 261, 109, -1, nullptr, ClickListArrow),                                     // 22
     ENTRY(HOTSPOT_ACTIVE | HOTSPOT_TRANSPARENT, 307, 36, 325, 46, -1, -1, nullptr, ClickDescriptionArrow),   // 23
     ENTRY(HOTSPOT_ACTIVE | HOTSPOT_TRANSPARENT, 307, 180, 325, 190, -1, -1, nullptr, ClickDescriptionArrow), // 24
-    ENTRY(SHOWN, 0, 0, 24, 24, 151, -1, DrawLocationMarker, nullptr),                     // 25
-    ENTRY(HOTSPOT_GREYED, 0, 0, 800, 600, -1, 573, nullptr, nullptr),                     // 26
+    ENTRY(SHOWN, 0, 0, 24, 24, 151, -1, DrawLocationMarker, nullptr),                                        // 25
+    ENTRY(HOTSPOT_GREYED, 0, 0, 800, 600, -1, 573, nullptr, nullptr),                                        // 26
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-enum { FLAG_ENTRY_0 = 7, FLAG_ENTRY_1 = 13, START_ENTRY = 20, MARKER_ENTRY = 25, SCENARIO_ENTRIES = 27 };
+static_assert(sizeof gScenarioList / sizeof gScenarioList[0] == CHOICE_ENTRIES + 1, "one name per entry");
 
 static const ScenarioCatalogEntry* SelectedEntry() {
     if (gScenarioChoice.selection < 0 || gScenarioChoice.selection >= gNumCatalogScenarios)
@@ -135,7 +150,7 @@ static void DrawLocationMarker(int index) {
 }
 
 static void PlaceLocationMarker() {
-    Hotspot& m = gScenarioList[MARKER_ENTRY];
+    Hotspot& m = gScenarioList[CHOICE_MARKER];
     const ScenarioCatalogEntry* e = SelectedEntry();
     m.left = int16_t(e ? e->players[0].locationX : 0);
     m.top = int16_t(e ? e->players[0].locationY : 0);
@@ -177,10 +192,10 @@ static void DrawSideNames() {
 static void ShowScenarioSides() {
     const ScenarioCatalogEntry* e = SelectedEntry();
     for (int p = 0; p < 2; p++) {
-        Hotspot& h = gScenarioList[p == 0 ? FLAG_ENTRY_0 : FLAG_ENTRY_1];
+        Hotspot& h = gScenarioList[p == 0 ? CHOICE_FLAG_1 : CHOICE_FLAG_2];
         int nation = e ? e->players[p].nations[0] : 0;
         h.text = int16_t(nation > 0 ? nation - 1 : -1);
-        RedrawHotspot(p == 0 ? FLAG_ENTRY_0 : FLAG_ENTRY_1);
+        RedrawHotspot(p == 0 ? CHOICE_FLAG_1 : CHOICE_FLAG_2);
     }
     DrawSideNames();
 }
@@ -198,10 +213,10 @@ static void SetSidePair(int computerEntry, bool computer) {
 
 static void ResetSideControls() {
     gScenarioChoice.sideComputer[0] = 0;
-    SetSidePair(11, false);
+    SetSidePair(CHOICE_COMPUTER_1, false);
     gScenarioChoice.sideComputer[1] = gStart.emailGame ? 0 : 1;
-    SetSidePair(17, gScenarioChoice.sideComputer[1] != 0);
-    for (int e : {11, 12, 17, 18})
+    SetSidePair(CHOICE_COMPUTER_2, gScenarioChoice.sideComputer[1] != 0);
+    for (int e : {CHOICE_COMPUTER_1, CHOICE_PERSON_1, CHOICE_COMPUTER_2, CHOICE_PERSON_2})
         SetListButtonActive(gScenarioList, e, !gStart.emailGame);
 }
 
@@ -229,14 +244,14 @@ static void InitScenarioChoiceScreen() {
     gScenarioChoice.descriptionScroll = 0;
     ResetSideControls();
     gScenarioChoice.selection = -1;
-    gScenarioList[FLAG_ENTRY_0].text = gScenarioList[FLAG_ENTRY_1].text = -1;
+    gScenarioList[CHOICE_FLAG_1].text = gScenarioList[CHOICE_FLAG_2].text = -1;
     for (int32_t& p : gPrestigePercent)
         p = 100;
     bool any = gGameMode == GAME_MODE_CHOOSE_ANY_SCENARIO;
-    gScenarioList[START_ENTRY].text = int16_t(any ? 458 : 162);
+    gScenarioList[CHOICE_START].text = int16_t(any ? 458 : 162);
     BuildScenarioCatalog(RequiredPlayers());
     PlaceLocationMarker();
-    SetButtonActive(START_ENTRY, false);
+    SetButtonActive(CHOICE_START, false);
     RequestRedraw(false);
 }
 
@@ -254,14 +269,14 @@ void ClickScenarioRow() {
     if (wasShown)
         RequestRedraw(false); // the old marker sits on the background picture
     PlaceLocationMarker();
-    RedrawHotspot(MARKER_ENTRY);
-    RedrawHotspot(21);
-    RedrawHotspot(22);
+    RedrawHotspot(CHOICE_MARKER);
+    RedrawHotspot(CHOICE_LIST_UP);
+    RedrawHotspot(CHOICE_LIST_DOWN);
     DrawDescription();
     DrawScenarioRows();
     ShowScenarioSides();
-    SetButtonActive(START_ENTRY, true);
-    RedrawHotspot(START_ENTRY);
+    SetButtonActive(CHOICE_START, true);
+    RedrawHotspot(CHOICE_START);
 }
 
 int StepPrestigePercent(int value, bool raise, int step) {
@@ -275,16 +290,17 @@ int StepPrestigePercent(int value, bool raise, int step) {
 
 static void ClickPercent() {
     int b = gActiveButton;
-    int slot = b <= 9 ? 0 : 1;
-    gPrestigePercent[slot] = StepPrestigePercent(gPrestigePercent[slot], b == 8 || b == 14);
-    RedrawHotspot(slot == 0 ? 10 : 16);
+    int slot = b <= CHOICE_PERCENT_DOWN_1 ? 0 : 1;
+    gPrestigePercent[slot] =
+        StepPrestigePercent(gPrestigePercent[slot], b == CHOICE_PERCENT_UP_1 || b == CHOICE_PERCENT_UP_2);
+    RedrawHotspot(slot == 0 ? CHOICE_PERCENT_1 : CHOICE_PERCENT_2);
 }
 
 static void ClickSide() {
     int b = gActiveButton;
-    int pair = b <= 12 ? 11 : 17;
+    int pair = b <= CHOICE_PERSON_1 ? CHOICE_COMPUTER_1 : CHOICE_COMPUTER_2;
     bool computer = b == pair;
-    gScenarioChoice.sideComputer[pair == 11 ? 0 : 1] = computer ? 1 : 0;
+    gScenarioChoice.sideComputer[pair == CHOICE_COMPUTER_1 ? 0 : 1] = computer ? 1 : 0;
     SetSidePair(pair, computer);
     RedrawHotspot(pair);
     RedrawHotspot(pair + 1);
@@ -300,7 +316,7 @@ void ScrollScenarioList(bool up) {
     DrawScenarioRows();
 }
 
-static void ClickListArrow() { ScrollScenarioList(gActiveButton == 21); }
+static void ClickListArrow() { ScrollScenarioList(gActiveButton == CHOICE_LIST_UP); }
 
 void ScrollDescription(bool up) { ScrollDescriptionIn(DESCRIPTION_BOX, up); }
 
@@ -320,7 +336,7 @@ void ScrollDescriptionIn(int box, bool up) {
     DrawScenarioDescription(box);
 }
 
-static void ClickDescriptionArrow() { ScrollDescription(gActiveButton == 23); }
+static void ClickDescriptionArrow() { ScrollDescription(gActiveButton == CHOICE_DESCRIPTION_UP); }
 
 static void LeaveScenarioChoiceScreen() {
     FreeScenarioCatalog();
@@ -334,13 +350,15 @@ static void HoverScenarioChoice() {
     int old = gScenarioChoice.lastHover;
     if (gActiveButton == gScenarioChoice.lastHover || gActiveButton < 0 || gActiveButton >= gHotspotCount)
         return;
-    if (old >= 0 && !(old >= 7 && old <= 10) && !(old >= 13 && old <= 16))
+    if (old >= 0 && !(old >= CHOICE_FLAG_1 && old <= CHOICE_PERCENT_1) &&
+        !(old >= CHOICE_FLAG_2 && old <= CHOICE_PERCENT_2))
         RedrawHotspot(old);
     gScenarioChoice.lastHover = gActiveButton;
     const Hotspot& h = gScenarioList[gActiveButton];
     if (gActiveButton < CATALOG_ROWS)
         DrawShape(&gScreenTarget, &gScenarioListShapes, ROW_HIGHLIGHT_FRAME, h.left, h.top);
-    else if ((gActiveButton >= 11 && gActiveButton <= 12) || (gActiveButton >= 17 && gActiveButton <= 20))
+    else if ((gActiveButton >= CHOICE_COMPUTER_1 && gActiveButton <= CHOICE_PERSON_1) ||
+             (gActiveButton >= CHOICE_COMPUTER_2 && gActiveButton <= CHOICE_START))
         DrawButtonHighlight();
     ClearTextBox(HELP_BOX);
     if (h.text >= 0 && !(h.flags & HOTSPOT_TRANSPARENT))

@@ -8,6 +8,32 @@ enum : int {
     PRESTIGE_PERCENT_STEP = 25,
 };
 
+// The scenario choice's entries by their index in its hotspot list; the list rows come first.
+enum ScenarioChoiceEntry : int {
+    CHOICE_FIRST_ROW = 0, // .. CATALOG_ROWS - 1
+    CHOICE_FLAG_1 = CATALOG_ROWS,
+    CHOICE_PERCENT_UP_1,
+    CHOICE_PERCENT_DOWN_1,
+    CHOICE_PERCENT_1,
+    CHOICE_COMPUTER_1,
+    CHOICE_PERSON_1,
+    CHOICE_FLAG_2,
+    CHOICE_PERCENT_UP_2,
+    CHOICE_PERCENT_DOWN_2,
+    CHOICE_PERCENT_2,
+    CHOICE_COMPUTER_2,
+    CHOICE_PERSON_2,
+    CHOICE_BACK,
+    CHOICE_START,
+    CHOICE_LIST_UP,
+    CHOICE_LIST_DOWN,
+    CHOICE_DESCRIPTION_UP,
+    CHOICE_DESCRIPTION_DOWN,
+    CHOICE_MARKER,
+    CHOICE_SCREEN,
+    CHOICE_ENTRIES,
+};
+
 // Shared with the editor's scenario list and the network set-up screen's game page, which show the
 // same catalog.
 struct ScenarioChoiceState {

@@ -34,8 +34,10 @@ static uint8_t sTextFileBuffer[TEXT_FILE_BUFFER_SIZE + 1];
 
 // Picture ids and frames these screens draw themselves.
 enum {
-    START_PICTURE_FRAME = 1, TEXT_PAGE_FRAME = 2,
-    EMAIL_PANEL_FRAME = 0, EMAIL_MARKER_FRAME = 1,
+    START_PICTURE_FRAME = 1,
+    TEXT_PAGE_FRAME = 2,
+    EMAIL_PANEL_FRAME = 0,
+    EMAIL_MARKER_FRAME = 1,
     PASSWORD_BOX = 263,
 };
 
@@ -60,15 +62,23 @@ static bool TakeHover() {
 static void RestoreStartBackground(int index);
 static void HoverStartScreen();
 
-#define START_BUTTON(i, pic, help)                                                                          \
-    {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE, int16_t(370 + 38 * (i)), 543,                 \
-     int16_t(394 + 38 * (i)), 567, pic, help, 0, RestoreStartBackground, nullptr, PressStartButton, nullptr, \
-     HoverStartScreen}
+#define START_BUTTON(i, pic, help)                                                                                     \
+    {                                                                                                                  \
+        HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE, int16_t(370 + 38 * (i)), 543, int16_t(394 + 38 * (i)), \
+            567, pic, help, 0, RestoreStartBackground, nullptr, PressStartButton, nullptr, HoverStartScreen            \
+    }
 
 static Hotspot gStartList[] = {
-    START_BUTTON(0, 96, 162), START_BUTTON(1, 97, 161), START_BUTTON(2, 99, 163), START_BUTTON(3, 86, 57),
-    START_BUTTON(4, 100, 321), START_BUTTON(5, 101, 165), START_BUTTON(6, 68, 166), START_BUTTON(7, 103, 168),
-    START_BUTTON(8, 104, 164), START_BUTTON(9, 88, 169),
+    START_BUTTON(0, 96, 162),
+    START_BUTTON(1, 97, 161),
+    START_BUTTON(2, 99, 163),
+    START_BUTTON(3, 86, 57),
+    START_BUTTON(4, 100, 321),
+    START_BUTTON(5, 101, 165),
+    START_BUTTON(6, 68, 166),
+    START_BUTTON(7, 103, 168),
+    START_BUTTON(8, 104, 164),
+    START_BUTTON(9, 88, 169),
     {HOTSPOT_GREYED, 0, 0, 800, 600, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverStartScreen},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -117,27 +127,27 @@ static void PlayIntroMovie() {
 
 void PressStartButton() {
     switch (gActiveButton) {
-    case 0: SetGameMode(GAME_MODE_CHOOSE_SCENARIO, true); break;
-    case 1: SetGameMode(GAME_MODE_CAMPAIGN_CHOICE, true); break;
-    case 2: SetGameMode(GAME_MODE_MULTIPLAYER_SETUP, true); break;
-    case 3:
+    case START_PLAY_SCENARIO: SetGameMode(GAME_MODE_CHOOSE_SCENARIO, true); break;
+    case START_PLAY_CAMPAIGN: SetGameMode(GAME_MODE_CAMPAIGN_CHOICE, true); break;
+    case START_NETWORK_GAME: SetGameMode(GAME_MODE_MULTIPLAYER_SETUP, true); break;
+    case START_EMAIL_GAME:
         gStart.emailGame = 1;
         SetGameMode(GAME_MODE_EMAIL_CHOICE, true);
         break;
-    case 4: SetGameMode(GAME_MODE_HIGH_SCORES, true); break;
-    case 5: SetGameMode(GAME_MODE_EDITOR_SCENARIO_LIST, true); break;
-    case 6:
+    case START_HIGH_SCORES: SetGameMode(GAME_MODE_HIGH_SCORES, true); break;
+    case START_EDITOR: SetGameMode(GAME_MODE_EDITOR_SCENARIO_LIST, true); break;
+    case START_LOAD_GAME:
         gMenuReturnMode = GAME_MODE_START_SCREEN;
         SetGameMode(GAME_MODE_LOAD_GAME, true);
         break;
-    case 7:
-    case 8: PlayIntroMovie(); break;
-    case 9: endgame(__LINE__, "Start"); break;
+    case START_INTRO_AGAIN:
+    case START_INTRO: PlayIntroMovie(); break;
+    case START_QUIT: endgame(__LINE__, "Start"); break;
     }
 }
 
 static void EscapeStartScreen() {
-    gActiveButton = 9;
+    gActiveButton = START_QUIT;
     PressStartButton();
 }
 
@@ -281,8 +291,9 @@ static Hotspot gEmailList[] = {
     {0, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverEmailScreen},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof gEmailList / sizeof gEmailList[0] == EMAIL_SCREEN + 2, "one name per entry");
 
-static void ClearEmailChoice(int index) { ClearTextBox(index == 0 ? 260 : 259); }
+static void ClearEmailChoice(int index) { ClearTextBox(index == EMAIL_NEW_GAME ? 260 : 259); }
 
 static void PrintEmailChoice(int index) {
     const Hotspot& h = gEmailList[index];
@@ -306,9 +317,9 @@ static void InitEmailGameScreen() {
         return;
     gStart.emailChoice = -1;
     gStart.emailLastClick = -1;
-    SetButtonActive(2, false);
-    gEmailList[0].flags &= ~HOTSPOT_CHECKED;
-    gEmailList[1].flags &= ~HOTSPOT_CHECKED;
+    SetButtonActive(EMAIL_OK, false);
+    gEmailList[EMAIL_NEW_GAME].flags &= ~HOTSPOT_CHECKED;
+    gEmailList[EMAIL_LOAD_GAME].flags &= ~HOTSPOT_CHECKED;
     RequestRedraw(false);
 }
 
@@ -338,13 +349,13 @@ static void ClickEmailChoice() {
     gStart.emailLastClick = int16_t(index);
     gStart.emailLastClickTime = now;
     gFullRedraw = 0;
-    SetButtonActive(2, true);
+    SetButtonActive(EMAIL_OK, true);
     gStart.emailChoice = int16_t(index);
     gEmailList[index].flags |= HOTSPOT_CHECKED;
     gEmailList[1 - index].flags &= ~HOTSPOT_CHECKED;
-    RedrawHotspot(0);
-    RedrawHotspot(1);
-    RedrawHotspot(2);
+    RedrawHotspot(EMAIL_NEW_GAME);
+    RedrawHotspot(EMAIL_LOAD_GAME);
+    RedrawHotspot(EMAIL_OK);
     if (twice)
         PressEmailOk();
 }
@@ -357,9 +368,9 @@ static void PressEmailCancel() {
 static void HoverEmailScreen() {
     if (!TakeHover())
         return;
-    if (gActiveButton == 2 || gActiveButton == 3)
+    if (gActiveButton == EMAIL_OK || gActiveButton == EMAIL_CANCEL)
         DrawButtonHighlight();
-    else if (gActiveButton <= 1) {
+    else if (gActiveButton <= EMAIL_LOAD_GAME) {
         const Hotspot& h = gEmailList[gActiveButton];
         DrawShape(&gScreenTarget, &gGameFunctionShapes, EMAIL_MARKER_FRAME, h.left, h.top);
         PrintEmailChoice(gActiveButton);

@@ -13,6 +13,23 @@ struct StartState {
 };
 extern StartState gStart;
 
+// The start screen's buttons by their index in its hotspot list.
+enum StartButton : int {
+    START_PLAY_SCENARIO,
+    START_PLAY_CAMPAIGN,
+    START_NETWORK_GAME,
+    START_EMAIL_GAME,
+    START_HIGH_SCORES,
+    START_EDITOR,
+    START_LOAD_GAME,
+    START_INTRO_AGAIN,
+    START_INTRO,
+    START_QUIT,
+};
+
+// The e-mail game choice's entries by index in its hotspot list.
+enum EmailChoiceEntry : int { EMAIL_NEW_GAME, EMAIL_LOAD_GAME, EMAIL_OK, EMAIL_CANCEL, EMAIL_SCREEN };
+
 // Fills the rows of the start, text page, e-mail, scenario choice (RegisterScenarioChoice) and reset
 // modes, and of the turn information and result screens.
 void RegisterStartScreens();

@@ -33,8 +33,18 @@
 
 TurnScreensState gTurnScreens;
 
-enum { GUI_SIDE_NAMES = 32, RESULT_PANEL_FRAME = 0, LINE_SIZE = 256, DELAYED_PRESS_MS = 1000, GUI_LEVEL_REACHED = 79, GUI_HEXES_FOR_LEVEL = 82,
-       GUI_ONE_HEX_FOR_LEVEL = 173, GUI_SIDE_TURN_LINE = 220, GUI_WEATHER_LINE = 316, GUI_AIR_SUPREMACY_LINE = 509 };
+enum {
+    GUI_SIDE_NAMES = 32,
+    RESULT_PANEL_FRAME = 0,
+    LINE_SIZE = 256,
+    DELAYED_PRESS_MS = 1000,
+    GUI_LEVEL_REACHED = 79,
+    GUI_HEXES_FOR_LEVEL = 82,
+    GUI_ONE_HEX_FOR_LEVEL = 173,
+    GUI_SIDE_TURN_LINE = 220,
+    GUI_WEATHER_LINE = 316,
+    GUI_AIR_SUPREMACY_LINE = 509
+};
 
 // ---- Texts -------------------------------------------------------------------------------------
 
@@ -73,7 +83,8 @@ static const char* const MONTHS[3][12] = {
     {"Januar", "Februar", "M\xE4rz", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November",
      "Dezember"},
     {"janvier", "f\xE9vrier", "mars", "avril", "mai", "juin", "juillet", "ao\xFBt", "septembre", "octobre", "novembre",
-     "d\xE9" "cembre"},
+     "d\xE9"
+     "cembre"},
 };
 static const char* const WEEKDAYS[3][7] = {
     {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
@@ -175,7 +186,8 @@ static void PrintCampaignLevels() {
                 return;
             }
             int missing = n - held;
-            PrintBox(176 + g, (missing == 1 ? GUI_ONE_HEX_FOR_LEVEL : GUI_HEXES_FOR_LEVEL) + g, nullptr, 0, &missing, 1);
+            PrintBox(176 + g, (missing == 1 ? GUI_ONE_HEX_FOR_LEVEL : GUI_HEXES_FOR_LEVEL) + g, nullptr, 0, &missing,
+                     1);
         }
         return;
     }

@@ -28,8 +28,8 @@ struct AbilityIcon {
     int16_t picture, text;
 };
 static const AbilityIcon ABILITY_ICONS[8] = {
-    {EQUIP_ENGINEER_1, 121, 465}, {EQUIP_ENGINEER_2, 124, 466}, {EQUIP_PARATROOP, 127, 467},
-    {EQUIP_CSB, 128, 468},        {EQUIP_ENGINEER_4, 126, 469}, {EQUIP_LIGHT_INFANTRY, 123, 470},
+    {EQUIP_ENGINEER_1, 121, 465},  {EQUIP_ENGINEER_2, 124, 466}, {EQUIP_PARATROOP, 127, 467},
+    {EQUIP_CSB, 128, 468},         {EQUIP_ENGINEER_4, 126, 469}, {EQUIP_LIGHT_INFANTRY, 123, 470},
     {EQUIP_ENGINEER_16, 122, 471}, {EQUIP_ENGINEER_8, 125, 472},
 };
 
@@ -181,7 +181,9 @@ void SetEntryUsable(Hotspot* list, int entry, bool on) {
     SetEntryFlag(list, entry, HOTSPOT_GREYED, !on);
 }
 
-void HideEntry(Hotspot* list, int entry) { SetEntryFlag(list, entry, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_GREYED, false); }
+void HideEntry(Hotspot* list, int entry) {
+    SetEntryFlag(list, entry, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_GREYED, false);
+}
 
 void ClearBehindEntry(Hotspot* list, int count, int entry, int scratchBox) {
     if (gHotspotList != list || entry < 0 || entry >= count)

@@ -17,12 +17,12 @@
 #include "engine/Text.h"
 #include "engine/TextEntry.h"
 #include "platform/Memory.h"
+#include "world/EndAction.h"
 #include "world/Leader.h"
 #include "world/Purchase.h"
 #include "world/Supply.h"
 #include "world/TextTables.h"
 #include "world/Turn.h"
-#include "world/Undo.h"
 #include "world/Unit.h"
 #include "world/Values.h"
 #include <cstdio>
@@ -32,10 +32,23 @@ Unit* gUnitPanelPtr = nullptr;
 UnitPanelState gUnitPanel;
 
 enum : int {
-    PANEL_LEFT = 231, PANEL_TOP = 46, POPUP_Y = 60, FLAG_CENTRE_X = 291, FLAG_TOP = 95, CARD_MARK_FRAME = 32,
-    ENTRY_NAMES = 6, ENTRY_EXPERIENCE = 7, ENTRY_LEADER = 8, ENTRY_CARD = 11, ENTRY_FLAG = 12, ENTRY_TRANSPORT = 13,
-    ENTRY_ABILITY = 29, ENTRY_SCREEN = 33,
-    TEXT_BOX_ENTRY = 263, UNIT_NAME_SIZE = 21, UNIT_NAME_MAX = 20,
+    PANEL_LEFT = 231,
+    PANEL_TOP = 46,
+    POPUP_Y = 60,
+    FLAG_CENTRE_X = 291,
+    FLAG_TOP = 95,
+    CARD_MARK_FRAME = 32,
+    ENTRY_NAMES = 6,
+    ENTRY_EXPERIENCE = 7,
+    ENTRY_LEADER = 8,
+    ENTRY_CARD = 11,
+    ENTRY_FLAG = 12,
+    ENTRY_TRANSPORT = 13,
+    ENTRY_ABILITY = 29,
+    ENTRY_SCREEN = 33,
+    TEXT_BOX_ENTRY = 263,
+    UNIT_NAME_SIZE = 21,
+    UNIT_NAME_MAX = 20,
 };
 
 static void ClearUnitPanelEntry(int entry);
@@ -44,8 +57,11 @@ static void HoverUnitPanel();
 
 constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE;
 constexpr uint16_t HOVER = HOTSPOT_GREYED; // help text only: draws nothing, passes clicks on
-#define UP_ENTRY(flags, l, t, r, b, pic, text, click) \
-    {uint16_t(flags), l, t, r, b, pic, text, 0, ClearUnitPanelEntry, DrawUnitPanelEntry, click, CloseUnitPanel, HoverUnitPanel}
+#define UP_ENTRY(flags, l, t, r, b, pic, text, click)                                                                  \
+    {                                                                                                                  \
+        uint16_t(flags), l, t, r, b, pic, text, 0, ClearUnitPanelEntry, DrawUnitPanelEntry, click, CloseUnitPanel,     \
+            HoverUnitPanel                                                                                             \
+    }
 
 static Hotspot gUnitPanelList[ENTRY_SCREEN + 2] = {
     UP_ENTRY(BTN | HOTSPOT_GREYED, 271, 496, 296, 521, 72, 42, OrderAirTransport),
@@ -134,13 +150,15 @@ void InitUnitPanel() {
     SetListButtonActive(gUnitPanelList, 4, orders);
 
     const Leader* leader = u && u->leaderSlot ? GetUnitLeader(u) : nullptr;
-    gUnitPanelList[ENTRY_LEADER].text =
-        !leader ? -1 : leader->randomPower ? int16_t(269 + leader->randomPower) : int16_t(193);
+    gUnitPanelList[ENTRY_LEADER].text = !leader               ? -1
+                                        : leader->randomPower ? int16_t(269 + leader->randomPower)
+                                                              : int16_t(193);
     gUnitPanelList[9].text = u && u->attachment1 ? int16_t(19 + u->attachment1) : int16_t(-1);
     gUnitPanelList[10].text = u && u->attachment2 ? int16_t(19 + u->attachment2) : int16_t(-1);
 
     Hotspot& flag = gUnitPanelList[ENTRY_FLAG];
-    const ShapeFrame* f = u && u->nation && u->nation + 19u < gFlagShapes.count ? &gFlagShapes.frames[u->nation + 19] : nullptr;
+    const ShapeFrame* f =
+        u && u->nation && u->nation + 19u < gFlagShapes.count ? &gFlagShapes.frames[u->nation + 19] : nullptr;
     if (f) {
         flag.left = int16_t(FLAG_CENTRE_X - f->width / 2);
         flag.right = int16_t(FLAG_CENTRE_X + f->width / 2);
@@ -211,8 +229,8 @@ void DrawUnitPanel() {
     if (gUnitPanel.rewardUnitShown)
         PrintTextBox(2, "%s", GetText(TEXT_GUI, GUI_SCENARIO_OVER));
     if (u && u->nation && u->nation + 19u < gFlagShapes.count)
-        DrawShape(&gScreenTarget, &gFlagShapes, u->nation + 19, FLAG_CENTRE_X - gFlagShapes.frames[u->nation + 19].width / 2,
-                  FLAG_TOP);
+        DrawShape(&gScreenTarget, &gFlagShapes, u->nation + 19,
+                  FLAG_CENTRE_X - gFlagShapes.frames[u->nation + 19].width / 2, FLAG_TOP);
     if (u && u->equipment)
         DrawUnitValues(u);
     SelectTextColor(COLOUR_PALE_YELLOW);
@@ -228,7 +246,8 @@ static void ClearUnitPanelEntry(int entry) {
         DrawShape(&t, &gAirSetShapes, 0, PANEL_LEFT - h.left, PANEL_TOP - h.top);
         return;
     }
-    gTextBoxes[TEXT_BOX_ENTRY] = {h.left, h.top, int16_t(h.right + 1), int16_t(h.bottom + 1), TEXT_BG_SAVED_SCREEN, 0, 0};
+    gTextBoxes[TEXT_BOX_ENTRY] = {h.left, h.top, int16_t(h.right + 1), int16_t(h.bottom + 1), TEXT_BG_SAVED_SCREEN,
+                                  0,      0};
     ClearTextBox(TEXT_BOX_ENTRY);
 }
 

@@ -6,7 +6,7 @@
 
 struct Unit;
 
-extern Unit* gUnitPanelPtr;        // the unit the panel shows, or the keyboard's orders are for
+extern Unit* gUnitPanelPtr; // the unit the panel shows, or the keyboard's orders are for
 
 // The unit panel's state.
 struct UnitPanelState {

@@ -3,6 +3,7 @@
 // platform message queue with bounded main-loop passes
 #pragma once
 #include "engine/Draw.h"
+#include "engine/Hotspot.h"
 #include "engine/MainLoop.h"
 #include "engine/Init.h"
 #include "engine/Mapdraw.h"
@@ -150,6 +151,14 @@ inline void Pump(int passes = 50) {
 inline void ClickAndPump(int x, int y, bool right = false) {
     Click(x, y, right);
     Pump();
+}
+
+// A click on the centre of an entry of the current hotspot list (the screen's enum names it), then
+// passes until the queue is empty.
+inline void ClickHotspot(int index, bool right = false) {
+    ASSERT_TRUE(gHotspotList && index >= 0 && index < gHotspotCount) << "the current list has no entry " << index;
+    const Hotspot& h = gHotspotList[index];
+    ClickAndPump((h.left + h.right) / 2, (h.top + h.bottom) / 2, right);
 }
 
 // The screen point of a hex centre in the current view.

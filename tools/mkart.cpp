@@ -20,7 +20,7 @@
 #include <vector>
 
 struct Canvas {
-    int w, h, x, y, fullW, fullH;   // x, y, full size: placement inside the full picture
+    int w, h, x, y, fullW, fullH; // x, y, full size: placement inside the full picture
     std::vector<uint16_t> px;
 };
 
@@ -30,7 +30,7 @@ static uint16_t Shade(uint16_t c, int percent) {
     return uint16_t((r > 31 ? 31 : r) << 11 | (g > 63 ? 63 : g) << 5 | (b > 31 ? 31 : b));
 }
 static uint16_t Grey(uint16_t c) {
-    int v = ((c >> 11) * 2 + ((c >> 5) & 63) + (c & 31) * 2) / 6;   // about 0..31
+    int v = ((c >> 11) * 2 + ((c >> 5) & 63) + (c & 31) * 2) / 6; // about 0..31
     return uint16_t(v << 11 | (v * 2) << 5 | v);
 }
 
@@ -40,11 +40,13 @@ const uint16_t PANEL = C(44, 56, 74);
 const uint16_t TRIM = C(206, 176, 96);
 const uint16_t FACE = C(92, 112, 142);
 const uint16_t LIGHT = C(230, 226, 206);
-const uint16_t FIELD = C(24, 30, 40);   // the inside of value fields
+const uint16_t FIELD = C(24, 30, 40); // the inside of value fields
 const uint16_t SIDE_COLOUR[2] = {C(120, 140, 90), C(190, 160, 110)};
 const uint16_t PLAYER_COLOUR[4] = {C(70, 110, 200), C(200, 70, 60), C(90, 170, 80), C(220, 190, 60)};
 
-static Canvas Make(int w, int h, uint16_t fill = KEY) { return {w, h, 0, 0, w, h, std::vector<uint16_t>(size_t(w) * h, fill)}; }
+static Canvas Make(int w, int h, uint16_t fill = KEY) {
+    return {w, h, 0, 0, w, h, std::vector<uint16_t>(size_t(w) * h, fill)};
+}
 static void Put(Canvas& c, int x, int y, uint16_t col) {
     if (x >= 0 && y >= 0 && x < c.w && y < c.h)
         c.px[size_t(y) * c.w + x] = col;
@@ -88,7 +90,8 @@ static void HexFill(Canvas& c, int left, int top, uint16_t col) {
             Put(c, left + x, top + y, col);
 }
 static void HexOutline(Canvas& c, int left, int top, uint16_t col, int thick) {
-    static const int SEG[6][4] = {{15, 0, 44, 0}, {44, 0, 59, 24}, {59, 25, 44, 49}, {44, 49, 15, 49}, {15, 49, 0, 25}, {0, 24, 15, 0}};
+    static const int SEG[6][4] = {{15, 0, 44, 0},   {44, 0, 59, 24}, {59, 25, 44, 49},
+                                  {44, 49, 15, 49}, {15, 49, 0, 25}, {0, 24, 15, 0}};
     for (auto& s : SEG)
         Line(c, left + s[0], top + s[1], left + s[2], top + s[3], col, thick);
 }
@@ -112,15 +115,43 @@ static void Number(Canvas& c, int x, int y, int n, int scale, uint16_t col) {
 // A symbol that tells buttons of one set apart.
 static void Glyph(Canvas& c, int kind, int cx, int cy, int s, uint16_t col) {
     switch (kind % 10) {
-    case 0: Line(c, cx - s, cy, cx + s, cy, col, 2); Line(c, cx + s, cy, cx, cy - s, col, 2); Line(c, cx + s, cy, cx, cy + s, col, 2); break;
-    case 1: Line(c, cx + s, cy, cx - s, cy, col, 2); Line(c, cx - s, cy, cx, cy - s, col, 2); Line(c, cx - s, cy, cx, cy + s, col, 2); break;
-    case 2: Line(c, cx, cy + s, cx, cy - s, col, 2); Line(c, cx, cy - s, cx - s, cy, col, 2); Line(c, cx, cy - s, cx + s, cy, col, 2); break;
-    case 3: Line(c, cx, cy - s, cx, cy + s, col, 2); Line(c, cx, cy + s, cx - s, cy, col, 2); Line(c, cx, cy + s, cx + s, cy, col, 2); break;
-    case 4: Line(c, cx - s, cy - s, cx + s, cy + s, col, 2); Line(c, cx - s, cy + s, cx + s, cy - s, col, 2); break;
-    case 5: Line(c, cx - s, cy, cx - s / 3, cy + s, col, 2); Line(c, cx - s / 3, cy + s, cx + s, cy - s, col, 2); break;
+    case 0:
+        Line(c, cx - s, cy, cx + s, cy, col, 2);
+        Line(c, cx + s, cy, cx, cy - s, col, 2);
+        Line(c, cx + s, cy, cx, cy + s, col, 2);
+        break;
+    case 1:
+        Line(c, cx + s, cy, cx - s, cy, col, 2);
+        Line(c, cx - s, cy, cx, cy - s, col, 2);
+        Line(c, cx - s, cy, cx, cy + s, col, 2);
+        break;
+    case 2:
+        Line(c, cx, cy + s, cx, cy - s, col, 2);
+        Line(c, cx, cy - s, cx - s, cy, col, 2);
+        Line(c, cx, cy - s, cx + s, cy, col, 2);
+        break;
+    case 3:
+        Line(c, cx, cy - s, cx, cy + s, col, 2);
+        Line(c, cx, cy + s, cx - s, cy, col, 2);
+        Line(c, cx, cy + s, cx + s, cy, col, 2);
+        break;
+    case 4:
+        Line(c, cx - s, cy - s, cx + s, cy + s, col, 2);
+        Line(c, cx - s, cy + s, cx + s, cy - s, col, 2);
+        break;
+    case 5:
+        Line(c, cx - s, cy, cx - s / 3, cy + s, col, 2);
+        Line(c, cx - s / 3, cy + s, cx + s, cy - s, col, 2);
+        break;
     case 6: Disc(c, cx, cy, s / 2 + 1, col); break;
-    case 7: Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col); Box(c, cx - s + 1, cy - s + 1, 2 * s - 1, 2 * s - 1, col); break;
-    case 8: Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col); Fill(c, cx - 1, cy - s, 3, 2 * s + 1, col); break;
+    case 7:
+        Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col);
+        Box(c, cx - s + 1, cy - s + 1, 2 * s - 1, 2 * s - 1, col);
+        break;
+    case 8:
+        Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col);
+        Fill(c, cx - 1, cy - s, 3, 2 * s + 1, col);
+        break;
     default: Ring(c, cx, cy, s, col); break;
     }
 }
@@ -135,72 +166,197 @@ static void ClassPicture(Canvas& c, int equipClass, int cx, int cy, uint16_t col
 
 // Pictures that say what a button does; the glyphs above stand in for the rest.
 enum Icon {
-    ICON_NONE, ICON_CHECK, ICON_CROSS, ICON_NEXT, ICON_BACK, ICON_END_TURN, ICON_PLANE, ICON_MAP, ICON_COIN,
-    ICON_DEPLOY, ICON_LIST, ICON_CHAT, ICON_GEAR, ICON_FULL_SCREEN, ICON_MENU, ICON_EYE, ICON_HEX, ICON_NOTE,
-    ICON_SPEAKER, ICON_PAGE, ICON_INFO, ICON_QUESTION, ICON_PLAY, ICON_FLAG, ICON_NETWORK, ICON_LETTER,
-    ICON_LENS, ICON_PENCIL, ICON_DISK, ICON_CRATE, ICON_MOVIE, ICON_COMPUTER, ICON_PERSON,
-    ICON_REINFORCE, ICON_MEDAL, ICON_BLANK, ICON_PLUS, ICON_MINUS,
+    ICON_NONE,
+    ICON_CHECK,
+    ICON_CROSS,
+    ICON_NEXT,
+    ICON_BACK,
+    ICON_END_TURN,
+    ICON_PLANE,
+    ICON_MAP,
+    ICON_COIN,
+    ICON_DEPLOY,
+    ICON_LIST,
+    ICON_CHAT,
+    ICON_GEAR,
+    ICON_FULL_SCREEN,
+    ICON_MENU,
+    ICON_EYE,
+    ICON_HEX,
+    ICON_NOTE,
+    ICON_SPEAKER,
+    ICON_PAGE,
+    ICON_INFO,
+    ICON_QUESTION,
+    ICON_PLAY,
+    ICON_FLAG,
+    ICON_NETWORK,
+    ICON_LETTER,
+    ICON_LENS,
+    ICON_PENCIL,
+    ICON_DISK,
+    ICON_CRATE,
+    ICON_MOVIE,
+    ICON_COMPUTER,
+    ICON_PERSON,
+    ICON_REINFORCE,
+    ICON_MEDAL,
+    ICON_BLANK,
+    ICON_PLUS,
+    ICON_MINUS,
 };
 static void IconPicture(Canvas& c, int icon, int cx, int cy, int s, uint16_t col) {
     switch (icon) {
-    case ICON_CHECK: Line(c, cx - s, cy, cx - s / 3, cy + s, col, 3); Line(c, cx - s / 3, cy + s, cx + s, cy - s, col, 3); break;
-    case ICON_CROSS: Line(c, cx - s, cy - s, cx + s, cy + s, col, 3); Line(c, cx - s, cy + s, cx + s, cy - s, col, 3); break;
-    case ICON_NEXT: Glyph(c, 0, cx - 1, cy, s - 1, col); Fill(c, cx + s, cy - s, 2, 2 * s + 1, col); break;
-    case ICON_BACK:   // a curved arrow back
-        Line(c, cx + s, cy + s, cx + s, cy - s / 2, col, 2); Line(c, cx + s, cy - s / 2, cx - s, cy - s / 2, col, 2);
-        Line(c, cx - s, cy - s / 2, cx - s / 3, cy - s, col, 2); Line(c, cx - s, cy - s / 2, cx - s / 3, cy, col, 2); break;
-    case ICON_END_TURN:   // an hourglass
-        Fill(c, cx - s, cy - s, 2 * s + 1, 2, col); Fill(c, cx - s, cy + s - 1, 2 * s + 1, 2, col);
-        Line(c, cx - s + 1, cy - s, cx + s - 1, cy + s, col, 2); Line(c, cx + s - 1, cy - s, cx - s + 1, cy + s, col, 2); break;
-    case ICON_PLANE: PlaneFromAbove(c, cx, cy, s + 1, col); break;
-    case ICON_MAP: Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col); HexOutline(c, cx - 5, cy - 4, col, 1); break;
-    case ICON_COIN: Ring(c, cx, cy, s, col); Fill(c, cx - 1, cy - s / 2, 3, s + 1, col); break;
-    case ICON_DEPLOY: Glyph(c, 3, cx, cy - 2, s - 2, col); Fill(c, cx - s, cy + s - 1, 2 * s + 1, 2, col); break;
-    case ICON_LIST: case ICON_MENU: case ICON_PAGE:
-        if (icon == ICON_PAGE) Box(c, cx - s, cy - s - 1, 2 * s + 1, 2 * s + 3, col);
-        for (int k = -1; k <= 1; k++)
-            Fill(c, cx - s + (icon == ICON_PAGE ? 3 : icon == ICON_LIST ? 4 : 0), cy + k * (s * 2 / 3) - 1,
-                 2 * s + 1 - (icon == ICON_MENU ? 0 : icon == ICON_PAGE ? 6 : 4), 2, col);
-        if (icon == ICON_LIST) for (int k = -1; k <= 1; k++) Fill(c, cx - s, cy + k * (s * 2 / 3) - 1, 2, 2, col);
+    case ICON_CHECK:
+        Line(c, cx - s, cy, cx - s / 3, cy + s, col, 3);
+        Line(c, cx - s / 3, cy + s, cx + s, cy - s, col, 3);
         break;
-    case ICON_CHAT: Box(c, cx - s, cy - s, 2 * s + 1, s + s / 2, col); Line(c, cx - s / 2, cy + s / 2, cx - s / 2, cy + s, col, 2); break;
+    case ICON_CROSS:
+        Line(c, cx - s, cy - s, cx + s, cy + s, col, 3);
+        Line(c, cx - s, cy + s, cx + s, cy - s, col, 3);
+        break;
+    case ICON_NEXT:
+        Glyph(c, 0, cx - 1, cy, s - 1, col);
+        Fill(c, cx + s, cy - s, 2, 2 * s + 1, col);
+        break;
+    case ICON_BACK: // a curved arrow back
+        Line(c, cx + s, cy + s, cx + s, cy - s / 2, col, 2);
+        Line(c, cx + s, cy - s / 2, cx - s, cy - s / 2, col, 2);
+        Line(c, cx - s, cy - s / 2, cx - s / 3, cy - s, col, 2);
+        Line(c, cx - s, cy - s / 2, cx - s / 3, cy, col, 2);
+        break;
+    case ICON_END_TURN: // an hourglass
+        Fill(c, cx - s, cy - s, 2 * s + 1, 2, col);
+        Fill(c, cx - s, cy + s - 1, 2 * s + 1, 2, col);
+        Line(c, cx - s + 1, cy - s, cx + s - 1, cy + s, col, 2);
+        Line(c, cx + s - 1, cy - s, cx - s + 1, cy + s, col, 2);
+        break;
+    case ICON_PLANE: PlaneFromAbove(c, cx, cy, s + 1, col); break;
+    case ICON_MAP:
+        Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col);
+        HexOutline(c, cx - 5, cy - 4, col, 1);
+        break;
+    case ICON_COIN:
+        Ring(c, cx, cy, s, col);
+        Fill(c, cx - 1, cy - s / 2, 3, s + 1, col);
+        break;
+    case ICON_DEPLOY:
+        Glyph(c, 3, cx, cy - 2, s - 2, col);
+        Fill(c, cx - s, cy + s - 1, 2 * s + 1, 2, col);
+        break;
+    case ICON_LIST:
+    case ICON_MENU:
+    case ICON_PAGE:
+        if (icon == ICON_PAGE)
+            Box(c, cx - s, cy - s - 1, 2 * s + 1, 2 * s + 3, col);
+        for (int k = -1; k <= 1; k++)
+            Fill(c,
+                 cx - s +
+                     (icon == ICON_PAGE   ? 3
+                      : icon == ICON_LIST ? 4
+                                          : 0),
+                 cy + k * (s * 2 / 3) - 1,
+                 2 * s + 1 -
+                     (icon == ICON_MENU   ? 0
+                      : icon == ICON_PAGE ? 6
+                                          : 4),
+                 2, col);
+        if (icon == ICON_LIST)
+            for (int k = -1; k <= 1; k++)
+                Fill(c, cx - s, cy + k * (s * 2 / 3) - 1, 2, 2, col);
+        break;
+    case ICON_CHAT:
+        Box(c, cx - s, cy - s, 2 * s + 1, s + s / 2, col);
+        Line(c, cx - s / 2, cy + s / 2, cx - s / 2, cy + s, col, 2);
+        break;
     case ICON_GEAR:
         for (int k = 0; k < 8; k++)
             Line(c, cx, cy, cx + int(s * std::cos(k * M_PI / 4)), cy + int(s * std::sin(k * M_PI / 4)), col, 2);
-        Disc(c, cx, cy, s * 2 / 3, col); Disc(c, cx, cy, 2, FACE); break;
+        Disc(c, cx, cy, s * 2 / 3, col);
+        Disc(c, cx, cy, 2, FACE);
+        break;
     case ICON_FULL_SCREEN:
         Box(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col);
-        Fill(c, cx - s, cy - s, 4, 4, col); Fill(c, cx + s - 3, cy - s, 4, 4, col);
-        Fill(c, cx - s, cy + s - 3, 4, 4, col); Fill(c, cx + s - 3, cy + s - 3, 4, 4, col); break;
-    case ICON_EYE:
-        Line(c, cx - s, cy, cx, cy - s / 2 - 1, col, 2); Line(c, cx, cy - s / 2 - 1, cx + s, cy, col, 2);
-        Line(c, cx - s, cy, cx, cy + s / 2 + 1, col, 2); Line(c, cx, cy + s / 2 + 1, cx + s, cy, col, 2); Disc(c, cx, cy, 2, col); break;
-    case ICON_HEX:
-        Line(c, cx - s / 2, cy - s, cx + s / 2, cy - s, col, 2); Line(c, cx + s / 2, cy - s, cx + s, cy, col, 2);
-        Line(c, cx + s, cy, cx + s / 2, cy + s, col, 2); Line(c, cx + s / 2, cy + s, cx - s / 2, cy + s, col, 2);
-        Line(c, cx - s / 2, cy + s, cx - s, cy, col, 2); Line(c, cx - s, cy, cx - s / 2, cy - s, col, 2); break;
-    case ICON_NOTE: Disc(c, cx - s / 2, cy + s / 2, 2, col); Line(c, cx - s / 2 + 2, cy + s / 2, cx - s / 2 + 2, cy - s, col, 2);
-        Line(c, cx - s / 2 + 2, cy - s, cx + s / 2, cy - s / 2, col, 2); break;
-    case ICON_SPEAKER: Fill(c, cx - s, cy - 2, 3, 5, col); Line(c, cx - s + 3, cy - 2, cx, cy - s, col, 2);
-        Line(c, cx - s + 3, cy + 2, cx, cy + s, col, 2); Line(c, cx, cy - s, cx, cy + s, col, 2);
-        Line(c, cx + 3, cy - 2, cx + 3, cy + 2, col); Line(c, cx + s, cy - s / 2, cx + s, cy + s / 2, col); break;
-    case ICON_INFO: Fill(c, cx - 1, cy - s, 3, 3, col); Fill(c, cx - 1, cy - s + 5, 3, 2 * s - 4, col); break;
-    case ICON_QUESTION: Line(c, cx - s / 2, cy - s / 2, cx, cy - s, col, 2); Line(c, cx, cy - s, cx + s / 2, cy - s / 2, col, 2);
-        Line(c, cx + s / 2, cy - s / 2, cx, cy + 1, col, 2); Fill(c, cx - 1, cy + s - 2, 3, 3, col); break;
-    case ICON_PLAY: case ICON_MOVIE:
-        for (int y = -s; y <= s; y++) Fill(c, cx - s / 2, cy + y, (s - std::abs(y)) + 1, 1, col);
-        if (icon == ICON_MOVIE) Box(c, cx - s - 1, cy - s - 1, 2 * s + 3, 2 * s + 3, col);
+        Fill(c, cx - s, cy - s, 4, 4, col);
+        Fill(c, cx + s - 3, cy - s, 4, 4, col);
+        Fill(c, cx - s, cy + s - 3, 4, 4, col);
+        Fill(c, cx + s - 3, cy + s - 3, 4, 4, col);
         break;
-    case ICON_FLAG: Fill(c, cx - s, cy - s, 2, 2 * s + 1, col); Fill(c, cx - s + 2, cy - s, 2 * s - 1, s, col); break;
-    case ICON_NETWORK: Disc(c, cx - s + 2, cy + s / 2, 3, col); Disc(c, cx + s - 2, cy + s / 2, 3, col);
-        Disc(c, cx, cy - s / 2, 3, col); Line(c, cx - s + 2, cy + s / 2, cx, cy - s / 2, col); Line(c, cx + s - 2, cy + s / 2, cx, cy - s / 2, col); break;
-    case ICON_LETTER: Box(c, cx - s, cy - s / 2 - 1, 2 * s + 1, s + 3, col); Line(c, cx - s, cy - s / 2 - 1, cx, cy + 1, col);
-        Line(c, cx, cy + 1, cx + s, cy - s / 2 - 1, col); break;
-    case ICON_LENS: Ring(c, cx - 2, cy - 2, s * 2 / 3 + 1, col); Line(c, cx + 2, cy + 2, cx + s, cy + s, col, 3); break;
-    case ICON_PENCIL: Line(c, cx - s, cy + s, cx + s, cy - s, col, 3); Fill(c, cx - s, cy + s - 1, 3, 2, INK); break;
-    case ICON_DISK: Fill(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col); Fill(c, cx - s / 2, cy - s, s + 1, s - 1, FACE);
-        Fill(c, cx - s / 2, cy + 2, s + 1, s - 3, FACE); break;
-    case ICON_CRATE:   // a supply crate of planks with a shell standing on it
+    case ICON_EYE:
+        Line(c, cx - s, cy, cx, cy - s / 2 - 1, col, 2);
+        Line(c, cx, cy - s / 2 - 1, cx + s, cy, col, 2);
+        Line(c, cx - s, cy, cx, cy + s / 2 + 1, col, 2);
+        Line(c, cx, cy + s / 2 + 1, cx + s, cy, col, 2);
+        Disc(c, cx, cy, 2, col);
+        break;
+    case ICON_HEX:
+        Line(c, cx - s / 2, cy - s, cx + s / 2, cy - s, col, 2);
+        Line(c, cx + s / 2, cy - s, cx + s, cy, col, 2);
+        Line(c, cx + s, cy, cx + s / 2, cy + s, col, 2);
+        Line(c, cx + s / 2, cy + s, cx - s / 2, cy + s, col, 2);
+        Line(c, cx - s / 2, cy + s, cx - s, cy, col, 2);
+        Line(c, cx - s, cy, cx - s / 2, cy - s, col, 2);
+        break;
+    case ICON_NOTE:
+        Disc(c, cx - s / 2, cy + s / 2, 2, col);
+        Line(c, cx - s / 2 + 2, cy + s / 2, cx - s / 2 + 2, cy - s, col, 2);
+        Line(c, cx - s / 2 + 2, cy - s, cx + s / 2, cy - s / 2, col, 2);
+        break;
+    case ICON_SPEAKER:
+        Fill(c, cx - s, cy - 2, 3, 5, col);
+        Line(c, cx - s + 3, cy - 2, cx, cy - s, col, 2);
+        Line(c, cx - s + 3, cy + 2, cx, cy + s, col, 2);
+        Line(c, cx, cy - s, cx, cy + s, col, 2);
+        Line(c, cx + 3, cy - 2, cx + 3, cy + 2, col);
+        Line(c, cx + s, cy - s / 2, cx + s, cy + s / 2, col);
+        break;
+    case ICON_INFO:
+        Fill(c, cx - 1, cy - s, 3, 3, col);
+        Fill(c, cx - 1, cy - s + 5, 3, 2 * s - 4, col);
+        break;
+    case ICON_QUESTION:
+        Line(c, cx - s / 2, cy - s / 2, cx, cy - s, col, 2);
+        Line(c, cx, cy - s, cx + s / 2, cy - s / 2, col, 2);
+        Line(c, cx + s / 2, cy - s / 2, cx, cy + 1, col, 2);
+        Fill(c, cx - 1, cy + s - 2, 3, 3, col);
+        break;
+    case ICON_PLAY:
+    case ICON_MOVIE:
+        for (int y = -s; y <= s; y++)
+            Fill(c, cx - s / 2, cy + y, (s - std::abs(y)) + 1, 1, col);
+        if (icon == ICON_MOVIE)
+            Box(c, cx - s - 1, cy - s - 1, 2 * s + 3, 2 * s + 3, col);
+        break;
+    case ICON_FLAG:
+        Fill(c, cx - s, cy - s, 2, 2 * s + 1, col);
+        Fill(c, cx - s + 2, cy - s, 2 * s - 1, s, col);
+        break;
+    case ICON_NETWORK:
+        Disc(c, cx - s + 2, cy + s / 2, 3, col);
+        Disc(c, cx + s - 2, cy + s / 2, 3, col);
+        Disc(c, cx, cy - s / 2, 3, col);
+        Line(c, cx - s + 2, cy + s / 2, cx, cy - s / 2, col);
+        Line(c, cx + s - 2, cy + s / 2, cx, cy - s / 2, col);
+        break;
+    case ICON_LETTER:
+        Box(c, cx - s, cy - s / 2 - 1, 2 * s + 1, s + 3, col);
+        Line(c, cx - s, cy - s / 2 - 1, cx, cy + 1, col);
+        Line(c, cx, cy + 1, cx + s, cy - s / 2 - 1, col);
+        break;
+    case ICON_LENS:
+        Ring(c, cx - 2, cy - 2, s * 2 / 3 + 1, col);
+        Line(c, cx + 2, cy + 2, cx + s, cy + s, col, 3);
+        break;
+    case ICON_PENCIL:
+        Line(c, cx - s, cy + s, cx + s, cy - s, col, 3);
+        Fill(c, cx - s, cy + s - 1, 3, 2, INK);
+        break;
+    case ICON_DISK:
+        Fill(c, cx - s, cy - s, 2 * s + 1, 2 * s + 1, col);
+        Fill(c, cx - s / 2, cy - s, s + 1, s - 1, FACE);
+        Fill(c, cx - s / 2, cy + 2, s + 1, s - 3, FACE);
+        break;
+    case ICON_CRATE: // a supply crate of planks with a shell standing on it
         Fill(c, cx - s, cy, 2 * s + 1, s + 1, col);
         Fill(c, cx - s + 1, cy + s / 2, 2 * s - 1, 1, FACE);
         Fill(c, cx - 1, cy + 1, 1, s, FACE);
@@ -208,19 +364,28 @@ static void IconPicture(Canvas& c, int icon, int cx, int cy, int s, uint16_t col
         Fill(c, cx - s / 2, cy - s, 2, 2, col);
         Fill(c, cx + s / 2 - 1, cy - s + 3, 3, s - 3, col);
         break;
-    case ICON_PLUS: Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col); Fill(c, cx - 1, cy - s, 3, 2 * s + 1, col); break;
+    case ICON_PLUS:
+        Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col);
+        Fill(c, cx - 1, cy - s, 3, 2 * s + 1, col);
+        break;
     case ICON_MINUS: Fill(c, cx - s, cy - 1, 2 * s + 1, 3, col); break;
-    case ICON_COMPUTER: Box(c, cx - s, cy - s, 2 * s + 1, s + s / 2, col); Box(c, cx - s + 1, cy - s + 1, 2 * s - 1, s + s / 2 - 2, col);
-        Fill(c, cx - 1, cy + s / 2, 3, 3, col); Fill(c, cx - s / 2 - 1, cy + s - 1, s + 3, 2, col); break;
-    case ICON_PERSON: case ICON_REINFORCE: {   // reinforcements: a person and a plus
+    case ICON_COMPUTER:
+        Box(c, cx - s, cy - s, 2 * s + 1, s + s / 2, col);
+        Box(c, cx - s + 1, cy - s + 1, 2 * s - 1, s + s / 2 - 2, col);
+        Fill(c, cx - 1, cy + s / 2, 3, 3, col);
+        Fill(c, cx - s / 2 - 1, cy + s - 1, s + 3, 2, col);
+        break;
+    case ICON_PERSON:
+    case ICON_REINFORCE: { // reinforcements: a person and a plus
         int px = icon == ICON_REINFORCE ? cx - s / 3 : cx;
         Disc(c, px, cy - s / 2 - 1, s / 3 + 1, col);
-        for (int y = 0; y <= s / 2 + 1; y++) Fill(c, px - y - 2, cy + y + 1, 2 * y + 5, 1, col);
+        for (int y = 0; y <= s / 2 + 1; y++)
+            Fill(c, px - y - 2, cy + y + 1, 2 * y + 5, 1, col);
         if (icon == ICON_REINFORCE)
             Fill(c, cx + s / 2, cy - s, 2, 7, col), Fill(c, cx + s / 2 - 3, cy - s + 3, 8, 2, col);
         break;
     }
-    case ICON_MEDAL:   // a ribbon and a medal: the commander's record
+    case ICON_MEDAL: // a ribbon and a medal: the commander's record
         FillPolygon(c, {cx - s / 2, cy - s, cx + s / 2, cy - s, cx + 1, cy, cx, cy}, col);
         Disc(c, cx, cy + s / 3 + 1, s / 2 + 1, col);
         Disc(c, cx, cy + s / 3 + 1, s / 4, FACE);
@@ -283,7 +448,9 @@ static bool ReadGuiTexts(const char* path) {
     }
     return !sGuiTexts.empty();
 }
-static const char* GuiText(int entry) { return entry >= 0 && size_t(entry) < sGuiTexts.size() ? sGuiTexts[entry].c_str() : ""; }
+static const char* GuiText(int entry) {
+    return entry >= 0 && size_t(entry) < sGuiTexts.size() ? sGuiTexts[entry].c_str() : "";
+}
 
 // Words in the game's font, with a dark shadow, aligned 0 left, 2 right at x; nothing without a font.
 static void Words(Canvas& c, int x, int y, const char* text, int align, uint16_t col) {
@@ -323,7 +490,8 @@ static Canvas Background(int variant) {
     // A faint hex pattern as a motif.
     for (int col = 0; col < 19; col++)
         for (int row = 0; row < 12; row++)
-            HexOutline(c, 20 + col * 45, 60 + row * 50 + (col & 1) * 25, Shade(variant ? C(50, 46, 40) : C(34, 48, 58), 130), 1);
+            HexOutline(c, 20 + col * 45, 60 + row * 50 + (col & 1) * 25,
+                       Shade(variant ? C(50, 46, 40) : C(34, 48, 58), 130), 1);
     return c;
 }
 // The scenario choice's background: a help strip, the list, the sides and the description in framed areas.
@@ -345,12 +513,12 @@ static Canvas MenuBackground() {
     for (int col = 0; col < 19; col++)
         for (int row = 0; row < 12; row++)
             HexOutline(c, 20 + col * 45, 10 + row * 50 + (col & 1) * 25, Shade(base, 125), 1);
-    Inset(c, 40, 0, 324, 20, FIELD);        // help texts
-    Inset(c, 28, 31, 331, 298, Shade(base, 70));   // scenario rows and their arrows
-    Inset(c, 40, 452, 304, 592, Shade(base, 70));  // the two sides
-    Inset(c, 346, 6, 794, 594, Shade(base, 80));   // description and location
+    Inset(c, 40, 0, 324, 20, FIELD);              // help texts
+    Inset(c, 28, 31, 331, 298, Shade(base, 70));  // scenario rows and their arrows
+    Inset(c, 40, 452, 304, 592, Shade(base, 70)); // the two sides
+    Inset(c, 346, 6, 794, 594, Shade(base, 80));  // description and location
     for (int slot = 0; slot < 2; slot++)
-        Fill(c, 85, 479 + 69 * slot, 26, 21, FIELD);   // inside the prestige fields
+        Fill(c, 85, 479 + 69 * slot, 26, 21, FIELD); // inside the prestige fields
     return c;
 }
 static Canvas Flag(int nation, int w, int h, bool frozen) {
@@ -367,29 +535,29 @@ static Canvas Flag(int nation, int w, int h, bool frozen) {
 }
 static Canvas Cursor(int frame) {
     Canvas c = Make(40, 40);
-    if (frame == 0 || frame == 2) {   // arrow, hot spot at its tip
+    if (frame == 0 || frame == 2) { // arrow, hot spot at its tip
         for (int y = 0; y < 20; y++)
             Fill(c, 0, y, y * 2 / 3 + 1, 1, frame ? C(240, 220, 120) : LIGHT);
         Line(c, 0, 0, 0, 19, INK);
         Line(c, 0, 0, 13, 13, INK);
         Line(c, 4, 14, 10, 24, INK, 3);
-    } else if (frame == 1 || frame == 11 || frame == 12) {   // centred cross
+    } else if (frame == 1 || frame == 11 || frame == 12) { // centred cross
         uint16_t col = frame == 1 ? C(230, 40, 40) : frame == 11 ? LIGHT : C(240, 220, 120);
         Ring(c, 20, 20, 12, col);
         Line(c, 20, 2, 20, 38, col, 2);
         Line(c, 2, 20, 38, 20, col, 2);
-    } else if (frame >= 3 && frame <= 10) {   // busy: a dot running round a ring
+    } else if (frame >= 3 && frame <= 10) { // busy: a dot running round a ring
         Ring(c, 20, 20, 14, LIGHT);
         double a = (frame - 3) * M_PI / 4;
         Disc(c, 20 + int(12 * std::cos(a)), 20 + int(12 * std::sin(a)), 4, TRIM);
-    } else if (frame >= 13 && frame <= 28) {   // combat loss digits
+    } else if (frame >= 13 && frame <= 28) { // combat loss digits
         Fill(c, 8, 10, 24, 20, C(160, 30, 30));
         Box(c, 8, 10, 24, 20, INK);
         Number(c, frame - 13 >= 10 ? 11 : 15, 13, frame - 13, 2, LIGHT);
-    } else {   // map markers 29..35 over a whole hex
+    } else { // map markers 29..35 over a whole hex
         c = Make(60, 50);
-        static const uint16_t MARK[7] = {C(240, 160, 40), C(240, 80, 40), C(80, 200, 80), C(230, 40, 40),
-                                         C(128, 128, 128), C(90, 60, 60), C(240, 240, 240)};
+        static const uint16_t MARK[7] = {C(240, 160, 40),  C(240, 80, 40), C(80, 200, 80),  C(230, 40, 40),
+                                         C(128, 128, 128), C(90, 60, 60),  C(240, 240, 240)};
         HexOutline(c, 0, 0, MARK[frame - 29], 3);
         if (frame == 34 || frame == 33)
             Glyph(c, 4, 30, 25, 8, MARK[frame - 29]);
@@ -455,10 +623,10 @@ static void PaintHex(Canvas& map, int col, int row) {
     int left = (col - 1) * 45, top = row * 50 + (col & 1) * 25 - 25;
     int t = DemoTerrain(col, row);
     static const uint16_t BASE[TERRAIN_COUNT] = {
-        C(150, 180, 100), C(170, 165, 150), C(160, 170, 130), C(70, 120, 60), C(50, 110, 50), C(160, 150, 100),
-        C(140, 125, 110), C(220, 200, 140), C(100, 130, 110), C(50, 90, 160), C(150, 180, 100), C(150, 150, 120),
-        C(150, 160, 170), C(150, 180, 100), C(150, 140, 100), C(150, 180, 100), C(150, 140, 110), C(70, 120, 180),
-        C(130, 170, 110), C(110, 150, 150)};
+        C(150, 180, 100), C(170, 165, 150), C(160, 170, 130), C(70, 120, 60),   C(50, 110, 50),
+        C(160, 150, 100), C(140, 125, 110), C(220, 200, 140), C(100, 130, 110), C(50, 90, 160),
+        C(150, 180, 100), C(150, 150, 120), C(150, 160, 170), C(150, 180, 100), C(150, 140, 100),
+        C(150, 180, 100), C(150, 140, 110), C(70, 120, 180),  C(130, 170, 110), C(110, 150, 150)};
     HexFill(map, left, top, BASE[t]);
     int cx = left + 30, cy = top + 25;
     switch (t) {
@@ -469,13 +637,23 @@ static void PaintHex(Canvas& map, int col, int row) {
         break;
     case TERRAIN_CITY:
         for (int i = 0; i < 4; i++)
-            Fill(map, cx - 16 + (i % 2) * 18, cy - 14 + (i / 2) * 16, 12, 10, i % 2 ? C(130, 90, 80) : C(110, 110, 120));
+            Fill(map, cx - 16 + (i % 2) * 18, cy - 14 + (i / 2) * 16, 12, 10,
+                 i % 2 ? C(130, 90, 80) : C(110, 110, 120));
         break;
     case TERRAIN_AIRFIELD: Fill(map, cx - 20, cy - 3, 40, 6, C(90, 90, 95)); break;
-    case TERRAIN_PORT: Fill(map, cx - 4, cy - 16, 8, 32, C(110, 100, 90)); Fill(map, cx - 14, cy - 4, 28, 8, C(110, 100, 90)); break;
-    case TERRAIN_FORTIFICATION: Box(map, cx - 12, cy - 10, 24, 20, INK); Box(map, cx - 11, cy - 9, 22, 18, INK); break;
+    case TERRAIN_PORT:
+        Fill(map, cx - 4, cy - 16, 8, 32, C(110, 100, 90));
+        Fill(map, cx - 14, cy - 4, 28, 8, C(110, 100, 90));
+        break;
+    case TERRAIN_FORTIFICATION:
+        Box(map, cx - 12, cy - 10, 24, 20, INK);
+        Box(map, cx - 11, cy - 9, 22, 18, INK);
+        break;
     case TERRAIN_HILL: Disc(map, cx, cy + 4, 9, C(130, 120, 80)); break;
-    case TERRAIN_ROUGH: for (int i = 0; i < 3; i++) Disc(map, cx - 12 + i * 12, cy + 2, 4, C(120, 110, 90)); break;
+    case TERRAIN_ROUGH:
+        for (int i = 0; i < 3; i++)
+            Disc(map, cx - 12 + i * 12, cy + 2, 4, C(120, 110, 90));
+        break;
     case TERRAIN_MOUNTAIN:
         for (int y = 0; y < 20; y++)
             Fill(map, cx - y, cy - 12 + y, 2 * y + 1, 1, y < 6 ? LIGHT : C(110, 95, 85));
@@ -525,15 +703,78 @@ static bool EncodeCanvases(const std::vector<Canvas>& frames, std::vector<uint8_
 }
 
 // The icons of "buttons.s16" by frame (picture id - 68); frames left out keep a plain glyph.
-static const uint8_t BUTTON_ICONS[72] = {
-    ICON_DISK, ICON_NEXT, 0, ICON_BACK, ICON_PLANE, ICON_CRATE, ICON_REINFORCE, ICON_MAP, ICON_PLANE, ICON_END_TURN,
-    ICON_DEPLOY, ICON_MEDAL, ICON_MAP, ICON_COIN, ICON_HEX, ICON_MENU, ICON_EYE, ICON_SPEAKER, ICON_LETTER, ICON_CHAT,
-    ICON_CROSS, ICON_LIST, ICON_GEAR, ICON_FULL_SCREEN, 0, 0, 0, ICON_PENCIL, ICON_PLAY, ICON_FLAG,
-    ICON_CHECK, ICON_NETWORK, ICON_LENS, ICON_PENCIL, ICON_PAGE, ICON_MOVIE, ICON_MOVIE, ICON_PLANE, ICON_NOTE, ICON_SPEAKER,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, ICON_INFO, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, ICON_QUESTION};
+static const uint8_t BUTTON_ICONS[72] = {ICON_DISK,
+                                         ICON_NEXT,
+                                         0,
+                                         ICON_BACK,
+                                         ICON_PLANE,
+                                         ICON_CRATE,
+                                         ICON_REINFORCE,
+                                         ICON_MAP,
+                                         ICON_PLANE,
+                                         ICON_END_TURN,
+                                         ICON_DEPLOY,
+                                         ICON_MEDAL,
+                                         ICON_MAP,
+                                         ICON_COIN,
+                                         ICON_HEX,
+                                         ICON_MENU,
+                                         ICON_EYE,
+                                         ICON_SPEAKER,
+                                         ICON_LETTER,
+                                         ICON_CHAT,
+                                         ICON_CROSS,
+                                         ICON_LIST,
+                                         ICON_GEAR,
+                                         ICON_FULL_SCREEN,
+                                         0,
+                                         0,
+                                         0,
+                                         ICON_PENCIL,
+                                         ICON_PLAY,
+                                         ICON_FLAG,
+                                         ICON_CHECK,
+                                         ICON_NETWORK,
+                                         ICON_LENS,
+                                         ICON_PENCIL,
+                                         ICON_PAGE,
+                                         ICON_MOVIE,
+                                         ICON_MOVIE,
+                                         ICON_PLANE,
+                                         ICON_NOTE,
+                                         ICON_SPEAKER,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         ICON_INFO,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         ICON_QUESTION};
 
 // The small list arrows: 18 x 10, an arrow head up or down.
 static Canvas SmallArrow(bool up, int state) {
@@ -558,20 +799,39 @@ static Canvas ListRow(int state) {
 // Value tile icons: what each tile of the unit panel stands for, by frame of "infoicon.s16" (34..55);
 // frame 36 is shown by no screen and stays blank.
 enum TileIcon {
-    TILE_BLANK, TILE_AIR_TRANSPORT, TILE_SEA_TRANSPORT, TILE_SOFT_TARGET, TILE_HARD_TARGET, TILE_AMMUNITION,
-    TILE_SPOTTING, TILE_PROFILE, TILE_MOVE_GROUND, TILE_MOVE_WATER, TILE_MOVE_AIR, TILE_MOVE_LEG, TILE_RANGE,
-    TILE_SOFT_ATTACK, TILE_CLOSE_COMBAT, TILE_HELI_ATTACK, TILE_HARD_ATTACK, TILE_AIR_ATTACK, TILE_CLOSE_DEFENCE,
-    TILE_GROUND_DEFENCE, TILE_AIR_DEFENCE, TILE_INDIRECT_DEFENCE,
+    TILE_BLANK,
+    TILE_AIR_TRANSPORT,
+    TILE_SEA_TRANSPORT,
+    TILE_SOFT_TARGET,
+    TILE_HARD_TARGET,
+    TILE_AMMUNITION,
+    TILE_SPOTTING,
+    TILE_PROFILE,
+    TILE_MOVE_GROUND,
+    TILE_MOVE_WATER,
+    TILE_MOVE_AIR,
+    TILE_MOVE_LEG,
+    TILE_RANGE,
+    TILE_SOFT_ATTACK,
+    TILE_CLOSE_COMBAT,
+    TILE_HELI_ATTACK,
+    TILE_HARD_ATTACK,
+    TILE_AIR_ATTACK,
+    TILE_CLOSE_DEFENCE,
+    TILE_GROUND_DEFENCE,
+    TILE_AIR_DEFENCE,
+    TILE_INDIRECT_DEFENCE,
 };
 static const uint8_t TILE_ICONS[22] = {
-    TILE_AIR_TRANSPORT, TILE_SEA_TRANSPORT, TILE_BLANK, TILE_SOFT_TARGET, TILE_HARD_TARGET, TILE_AMMUNITION,
-    TILE_SPOTTING, TILE_PROFILE, TILE_MOVE_GROUND, TILE_MOVE_WATER, TILE_MOVE_AIR, TILE_MOVE_LEG, TILE_RANGE,
-    TILE_SOFT_ATTACK, TILE_CLOSE_COMBAT, TILE_HELI_ATTACK, TILE_HARD_ATTACK, TILE_AIR_ATTACK, TILE_CLOSE_DEFENCE,
-    TILE_GROUND_DEFENCE, TILE_AIR_DEFENCE, TILE_INDIRECT_DEFENCE,
+    TILE_AIR_TRANSPORT, TILE_SEA_TRANSPORT,    TILE_BLANK,      TILE_SOFT_TARGET,   TILE_HARD_TARGET,
+    TILE_AMMUNITION,    TILE_SPOTTING,         TILE_PROFILE,    TILE_MOVE_GROUND,   TILE_MOVE_WATER,
+    TILE_MOVE_AIR,      TILE_MOVE_LEG,         TILE_RANGE,      TILE_SOFT_ATTACK,   TILE_CLOSE_COMBAT,
+    TILE_HELI_ATTACK,   TILE_HARD_ATTACK,      TILE_AIR_ATTACK, TILE_CLOSE_DEFENCE, TILE_GROUND_DEFENCE,
+    TILE_AIR_DEFENCE,   TILE_INDIRECT_DEFENCE,
 };
-const uint16_t STRIKE = C(236, 72, 56);   // attacks and aiming
+const uint16_t STRIKE = C(236, 72, 56); // attacks and aiming
 const uint16_t WATER = C(90, 150, 220);
-const uint16_t EMBLEM = C(40, 46, 60);    // symbols drawn on a shield
+const uint16_t EMBLEM = C(40, 46, 60); // symbols drawn on a shield
 
 // Fills a polygon given as x, y pairs: every pixel whose centre lies inside.
 static void FillPolygon(Canvas& c, std::initializer_list<int> xy, uint16_t col) {
@@ -600,18 +860,19 @@ static void Arrow(Canvas& c, int x0, int y0, int x1, int y1, uint16_t col) {
     Line(c, x0, y0, x1, y1, col, 2);
     double a = std::atan2(y1 - y0, x1 - x0);
     for (double side : {-0.7, 0.7})
-        Line(c, x1, y1, x1 - int(std::lround(5 * std::cos(a + side))), y1 - int(std::lround(5 * std::sin(a + side))), col, 2);
+        Line(c, x1, y1, x1 - int(std::lround(5 * std::cos(a + side))), y1 - int(std::lround(5 * std::sin(a + side))),
+             col, 2);
 }
-static void Figure(Canvas& c, int cx, int cy, uint16_t col) {   // a soldier standing, about 24 high
+static void Figure(Canvas& c, int cx, int cy, uint16_t col) { // a soldier standing, about 24 high
     Disc(c, cx, cy - 9, 3, col);
-    Fill(c, cx - 4, cy - 15, 9, 5, col);   // the helmet
+    Fill(c, cx - 4, cy - 15, 9, 5, col); // the helmet
     FillPolygon(c, {cx - 4, cy - 5, cx + 5, cy - 5, cx + 4, cy + 3, cx - 3, cy + 3}, col);
     Line(c, cx - 2, cy + 3, cx - 3, cy + 11, col, 2);
     Line(c, cx + 2, cy + 3, cx + 3, cy + 11, col, 2);
     Line(c, cx - 4, cy - 4, cx - 6, cy + 3, col, 2);
     Line(c, cx + 4, cy - 4, cx + 6, cy + 3, col, 2);
 }
-static void Tank(Canvas& c, int cx, int cy, uint16_t col, uint16_t back) {   // side view, about 28 x 15
+static void Tank(Canvas& c, int cx, int cy, uint16_t col, uint16_t back) { // side view, about 28 x 15
     Disc(c, cx - 9, cy + 4, 3, col);
     Disc(c, cx + 9, cy + 4, 3, col);
     Fill(c, cx - 9, cy + 1, 19, 7, col);
@@ -621,13 +882,16 @@ static void Tank(Canvas& c, int cx, int cy, uint16_t col, uint16_t back) {   // 
     FillPolygon(c, {cx - 6, cy - 3, cx + 5, cy - 3, cx + 3, cy - 7, cx - 4, cy - 7}, col);
     Line(c, cx + 4, cy - 5, cx + 15, cy - 5, col, 2);
 }
-static void PlaneFromAbove(Canvas& c, int cx, int cy, int s, uint16_t col) {   // nose up, span 2 s
+static void PlaneFromAbove(Canvas& c, int cx, int cy, int s, uint16_t col) { // nose up, span 2 s
     Line(c, cx, cy - s, cx, cy + s, col, 3);
-    FillPolygon(c, {cx - 1, cy - s / 3, cx + 2, cy - s / 3, cx + s + 1, cy + s / 4, cx + s + 1, cy + s / 2,
-                    cx - s, cy + s / 2, cx - s, cy + s / 4}, col);
-    FillPolygon(c, {cx - 1, cy + s * 2 / 3, cx + 2, cy + s * 2 / 3, cx + s / 2 + 1, cy + s + 1, cx - s / 2, cy + s + 1}, col);
+    FillPolygon(c,
+                {cx - 1, cy - s / 3, cx + 2, cy - s / 3, cx + s + 1, cy + s / 4, cx + s + 1, cy + s / 2, cx - s,
+                 cy + s / 2, cx - s, cy + s / 4},
+                col);
+    FillPolygon(c, {cx - 1, cy + s * 2 / 3, cx + 2, cy + s * 2 / 3, cx + s / 2 + 1, cy + s + 1, cx - s / 2, cy + s + 1},
+                col);
 }
-static void Helicopter(Canvas& c, int cx, int cy, uint16_t col) {   // side view, nose left, about 28 x 18
+static void Helicopter(Canvas& c, int cx, int cy, uint16_t col) { // side view, nose left, about 28 x 18
     FillPolygon(c, {cx - 10, cy + 1, cx - 7, cy - 4, cx + 2, cy - 4, cx + 4, cy + 4, cx - 8, cy + 4}, col);
     Line(c, cx + 2, cy - 1, cx + 15, cy - 2, col, 2);
     Line(c, cx + 15, cy - 6, cx + 15, cy + 1, col, 2);
@@ -637,10 +901,11 @@ static void Helicopter(Canvas& c, int cx, int cy, uint16_t col) {   // side view
     Line(c, cx + 1, cy + 4, cx + 1, cy + 7, col);
     Line(c, cx - 11, cy + 8, cx + 4, cy + 8, col, 2);
 }
-static void Ship(Canvas& c, int cx, int cy, uint16_t col, bool cargo) {   // side view, about 30 x 14, waterline at cy + 6
+static void Ship(Canvas& c, int cx, int cy, uint16_t col, bool cargo) { // side view, about 30 x 14, waterline at cy + 6
     FillPolygon(c, {cx - 15, cy, cx + 16, cy, cx + 11, cy + 7, cx - 11, cy + 7}, col);
     if (cargo) {
-        for (int k = 0; k < 2; k++) Fill(c, cx - 10 + k * 7, cy - 5, 6, 5, TRIM), Box(c, cx - 10 + k * 7, cy - 5, 6, 5, INK);
+        for (int k = 0; k < 2; k++)
+            Fill(c, cx - 10 + k * 7, cy - 5, 6, 5, TRIM), Box(c, cx - 10 + k * 7, cy - 5, 6, 5, INK);
         Fill(c, cx + 5, cy - 7, 6, 7, col);
     } else {
         Fill(c, cx - 6, cy - 5, 12, 5, col);
@@ -657,17 +922,21 @@ static void Crosshair(Canvas& c, int cx, int cy, int r, uint16_t col) {
     Fill(c, cx - r - 3, cy, 7, 1, col), Fill(c, cx + r - 3, cy, 7, 1, col);
     Fill(c, cx, cy - r - 3, 1, 7, col), Fill(c, cx, cy + r - 3, 1, 7, col);
 }
-static void Blade(Canvas& c, int x0, int y0, int x1, int y1, uint16_t blade, uint16_t grip) {   // handle at x0, y0
+static void Blade(Canvas& c, int x0, int y0, int x1, int y1, uint16_t blade, uint16_t grip) { // handle at x0, y0
     int gx = x0 + (x1 - x0) / 4, gy = y0 + (y1 - y0) / 4;
     Line(c, gx, gy, x1, y1, blade, 2);
     Line(c, x0, y0, gx, gy, grip, 3);
     Line(c, gx - (y1 - y0) / 6, gy + (x1 - x0) / 6, gx + (y1 - y0) / 6, gy - (x1 - x0) / 6, grip, 2);
 }
-static void Shield(Canvas& c, int cx, int cy) {   // about 23 x 27, the emblem's middle near cx, cy - 2
-    FillPolygon(c, {cx - 12, cy - 14, cx + 13, cy - 14, cx + 13, cy - 1, cx + 7, cy + 8, cx + 1, cy + 13, cx, cy + 13,
-                    cx - 6, cy + 8, cx - 12, cy - 1}, LIGHT);
-    FillPolygon(c, {cx - 10, cy - 12, cx + 11, cy - 12, cx + 11, cy - 1, cx + 6, cy + 7, cx + 1, cy + 11, cx, cy + 11,
-                    cx - 5, cy + 7, cx - 10, cy - 1}, TRIM);
+static void Shield(Canvas& c, int cx, int cy) { // about 23 x 27, the emblem's middle near cx, cy - 2
+    FillPolygon(c,
+                {cx - 12, cy - 14, cx + 13, cy - 14, cx + 13, cy - 1, cx + 7, cy + 8, cx + 1, cy + 13, cx, cy + 13,
+                 cx - 6, cy + 8, cx - 12, cy - 1},
+                LIGHT);
+    FillPolygon(c,
+                {cx - 10, cy - 12, cx + 11, cy - 12, cx + 11, cy - 1, cx + 6, cy + 7, cx + 1, cy + 11, cx, cy + 11,
+                 cx - 5, cy + 7, cx - 10, cy - 1},
+                TRIM);
 }
 
 // A gun on its wheel, the barrel raised by degrees, about 30 x 20; the trail runs back to the left.
@@ -686,7 +955,7 @@ static void Wheels(Canvas& c, int cx, int cy, int n, int gap, uint16_t col, uint
         Put(c, x, cy, back);
     }
 }
-static void Truck(Canvas& c, int cx, int cy, uint16_t col, uint16_t back) {   // side view, cab right, about 28 x 16
+static void Truck(Canvas& c, int cx, int cy, uint16_t col, uint16_t back) { // side view, cab right, about 28 x 16
     Fill(c, cx - 13, cy - 6, 18, 10, col);
     FillPolygon(c, {cx + 6, cy - 6, cx + 10, cy - 6, cx + 14, cy - 1, cx + 14, cy + 4, cx + 6, cy + 4}, col);
     Fill(c, cx + 8, cy - 4, 3, 3, back);
@@ -697,27 +966,27 @@ static void ClassPicture(Canvas& c, int equipClass, int cx, int cy, uint16_t col
     switch (equipClass) {
     case CLASS_INFANTRY: Figure(c, cx, cy + 2, col); break;
     case CLASS_TANK: Tank(c, cx - 1, cy + 1, col, back); break;
-    case CLASS_RECON:   // an armoured car with its aerial
+    case CLASS_RECON: // an armoured car with its aerial
         FillPolygon(c, {cx - 13, cy + 4, cx + 13, cy + 4, cx + 10, cy - 3, cx - 10, cy - 3}, col);
         Fill(c, cx - 4, cy - 7, 8, 4, col);
         Line(c, cx + 3, cy - 7, cx + 8, cy - 14, col);
         Wheels(c, cx, cy + 6, 3, 9, col, back);
         break;
     case CLASS_ANTITANK: Gun(c, cx + 2, cy + 1, col, back, 4, 17); break;
-    case CLASS_FLAK:   // a light gun on a cross mount, pointing at the sky
+    case CLASS_FLAK: // a light gun on a cross mount, pointing at the sky
         Line(c, cx - 12, cy + 10, cx + 12, cy + 10, col, 2);
         Line(c, cx - 8, cy + 10, cx, cy + 3, col, 2), Line(c, cx + 8, cy + 10, cx, cy + 3, col, 2);
         Fill(c, cx - 4, cy - 1, 9, 5, col);
         Line(c, cx, cy, cx + 9, cy - 13, col, 2), Line(c, cx - 2, cy, cx + 5, cy - 14, col, 2);
         break;
-    case CLASS_FORT:   // a bunker with its firing slit
+    case CLASS_FORT: // a bunker with its firing slit
         FillPolygon(c, {cx - 14, cy + 9, cx + 14, cy + 9, cx + 10, cy - 6, cx - 10, cy - 6}, col);
         Fill(c, cx - 7, cy - 1, 14, 3, back);
         Fill(c, cx - 16, cy + 9, 32, 2, col);
         break;
     case CLASS_TRUCK: Truck(c, cx, cy, col, back); break;
     case CLASS_ARTILLERY: Gun(c, cx, cy + 2, col, back, 35, 19); break;
-    case CLASS_AIR_DEFENSE:   // a launcher with two missiles raised
+    case CLASS_AIR_DEFENSE: // a launcher with two missiles raised
         Truck(c, cx, cy + 3, col, back);
         for (int k = 0; k < 2; k++) {
             int x = cx - 9 + k * 6;
@@ -726,17 +995,18 @@ static void ClassPicture(Canvas& c, int equipClass, int cx, int cy, uint16_t col
         }
         break;
     case CLASS_FIGHTER: PlaneFromAbove(c, cx, cy, 13, col); break;
-    case CLASS_TAC_BOMBER:   // a plane with bombs under its wings
+    case CLASS_TAC_BOMBER: // a plane with bombs under its wings
         PlaneFromAbove(c, cx, cy, 14, col);
         for (int k : {-9, 9})
-            Fill(c, cx + k - 1, cy + 6, 3, 6, back == KEY ? INK : back), Put(c, cx + k, cy + 12, back == KEY ? INK : back);
+            Fill(c, cx + k - 1, cy + 6, 3, 6, back == KEY ? INK : back),
+                Put(c, cx + k, cy + 12, back == KEY ? INK : back);
         break;
     case CLASS_HELICOPTER: Helicopter(c, cx, cy + 1, col); break;
-    case CLASS_AIRTRANS:   // a broad transport with its load
+    case CLASS_AIRTRANS: // a broad transport with its load
         PlaneFromAbove(c, cx, cy, 16, col);
         Fill(c, cx - 3, cy - 3, 7, 6, back == KEY ? TRIM : back), Box(c, cx - 3, cy - 3, 7, 6, INK);
         break;
-    case CLASS_UBOAT:   // the hull at the waterline with its tower and periscope
+    case CLASS_UBOAT: // the hull at the waterline with its tower and periscope
         for (int x = -15; x <= 15; x++) {
             int half = int(4 * std::sqrt(1.0 - double(x * x) / 256.0) + 0.5);
             Fill(c, cx + x, cy + 2 - half / 2, 1, half + 1, col);
@@ -746,16 +1016,20 @@ static void ClassPicture(Canvas& c, int equipClass, int cx, int cy, uint16_t col
         for (int x = cx - 16; x <= cx + 14; x += 6)
             Line(c, x, cy + 7, x + 3, cy + 5, WATER), Line(c, x + 3, cy + 5, x + 6, cy + 7, WATER);
         break;
-    case CLASS_CARRIER:   // a flat deck with the island at its side
+    case CLASS_CARRIER: // a flat deck with the island at its side
         FillPolygon(c, {cx - 16, cy - 2, cx + 16, cy - 2, cx + 12, cy + 6, cx - 12, cy + 6}, col);
         Fill(c, cx + 5, cy - 8, 5, 6, col);
         for (int x = cx - 16; x <= cx + 14; x += 6)
             Line(c, x, cy + 10, x + 3, cy + 8, WATER), Line(c, x + 3, cy + 8, x + 6, cy + 10, WATER);
         break;
     case CLASS_SEA_TRANS: Ship(c, cx, cy, col, true); break;
-    case CLASS_DESTROYER: case CLASS_BATTLESHIP: case CLASS_BATTLE_CRUISER: case CLASS_CRUISER: case CLASS_LIGHT_CRUISER:
+    case CLASS_DESTROYER:
+    case CLASS_BATTLESHIP:
+    case CLASS_BATTLE_CRUISER:
+    case CLASS_CRUISER:
+    case CLASS_LIGHT_CRUISER:
         Ship(c, cx, cy, col, false);
-        if (equipClass == CLASS_BATTLESHIP || equipClass == CLASS_BATTLE_CRUISER)   // a second turret forward
+        if (equipClass == CLASS_BATTLESHIP || equipClass == CLASS_BATTLE_CRUISER) // a second turret forward
             Fill(c, cx - 12, cy - 3, 5, 3, col);
         break;
     default: Disc(c, cx, cy, 6, col); break;
@@ -763,7 +1037,7 @@ static void ClassPicture(Canvas& c, int equipClass, int cx, int cy, uint16_t col
 }
 
 // The air missions by their type: reconnaissance an eye, a strike a bomb, air cover a shield...
-static void Bomb(Canvas& c, int cx, int cy, uint16_t col) {   // falling nose down, about 11 x 20
+static void Bomb(Canvas& c, int cx, int cy, uint16_t col) { // falling nose down, about 11 x 20
     for (int y = -7; y <= 7; y++) {
         int half = int(4.5 * std::sqrt(1.0 - double(y * y) / 64.0) + 0.5);
         Fill(c, cx - half, cy + 2 + y, 2 * half + 1, 1, col);
@@ -773,21 +1047,29 @@ static void Bomb(Canvas& c, int cx, int cy, uint16_t col) {   // falling nose do
 }
 static void MissionPicture(Canvas& c, int mission, int cx, int cy, uint16_t col, uint16_t back) {
     switch (mission) {
-    case MISSION_RECON: IconPicture(c, ICON_EYE, cx, cy, 12, col); Disc(c, cx, cy, 4, col); Disc(c, cx, cy, 1, back); break;
-    case MISSION_STRIKE: Bomb(c, cx, cy - 3, col); Line(c, cx - 10, cy + 12, cx + 10, cy + 12, col, 2); break;
-    case MISSION_AIR_DEFENCE_STRIKE:   // a bomb falling on a gun that points up
+    case MISSION_RECON:
+        IconPicture(c, ICON_EYE, cx, cy, 12, col);
+        Disc(c, cx, cy, 4, col);
+        Disc(c, cx, cy, 1, back);
+        break;
+    case MISSION_STRIKE:
+        Bomb(c, cx, cy - 3, col);
+        Line(c, cx - 10, cy + 12, cx + 10, cy + 12, col, 2);
+        break;
+    case MISSION_AIR_DEFENCE_STRIKE: // a bomb falling on a gun that points up
         Bomb(c, cx - 11, cy - 3, col);
         ClassPicture(c, CLASS_FLAK, cx + 7, cy + 4, col, back);
         break;
-    case MISSION_COVER:   // a shield with a plane on it
+    case MISSION_COVER: // a shield with a plane on it
         Shield(c, cx, cy + 1);
         PlaneFromAbove(c, cx, cy - 2, 7, EMBLEM);
         break;
     case MISSION_AIR_TRANSPORT:
         PlaneFromAbove(c, cx - 4, cy - 2, 11, col);
-        Fill(c, cx + 6, cy + 3, 10, 9, TRIM), Box(c, cx + 6, cy + 3, 10, 9, INK), Line(c, cx + 6, cy + 3, cx + 15, cy + 11, INK);
+        Fill(c, cx + 6, cy + 3, 10, 9, TRIM), Box(c, cx + 6, cy + 3, 10, 9, INK),
+            Line(c, cx + 6, cy + 3, cx + 15, cy + 11, INK);
         break;
-    case MISSION_AIRMOBILE:   // a parachute and its man
+    case MISSION_AIRMOBILE: // a parachute and its man
         for (int y = -7; y <= 0; y++) {
             int half = int(std::sqrt(double(49 - y * y)) * 1.6);
             Fill(c, cx - half, cy - 5 + y, 2 * half + 1, 1, col);
@@ -796,7 +1078,7 @@ static void MissionPicture(Canvas& c, int mission, int cx, int cy, uint16_t col,
         Disc(c, cx, cy + 6, 2, col);
         Fill(c, cx - 1, cy + 8, 3, 5, col);
         break;
-    case MISSION_STAY:   // a plane that circles: the orbit round it
+    case MISSION_STAY: // a plane that circles: the orbit round it
         Ring(c, cx, cy, 13, col);
         PlaneFromAbove(c, cx, cy, 7, col);
         break;
@@ -804,10 +1086,12 @@ static void MissionPicture(Canvas& c, int mission, int cx, int cy, uint16_t col,
     }
 }
 // The mission of each frame of "airslct.s16" (picture 263 + k) and of the rows of "airset.s16" (5 + k, lit 12 + k).
-static const uint8_t MISSION_BUTTON_TYPES[8] = {MISSION_NONE, MISSION_AIRMOBILE, MISSION_STAY, MISSION_AIR_DEFENCE_STRIKE,
-                                                MISSION_STRIKE, MISSION_RECON, MISSION_AIR_TRANSPORT, MISSION_COVER};
-static const uint8_t MISSION_ROW_TYPES[7] = {MISSION_AIR_DEFENCE_STRIKE, MISSION_STRIKE, MISSION_RECON, MISSION_STAY,
-                                             MISSION_COVER, MISSION_AIR_TRANSPORT, MISSION_AIRMOBILE};
+static const uint8_t MISSION_BUTTON_TYPES[8] = {
+    MISSION_NONE,   MISSION_AIRMOBILE, MISSION_STAY,          MISSION_AIR_DEFENCE_STRIKE,
+    MISSION_STRIKE, MISSION_RECON,     MISSION_AIR_TRANSPORT, MISSION_COVER};
+static const uint8_t MISSION_ROW_TYPES[7] = {
+    MISSION_AIR_DEFENCE_STRIKE, MISSION_STRIKE,   MISSION_RECON, MISSION_STAY, MISSION_COVER,
+    MISSION_AIR_TRANSPORT,      MISSION_AIRMOBILE};
 
 // Copies src into dst's rectangle (x, y, w, h), scaled to it; src's transparent pixels are skipped.
 static void PutScaled(Canvas& dst, const Canvas& src, int x, int y, int w, int h) {
@@ -831,7 +1115,7 @@ static Canvas MissionButton(int w, int h, int mission, int state, int iconW, int
 
 // The class buttons of the purchase screen, top to bottom (buttons 6..12 and their classes).
 static const uint8_t PURCHASE_CLASSES[7] = {CLASS_AIR_DEFENSE, CLASS_ANTITANK, CLASS_ARTILLERY, CLASS_INFANTRY,
-                                            CLASS_RECON, CLASS_TANK, CLASS_HELICOPTER};
+                                            CLASS_RECON,       CLASS_TANK,     CLASS_HELICOPTER};
 static Canvas ClassButton(int k, int state) {
     Canvas c = Button(53, 45, 0, state, ICON_BLANK);
     int d = state == PRESSED ? 1 : 0;
@@ -846,26 +1130,26 @@ static Canvas AbilityIcon(int frame, int state) {
     Canvas c = Make(20, 20, state == GREYED ? Grey(PANEL) : Shade(PANEL, 85));
     Box(c, 0, 0, 20, 20, state == PRESSED ? C(250, 230, 80) : Shade(TRIM, 70));
     uint16_t ink = state == GREYED ? Shade(LIGHT, 60) : LIGHT;
-    static const int8_t SKILL[8] = {1, 5, 0, 2, 4, 3, 0, 0};   // by frame - 53
+    static const int8_t SKILL[8] = {1, 5, 0, 2, 4, 3, 0, 0}; // by frame - 53
     int k = frame - 53;
     if (SKILL[k]) {
-        Line(c, 2, 5, 6, 1, ink, 2);   // the grip across the handle
+        Line(c, 2, 5, 6, 1, ink, 2); // the grip across the handle
         Line(c, 4, 3, 9, 10, ink, 2);
         FillPolygon(c, {8, 9, 12, 7, 16, 13, 13, 17}, ink);
         Digit(c, 14, 2, SKILL[k], 1, TRIM);
-    } else if (k == 2) {   // light infantry
+    } else if (k == 2) { // light infantry
         Disc(c, 11, 4, 2, ink);
         Line(c, 11, 6, 9, 12, ink, 2);
         Line(c, 9, 12, 5, 17, ink, 2), Line(c, 9, 12, 13, 17, ink, 2);
         Line(c, 10, 8, 15, 6, ink), Line(c, 10, 8, 5, 10, ink);
-    } else if (k == 6) {   // paratroops
+    } else if (k == 6) { // paratroops
         for (int y = -5; y <= 0; y++) {
             int half = int(std::sqrt(double(25 - y * y)) * 1.5);
             Fill(c, 10 - half, 8 + y, 2 * half + 1, 1, ink);
         }
         Line(c, 3, 8, 10, 14, ink), Line(c, 17, 8, 10, 14, ink);
         Disc(c, 10, 15, 2, ink);
-    } else {   // the combat supply base
+    } else { // the combat supply base
         Fill(c, 4, 10, 12, 7, ink);
         Fill(c, 5, 13, 10, 1, Shade(PANEL, 85));
         Fill(c, 9, 3, 1, 8, ink);
@@ -879,14 +1163,19 @@ static void DrawTileIcon(Canvas& c, int icon, uint16_t back) {
     switch (icon) {
     case TILE_AIR_TRANSPORT:
         PlaneFromAbove(c, cx - 5, cy - 2, 11, LIGHT);
-        Fill(c, cx + 7, cy + 3, 10, 9, TRIM), Box(c, cx + 7, cy + 3, 10, 9, INK), Line(c, cx + 7, cy + 3, cx + 16, cy + 11, INK);
+        Fill(c, cx + 7, cy + 3, 10, 9, TRIM), Box(c, cx + 7, cy + 3, 10, 9, INK),
+            Line(c, cx + 7, cy + 3, cx + 16, cy + 11, INK);
         break;
     case TILE_SEA_TRANSPORT: Ship(c, cx, cy + 1, LIGHT, true); break;
-    case TILE_SOFT_TARGET: Figure(c, cx, cy + 1, LIGHT); Crosshair(c, cx, cy - 1, 10, STRIKE); break;
-    case TILE_HARD_TARGET:   // an armour plate in the sights
+    case TILE_SOFT_TARGET:
+        Figure(c, cx, cy + 1, LIGHT);
+        Crosshair(c, cx, cy - 1, 10, STRIKE);
+        break;
+    case TILE_HARD_TARGET: // an armour plate in the sights
         Fill(c, cx - 5, cy - 5, 11, 11, LIGHT);
         Fill(c, cx - 5, cy + 5, 11, 1, Shade(LIGHT, 65)), Fill(c, cx + 5, cy - 5, 1, 11, Shade(LIGHT, 65));
-        for (int k : {-3, 3}) Put(c, cx + k, cy - 3, back), Put(c, cx + k, cy + 3, back);
+        for (int k : {-3, 3})
+            Put(c, cx + k, cy - 3, back), Put(c, cx + k, cy + 3, back);
         Crosshair(c, cx, cy, 10, STRIKE);
         break;
     case TILE_AMMUNITION:
@@ -909,21 +1198,25 @@ static void DrawTileIcon(Canvas& c, int icon, uint16_t back) {
     case TILE_PROFILE:
         Figure(c, cx + 4, cy + 2, LIGHT);
         Fill(c, cx - 11, cy - 12, 2, 26, TRIM);
-        for (int y = cy - 12; y <= cy + 13; y += 5) Fill(c, cx - 14, y, 4, 1, TRIM);
+        for (int y = cy - 12; y <= cy + 13; y += 5)
+            Fill(c, cx - 14, y, 4, 1, TRIM);
         Fill(c, cx - 14, cy + 13, 29, 1, Shade(LIGHT, 60));
         break;
-    case TILE_MOVE_GROUND:   // a track round its road wheels
+    case TILE_MOVE_GROUND: // a track round its road wheels
         Disc(c, cx - 9, cy, 7, LIGHT), Disc(c, cx + 9, cy, 7, LIGHT), Fill(c, cx - 9, cy - 7, 19, 15, LIGHT);
         Disc(c, cx - 9, cy, 5, back), Disc(c, cx + 9, cy, 5, back), Fill(c, cx - 9, cy - 5, 19, 11, back);
-        for (int k = -1; k <= 1; k++) Disc(c, cx + k * 9, cy, 3, TRIM), Disc(c, cx + k * 9, cy, 1, back);
+        for (int k = -1; k <= 1; k++)
+            Disc(c, cx + k * 9, cy, 3, TRIM), Disc(c, cx + k * 9, cy, 1, back);
         break;
     case TILE_MOVE_WATER: Ship(c, cx, cy, LIGHT, false); break;
     case TILE_MOVE_AIR:
         PlaneFromAbove(c, cx + 4, cy, 11, LIGHT);
-        for (int k = -1; k <= 1; k++) Fill(c, cx - 15, cy + k * 5 + 2, 6 - std::abs(k) * 2, 1, Shade(LIGHT, 70));
+        for (int k = -1; k <= 1; k++)
+            Fill(c, cx - 15, cy + k * 5 + 2, 6 - std::abs(k) * 2, 1, Shade(LIGHT, 70));
         break;
-    case TILE_MOVE_LEG:   // a boot
-        FillPolygon(c, {cx - 7, cy - 13, cx + 2, cy - 13, cx + 2, cy, cx + 11, cy + 4, cx + 12, cy + 8, cx - 7, cy + 8}, LIGHT);
+    case TILE_MOVE_LEG: // a boot
+        FillPolygon(c, {cx - 7, cy - 13, cx + 2, cy - 13, cx + 2, cy, cx + 11, cy + 4, cx + 12, cy + 8, cx - 7, cy + 8},
+                    LIGHT);
         Fill(c, cx - 7, cy + 9, 20, 3, TRIM);
         Fill(c, cx - 7, cy - 10, 9, 1, back);
         break;
@@ -931,23 +1224,41 @@ static void DrawTileIcon(Canvas& c, int icon, uint16_t back) {
         Fill(c, cx - 16, cy - 8, 2, 17, TRIM), Fill(c, cx + 15, cy - 8, 2, 17, TRIM);
         Arrow(c, cx - 12, cy, cx + 12, cy, LIGHT);
         break;
-    case TILE_SOFT_ATTACK: Figure(c, cx + 5, cy + 3, LIGHT); Arrow(c, cx - 15, cy - 12, cx - 5, cy - 4, STRIKE); break;
+    case TILE_SOFT_ATTACK:
+        Figure(c, cx + 5, cy + 3, LIGHT);
+        Arrow(c, cx - 15, cy - 12, cx - 5, cy - 4, STRIKE);
+        break;
     case TILE_CLOSE_COMBAT:
         Blade(c, cx - 12, cy + 12, cx + 11, cy - 11, LIGHT, TRIM);
         Blade(c, cx + 12, cy + 12, cx - 11, cy - 11, LIGHT, TRIM);
         break;
-    case TILE_HELI_ATTACK: Helicopter(c, cx + 3, cy - 3, LIGHT); Arrow(c, cx - 15, cy + 13, cx - 7, cy + 6, STRIKE); break;
-    case TILE_HARD_ATTACK: Tank(c, cx + 3, cy + 4, LIGHT, back); Arrow(c, cx - 15, cy - 12, cx - 6, cy - 4, STRIKE); break;
-    case TILE_AIR_ATTACK: PlaneFromAbove(c, cx + 4, cy - 2, 11, LIGHT); Arrow(c, cx - 15, cy + 13, cx - 6, cy + 5, STRIKE); break;
-    case TILE_CLOSE_DEFENCE:   // a shield with a sword, point up
+    case TILE_HELI_ATTACK:
+        Helicopter(c, cx + 3, cy - 3, LIGHT);
+        Arrow(c, cx - 15, cy + 13, cx - 7, cy + 6, STRIKE);
+        break;
+    case TILE_HARD_ATTACK:
+        Tank(c, cx + 3, cy + 4, LIGHT, back);
+        Arrow(c, cx - 15, cy - 12, cx - 6, cy - 4, STRIKE);
+        break;
+    case TILE_AIR_ATTACK:
+        PlaneFromAbove(c, cx + 4, cy - 2, 11, LIGHT);
+        Arrow(c, cx - 15, cy + 13, cx - 6, cy + 5, STRIKE);
+        break;
+    case TILE_CLOSE_DEFENCE: // a shield with a sword, point up
         Shield(c, cx, cy + 1);
         Fill(c, cx, cy - 9, 2, 13, EMBLEM), Put(c, cx, cy - 10, EMBLEM);
         Fill(c, cx - 4, cy + 3, 10, 2, EMBLEM);
         Fill(c, cx, cy + 5, 2, 3, EMBLEM), Fill(c, cx - 1, cy + 8, 4, 2, EMBLEM);
         break;
-    case TILE_GROUND_DEFENCE: Shield(c, cx, cy + 1); Fill(c, cx, cy - 11, 2, 22, Shade(TRIM, 70)); break;
-    case TILE_AIR_DEFENCE: Shield(c, cx, cy + 1); PlaneFromAbove(c, cx, cy - 2, 7, EMBLEM); break;
-    case TILE_INDIRECT_DEFENCE:   // a shield under a falling shell's dashed arc
+    case TILE_GROUND_DEFENCE:
+        Shield(c, cx, cy + 1);
+        Fill(c, cx, cy - 11, 2, 22, Shade(TRIM, 70));
+        break;
+    case TILE_AIR_DEFENCE:
+        Shield(c, cx, cy + 1);
+        PlaneFromAbove(c, cx, cy - 2, 7, EMBLEM);
+        break;
+    case TILE_INDIRECT_DEFENCE: // a shield under a falling shell's dashed arc
         Shield(c, cx, cy + 3);
         for (int x = -8; x < 6; x += 3)
             Line(c, cx + x, cy - 6 + x * x / 7, cx + x + 1, cy - 6 + (x + 1) * (x + 1) / 7, EMBLEM, 2);
@@ -992,7 +1303,7 @@ static Canvas HexFlagScreenArt(int frame) {
     static const int ICONS[7] = {ICON_CRATE, ICON_NONE, ICON_FLAG, ICON_DEPLOY, ICON_LIST, ICON_COIN, ICON_PAGE};
     int k = frame - 67;
     Canvas c = Make(16, 16);
-    if (k == 1)   // the victory mark of the map, small
+    if (k == 1) // the victory mark of the map, small
         Glyph(c, 6, 8, 8, 10, C(230, 40, 40)), Ring(c, 8, 8, 6, INK);
     else
         IconPicture(c, ICONS[k], 8, 8, 6, LIGHT);
@@ -1024,38 +1335,58 @@ static int StateOf(int frame, int pressedFrom, int greyFrom) {
 // 6-8 two, three and four players and 9 the time-limit button (+10 pressed, +5 greyed), 10 the chat line.
 static Canvas NetworkSetupFrame(int i) {
     int role = i >= 10 ? i - 10 : i, state = i >= 10 ? PRESSED : NORMAL;
-    if (i >= 11 && i <= 14) { role = i - 5; state = GREYED; }
+    if (i >= 11 && i <= 14) {
+        role = i - 5;
+        state = GREYED;
+    }
     Canvas c = Make(16, 16);
     switch (role) {
-    case 0: case 1:
+    case 0:
+    case 1:
         if (i == 10) { // the game page's chat line
-            c = Make(265, 26, FIELD); Box(c, 0, 0, 265, 26, INK); Box(c, 1, 1, 263, 24, Shade(TRIM, 60));
+            c = Make(265, 26, FIELD);
+            Box(c, 0, 0, 265, 26, INK);
+            Box(c, 1, 1, 263, 24, Shade(TRIM, 60));
         }
-        if (i >= 10) break;
+        if (i >= 10)
+            break;
         Ring(c, 8, 8, 7, TRIM);
-        if (role == 1) Disc(c, 8, 8, 4, C(250, 230, 80));
+        if (role == 1)
+            Disc(c, 8, 8, 4, C(250, 230, 80));
         break;
     case 2: c = Panel(262, 182); break;
     case 3: c = Panel(262, 237); break;
     case 4:
-        if (i >= 10) break;
-        c = Make(41, 25, FIELD); Box(c, 0, 0, 41, 25, INK); Box(c, 1, 1, 39, 23, TRIM);
-        Ring(c, 10, 12, 8, LIGHT); Line(c, 10, 12, 10, 6, LIGHT); Line(c, 10, 12, 14, 12, LIGHT);
+        if (i >= 10)
+            break;
+        c = Make(41, 25, FIELD);
+        Box(c, 0, 0, 41, 25, INK);
+        Box(c, 1, 1, 39, 23, TRIM);
+        Ring(c, 10, 12, 8, LIGHT);
+        Line(c, 10, 12, 10, 6, LIGHT);
+        Line(c, 10, 12, 14, 12, LIGHT);
         break;
     case 5:
-        if (i >= 10) break;
-        c = Make(232, 27, FIELD); Box(c, 0, 0, 232, 27, INK); Box(c, 1, 1, 230, 25, Shade(TRIM, 60));
+        if (i >= 10)
+            break;
+        c = Make(232, 27, FIELD);
+        Box(c, 0, 0, 232, 27, INK);
+        Box(c, 1, 1, 230, 25, Shade(TRIM, 60));
         break;
-    case 6: case 7: case 8:
+    case 6:
+    case 7:
+    case 8:
         c = Button(40, 40, 0, state, ICON_NONE);
         Fill(c, 6, 6, 28, 28, FaceOf(state));
-        Number(c, 14 + (state == PRESSED), 10 + (state == PRESSED), role - 4, 4, state == GREYED ? Shade(LIGHT, 60) : LIGHT);
+        Number(c, 14 + (state == PRESSED), 10 + (state == PRESSED), role - 4, 4,
+               state == GREYED ? Shade(LIGHT, 60) : LIGHT);
         break;
     case 9:
         c = Button(26, 26, 0, state, ICON_NONE);
         Fill(c, 4, 4, 18, 18, state == PRESSED ? C(150, 128, 70) : FACE);
         Ring(c, 13 + (state == PRESSED), 13 + (state == PRESSED), 8, LIGHT);
-        Line(c, 13, 13, 13, 7, LIGHT); Line(c, 13, 13, 17, 13, LIGHT);
+        Line(c, 13, 13, 13, 7, LIGHT);
+        Line(c, 13, 13, 17, 13, LIGHT);
         break;
     default: break;
     }
@@ -1067,8 +1398,11 @@ static Canvas NetworkSetupFrame(int i) {
 static void PlayersScreenArt(const std::string& set, int i, Canvas& c) {
     const uint16_t RING = C(120, 220, 250);
     if (set == "edplshdn.s16") {
-        static const struct { int w; const char* words; } HEADINGS[6] = {
-            {60, "Players"}, {62, "Side"}, {52, "Main"}, {96, "Allies"}, {68, "Prestige"}, {68, "Max air"}};
+        static const struct {
+            int w;
+            const char* words;
+        } HEADINGS[6] = {{60, "Players"}, {62, "Side"},     {52, "Main"},
+                         {96, "Allies"},  {68, "Prestige"}, {68, "Max air"}};
         c = Make(HEADINGS[i].w, 20, Shade(TRIM, 45));
         Box(c, 0, 0, c.w, 20, INK);
         Words(c, 4, 2, HEADINGS[i].words, 0, LIGHT);
@@ -1112,36 +1446,48 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
         Canvas c = Button(26, 26, i, NORMAL);
         if (n == "buttons.s16") {
             int role = i % 74, state = StateOf(i, 74, 148);
-            if (role == 41 || role == 42) c = SmallArrow(role == 42, state);
-            else if (role >= 53 && role <= 60) c = AbilityIcon(role, state);
-            else c = i == 62 ? Make(26, 26) : Button(26, 26, role, state, role < 72 ? int(BUTTON_ICONS[role]) : int(ICON_NONE));
-            if (i == 62) Box(c, 0, 0, 26, 26, TRIM), Box(c, 1, 1, 24, 24, TRIM);
+            if (role == 41 || role == 42)
+                c = SmallArrow(role == 42, state);
+            else if (role >= 53 && role <= 60)
+                c = AbilityIcon(role, state);
+            else
+                c = i == 62 ? Make(26, 26)
+                            : Button(26, 26, role, state, role < 72 ? int(BUTTON_ICONS[role]) : int(ICON_NONE));
+            if (i == 62)
+                Box(c, 0, 0, 26, 26, TRIM), Box(c, 1, 1, 24, 24, TRIM);
         } else if (n == "starb.s16") {
             c = i == 0 ? MenuBackground() : i == 2 ? TextPageBackground() : Background(1);
             if (i == 1)
                 LabelStartButtons(c);
-        }
-        else if (n == "mouse.s16") c = Cursor(i);
+        } else if (n == "mouse.s16")
+            c = Cursor(i);
         else if (n == "fire.s16") {
             int group = i < 180 ? 10 : i < 252 ? 8 : 10, base = i < 90 ? 0 : i < 180 ? 90 : i < 252 ? 180 : 252;
             c = Burst((i - base) % group, group, false);
-        } else if (n == "explode.s16") c = Burst(i, 12, i > 8);
-        else if (n == "hex.s16") { c = Make(60, 50); HexOutline(c, 0, 0, C(250, 230, 80), 3); }
-        else if (n == "olduInfo.s16") {
+        } else if (n == "explode.s16")
+            c = Burst(i, 12, i > 8);
+        else if (n == "hex.s16") {
             c = Make(60, 50);
-            if (i == 16) {   // the attack mark: small sights in the hex's top corner, clear of the counter's picture
+            HexOutline(c, 0, 0, C(250, 230, 80), 3);
+        } else if (n == "olduInfo.s16") {
+            c = Make(60, 50);
+            if (i == 16) { // the attack mark: small sights in the hex's top corner, clear of the counter's picture
                 c = Make(15, 15);
                 Crosshair(c, 7, 7, 4, C(230, 40, 40));
                 Disc(c, 7, 7, 1, C(230, 40, 40));
                 c.x = 42, c.y = 1, c.fullW = 60, c.fullH = 50;
-            } else HexOutline(c, 0, 0, PLAYER_COLOUR[(i + 3) % 4], 2), Glyph(c, i, 30, 25, 6, PLAYER_COLOUR[(i + 3) % 4]);
+            } else
+                HexOutline(c, 0, 0, PLAYER_COLOUR[(i + 3) % 4], 2), Glyph(c, i, 30, 25, 6, PLAYER_COLOUR[(i + 3) % 4]);
             // The zone marks are drawn from 65 above the hex centre: the offset brings them onto the hex.
             if (i >= 1 && i <= 4)
                 c.y = 40, c.fullH = 90;
         } else if (n == "purchase.s16") {
-            if (i == 0) c = Background(0);
-            else if (i <= 3) c = Panel(i == 1 ? 82 : i == 2 ? 500 : 160, 505);
-            else c = ClassButton((i - 4) % 7, StateOf(i, 11, 18));
+            if (i == 0)
+                c = Background(0);
+            else if (i <= 3)
+                c = Panel(i == 1 ? 82 : i == 2 ? 500 : 160, 505);
+            else
+                c = ClassButton((i - 4) % 7, StateOf(i, 11, 18));
         } else if (n == "flagsb.s16") {
             bool big = i >= 20 && i < 40, small = i >= 40;
             c = Flag(i % 20, big ? 48 : small ? 14 : 30, big ? 32 : small ? 9 : 20, i >= 100);
@@ -1151,85 +1497,141 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
                 c = Make(600, 300, C(22, 20, 16));
                 for (int y = 0; y < 300; y += 4)
                     Fill(c, 0, y, 600, 1, C(30, 28, 22));
-            } else c = i == 0 ? Panel(532, 160) : Panel(200, 150);
-        }
-        else if (n == "DOSSZR1.s16") c = i == 3 ? Panel(318, 492) : Medal(i);
-        else if (n == "oldneqp.s16") c = i == 0 ? Panel(578, 472) : Button(90, 28, 5, NORMAL);
-        else if (n == "career.s16") c = Panel(560, 260);
-        else if (n == "loadsave.s16") c = i == 0 ? Panel(412, 444) : Button(80, 26, i, StateOf(i, 10, 20));
-        else if (n == "dialog.s16") c = NetworkSetupFrame(i);
+            } else
+                c = i == 0 ? Panel(532, 160) : Panel(200, 150);
+        } else if (n == "DOSSZR1.s16")
+            c = i == 3 ? Panel(318, 492) : Medal(i);
+        else if (n == "oldneqp.s16")
+            c = i == 0 ? Panel(578, 472) : Button(90, 28, 5, NORMAL);
+        else if (n == "career.s16")
+            c = Panel(560, 260);
+        else if (n == "loadsave.s16")
+            c = i == 0 ? Panel(412, 444) : Button(80, 26, i, StateOf(i, 10, 20));
+        else if (n == "dialog.s16")
+            c = NetworkSetupFrame(i);
         else if (n == "oldescen.s16") {
-            if (i == 4) c = UnitListArt();
-            else if (i == 0 || i == 1) c = Background(1);
-            else if ((i >= 5 && i <= 9) || i >= 67) c = HexFlagScreenArt(i);
-            else c = Button(80, 26, i, StateOf(i, 19, 38));
+            if (i == 4)
+                c = UnitListArt();
+            else if (i == 0 || i == 1)
+                c = Background(1);
+            else if ((i >= 5 && i <= 9) || i >= 67)
+                c = HexFlagScreenArt(i);
+            else
+                c = Button(80, 26, i, StateOf(i, 19, 38));
         } else if (n == "tz_scen.s16") {
             int role = i % 36, state = StateOf(i, 36, 72);
-            if (i == 1) { c = Make(266, 27); Box(c, 0, 0, 266, 27, C(250, 230, 80)); Box(c, 1, 1, 264, 25, C(250, 230, 80)); }
-            else if (i == 9 || i == 45) {   // location marker on the small map
-                c = Make(25, 25); Ring(c, 12, 12, 11, C(230, 40, 40)); Ring(c, 12, 12, 10, INK); Disc(c, 12, 12, 4, C(230, 40, 40));
-            } else if (role == 7 || role == 8) c = Button(25, 26, 0, state, role == 7 ? ICON_COMPUTER : ICON_PERSON);
-            else if (role == 12) { c = Make(40, 26, FIELD); Box(c, 0, 0, 40, 26, INK); Box(c, 1, 1, 38, 24, TRIM); }
-            else if (role == 13) c = ListRow(state);
-            else if (role >= 28 && role <= 35) {   // the editor bar: four player slots, then chooser, map, settings, players
-                static const int BAR_ICONS[8] = {ICON_FLAG, ICON_FLAG, ICON_FLAG, ICON_FLAG, ICON_LIST, ICON_MAP, ICON_GEAR, ICON_PERSON};
+            if (i == 1) {
+                c = Make(266, 27);
+                Box(c, 0, 0, 266, 27, C(250, 230, 80));
+                Box(c, 1, 1, 264, 25, C(250, 230, 80));
+            } else if (i == 9 || i == 45) { // location marker on the small map
+                c = Make(25, 25);
+                Ring(c, 12, 12, 11, C(230, 40, 40));
+                Ring(c, 12, 12, 10, INK);
+                Disc(c, 12, 12, 4, C(230, 40, 40));
+            } else if (role == 7 || role == 8)
+                c = Button(25, 26, 0, state, role == 7 ? ICON_COMPUTER : ICON_PERSON);
+            else if (role == 12) {
+                c = Make(40, 26, FIELD);
+                Box(c, 0, 0, 40, 26, INK);
+                Box(c, 1, 1, 38, 24, TRIM);
+            } else if (role == 13)
+                c = ListRow(state);
+            else if (role >= 28 &&
+                     role <= 35) { // the editor bar: four player slots, then chooser, map, settings, players
+                static const int BAR_ICONS[8] = {ICON_FLAG, ICON_FLAG, ICON_FLAG, ICON_FLAG,
+                                                 ICON_LIST, ICON_MAP,  ICON_GEAR, ICON_PERSON};
                 c = Button(25, 25, role < 32 ? role - 27 : 0, state, BAR_ICONS[role - 28]);
-            } else c = Button(80, 24, i, state);
+            } else
+                c = Button(80, 24, i, state);
         } else if (n == "infoicon.s16") {
             // The cards are as wide as the screens' card places (118): a card that went leaves no edge behind.
-            if (i == 33 || i == 56) c = Panel(118, 55, i == 33 ? Grey(PANEL) : PANEL);
-            else if (i == 79) {   // the chosen card: lit, with a bright double edge
+            if (i == 33 || i == 56)
+                c = Panel(118, 55, i == 33 ? Grey(PANEL) : PANEL);
+            else if (i == 79) { // the chosen card: lit, with a bright double edge
                 c = Panel(118, 55, Shade(PANEL, 150));
                 Box(c, 0, 0, 118, 55, C(250, 230, 80));
                 Box(c, 1, 1, 116, 53, C(250, 230, 80));
-            }
-            else if (i == 32) { c = Make(118, 55); Box(c, 0, 0, 118, 55, C(250, 230, 80)); Box(c, 1, 1, 116, 53, C(250, 230, 80)); }
-            else if (i <= 6 || (i >= 17 && i <= 30)) {
+            } else if (i == 32) {
+                c = Make(118, 55);
+                Box(c, 0, 0, 118, 55, C(250, 230, 80));
+                Box(c, 1, 1, 116, 53, C(250, 230, 80));
+            } else if (i <= 6 || (i >= 17 && i <= 30)) {
                 c = Make(16, 16);
-                for (int s = 0; s <= i % 7; s++) Disc(c, 2 + s * 2, 8, 2, i >= 24 ? C(200, 200, 210) : TRIM);
-            } else if (i == 7) { c = Make(16, 16); Glyph(c, 8, 8, 8, 6, TRIM); }
-            else if ((i >= 34 && i <= 55) || (i >= 57 && i <= 78)) c = ValueTile(i >= 57 ? i - 23 : i, i >= 57);
-            else c = Button(20, 20, i, NORMAL);
-        } else if (n == "mainbar.s16") c = Make(4, 30, TRIM);
+                for (int s = 0; s <= i % 7; s++)
+                    Disc(c, 2 + s * 2, 8, 2, i >= 24 ? C(200, 200, 210) : TRIM);
+            } else if (i == 7) {
+                c = Make(16, 16);
+                Glyph(c, 8, 8, 8, 6, TRIM);
+            } else if ((i >= 34 && i <= 55) || (i >= 57 && i <= 78))
+                c = ValueTile(i >= 57 ? i - 23 : i, i >= 57);
+            else
+                c = Button(20, 20, i, NORMAL);
+        } else if (n == "mainbar.s16")
+            c = Make(4, 30, TRIM);
         // The sound panel stands the whole height of the map window, behind both the music and the effects half.
-        else if (n == "audio.s16") c = i == 1 ? Panel(48, 550) : Make(8, 150, Shade(TRIM, 60));
+        else if (n == "audio.s16")
+            c = i == 1 ? Panel(48, 550) : Make(8, 150, Shade(TRIM, 60));
         else if (n == "airset.s16") {
             // 0 the panel, 1-2 the supremacy bar, 3 the slider track, 4 the heading, 5-18 the mission
             // rows (lit from 12).
-            if (i == 0) c = Panel(340, 490);
-            else if (i <= 2) { c = Make(64, 12, i == 1 ? Shade(TRIM, 40) : C(90, 150, 230)); Box(c, 0, 0, 64, 12, INK); }
-            else if (i == 3) { c = Make(26, 279, Shade(TRIM, 50)); Box(c, 0, 0, 26, 279, INK); Fill(c, 12, 4, 2, 271, TRIM); }
-            else if (i == 4) c = Panel(230, 60, Shade(PANEL, 120));
-            else c = MissionButton(100, 24, MISSION_ROW_TYPES[(i - 5) % 7], i <= 11 ? GREYED : NORMAL, 27, 22, 4);
-        }
-        else if (n == "gamefunc.s16") {
-            if (i == 0) c = Panel(412, 232);
-            else if (i == 1) { c = Make(380, 20, Shade(TRIM, 70)); Box(c, 0, 0, 380, 20, TRIM); }
-            else c = Button(100, 26, 5, i == 3 ? PRESSED : NORMAL);
-        } else if (n == "airslct.s16") {   // mission buttons: greyed, normal (+8), pressed (+16)
+            if (i == 0)
+                c = Panel(340, 490);
+            else if (i <= 2) {
+                c = Make(64, 12, i == 1 ? Shade(TRIM, 40) : C(90, 150, 230));
+                Box(c, 0, 0, 64, 12, INK);
+            } else if (i == 3) {
+                c = Make(26, 279, Shade(TRIM, 50));
+                Box(c, 0, 0, 26, 279, INK);
+                Fill(c, 12, 4, 2, 271, TRIM);
+            } else if (i == 4)
+                c = Panel(230, 60, Shade(PANEL, 120));
+            else
+                c = MissionButton(100, 24, MISSION_ROW_TYPES[(i - 5) % 7], i <= 11 ? GREYED : NORMAL, 27, 22, 4);
+        } else if (n == "gamefunc.s16") {
+            if (i == 0)
+                c = Panel(412, 232);
+            else if (i == 1) {
+                c = Make(380, 20, Shade(TRIM, 70));
+                Box(c, 0, 0, 380, 20, TRIM);
+            } else
+                c = Button(100, 26, 5, i == 3 ? PRESSED : NORMAL);
+        } else if (n == "airslct.s16") { // mission buttons: greyed, normal (+8), pressed (+16)
             int k = i % 8, state = i < 8 ? GREYED : i < 16 ? NORMAL : PRESSED;
-            if (i == 8 || i == 16 || i == 24)   // the fly button
+            if (i == 8 || i == 16 || i == 24) // the fly button
                 c = Button(26, 26, 5, i == 8 ? GREYED : i == 16 ? NORMAL : PRESSED);
             else if (i >= 27) {
                 // The army screen's reduce and reinforce buttons (pictures 272, 273): greyed, normal, pressed.
                 int armyState = i < 29 ? GREYED : i < 31 ? NORMAL : PRESSED;
                 c = Button(26, 26, 0, armyState, i % 2 ? ICON_MINUS : ICON_PLUS);
-            } else c = k == 0 || i > 24 ? Button(26, 26, 5, state) : MissionButton(65, 41, MISSION_BUTTON_TYPES[k], state, 43, 36, 11);
-        }
-        else if (n == "inspunit.s16") {
-            if (i == 0) { c = Make(16, 16); Glyph(c, 5, 8, 8, 6, TRIM); }
-            else if (i <= 16) { c = Make(14, 14, i <= 8 ? C(180, 60, 50) : C(70, 70, 70)); Box(c, 0, 0, 14, 14, INK); Number(c, 5, 4, i <= 8 ? i : 0, 1, LIGHT); }
-            else c = Button(80, 24, i, NORMAL);
-        } else if (n == "deploy.s16") c = Panel(180, 550);
+            } else
+                c = k == 0 || i > 24 ? Button(26, 26, 5, state)
+                                     : MissionButton(65, 41, MISSION_BUTTON_TYPES[k], state, 43, 36, 11);
+        } else if (n == "inspunit.s16") {
+            if (i == 0) {
+                c = Make(16, 16);
+                Glyph(c, 5, 8, 8, 6, TRIM);
+            } else if (i <= 16) {
+                c = Make(14, 14, i <= 8 ? C(180, 60, 50) : C(70, 70, 70));
+                Box(c, 0, 0, 14, 14, INK);
+                Number(c, 5, 4, i <= 8 ? i : 0, 1, LIGHT);
+            } else
+                c = Button(80, 24, i, NORMAL);
+        } else if (n == "deploy.s16")
+            c = Panel(180, 550);
         else if (n == "vicflags.s16") {
             c = Make(18, 18);
-            if (i != 1) Fill(c, 2, 2, 14, 14, C(230, 200, 60)), Box(c, 2, 2, 14, 14, INK);
-            if (i >= 1) Glyph(c, 6, 9, 9, 8, C(230, 40, 40)), Ring(c, 9, 9, 6, INK);
+            if (i != 1)
+                Fill(c, 2, 2, 14, 14, C(230, 200, 60)), Box(c, 2, 2, 14, 14, INK);
+            if (i >= 1)
+                Glyph(c, 6, 9, 9, 8, C(230, 40, 40)), Ring(c, 9, 9, 6, INK);
         } else if (n == "leaders.s16") {
             c = Make(16, 16);
             Glyph(c, i < 2 ? 8 : i, 8, 8, 6, i < 2 ? SIDE_COLOUR[i] : TRIM);
-        } else if (n == "strngm.s16") c = Strength(i / 66, i % 22, i % 66 / 22);
-        else if (n == "scendesc.s16") c = Button(90, 28, i, i == 2 ? PRESSED : NORMAL);
+        } else if (n == "strngm.s16")
+            c = Strength(i / 66, i % 22, i % 66 / 22);
+        else if (n == "scendesc.s16")
+            c = Button(90, 28, i, i == 2 ? PRESSED : NORMAL);
         PlayersScreenArt(n, i, c);
         PlayerHexToolArt(n, i, c);
         f.push_back(c);
@@ -1237,17 +1639,22 @@ static std::vector<Canvas> InterfaceSet(const char* name, int count) {
     return f;
 }
 
-static const struct { const char* name; int frames; } INTERFACE_SETS[30] = {
-    {"buttons.s16", 222}, {"starb.s16", 3}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
-    {"hex.s16", 1}, {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120}, {"brief.s16", 10},
-    {"DOSSZR1.s16", 4}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
-    {"oldescen.s16", 74}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
-    {"airset.s16", 19}, {"gamefunc.s16", 4}, {"airslct.s16", 33}, {"inspunit.s16", 26}, {"deploy.s16", 1},
-    {"vicflags.s16", 3}, {"leaders.s16", 6}, {"strngm.s16", 264}, {"edplshdn.s16", 6}, {"scendesc.s16", 3}};
+static const struct {
+    const char* name;
+    int frames;
+} INTERFACE_SETS[30] = {
+    {"buttons.s16", 222}, {"starb.s16", 3},     {"mouse.s16", 36},    {"fire.s16", 343},    {"explode.s16", 13},
+    {"hex.s16", 1},       {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120},  {"brief.s16", 10},
+    {"DOSSZR1.s16", 4},   {"oldneqp.s16", 2},   {"career.s16", 1},    {"loadsave.s16", 21}, {"dialog.s16", 20},
+    {"oldescen.s16", 74}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4},   {"audio.s16", 2},
+    {"airset.s16", 19},   {"gamefunc.s16", 4},  {"airslct.s16", 33},  {"inspunit.s16", 26}, {"deploy.s16", 1},
+    {"vicflags.s16", 3},  {"leaders.s16", 6},   {"strngm.s16", 264},  {"edplshdn.s16", 6},  {"scendesc.s16", 3}};
 
 // The class fallbacks, drawn whether or not the equipment names them.
-static const struct { const char* name; int equipClass; } FALLBACKS[] = {
-    {"TBD", 0}, {"I30", 1}, {"GP20", 10}, {"ac23us", 12}, {"VOR20", 15}};
+static const struct {
+    const char* name;
+    int equipClass;
+} FALLBACKS[] = {{"TBD", 0}, {"I30", 1}, {"GP20", 10}, {"ac23us", 12}, {"VOR20", 15}};
 
 static bool AddUnitSet(std::vector<Output>& out, const char* name, int equipClass, int side) {
     for (const Output& o : out)
@@ -1299,7 +1706,8 @@ static bool DrawMapPieces(const std::string& game) {
             int w = std::min(640, width - col * 640), h = std::min(480, height - row * 480);
             Canvas piece = Make(w, h);
             for (int y = 0; y < h; y++)
-                memcpy(&piece.px[size_t(y) * size_t(w)], &map.px[size_t(row * 480 + y) * size_t(width) + size_t(col) * 640], size_t(w) * 2);
+                memcpy(&piece.px[size_t(y) * size_t(w)],
+                       &map.px[size_t(row * 480 + y) * size_t(width) + size_t(col) * 640], size_t(w) * 2);
             std::vector<uint8_t> data;
             char name[32];
             ok = MapPieceName(sDemoMap.picture, col, row, name, sizeof name) && EncodeCanvases({piece}, data) &&
@@ -1343,8 +1751,10 @@ int main(int argc, char** argv) {
         int equipClass, side;
         if (line[0] == '#' || line[0] == '\n')
             continue;
-        if (sscanf(line, "%63s %d %d", name, &equipClass, &side) != 3 || strlen(name) > 8 || !AddUnitSet(files, name, equipClass, side)) {
-            fprintf(stderr, "mkart: %s:%d: want \"name class side\" with a name of at most 8 characters\n", argv[1], number);
+        if (sscanf(line, "%63s %d %d", name, &equipClass, &side) != 3 || strlen(name) > 8 ||
+            !AddUnitSet(files, name, equipClass, side)) {
+            fprintf(stderr, "mkart: %s:%d: want \"name class side\" with a name of at most 8 characters\n", argv[1],
+                    number);
             fclose(list);
             return 1;
         }

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: mkequip <equipment.tsv> <game folder>\n");
         return 2;
     }
-    gDebugSink = PrintLine;   // the import's line diagnostics name what to mend in the text
+    gDebugSink = PrintLine; // the import's line diagnostics name what to mend in the text
     int entry = AllocTextEntry(TEXT_EQUIP_NAMES, sizeof VERSION_LINE);
     if (entry == 0)
         memcpy(gTextTables[TEXT_EQUIP_NAMES][0], VERSION_LINE, sizeof VERSION_LINE);

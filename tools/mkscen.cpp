@@ -45,14 +45,21 @@ static bool ReadHex(const char* rest, ScenarioHeader& h) {
         size_t len = strcspn(t, " ");
         if (len == 0)
             break;
-        if (strncmp(t, "victory", len) == 0) cell->flags |= HEX_VICTORY;
-        else if (strncmp(t, "supply", len) == 0) cell->flags |= HEX_SUPPLY;
-        else if (strncmp(t, "deploy", len) == 0) cell->flags |= uint32_t(owner + 1) << HEX_DEPLOY_SHIFT;
+        if (strncmp(t, "victory", len) == 0)
+            cell->flags |= HEX_VICTORY;
+        else if (strncmp(t, "supply", len) == 0)
+            cell->flags |= HEX_SUPPLY;
+        else if (strncmp(t, "deploy", len) == 0)
+            cell->flags |= uint32_t(owner + 1) << HEX_DEPLOY_SHIFT;
         // trigger0 / trigger1: side 0 or 1 is rewarded for taking it; reaction0 / reaction1 likewise
-        else if (len == 8 && strncmp(t, "trigger0", len) == 0) cell->flags |= HEX_TRIGGER_SIDE0;
-        else if (len == 8 && strncmp(t, "trigger1", len) == 0) cell->flags |= HEX_TRIGGER_SIDE1;
-        else if (len == 9 && strncmp(t, "reaction0", len) == 0) cell->flags |= HEX_REACTION_SIDE0;
-        else if (len == 9 && strncmp(t, "reaction1", len) == 0) cell->flags |= HEX_REACTION_SIDE1;
+        else if (len == 8 && strncmp(t, "trigger0", len) == 0)
+            cell->flags |= HEX_TRIGGER_SIDE0;
+        else if (len == 8 && strncmp(t, "trigger1", len) == 0)
+            cell->flags |= HEX_TRIGGER_SIDE1;
+        else if (len == 9 && strncmp(t, "reaction0", len) == 0)
+            cell->flags |= HEX_REACTION_SIDE0;
+        else if (len == 9 && strncmp(t, "reaction1", len) == 0)
+            cell->flags |= HEX_REACTION_SIDE1;
         else if (strncmp(t, "name", len) == 0 && t[len] == ' ') {
             int entry = AddScenarioText(t + len + 1);
             if (entry < 0)
@@ -87,8 +94,8 @@ static bool AddScenarioUnit(int player, const char* equipName, int col, int row,
 
 static bool ReadUnit(const char* rest) {
     int player, col, row, arrival, n;
-    if (sscanf(rest, "%d %d,%d %d %n", &player, &col, &row, &arrival, &n) != 4 || player < 0 ||
-        player >= MAX_PLAYERS || arrival < 0 || arrival > 255 || !GetHexCellPtr(col, row))
+    if (sscanf(rest, "%d %d,%d %d %n", &player, &col, &row, &arrival, &n) != 4 || player < 0 || player >= MAX_PLAYERS ||
+        arrival < 0 || arrival > 255 || !GetHexCellPtr(col, row))
         return false;
     return AddScenarioUnit(player, rest + n, col, row, arrival, arrival ? UNIT_OFF_MAP : UNIT_ON_MAP);
 }
@@ -112,24 +119,36 @@ static bool ReadLine(char* line, ScenarioHeader& h) {
     if (sscanf(line, "%31s %n", word, &n) != 1)
         return false;
     const char* rest = line + n;
-    if (!strcmp(word, "title")) return AddScenarioText(rest) == 0 && (h.title = 0, true);
-    if (!strcmp(word, "date") && sscanf(rest, "%d %d %d", &a, &b, &c) == 3) return h.day = int16_t(a), h.month = int16_t(b), h.year = int16_t(c), true;
-    if (!strcmp(word, "turns") && sscanf(rest, "%d", &a) == 1) return h.totalTurns = uint8_t(a), true;
-    if (!strcmp(word, "latitude") && sscanf(rest, "%d", &a) == 1) return h.latitude = uint8_t(a), true;
-    if (!strcmp(word, "sky") && sscanf(rest, "%d", &a) == 1) return h.sky = uint8_t(a), true;
-    if (!strcmp(word, "ground") && sscanf(rest, "%d", &a) == 1) return h.ground = uint8_t(a), true;
-    if (!strcmp(word, "first-turn-day") && sscanf(rest, "%d", &a) == 1) return h.firstTurnDay = uint8_t(a), true;
+    if (!strcmp(word, "title"))
+        return AddScenarioText(rest) == 0 && (h.title = 0, true);
+    if (!strcmp(word, "date") && sscanf(rest, "%d %d %d", &a, &b, &c) == 3)
+        return h.day = int16_t(a), h.month = int16_t(b), h.year = int16_t(c), true;
+    if (!strcmp(word, "turns") && sscanf(rest, "%d", &a) == 1)
+        return h.totalTurns = uint8_t(a), true;
+    if (!strcmp(word, "latitude") && sscanf(rest, "%d", &a) == 1)
+        return h.latitude = uint8_t(a), true;
+    if (!strcmp(word, "sky") && sscanf(rest, "%d", &a) == 1)
+        return h.sky = uint8_t(a), true;
+    if (!strcmp(word, "ground") && sscanf(rest, "%d", &a) == 1)
+        return h.ground = uint8_t(a), true;
+    if (!strcmp(word, "first-turn-day") && sscanf(rest, "%d", &a) == 1)
+        return h.firstTurnDay = uint8_t(a), true;
     if (!strcmp(word, "victory-turns") && sscanf(rest, "%d %d %d", &a, &b, &c) == 3)
         return h.victoryTurns[0] = uint8_t(a), h.victoryTurns[1] = uint8_t(b), h.victoryTurns[2] = uint8_t(c), true;
     if (!strcmp(word, "victory-hexes") && sscanf(rest, "%d %d %d", &a, &b, &c) == 3)
         return h.victoryHexes[0] = uint8_t(a), h.victoryHexes[1] = uint8_t(b), h.victoryHexes[2] = uint8_t(c), true;
-    if (!strcmp(word, "air-level") && sscanf(rest, "%d", &a) == 1) return h.startAirLevel = h.airSupremacy = uint8_t(a), true;
-    if (!strcmp(word, "air-cost") && sscanf(rest, "%d %d", &a, &b) == 2) return h.airCost[0] = uint8_t(a), h.airCost[1] = uint8_t(b), true;
-    if (!strcmp(word, "offense") && sscanf(rest, "%d %d", &a, &b) == 2) return h.offense[0] = uint8_t(a), h.offense[1] = uint8_t(b), true;
+    if (!strcmp(word, "air-level") && sscanf(rest, "%d", &a) == 1)
+        return h.startAirLevel = h.airSupremacy = uint8_t(a), true;
+    if (!strcmp(word, "air-cost") && sscanf(rest, "%d %d", &a, &b) == 2)
+        return h.airCost[0] = uint8_t(a), h.airCost[1] = uint8_t(b), true;
+    if (!strcmp(word, "offense") && sscanf(rest, "%d %d", &a, &b) == 2)
+        return h.offense[0] = uint8_t(a), h.offense[1] = uint8_t(b), true;
     if (!strcmp(word, "trigger-prestige") && sscanf(rest, "%d %d", &a, &b) == 2)
         return h.triggerPrestige[0] = int16_t(a), h.triggerPrestige[1] = int16_t(b), true;
-    if (!strcmp(word, "map")) return CopyName(h.mapName, rest), true;
-    if (!strcmp(word, "description")) return CopyName(h.descName, rest), true;
+    if (!strcmp(word, "map"))
+        return CopyName(h.mapName, rest), true;
+    if (!strcmp(word, "description"))
+        return CopyName(h.descName, rest), true;
     // The computer's stance for a slot it plays: 0 defensive, 1 offensive.
     if (!strcmp(word, "stance") && sscanf(rest, "%d %d", &a, &b) == 2) {
         if (a < 0 || a >= MAX_PLAYERS || b < 0 || b > 255)
@@ -145,7 +164,8 @@ static bool ReadLine(char* line, ScenarioHeader& h) {
         PlayerSetup& p = h.players[a];
         p.nations[0] = uint8_t(c);
         // Further nations the player may buy from follow the air points.
-        for (int k = 1, more, n; k < NATIONS_PER_PLAYER && sscanf(rest + used, "%d%n", &more, &n) == 1; k++, used += n) {
+        for (int k = 1, more, n; k < NATIONS_PER_PLAYER && sscanf(rest + used, "%d%n", &more, &n) == 1;
+             k++, used += n) {
             if (more < 1 || more >= NATION_COUNT)
                 return false;
             p.nations[k] = uint8_t(more);
@@ -159,9 +179,12 @@ static bool ReadLine(char* line, ScenarioHeader& h) {
         p.listStrength = FULL_STRENGTH;
         return true;
     }
-    if (!strcmp(word, "hex")) return ReadHex(rest, h);
-    if (!strcmp(word, "unit")) return ReadUnit(rest);
-    if (!strcmp(word, "waiting")) return ReadWaitingUnit(rest);
+    if (!strcmp(word, "hex"))
+        return ReadHex(rest, h);
+    if (!strcmp(word, "unit"))
+        return ReadUnit(rest);
+    if (!strcmp(word, "waiting"))
+        return ReadWaitingUnit(rest);
     return false;
 }
 

@@ -24,7 +24,10 @@ struct LowPass {
 };
 
 static double Square(double phase) { return std::fmod(phase, 1.0) < 0.5 ? 1.0 : -1.0; }
-static double Triangle(double phase) { double f = std::fmod(phase, 1.0); return f < 0.5 ? 4 * f - 1 : 3 - 4 * f; }
+static double Triangle(double phase) {
+    double f = std::fmod(phase, 1.0);
+    return f < 0.5 ? 4 * f - 1 : 3 - 4 * f;
+}
 
 static std::vector<double> Effect(const char* kind, double pitch, int ms) {
     int n = RATE * ms / 1000;
@@ -44,8 +47,8 @@ static std::vector<double> Effect(const char* kind, double pitch, int ms) {
             int note = int(k * 4) > 3 ? 3 : int(k * 4);
             double local = t - note * (double(ms) / 4000.0);
             double f = pitch * STEPS[note];
-            double wave = !strcmp(kind, "fanfare") ? 0.6 * Square(f * t) * 0.5 + 0.5 * Triangle(f * t)
-                                                   : std::sin(2 * PI * f * t);
+            double wave =
+                !strcmp(kind, "fanfare") ? 0.6 * Square(f * t) * 0.5 + 0.5 * Triangle(f * t) : std::sin(2 * PI * f * t);
             v = wave * std::exp(-local * 5) * 0.7;
         } else if (!strcmp(kind, "steps")) {
             // Boots: short thumps five times a second.
@@ -119,7 +122,8 @@ static std::vector<double> Music(int bpm, int barsPerChord, int repeats, const s
                 double inBeat = std::fmod(t, beat * 2);
                 double bass = std::sin(2 * PI * root / 2 * t) * std::exp(-inBeat * 1.5) * 0.35;
                 double pad = (std::sin(2 * PI * notes[0] * t) + std::sin(2 * PI * notes[1] * t) +
-                              std::sin(2 * PI * notes[2] * t)) * 0.05;
+                              std::sin(2 * PI * notes[2] * t)) *
+                             0.05;
                 s.push_back(arp + bass + pad);
             }
         }
@@ -177,8 +181,8 @@ int main(int argc, char** argv) {
     if (!ReadLines(argv[1], &effects) || !ReadLines(argv[2], &tracks))
         return 1;
     for (const auto& e : effects) {
-        std::vector<double> s = e.size() == 4 ? Effect(e[1].c_str(), atof(e[2].c_str()), atoi(e[3].c_str()))
-                                              : std::vector<double>();
+        std::vector<double> s =
+            e.size() == 4 ? Effect(e[1].c_str(), atof(e[2].c_str()), atoi(e[3].c_str())) : std::vector<double>();
         if (s.empty()) {
             fprintf(stderr, "mksound: bad effect line for %s\n", e[0].c_str());
             return 1;

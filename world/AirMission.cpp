@@ -3,6 +3,7 @@
 #include "world/Airpower.h"
 #include "world/Combat.h"
 #include "world/CombatAttack.h"
+#include "world/EndAction.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
@@ -36,7 +37,6 @@ enum : int {
     TURNED_BACK_TEXT = 512,
 };
 
-static int ClassOfUnit(const Unit* u) { return u && u->equipment ? u->equipment->equipClass : 0; }
 static bool IsTransport(int type) { return type == MISSION_AIR_TRANSPORT || type == MISSION_AIRMOBILE; }
 static bool OnMap(const Unit* u) { return u && u->status == UNIT_ON_MAP; }
 
@@ -242,9 +242,7 @@ bool DoTheAirMission(int col, int row, bool fromMessage) {
             FlyReconMission(fromMessage);
         break;
     case MISSION_AIR_TRANSPORT:
-    case MISSION_AIRMOBILE:
-        FlyAirTransportMissionToTarget(col, row, fromMessage);
-        break;
+    case MISSION_AIRMOBILE: FlyAirTransportMissionToTarget(col, row, fromMessage); break;
     case MISSION_AIR_DEFENCE_STRIKE:
     case MISSION_STRIKE:
         if (FlyAircraftToTarget(col, row, fromMessage)) {
@@ -294,7 +292,7 @@ bool IsHexUnderAirDefence(int col, int row, int side) {
         if (!IsPlayingSlot(p) || GetPlayerSide(p) == side)
             continue;
         for (const Unit& u : gUnitTable[p])
-            if (OnMap(&u) && ClassOfUnit(&u) == CLASS_AIR_DEFENSE && (SpottedLevel(&u) > SPOT_PRESENT || !gFogOfWar) &&
+            if (OnMap(&u) && UnitClass(&u) == CLASS_AIR_DEFENSE && (SpottedLevel(&u) > SPOT_PRESENT || !gFogOfWar) &&
                 HexDistance(u.col, u.row, col, row) <= GetFireRange(&u))
                 return true;
     }
@@ -306,23 +304,19 @@ bool IsLegalAirMissionTarget(int col, int row, const Unit* aircraft) {
         return false;
     const Unit* t;
     switch (aircraft->airMission) {
-    case MISSION_RECON:
-        return true;
+    case MISSION_RECON: return true;
     case MISSION_AIR_TRANSPORT:
-    case MISSION_AIRMOBILE:
-        return IsLegalAirTransportTarget(gMissionCargoUnit, col, row);
+    case MISSION_AIRMOBILE: return IsLegalAirTransportTarget(gMissionCargoUnit, col, row);
     case MISSION_AIR_DEFENCE_STRIKE:
         t = OfferedUnit(col, row);
-        return IsEnemyOf(t, aircraft->player) && ClassOfUnit(t) == CLASS_AIR_DEFENSE &&
+        return IsEnemyOf(t, aircraft->player) && UnitClass(t) == CLASS_AIR_DEFENSE &&
                (!gFogOfWar || SpottedLevel(t) > SPOT_PRESENT);
-    case MISSION_STRIKE:
-        return IsEnemyOf(OfferedUnit(col, row), aircraft->player);
+    case MISSION_STRIKE: return IsEnemyOf(OfferedUnit(col, row), aircraft->player);
     case MISSION_COVER:
     case MISSION_STAY:
         t = Occupant(col, row, true);
-        return !t || (IsEnemyOf(t, aircraft->player) && ClassOfUnit(t) == CLASS_HELICOPTER);
-    default:
-        return false;
+        return !t || (IsEnemyOf(t, aircraft->player) && UnitClass(t) == CLASS_HELICOPTER);
+    default: return false;
     }
 }
 
@@ -405,7 +399,7 @@ static Unit* ScareOffHelicopter(const Unit* a, int col, int row) {
     Unit* h = Occupant(col, row, true);
     if (!h)
         return nullptr;
-    if (!IsEnemyOf(h, a->player) || ClassOfUnit(h) != CLASS_HELICOPTER) {
+    if (!IsEnemyOf(h, a->player) || UnitClass(h) != CLASS_HELICOPTER) {
         DebugPrint("ERROR in helicopter run away!\n");
         return nullptr;
     }
@@ -444,7 +438,8 @@ bool FlyAircraftToTarget(int col, int row, bool fromMessage) {
     int destCol = col, destRow = row;
     Unit* fled = nullptr;
     if (a->airMission == MISSION_AIR_DEFENCE_STRIKE || a->airMission == MISSION_STRIKE) {
-        const Unit* target = a->airMission == MISSION_AIR_DEFENCE_STRIKE ? Occupant(col, row, false) : OfferedUnit(col, row);
+        const Unit* target =
+            a->airMission == MISSION_AIR_DEFENCE_STRIKE ? Occupant(col, row, false) : OfferedUnit(col, row);
         ChooseApproachHex(a, target, col, row, &destCol, &destRow);
     } else if (a->airMission == MISSION_COVER || a->airMission == MISSION_STAY)
         fled = ScareOffHelicopter(a, col, row);
@@ -540,7 +535,7 @@ void FlyAirTransportMissionToTarget(int col, int row, bool fromMessage) {
         DeselectUnit();
         return;
     }
-    bool infantry = ClassOfUnit(cargo) == CLASS_INFANTRY;
+    bool infantry = UnitClass(cargo) == CLASS_INFANTRY;
     bool readyInfantry = infantry && !turnedBack && landCol == col && landRow == row;
     cargo->col = int16_t(landCol);
     cargo->row = int16_t(landRow);

@@ -24,13 +24,13 @@ constexpr int MISSION_NO_SLOT = 255;
 constexpr int MISSION_MAX_EXPERIENCE = 600;
 
 extern const uint8_t MISSION_COST[MISSION_TYPES];
-extern const int16_t MISSION_NAME_TEXT[MISSION_TYPES]; // interface text of each type's name, -1 none
+extern const int16_t MISSION_NAME_TEXT[MISSION_TYPES];      // interface text of each type's name, -1 none
 extern const uint8_t MENU_SLOT_MISSION[MISSION_MENU_SLOTS]; // the menu's four slots
 
 // Menu state: queued missions x cost, and what is left of the player's points.
 extern uint16_t gAirPointsUsed;
 extern uint16_t gAirPointsLeft;
-extern uint8_t gSelectedMissionSlot;          // 0..3, MISSION_NO_SLOT none
+extern uint8_t gSelectedMissionSlot; // 0..3, MISSION_NO_SLOT none
 extern uint8_t gMenuSlotUsable[MISSION_MENU_SLOTS];
 
 // The player's air points, read as the unsigned amount they are.
@@ -56,7 +56,7 @@ constexpr int SLIDER_TRACK_TOP = 153;
 constexpr int SLIDER_TRACK_BOTTOM = 431;
 constexpr int SLIDER_STEP_PIXELS = 12;
 int SupremacyStepTop(int step);
-int SupremacyStepOfTop(int top);           // the step a handle top edge reads as
+int SupremacyStepOfTop(int top); // the step a handle top edge reads as
 int StartingSupremacyOfSide(int side);
 // The highest percent the player can afford from the current level, by the side's air cost.
 int HighestAffordableSupremacy(int side, int player);

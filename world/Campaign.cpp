@@ -16,15 +16,16 @@
 #include "world/Turn.h"
 #include "world/Unit.h"
 #include "world/Values.h"
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 CampaignRecord gCampaign;
 CampaignProgress gCampaignProgress;
 int16_t gLastCampaignResult = -1;
 int16_t gPreviousScenarioYear = 99, gPreviousScenarioMonth = 0;
 int16_t gNextScenarioYear = 0, gNextScenarioMonth = 0;
-
 
 static void WriteName(ByteWriter& w, const char* name) { WriteBytes(w, name, CAMPAIGN_NAME_SIZE); }
 
@@ -69,6 +70,14 @@ static bool ReadName(ByteReader& r, char* out) {
     return !out[0] || IsBareFileName(out);
 }
 
+// Reads the names in their stored order, every one even after a bad one; false when any was bad.
+static bool ReadNames(ByteReader& r, std::initializer_list<char*> names) {
+    bool ok = true;
+    for (char* name : names)
+        ok = ReadName(r, name) && ok;
+    return ok;
+}
+
 static bool ValidTarget(int t, int count) { return (t >= 0 && t < count) || t == CAMPAIGN_WON || t == CAMPAIGN_LOST; }
 
 bool DecodeCampaignRecord(const uint8_t* data, size_t size, CampaignRecord* out, const char* file) {
@@ -81,26 +90,25 @@ bool DecodeCampaignRecord(const uint8_t* data, size_t size, CampaignRecord* out,
     c.startPrestige = ReadI16(r);
     if (c.blockCount < 1 || c.blockCount > CAMPAIGN_MAX_BLOCKS)
         return RefuseFile(file, "it counts %d blocks; a campaign has 1..%d", c.blockCount, CAMPAIGN_MAX_BLOCKS);
-    bool names = ReadName(r, c.winMovie) & ReadName(r, c.lossMovie);
+    bool names = ReadNames(r, {c.winMovie, c.lossMovie});
     for (int i = 0; i < CAMPAIGN_MAX_BLOCKS; i++) {
         CampaignBlock& b = c.blocks[i];
         b.prestigeCap = ReadI32(r);
         b.prestigeMod = ReadI32(r);
-        names &= ReadName(r, b.scenario) & ReadName(r, b.openMovie) & ReadName(r, b.openVoice) & ReadName(r, b.openText);
+        names &= ReadNames(r, {b.scenario, b.openMovie, b.openVoice, b.openText});
         for (CampaignCondition& k : b.conditions) {
             k.reward = ReadI16(r);
             if (k.reward < 0)
                 k.reward = 0;
-            names &= ReadName(r, k.movie) & ReadName(r, k.voice) & ReadName(r, k.text) & ReadName(r, k.endMovie);
+            names &= ReadNames(r, {k.movie, k.voice, k.text, k.endMovie});
         }
         for (auto& list : b.branches)
             for (CampaignBranch& e : list) {
                 e.target = ReadI16(r);
                 e.ifBlock = ReadI16(r);
                 e.elseBlock = ReadI16(r);
-                if (i < c.blockCount &&
-                    (!ValidTarget(e.target, c.blockCount) || e.ifBlock < 0 || e.ifBlock >= c.blockCount ||
-                     e.elseBlock < 0 || e.elseBlock >= c.blockCount))
+                if (i < c.blockCount && (!ValidTarget(e.target, c.blockCount) || e.ifBlock < 0 ||
+                                         e.ifBlock >= c.blockCount || e.elseBlock < 0 || e.elseBlock >= c.blockCount))
                     return RefuseFile(file, "block %d branches to %d (if %d, else %d); it has blocks 0..%d", i + 1,
                                       e.target, e.ifBlock, e.elseBlock, c.blockCount - 1);
             }
@@ -177,9 +185,7 @@ void CommitCampaignTail(const CampaignTail& t) {
     gCampaignTriggerPrestige = uint16_t(t.triggerPrestige);
 }
 
-int CampaignResultOfScenario() {
-    return gWinningSide == gPlayerTable[0].side && gGameResult <= 3 ? gGameResult : 3;
-}
+int CampaignResultOfScenario() { return gWinningSide == gPlayerTable[0].side && gGameResult <= 3 ? gGameResult : 3; }
 
 int ChooseNextBlock(int block, int result) {
     if (block < 0 || block >= CAMPAIGN_MAX_BLOCKS || result < 0 || result >= CAMPAIGN_RESULT_KINDS)
@@ -289,7 +295,8 @@ bool AdvanceCampaign(int block, int result) {
     if (result < 0) {
         StartCampaignState();
     } else {
-        if (block < 0 || block >= gCampaign.blockCount || block >= CAMPAIGN_MAX_BLOCKS || result >= CAMPAIGN_RESULT_KINDS)
+        if (block < 0 || block >= gCampaign.blockCount || block >= CAMPAIGN_MAX_BLOCKS ||
+            result >= CAMPAIGN_RESULT_KINDS)
             return false;
         const CampaignCondition& k = gCampaign.blocks[block].conditions[result];
         gPreviousScenarioYear = gScenarioHeader.year;
@@ -303,7 +310,8 @@ bool AdvanceCampaign(int block, int result) {
         gCampaignProgress.played[block] = 1;
         gCampaignProgress.results[block] = uint8_t(result);
         gCampaignBlock = uint8_t(ChooseNextBlock(block, result));
-        gPrestige[0] = uint16_t(k.reward < 0 ? 0 : k.reward > MAX_PRESTIGE ? MAX_PRESTIGE : k.reward);
+        static_assert(INT16_MAX <= MAX_PRESTIGE, "a stored reward never passes the prestige cap");
+        gPrestige[0] = uint16_t(k.reward < 0 ? 0 : k.reward);
         if (gCampaignBlock >= CAMPAIGN_WON) {
             HookPlayCampaignMovie(k.endMovie);
             bool won = gCampaignBlock == CAMPAIGN_WON;

@@ -6,8 +6,8 @@
 
 enum {
     CAMPAIGN_MAX_BLOCKS = 50,
-    CAMPAIGN_NAME_SIZE = 20,     // every name field, terminator included
-    CAMPAIGN_RESULT_KINDS = 4,   // brilliant victory, victory, minor victory, lost
+    CAMPAIGN_NAME_SIZE = 20,   // every name field, terminator included
+    CAMPAIGN_RESULT_KINDS = 4, // brilliant victory, victory, minor victory, lost
     CAMPAIGN_BRANCHES = 5,
     CAMPAIGN_WON = 254,
     CAMPAIGN_LOST = 255,
@@ -89,7 +89,7 @@ static_assert(PROGRESS_IMAGE_SIZE == 16247);
 
 extern CampaignRecord gCampaign;
 extern CampaignProgress gCampaignProgress;
-extern int16_t gLastCampaignResult; // result of the block just played, -1 at the start
+extern int16_t gLastCampaignResult;                           // result of the block just played, -1 at the start
 extern int16_t gPreviousScenarioYear, gPreviousScenarioMonth; // year 99 at the start
 extern int16_t gNextScenarioYear, gNextScenarioMonth;
 

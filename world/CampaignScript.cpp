@@ -11,11 +11,33 @@
 
 CampaignScriptError gCampaignScriptError;
 
-static const char* const KEYWORDS[KW_COUNT] = {
-    "start_prestige", "generic_win_cine", "generic_loss_cine", "description", "begin_campaign", "end_campaign",
-    "scenario", "brilliant_victory", "victory", "minor_victory", "lost", "end", "branch", "reward", "if", "else",
-    "game_over_won", "game_over_lost", "open_cine", "open_text", "open_voice", "victory_cine", "victory_text",
-    "victory_voice", "prestige_mod", "prestige_cap", "player_nation"};
+static const char* const KEYWORDS[KW_COUNT] = {"start_prestige",
+                                               "generic_win_cine",
+                                               "generic_loss_cine",
+                                               "description",
+                                               "begin_campaign",
+                                               "end_campaign",
+                                               "scenario",
+                                               "brilliant_victory",
+                                               "victory",
+                                               "minor_victory",
+                                               "lost",
+                                               "end",
+                                               "branch",
+                                               "reward",
+                                               "if",
+                                               "else",
+                                               "game_over_won",
+                                               "game_over_lost",
+                                               "open_cine",
+                                               "open_text",
+                                               "open_voice",
+                                               "victory_cine",
+                                               "victory_text",
+                                               "victory_voice",
+                                               "prestige_mod",
+                                               "prestige_cap",
+                                               "player_nation"};
 
 enum { LABEL_SIZE = 64 };
 
@@ -145,9 +167,8 @@ static bool ReadLabel(const char* after, int16_t* out) {
     return true;
 }
 
-static const char* const NATION_CODES[CAMPAIGN_NATIONS] = {"us", "ru", "ch", "vi", "nk", "sk", "th",
-                                                           "ge", "uk", "fr", "ja", "si", "id", "au",
-                                                           "mn", "ta", "kr", "kz", "ma", "un"};
+static const char* const NATION_CODES[CAMPAIGN_NATIONS] = {"us", "ru", "ch", "vi", "nk", "sk", "th", "ge", "uk", "fr",
+                                                           "ja", "si", "id", "au", "mn", "ta", "kr", "kz", "ma", "un"};
 
 // One block's items up to end_campaign. *pending gets a begin_campaign that ended the block early.
 static bool CompileBlock(CampaignBlock& b, bool* pending) {
@@ -166,13 +187,36 @@ static bool CompileBlock(CampaignBlock& b, bool* pending) {
             DebugPrint("*** ERROR : GOT ANOTHER BEGIN_CAMPAIGN *** \n");
             *pending = true;
             return true;
-        case KW_SCENARIO: if (!ReadName(KEYWORDS[k], b.scenario)) return false; break;
-        case KW_OPEN_CINE: if (!ReadName(KEYWORDS[k], b.openMovie)) return false; break;
-        case KW_OPEN_VOICE: if (!ReadName(KEYWORDS[k], b.openVoice)) return false; break;
-        case KW_OPEN_TEXT: if (!ReadName(KEYWORDS[k], b.openText)) return false; break;
-        case KW_PRESTIGE_MOD: if (!ReadNumber(KEYWORDS[k], 2147483647L, &v)) return false; b.prestigeMod = int32_t(v); break;
-        case KW_PRESTIGE_CAP: if (!ReadNumber(KEYWORDS[k], 2147483647L, &v)) return false; b.prestigeCap = int32_t(v); break;
-        case KW_BRILLIANT_VICTORY: case KW_VICTORY: case KW_MINOR_VICTORY: case KW_LOST:
+        case KW_SCENARIO:
+            if (!ReadName(KEYWORDS[k], b.scenario))
+                return false;
+            break;
+        case KW_OPEN_CINE:
+            if (!ReadName(KEYWORDS[k], b.openMovie))
+                return false;
+            break;
+        case KW_OPEN_VOICE:
+            if (!ReadName(KEYWORDS[k], b.openVoice))
+                return false;
+            break;
+        case KW_OPEN_TEXT:
+            if (!ReadName(KEYWORDS[k], b.openText))
+                return false;
+            break;
+        case KW_PRESTIGE_MOD:
+            if (!ReadNumber(KEYWORDS[k], 2147483647L, &v))
+                return false;
+            b.prestigeMod = int32_t(v);
+            break;
+        case KW_PRESTIGE_CAP:
+            if (!ReadNumber(KEYWORDS[k], 2147483647L, &v))
+                return false;
+            b.prestigeCap = int32_t(v);
+            break;
+        case KW_BRILLIANT_VICTORY:
+        case KW_VICTORY:
+        case KW_MINOR_VICTORY:
+        case KW_LOST:
             if (cond >= 0) {
                 DebugPrint("*** ERROR : GOT A VICTORY CONDITION BEFORE ENDING PREVIOUS CONDITION \n");
                 return true;
@@ -192,11 +236,25 @@ static bool CompileBlock(CampaignBlock& b, bool* pending) {
             if (!c)
                 break; // condition items outside a condition, and other words, are skipped
             switch (k) {
-            case KW_REWARD: if (!ReadNumber(KEYWORDS[k], 32767, &v)) return false; c->reward = int16_t(v); break;
-            case KW_VICTORY_CINE: if (!ReadName(KEYWORDS[k], c->movie)) return false; break;
-            case KW_VICTORY_TEXT: if (!ReadName(KEYWORDS[k], c->text)) return false; break;
-            case KW_VICTORY_VOICE: if (!ReadName(KEYWORDS[k], c->voice)) return false; break;
-            case KW_GAME_OVER_WON: case KW_GAME_OVER_LOST:
+            case KW_REWARD:
+                if (!ReadNumber(KEYWORDS[k], 32767, &v))
+                    return false;
+                c->reward = int16_t(v);
+                break;
+            case KW_VICTORY_CINE:
+                if (!ReadName(KEYWORDS[k], c->movie))
+                    return false;
+                break;
+            case KW_VICTORY_TEXT:
+                if (!ReadName(KEYWORDS[k], c->text))
+                    return false;
+                break;
+            case KW_VICTORY_VOICE:
+                if (!ReadName(KEYWORDS[k], c->voice))
+                    return false;
+                break;
+            case KW_GAME_OVER_WON:
+            case KW_GAME_OVER_LOST:
                 if (entries > 0 && !gameOver)
                     return Refuse("%s after a branch in one condition", KEYWORDS[k]);
                 if (!ReadName(KEYWORDS[k], c->endMovie))
@@ -248,10 +306,23 @@ static bool CompileStatements(CampaignRecord* out) {
         if (!t)
             break;
         switch (int k = FindCampaignKeyword(t)) {
-        case KW_START_PRESTIGE: if (!ReadNumber(KEYWORDS[k], 32767, &v)) return false; out->startPrestige = int16_t(v); break;
-        case KW_GENERIC_WIN_CINE: if (!ReadName(KEYWORDS[k], out->winMovie)) return false; break;
-        case KW_GENERIC_LOSS_CINE: if (!ReadName(KEYWORDS[k], out->lossMovie)) return false; break;
-        case KW_DESCRIPTION: if (!ReadName(KEYWORDS[k], out->description)) return false; break;
+        case KW_START_PRESTIGE:
+            if (!ReadNumber(KEYWORDS[k], 32767, &v))
+                return false;
+            out->startPrestige = int16_t(v);
+            break;
+        case KW_GENERIC_WIN_CINE:
+            if (!ReadName(KEYWORDS[k], out->winMovie))
+                return false;
+            break;
+        case KW_GENERIC_LOSS_CINE:
+            if (!ReadName(KEYWORDS[k], out->lossMovie))
+                return false;
+            break;
+        case KW_DESCRIPTION:
+            if (!ReadName(KEYWORDS[k], out->description))
+                return false;
+            break;
         case KW_PLAYER_NATION: {
             const char* code = Next();
             out->nation = 0;

@@ -25,10 +25,6 @@ uint8_t gAttackerClampsDice = 0;
 
 static bool ValidSlot(int index) { return index >= 0 && index < COMBAT_SLOTS; }
 
-static int ClassOf(const Unit* u) { return u && u->equipment ? u->equipment->equipClass : 0; }
-
-static bool IsAirClass(int c) { return c >= CLASS_FIGHTER && c <= CLASS_AIRTRANS; }
-
 static bool FliesInAir(const Unit* u) { return u && u->equipment && u->equipment->medium == MEDIUM_AIR; }
 
 // The equipment's own attack value against a target type; -1 for an unknown type.
@@ -69,7 +65,7 @@ int GetCombatSlotKind(int index) {
     int c = s.equipment->equipClass;
     if (c >= CLASS_UBOAT && c <= CLASS_LIGHT_CRUISER)
         return SLOT_NAVAL;
-    return IsAirClass(c) ? SLOT_AIR : SLOT_GROUND;
+    return IsAircraftClass(c) ? SLOT_AIR : SLOT_GROUND;
 }
 
 bool FillCombatSlot(int index, const Unit* unit) {
@@ -107,9 +103,9 @@ bool IsAttackCalledOff(int index, bool preview) {
 bool IsGroundEngagement(const Unit* attacker, const Unit* defender, bool allowArtillery, bool allowHelicopter) {
     if (!attacker || !defender || attacker->status != UNIT_ON_MAP || defender->status != UNIT_ON_MAP)
         return false;
-    if (ClassOf(defender) > CLASS_AIR_DEFENSE)
+    if (UnitClass(defender) > CLASS_AIR_DEFENSE)
         return false;
-    int c = ClassOf(attacker);
+    int c = UnitClass(attacker);
     if (allowHelicopter && c == CLASS_HELICOPTER)
         return true;
     if (c == CLASS_ARTILLERY)
@@ -125,14 +121,14 @@ bool IsCloseTerrain(int terrain) {
 bool IsCloseCombat(const Unit* attacker, const Unit* defender, int range, bool ambush) {
     if (!attacker || !defender || range != 1)
         return false;
-    if (ClassOf(attacker) == CLASS_ARTILLERY && !ambush)
+    if (UnitClass(attacker) == CLASS_ARTILLERY && !ambush)
         return false;
     if (FliesInAir(attacker) || FliesInAir(defender))
         return false;
     int terrain = GetTerrainType(defender->col, defender->row);
     if (!IsCloseTerrain(terrain))
         return false;
-    if (terrain == TERRAIN_CITY || ClassOf(attacker) == CLASS_INFANTRY)
+    if (terrain == TERRAIN_CITY || UnitClass(attacker) == CLASS_INFANTRY)
         return true;
     int dir = GetHexDirection(attacker->col, attacker->row, defender->col, defender->row);
     return !(TerrainRoads(attacker->col, attacker->row) & (1 << dir));
@@ -147,7 +143,7 @@ bool IsHexBlockingFire(int col, int row, int direction, int side) {
         if (!IsPlayingSlot(p) || GetPlayerSide(p) == side)
             continue;
         for (const Unit& u : gUnitTable[p])
-            if (u.status == UNIT_ON_MAP && u.col == col && u.row == row && !IsAirClass(ClassOf(&u)))
+            if (u.status == UNIT_ON_MAP && u.col == col && u.row == row && !IsAircraftClass(UnitClass(&u)))
                 return true;
     }
     return false;
@@ -250,7 +246,7 @@ static uint16_t AttackValue(const Unit* u, int targetType, bool closeCombat) {
 
 static uint16_t CoverValue(const Unit* u, int terrain) {
     int cover = terrain >= 0 && terrain < TERRAIN_COUNT ? gTerrainCover[terrain] : 0;
-    return uint16_t(ClassOf(u) == CLASS_HELICOPTER ? cover / 2 : cover);
+    return uint16_t(UnitClass(u) == CLASS_HELICOPTER ? cover / 2 : cover);
 }
 
 // Units of the side standing next to u in its layer whose leader has power 20 raise u's values.
@@ -279,7 +275,7 @@ bool ComputeCombatValues(int a, int b, int range, CombatValueOptions options) {
     CombatSlot& sb = gCombatSlots[b];
     const Unit* A = &sa.unit;
     const Unit* D = &sb.unit;
-    int aClass = ClassOf(A), dClass = ClassOf(D);
+    int aClass = UnitClass(A), dClass = UnitClass(D);
     bool aArtillery = aClass == CLASS_ARTILLERY;
 
     if (a == SLOT_ATTACKER && aArtillery && !fist)
@@ -431,7 +427,7 @@ uint16_t ShotsPerVolley(int firerSlot, int targetSlot, int range, bool groundEng
     int shots = f.effectiveStrength;
     if (shots == 0)
         return 0;
-    int c = ClassOf(&f.unit);
+    int c = UnitClass(&f.unit);
     if (c == CLASS_ARTILLERY && firerSlot == SLOT_SUPPORT && range > 1)
         shots /= 2;
     if (gWeatherEffects && gWeather > WEATHER_OVERCAST && f.kind == SLOT_AIR &&
@@ -524,7 +520,7 @@ bool FireVolley(int firerSlot, int targetSlot, int range, bool groundEngagement,
     } else
         ExpectedVolleyResult(gKillThreshold, difference, shots, &kills, &suppression);
 
-    if (targetSlot == SLOT_DEFENDER && groundEngagement && ClassOf(&t.unit) == CLASS_RECON) {
+    if (targetSlot == SLOT_DEFENDER && groundEngagement && UnitClass(&t.unit) == CLASS_RECON) {
         int half = kills / 2;
         kills -= half;
         suppression += 2 * half;
@@ -553,7 +549,7 @@ bool FireVolley(int firerSlot, int targetSlot, int range, bool groundEngagement,
             difficulty = 1;
         int points = (threat + difficulty < 15 ? threat + difficulty : 15) * kills;
         if (points) {
-            points /= ClassOf(&f.unit) == CLASS_TAC_BOMBER ? 5 : 2;
+            points /= UnitClass(&f.unit) == CLASS_TAC_BOMBER ? 5 : 2;
             if (points < 1)
                 points = 1;
         }
@@ -607,7 +603,7 @@ void ApplyCombatLosses(int slot, bool preview, bool lasting) {
     s.suppression = 0;
     if (preview || u.strength != 0)
         return;
-    if (ClassOf(&u) == CLASS_TAC_BOMBER) {
+    if (UnitClass(&u) == CLASS_TAC_BOMBER) {
         if ((u.airMission == 2 || u.airMission == 3) && gMissionCargoUnit) {
             DestroyUnit(gMissionCargoUnit, false, true);
             gMissionCargoUnit = nullptr;

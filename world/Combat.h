@@ -10,22 +10,22 @@ enum : uint8_t { SLOT_GROUND = 0, SLOT_AIR = 1, SLOT_NAVAL = 2, SLOT_SELF = 3, S
 // The working copy of one unit in an exchange; never stored or sent.
 struct CombatSlot {
     EquipRecord* equipment;
-    Unit unit;                 // every change during combat goes to this copy
-    uint16_t attack;           // against the opposing slot, from ComputeCombatValues
+    Unit unit;       // every change during combat goes to this copy
+    uint16_t attack; // against the opposing slot, from ComputeCombatValues
     uint16_t defence;
-    int16_t initiative;        // never computed
-    uint16_t value;            // GetUnitCost x (level + 1) / 2
-    uint8_t suppression;       // pending: fired at this slot, not yet applied
-    uint8_t kills;             // pending
+    int16_t initiative;  // never computed
+    uint16_t value;      // GetUnitCost x (level + 1) / 2
+    uint8_t suppression; // pending: fired at this slot, not yet applied
+    uint8_t kills;       // pending
     uint8_t strengthLeft;
     uint8_t effectiveStrength; // shots the slot can fire
     uint8_t kind;              // SLOT_GROUND .. SLOT_EMPTY
 };
 
 extern CombatSlot gCombatSlots[COMBAT_SLOTS];
-extern uint16_t gSuppressThreshold;   // 11
-extern uint16_t gKillThreshold;       // 15
-extern uint8_t gAttackerClampsDice;   // set by the attack sequence: the attacker's leader evens the dice
+extern uint16_t gSuppressThreshold; // 11
+extern uint16_t gKillThreshold;     // 15
+extern uint8_t gAttackerClampsDice; // set by the attack sequence: the attacker's leader evens the dice
 
 uint16_t GetUnitCost(const Unit* unit);
 // nullptr outside 0..2.

@@ -24,7 +24,6 @@ uint8_t gPreviewDefenderEntrenched = 0;
 const int8_t gRetreatDirectionPairs[8][2] = {{0, 0}, {7, 1}, {1, 7}, {6, 2}, {2, 6}, {3, 5}, {5, 3}, {4, 4}};
 
 static CombatSlot& Slot(int i) { return gCombatSlots[i]; }
-static int ClassOf(const Unit* u) { return u && u->equipment ? u->equipment->equipClass : 0; }
 static bool IsAirOrNavalClass(int c) { return c >= CLASS_FIGHTER; }
 static bool IsShipClass(int c) { return c >= CLASS_UBOAT && c <= CLASS_LIGHT_CRUISER; }
 
@@ -99,7 +98,7 @@ bool FindRetreatHex(const Unit* unit, const Unit* attacker, int* col, int* row) 
     int r = ROLL_DICE(1, 2) - 1;
     r = r < 0 ? 0 : r > 1 ? 1 : r;
     int base = GetHexDirection(attacker->col, attacker->row, unit->col, unit->row);
-    bool air = ClassOf(unit) == CLASS_HELICOPTER;
+    bool air = UnitClass(unit) == CLASS_HELICOPTER;
     for (int i = 0; i < 8; i++) {
         int dir = (base + gRetreatDirectionPairs[i][r]) % 8;
         if (dir == DIR_RIGHT || dir == DIR_LEFT)
@@ -143,7 +142,7 @@ int RetreatDefender(int attackerSlot, int defenderSlot, bool closeCombat, bool f
             return RETREAT_NONE;
         if (d->unit.entrenchment > 0 && !closeCombat)
             return RETREAT_NONE;
-        if (ClassOf(&d->unit) == CLASS_FORT || d->equipment->move == 0)
+        if (UnitClass(&d->unit) == CLASS_FORT || d->equipment->move == 0)
             return DestroyBeaten(&a->unit, &d->unit);
     }
     int col, row;
@@ -302,8 +301,8 @@ static bool WouldOverrun(Unit* attacker, Unit* defender, int range, bool recordD
         return false;
     int defenderStrengthBefore = Slot(SLOT_DEFENDER).effectiveStrength;
     gOverrunPreview = 1;
-    bool ok =
-        PerformAttack(attacker, defender, range, {.preview = true, .recordDice = recordDice, .fromMessage = fromMessage});
+    bool ok = PerformAttack(attacker, defender, range,
+                            {.preview = true, .recordDice = recordDice, .fromMessage = fromMessage});
     gOverrunPreview = 0;
     if (!ok)
         return false;
@@ -355,7 +354,7 @@ static int FireOrder(const Unit* a, const Unit* d, bool ambush) {
         return FIRE_ATTACKER_FIRST;
     if (d12 && !a12)
         return FIRE_DEFENDER_FIRST;
-    if (IsAirUnit(a) && a->airMission == 4 && ClassOf(d) == CLASS_AIR_DEFENSE)
+    if (IsAirUnit(a) && a->airMission == 4 && UnitClass(d) == CLASS_AIR_DEFENSE)
         return FIRE_ATTACKER_FIRST;
     return FIRE_SIMULTANEOUS;
 }
@@ -448,7 +447,7 @@ struct Facings {
 
 static Facings FacingsOfAttack(const Unit* a, const Unit* d) {
     bool apart = a->col != d->col || a->row != d->row;
-    int c = ClassOf(a);
+    int c = UnitClass(a);
     return {int16_t(FacingTowardHex(a->col, a->row, d->col, d->row)),
             int16_t(FacingTowardHex(d->col, d->row, a->col, a->row)), apart,
             apart && c != CLASS_ARTILLERY && c != CLASS_AIR_DEFENSE};
@@ -495,13 +494,13 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, AttackOptions opti
     bool overrun = false;
     int overrunExperience = 0;
     if (!ambush && !preview && range < 2 &&
-        (ClassOf(attacker) == CLASS_TANK || HasLeaderPower(attacker, LEADER_POWER_OVERRUN)))
+        (UnitClass(attacker) == CLASS_TANK || HasLeaderPower(attacker, LEADER_POWER_OVERRUN)))
         overrun = WouldOverrun(attacker, defender, range, recordDice, fromMessage, &overrunExperience);
     if (overrun) {
         Overrun(attacker, defender, showMessages, overrunExperience);
     } else {
         if (!preview && ambush) {
-            int c = ClassOf(defender);
+            int c = UnitClass(defender);
             HookPrintTextBox(2, GetText(TEXT_GUI, c < 10   ? GUI_GROUND_TARGET
                                                   : c < 14 ? GUI_AIR_TARGET
                                                            : GUI_NAVAL_TARGET));
@@ -521,7 +520,7 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, AttackOptions opti
             return false;
         }
         bool lasting =
-            ClassOf(attacker) == CLASS_TAC_BOMBER || HasLeaderPower(attacker, LEADER_POWER_LASTING_SUPPRESSION);
+            UnitClass(attacker) == CLASS_TAC_BOMBER || HasLeaderPower(attacker, LEADER_POWER_LASTING_SUPPRESSION);
         if (!preview && showMessages) {
             ShowDuel(closeCombat ? GUI_CLOSE_COMBAT : GUI_RANGED_FIRE, attacker, defender);
             Wait();
@@ -539,8 +538,8 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, AttackOptions opti
                 if (!preview)
                     Wait();
                 FireCounterBattery(SLOT_ATTACKER, SLOT_DEFENDER, preview, ambush);
-                if (!preview && RetreatDefender(SLOT_ATTACKER, SLOT_DEFENDER, closeCombat, false, fromMessage) ==
-                                    RETREAT_DESTROYED)
+                if (!preview &&
+                    RetreatDefender(SLOT_ATTACKER, SLOT_DEFENDER, closeCombat, false, fromMessage) == RETREAT_DESTROYED)
                     Wait();
             }
         }
@@ -578,12 +577,13 @@ bool PerformAttack(Unit* attacker, Unit* defender, int range, AttackOptions opti
 
 // May the air-defence unit f fire at the air unit in slot 1 from distance dist.
 static bool HiddenAdaMayFire(const Unit& f, const Unit& target, int dist, bool fromAirMission) {
-    int c = ClassOf(&f);
+    int c = UnitClass(&f);
     if (f.status != UNIT_ON_MAP || (c != CLASS_FLAK && c != CLASS_AIR_DEFENSE))
         return false;
     if (gAmmoRule && f.ammo == 0)
         return false;
-    if ((f.equipment->equipFlags & EQUIP_DEF_HELI) && (ClassOf(&target) == CLASS_HELICOPTER || target.airMission == 3))
+    if ((f.equipment->equipFlags & EQUIP_DEF_HELI) &&
+        (UnitClass(&target) == CLASS_HELICOPTER || target.airMission == 3))
         return false;
     if (fromAirMission && gFogOfWar && dist > 1 && SpottedLevel(&f) <= SPOT_PRESENT)
         return false;
@@ -604,8 +604,8 @@ bool FireHiddenADA(bool fromAirMission, bool fromMessage) {
     Unit* target = GetUnitPtr(gCurrentPlayer, gSelectedUnit);
     if (!gFogOfWar || !target || gAttackInProgress)
         return false;
-    int tc = ClassOf(target);
-    if (target->status != UNIT_ON_MAP || tc < CLASS_FIGHTER || tc > CLASS_AIRTRANS)
+    int tc = UnitClass(target);
+    if (target->status != UNIT_ON_MAP || !IsAircraftClass(tc))
         return false;
     // The slots are held across the waits below, so a hover preview cannot overwrite them.
     gAttackInProgress = 1;
@@ -648,7 +648,7 @@ bool FireHiddenADA(bool fromAirMission, bool fromMessage) {
         ApplyCombatLosses(SLOT_DEFENDER, false, false);
         Wait();
         Unit& t = Slot(SLOT_DEFENDER).unit;
-        if (t.status == UNIT_ON_MAP && ClassOf(&t) == CLASS_HELICOPTER && SharesHexWithAnotherAirUnit(t)) {
+        if (t.status == UNIT_ON_MAP && UnitClass(&t) == CLASS_HELICOPTER && SharesHexWithAnotherAirUnit(t)) {
             RetreatDefender(SLOT_SUPPORT, SLOT_DEFENDER, false, true, fromMessage);
             Wait();
         }
@@ -665,7 +665,7 @@ bool FireHiddenADA(bool fromAirMission, bool fromMessage) {
 }
 
 void FireOpportunityAttacks(Unit* unit) {
-    if (!unit || unit->status != UNIT_ON_MAP || ClassOf(unit) == 0 || IsAirOrNavalClass(ClassOf(unit)))
+    if (!unit || unit->status != UNIT_ON_MAP || UnitClass(unit) == 0 || IsAirOrNavalClass(UnitClass(unit)))
         return;
     int side = GetPlayerSide(unit->player);
     for (int p = 0; p < MAX_PLAYERS; p++) {

@@ -15,7 +15,7 @@ extern const int8_t gRetreatDirectionPairs[8][2];
 // when the attack could not be made, and for a preview while a real attack holds the slots.
 struct AttackOptions {
     bool ambush = false;
-    bool preview = false;      // only works out the outcome, changing no unit
+    bool preview = false; // only works out the outcome, changing no unit
     bool showMessages = false;
     bool recordDice = false;
     bool fromMessage = false;

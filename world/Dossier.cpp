@@ -58,7 +58,8 @@ int DossierGroupOf(const Unit* unit) {
     case CLASS_INFANTRY: return 3;
     case CLASS_RECON: return 4;
     case CLASS_TANK: return 5;
-    case CLASS_FIGHTER: case CLASS_HELICOPTER: return 6;
+    case CLASS_FIGHTER:
+    case CLASS_HELICOPTER: return 6;
     case CLASS_TAC_BOMBER: return 7;
     }
     return -1;

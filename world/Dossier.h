@@ -6,17 +6,17 @@
 
 enum {
     DOSSIER_NAME_SIZE = 50,
-    DOSSIER_GROUPS = 8,         // class groups counted in kills and losses
-    DOSSIER_RESULT_KINDS = 4,   // brilliant, victory, minor victory, loss
+    DOSSIER_GROUPS = 8,       // class groups counted in kills and losses
+    DOSSIER_RESULT_KINDS = 4, // brilliant, victory, minor victory, loss
     DOSSIER_CAMPAIGN_RESULTS = 20,
     DOSSIER_CITATION_SIZE = 50,
 };
 
 struct Dossier {
     char commander[DOSSIER_NAME_SIZE];
-    uint8_t nation;                 // set in high-score entries
-    int32_t earlierCaptures;        // first hex captures of the campaign's earlier scenarios
-    int32_t captures;               // first hex captures in the current scenario
+    uint8_t nation;          // set in high-score entries
+    int32_t earlierCaptures; // first hex captures of the campaign's earlier scenarios
+    int32_t captures;        // first hex captures in the current scenario
     int32_t losses[DOSSIER_GROUPS];
     int32_t kills[DOSSIER_GROUPS];
     int16_t results[DOSSIER_RESULT_KINDS];

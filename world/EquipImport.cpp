@@ -12,48 +12,135 @@
 
 const char* const gImportNationCodes[21] = {
     "any", "us", "ru", "ch", "vi", "nk", "sk", "th", "ge", "uk", "fr",
-    "ja", "si", "id", "au", "mn", "ta", "kr", "kz", "ma", "un",
+    "ja",  "si", "id", "au", "mn", "ta", "kr", "kz", "ma", "un",
 };
 const char* const gImportClassCodes[22] = {
-    "none", "inf", "tk", "rcn", "at", "aa", "frt", "tpt", "aty", "ad", "zftr",
-    "tb", "ah", "ztpt", "sub", "sdd", "sbb", "car", "stpt", "sbc", "sca", "scl",
+    "none", "inf", "tk",   "rcn", "at",  "aa",  "frt", "tpt",  "aty", "ad",  "zftr",
+    "tb",   "ah",  "ztpt", "sub", "sdd", "sbb", "car", "stpt", "sbc", "sca", "scl",
 };
 const char* const gImportColumnNames[IMPORT_COLUMNS] = {
-    "equip index", "country", "icon file name", "name", "equip type", "start date", "value", "move",
-    "spotting range", "max ammo", "close combat", "no close attack", "range", "soft attack", "hard attack",
-    "air attack", "air mission", "helicoptor attack", "ground defense", "air defense", "indirect defense",
-    "target type", "profile", "move mode", "medium", "transport type", "engineer capacity", "paratroop flag",
-    "light infantry", "heli transport", "no return fire", "CSB", "MLRS", "def soft attack", "def hard attack",
-    "def air attack", "def heli atttack", "no buy", "no ai buy", "fire sound", "move sound", "death sound",
-    "experience", "move icon file name",
+    "equip index",
+    "country",
+    "icon file name",
+    "name",
+    "equip type",
+    "start date",
+    "value",
+    "move",
+    "spotting range",
+    "max ammo",
+    "close combat",
+    "no close attack",
+    "range",
+    "soft attack",
+    "hard attack",
+    "air attack",
+    "air mission",
+    "helicoptor attack",
+    "ground defense",
+    "air defense",
+    "indirect defense",
+    "target type",
+    "profile",
+    "move mode",
+    "medium",
+    "transport type",
+    "engineer capacity",
+    "paratroop flag",
+    "light infantry",
+    "heli transport",
+    "no return fire",
+    "CSB",
+    "MLRS",
+    "def soft attack",
+    "def hard attack",
+    "def air attack",
+    "def heli atttack",
+    "no buy",
+    "no ai buy",
+    "fire sound",
+    "move sound",
+    "death sound",
+    "experience",
+    "move icon file name",
 };
 
 // How a column is read into the record.
-enum ColumnKind : uint8_t { COL_INDEX, COL_NATION, COL_ICON, COL_NAME, COL_CLASS, COL_DATE, COL_BYTE, COL_FLAG,
-                            COL_ENGINEER, COL_SOUND, COL_MOVE_ICON };
+enum ColumnKind : uint8_t {
+    COL_INDEX,
+    COL_NATION,
+    COL_ICON,
+    COL_NAME,
+    COL_CLASS,
+    COL_DATE,
+    COL_BYTE,
+    COL_FLAG,
+    COL_ENGINEER,
+    COL_SOUND,
+    COL_MOVE_ICON
+};
 
 struct ImportColumn {
     ColumnKind kind;
     uint8_t EquipRecord::*byteField;
-    uint32_t flag;                     // COL_FLAG
+    uint32_t flag; // COL_FLAG
     uint16_t EquipRecord::*soundField;
     uint16_t soundBase;
 };
 
-#define BYTE(f) {COL_BYTE, &EquipRecord::f, 0, nullptr, 0}
-#define FLAG(f) {COL_FLAG, nullptr, f, nullptr, 0}
-#define SOUND(f, base) {COL_SOUND, nullptr, 0, &EquipRecord::f, base}
-#define KIND(k) {k, nullptr, 0, nullptr, 0}
+#define BYTE(f)                                                                                                        \
+    { COL_BYTE, &EquipRecord::f, 0, nullptr, 0 }
+#define FLAG(f)                                                                                                        \
+    { COL_FLAG, nullptr, f, nullptr, 0 }
+#define SOUND(f, base)                                                                                                 \
+    { COL_SOUND, nullptr, 0, &EquipRecord::f, base }
+#define KIND(k)                                                                                                        \
+    { k, nullptr, 0, nullptr, 0 }
 static const ImportColumn COLUMNS[IMPORT_COLUMNS] = {
-    KIND(COL_INDEX), KIND(COL_NATION), KIND(COL_ICON), KIND(COL_NAME), KIND(COL_CLASS), KIND(COL_DATE),
-    BYTE(value), BYTE(move), BYTE(spotting), BYTE(maxAmmo), BYTE(closeCombat), FLAG(EQUIP_NO_CLOSE_ATTACK),
-    BYTE(range), BYTE(softAttack), BYTE(hardAttack), BYTE(airAttack), BYTE(airMissions), BYTE(heliAttack),
-    BYTE(groundDefense), BYTE(airDefense), BYTE(indirectDefense), BYTE(targetType), BYTE(profile),
-    BYTE(moveMode), BYTE(medium), BYTE(transportType), KIND(COL_ENGINEER), FLAG(EQUIP_PARATROOP),
-    FLAG(EQUIP_LIGHT_INFANTRY), FLAG(EQUIP_HELI_TRANSPORT), FLAG(EQUIP_NO_RETURN_FIRE), FLAG(EQUIP_CSB),
-    FLAG(EQUIP_MLRS), FLAG(EQUIP_DEF_SOFT), FLAG(EQUIP_DEF_HARD), FLAG(EQUIP_DEF_AIR), FLAG(EQUIP_DEF_HELI),
-    FLAG(EQUIP_NO_BUY), FLAG(EQUIP_NO_AI_BUY), SOUND(fireSound, 2000), SOUND(moveSound, 1000),
-    SOUND(deathSound, 3000), BYTE(experience), KIND(COL_MOVE_ICON),
+    KIND(COL_INDEX),
+    KIND(COL_NATION),
+    KIND(COL_ICON),
+    KIND(COL_NAME),
+    KIND(COL_CLASS),
+    KIND(COL_DATE),
+    BYTE(value),
+    BYTE(move),
+    BYTE(spotting),
+    BYTE(maxAmmo),
+    BYTE(closeCombat),
+    FLAG(EQUIP_NO_CLOSE_ATTACK),
+    BYTE(range),
+    BYTE(softAttack),
+    BYTE(hardAttack),
+    BYTE(airAttack),
+    BYTE(airMissions),
+    BYTE(heliAttack),
+    BYTE(groundDefense),
+    BYTE(airDefense),
+    BYTE(indirectDefense),
+    BYTE(targetType),
+    BYTE(profile),
+    BYTE(moveMode),
+    BYTE(medium),
+    BYTE(transportType),
+    KIND(COL_ENGINEER),
+    FLAG(EQUIP_PARATROOP),
+    FLAG(EQUIP_LIGHT_INFANTRY),
+    FLAG(EQUIP_HELI_TRANSPORT),
+    FLAG(EQUIP_NO_RETURN_FIRE),
+    FLAG(EQUIP_CSB),
+    FLAG(EQUIP_MLRS),
+    FLAG(EQUIP_DEF_SOFT),
+    FLAG(EQUIP_DEF_HARD),
+    FLAG(EQUIP_DEF_AIR),
+    FLAG(EQUIP_DEF_HELI),
+    FLAG(EQUIP_NO_BUY),
+    FLAG(EQUIP_NO_AI_BUY),
+    SOUND(fireSound, 2000),
+    SOUND(moveSound, 1000),
+    SOUND(deathSound, 3000),
+    BYTE(experience),
+    KIND(COL_MOVE_ICON),
 };
 #undef BYTE
 #undef FLAG
@@ -61,8 +148,8 @@ static const ImportColumn COLUMNS[IMPORT_COLUMNS] = {
 #undef KIND
 
 // Engineer capacity bits of the text and the flags they set.
-static const uint32_t ENGINEER_FLAGS[5] = {EQUIP_ENGINEER_1, EQUIP_ENGINEER_2, EQUIP_ENGINEER_4,
-                                           EQUIP_ENGINEER_8, EQUIP_ENGINEER_16};
+static const uint32_t ENGINEER_FLAGS[5] = {EQUIP_ENGINEER_1, EQUIP_ENGINEER_2, EQUIP_ENGINEER_4, EQUIP_ENGINEER_8,
+                                           EQUIP_ENGINEER_16};
 
 // The import text and the tokenizer's state. Positions are indexes: the cursor may pass the end.
 static const uint8_t* sText = nullptr;
@@ -110,7 +197,9 @@ bool ReadImportFile(const char* path) {
     return true;
 }
 
-static bool IsTokenStart(uint8_t b) { return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); }
+static bool IsTokenStart(uint8_t b) {
+    return (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+}
 
 const char* ReadToken(bool lowercase, char separator) {
     while (sCursor < sEnd && !IsTokenStart(sText[sCursor]))
@@ -384,8 +473,10 @@ bool ImportEquipmentFromBytes(const uint8_t* data, size_t size, bool wholeText) 
     gImportRefusal[0] = 0;
     bool ok = ParseEquipmentText();
     if (wholeText && sBadColumn >= 0) {
-        const char* why = sBadLineEndedEarly ? "line %d ends before column \"%s\"" : "line %d: column \"%s\" holds no valid value";
-        snprintf(gImportRefusal, sizeof gImportRefusal, why, LineNumberAt(sBadLineStart), gImportColumnNames[sBadColumn]);
+        const char* why =
+            sBadLineEndedEarly ? "line %d ends before column \"%s\"" : "line %d: column \"%s\" holds no valid value";
+        snprintf(gImportRefusal, sizeof gImportRefusal, why, LineNumberAt(sBadLineStart),
+                 gImportColumnNames[sBadColumn]);
         ok = false;
     } else if (!ok) {
         snprintf(gImportRefusal, sizeof gImportRefusal, "no line holds equipment");
@@ -412,7 +503,7 @@ bool ImportEquipmentText(const char* path) {
     if (ok) {
         const uint8_t* data = sOwnedText;
         size_t size = sEnd;
-        sOwnedText = nullptr;   // taken over for the parse, freed below
+        sOwnedText = nullptr; // taken over for the parse, freed below
         ok = ImportEquipmentFromBytes(data, size, true);
         TrackedFree(const_cast<uint8_t*>(data));
         if (!ok) {

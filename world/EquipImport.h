@@ -4,22 +4,22 @@
 #include <cstdint>
 
 constexpr int IMPORT_COLUMNS = 44;
-constexpr int IMPORT_TOKEN_SIZE = 1500;   // a token holds at most 1499 characters; longer ones are cut
+constexpr int IMPORT_TOKEN_SIZE = 1500; // a token holds at most 1499 characters; longer ones are cut
 
 extern const char* const gImportNationCodes[21];
 extern const char* const gImportClassCodes[22];
 extern const char* const gImportColumnNames[IMPORT_COLUMNS];
 
 // The import text: owned when read by ReadImportFile, borrowed when set by SetImportText.
-bool ReadImportFile(const char* path);     // false (nothing changed) for a missing or empty file
+bool ReadImportFile(const char* path); // false (nothing changed) for a missing or empty file
 void SetImportText(const uint8_t* data, size_t size);
 void FreeImportText();
 
 // The tokenizer, over the import text. A token starts at the first ASCII letter or digit and
 // runs to TAB, CR, LF or separator. nullptr when the token is empty.
 const char* ReadToken(bool lowercase, char separator);
-bool ReadNumberToken(uint32_t* out, char separator);  // false when there was no token
-bool SkipToNextLine();                                // past the next CR LF, CR or LF
+bool ReadNumberToken(uint32_t* out, char separator); // false when there was no token
+bool SkipToNextLine();                               // past the next CR LF, CR or LF
 // Whether a token ended at a CR or LF since the last call; clears the mark.
 bool TakeEndOfLine();
 // The cursor: one past the last token's terminator.
@@ -28,7 +28,7 @@ size_t ImportTextPosition();
 // Reads the import text into a staging table; the running table is not touched.
 // ParseEquipmentLine is true when the line gave a record (a failed line changes nothing).
 bool ParseEquipmentLine();
-bool ParseEquipmentText();    // true when at least one line gave a record
+bool ParseEquipmentText(); // true when at least one line gave a record
 
 // Parses an import text and, when at least one line gave a record, replaces gEquipTable (with
 // the loader's corrections and transport tables), gEquipCount and the imported names. False

@@ -14,21 +14,21 @@ int16_t gAirTransportByNation[NATION_COUNT];
 int16_t gSeaTransportByNation[NATION_COUNT];
 
 const char* const gClassNames[CLASS_COUNT] = {
-    "All", "Infantry", "Tank", "Recon", "Antitank", "Flak", "Fort", "Truck", "Artillery", "Air Defense",
-    "Fighter", "Tac Bomber", "Helicopter", "Airtrans", "U-Boat", "Destroyer", "Battleship", "Carrier",
-    "Sea Trans", "Battle Cruiser", "Cruiser", "Light Cruiser",
+    "All",        "Infantry",    "Tank",      "Recon",          "Antitank",   "Flak",          "Fort",   "Truck",
+    "Artillery",  "Air Defense", "Fighter",   "Tac Bomber",     "Helicopter", "Airtrans",      "U-Boat", "Destroyer",
+    "Battleship", "Carrier",     "Sea Trans", "Battle Cruiser", "Cruiser",    "Light Cruiser",
 };
 const char* const gNationNames[NATION_COUNT] = {
-    "All", "United States", "Russia", "China", "Vietnam", "North Korea", "South Korea", "Thailand",
-    "Germany", "United Kingdom", "France", "Japan", "Singapore", "Indonesia", "Australia", "Mongolia",
-    "Taiwan", "Ukraine", "Kazakhstan", "Malaysia", "United Nations",
+    "All",       "United States", "Russia",         "China",   "Vietnam",    "North Korea", "South Korea",
+    "Thailand",  "Germany",       "United Kingdom", "France",  "Japan",      "Singapore",   "Indonesia",
+    "Australia", "Mongolia",      "Taiwan",         "Ukraine", "Kazakhstan", "Malaysia",    "United Nations",
 };
 const char* const gTargetTypeNames[4] = {"Soft", "Hard", "Air", "Sea"};
 const char* const gTransportTypeNames[4] = {"No Trans", "Naval", "Air Mobile", "Airborne"};
 const char* const gMediumNames[2] = {"Surface", "Air"};
 const char* const gMoveModeNames[MOVE_MODE_NAMED] = {
-    "Track", "Half Track", "Wheeled", "Leg", "Gun", "Air", "Deep Naval", "Coastal Naval", "All Terrain",
-    "Amphibious", "Submerged",
+    "Track",      "Half Track",    "Wheeled",     "Leg",        "Gun",       "Air",
+    "Deep Naval", "Coastal Naval", "All Terrain", "Amphibious", "Submerged",
 };
 const char* const gAttachmentNames[ATTACH_COUNT] = {
     "None", "Cav", "Combat Eng.", "Air Defense", "Bridge Eng.", "Attack Heli", "Antitank", "CSU", "FIST", "MUNITION",
@@ -163,8 +163,8 @@ bool LoadEquipmentFromBytes(const uint8_t* data, size_t size, const char* file) 
         return RefuseFile(file, "the file counts %u records; the table holds at most %d", unsigned(count), MAX_EQUIP);
     // Bytes after the records are read by nothing.
     if (size < 2 + size_t(count) * EQUIP_IMAGE_SIZE)
-        return RefuseFile(file, "the file ends inside record %zu of the %u it counts",
-                          (size - 2) / EQUIP_IMAGE_SIZE, unsigned(count));
+        return RefuseFile(file, "the file ends inside record %zu of the %u it counts", (size - 2) / EQUIP_IMAGE_SIZE,
+                          unsigned(count));
     memset(sStaging, 0, sizeof sStaging);
     int16_t air[NATION_COUNT], sea[NATION_COUNT];
     memcpy(air, gAirTransportByNation, sizeof air);

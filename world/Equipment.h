@@ -5,8 +5,8 @@
 #include <cstdint>
 
 constexpr int MAX_EQUIP = 1000;
-constexpr int NATION_COUNT = 21;     // 0 = any, 1..20
-constexpr int ICON_NAME_LEN = 10;    // characters of a picture name, without the NUL
+constexpr int NATION_COUNT = 21;  // 0 = any, 1..20
+constexpr int ICON_NAME_LEN = 10; // characters of a picture name, without the NUL
 
 // One unit type; also the 74-byte record of the .eqp file.
 struct EquipRecord {
@@ -29,22 +29,22 @@ struct EquipRecord {
     uint8_t move;
     uint8_t maxAmmo;
     uint8_t value;
-    uint16_t picture;        // filled at run time by the picture loader
+    uint16_t picture; // filled at run time by the picture loader
     uint8_t startMonth;
     uint8_t startYear;
     uint8_t transportType;
     uint8_t nation;
     uint32_t equipFlags;
     uint8_t reserved1[4];
-    char iconName[11];       // not always terminated in a file: read with GetIconName
+    char iconName[11]; // not always terminated in a file: read with GetIconName
     uint16_t fireSound;
     uint16_t moveSound;
     uint16_t deathSound;
     uint16_t reserved2;
     uint8_t experience;
     uint8_t airMissions;
-    char moveIconName[11];   // never terminated by the loader: read with GetMoveIconName
-    uint16_t movePicture;    // filled at run time by the picture loader
+    char moveIconName[11]; // never terminated by the loader: read with GetMoveIconName
+    uint16_t movePicture;  // filled at run time by the picture loader
     uint8_t reserved3[6];
 };
 
@@ -120,10 +120,27 @@ enum : uint32_t {
 };
 
 enum : uint8_t {
-    CLASS_INFANTRY = 1, CLASS_TANK, CLASS_RECON, CLASS_ANTITANK, CLASS_FLAK, CLASS_FORT, CLASS_TRUCK,
-    CLASS_ARTILLERY, CLASS_AIR_DEFENSE, CLASS_FIGHTER, CLASS_TAC_BOMBER, CLASS_HELICOPTER, CLASS_AIRTRANS,
-    CLASS_UBOAT, CLASS_DESTROYER, CLASS_BATTLESHIP, CLASS_CARRIER, CLASS_SEA_TRANS, CLASS_BATTLE_CRUISER,
-    CLASS_CRUISER, CLASS_LIGHT_CRUISER,
+    CLASS_INFANTRY = 1,
+    CLASS_TANK,
+    CLASS_RECON,
+    CLASS_ANTITANK,
+    CLASS_FLAK,
+    CLASS_FORT,
+    CLASS_TRUCK,
+    CLASS_ARTILLERY,
+    CLASS_AIR_DEFENSE,
+    CLASS_FIGHTER,
+    CLASS_TAC_BOMBER,
+    CLASS_HELICOPTER,
+    CLASS_AIRTRANS,
+    CLASS_UBOAT,
+    CLASS_DESTROYER,
+    CLASS_BATTLESHIP,
+    CLASS_CARRIER,
+    CLASS_SEA_TRANS,
+    CLASS_BATTLE_CRUISER,
+    CLASS_CRUISER,
+    CLASS_LIGHT_CRUISER,
     CLASS_COUNT = 22, // with entry 0 "All"
 };
 
@@ -131,21 +148,38 @@ enum : uint8_t { TARGET_SOFT = 0, TARGET_HARD = 1, TARGET_AIR = 2, TARGET_HELI =
 enum : uint8_t { TRANSPORT_NONE = 0, TRANSPORT_NAVAL = 1, TRANSPORT_AIR_MOBILE = 2, TRANSPORT_AIRBORNE = 3 };
 enum : uint8_t { MEDIUM_SURFACE = 0, MEDIUM_AIR = 1 };
 enum : uint8_t {
-    MOVE_MODE_TRACK = 0, MOVE_MODE_HALF_TRACK, MOVE_MODE_WHEELED, MOVE_MODE_LEG, MOVE_MODE_GUN, MOVE_MODE_AIR,
-    MOVE_MODE_DEEP_NAVAL, MOVE_MODE_COASTAL_NAVAL, MOVE_MODE_ALL_TERRAIN, MOVE_MODE_AMPHIBIOUS, MOVE_MODE_SUBMERGED,
+    MOVE_MODE_TRACK = 0,
+    MOVE_MODE_HALF_TRACK,
+    MOVE_MODE_WHEELED,
+    MOVE_MODE_LEG,
+    MOVE_MODE_GUN,
+    MOVE_MODE_AIR,
+    MOVE_MODE_DEEP_NAVAL,
+    MOVE_MODE_COASTAL_NAVAL,
+    MOVE_MODE_ALL_TERRAIN,
+    MOVE_MODE_AMPHIBIOUS,
+    MOVE_MODE_SUBMERGED,
     MOVE_MODE_NAMED = 11, // modes with a display name; mode 11 has a cost column only
     MOVE_MODE_COUNT = 12,
 };
 enum : uint8_t {
-    ATTACH_NONE = 0, ATTACH_CAV, ATTACH_COMBAT_ENG, ATTACH_AIR_DEFENSE, ATTACH_BRIDGE_ENG, ATTACH_ATTACK_HELI,
-    ATTACH_ANTITANK, ATTACH_CSU, ATTACH_FIST, ATTACH_MUNITION,
+    ATTACH_NONE = 0,
+    ATTACH_CAV,
+    ATTACH_COMBAT_ENG,
+    ATTACH_AIR_DEFENSE,
+    ATTACH_BRIDGE_ENG,
+    ATTACH_ATTACK_HELI,
+    ATTACH_ANTITANK,
+    ATTACH_CSU,
+    ATTACH_FIST,
+    ATTACH_MUNITION,
     ATTACH_COUNT = 10,
 };
 
 // Interface texts that name the vocabularies in the game screens.
-constexpr int GUI_CLASS_NAME_BASE = 139;      // + class
-constexpr int GUI_LEADER_POWER_BASE = 269;    // + power
-constexpr int GUI_MOVE_MODE_BASE = 584;       // + mode
+constexpr int GUI_CLASS_NAME_BASE = 139;   // + class
+constexpr int GUI_LEADER_POWER_BASE = 269; // + power
+constexpr int GUI_MOVE_MODE_BASE = 584;    // + mode
 constexpr int MISC_RANDOM_LEADER_POWER = 42;
 
 // Display names as the editor lists them; the index is the byte value.
@@ -158,12 +192,16 @@ extern const char* const gMoveModeNames[MOVE_MODE_NAMED];
 extern const char* const gAttachmentNames[ATTACH_COUNT];
 
 extern EquipRecord gEquipTable[MAX_EQUIP];
-extern uint16_t gEquipCount;                         // records in the file: highest used index + 1
-extern int16_t gAirTransportByNation[NATION_COUNT];  // last Airtrans of each nation
-extern int16_t gSeaTransportByNation[NATION_COUNT];  // last Sea Trans of each nation
+extern uint16_t gEquipCount;                        // records in the file: highest used index + 1
+extern int16_t gAirTransportByNation[NATION_COUNT]; // last Airtrans of each nation
+extern int16_t gSeaTransportByNation[NATION_COUNT]; // last Sea Trans of each nation
 
 // The record at index, or nullptr for an index of MAX_EQUIP or more.
 EquipRecord* GetEquipRecord(int index);
+// The record's class, 0 without a record.
+inline int EquipClass(const EquipRecord* e) { return e ? e->equipClass : 0; }
+// Fighters, tactical bombers, helicopters and air transports: the classes that fly.
+inline bool IsAircraftClass(int equipClass) { return equipClass >= CLASS_FIGHTER && equipClass <= CLASS_AIRTRANS; }
 
 // The two picture names, cut to ICON_NAME_LEN characters; out must hold ICON_NAME_LEN + 1.
 void GetIconName(const EquipRecord& e, char* out);

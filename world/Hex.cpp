@@ -135,7 +135,9 @@ static void SetPlaneBit(int plane, int x, int y, bool on) {
 
 // Darkens or restores the three channels of one pixel, keeping the planes in step.
 static uint16_t ShadePixel(uint16_t v, int x, int y, int mode) {
-    struct Channel { int shift, bits; };
+    struct Channel {
+        int shift, bits;
+    };
     static const Channel ch565[3] = {{11, 5}, {5, 6}, {0, 5}};
     static const Channel ch555[3] = {{10, 5}, {5, 5}, {0, 5}};
     const Channel* ch = gPixelFormat555 ? ch555 : ch565;
@@ -239,7 +241,7 @@ bool GetUnitAtHex(int col, int row, bool followSelected, bool includeHidden, int
     Unit* answer = nullptr;
     bool answered = false;
     // While a strike is being aimed the mission aircraft stands in for the selected unit.
-    const Unit* ref = !followSelected               ? nullptr
+    const Unit* ref = !followSelected                           ? nullptr
                       : gAircraftIsAttacker && gMissionAircraft ? gMissionAircraft
                                                                 : GetUnitPtr(gCurrentPlayer, gSelectedUnit);
     if (ref && ref->equipment &&
@@ -265,7 +267,8 @@ static void SetOccupantHidden(int col, int row, int layer, bool hidden) {
     const MoveCell* cell = GetMoveCell(col, row);
     if (!cell || (layer != 0 && layer != 1))
         return;
-    const Unit* u = layer ? OccupantUnit(cell->airPlayer, cell->airUnit) : OccupantUnit(cell->groundPlayer, cell->groundUnit);
+    const Unit* u =
+        layer ? OccupantUnit(cell->airPlayer, cell->airUnit) : OccupantUnit(cell->groundPlayer, cell->groundUnit);
     if (u)
         HookSetObjectHidden(u->mapObject, hidden);
 }

@@ -17,7 +17,7 @@ constexpr size_t HIGH_SCORE_FILE_SIZE = HIGH_SCORE_ENTRIES * HIGH_SCORE_ENTRY_SI
 static_assert(HIGH_SCORE_ENTRY_SIZE == 1187 && HIGH_SCORE_FILE_SIZE == 5935);
 
 extern HighScoreEntry gHighScoreTable[HIGH_SCORE_ENTRIES]; // best first
-extern const char* const HIGH_SCORE_FILE;                   // in the install folder
+extern const char* const HIGH_SCORE_FILE;                  // in the install folder
 
 // (300 brilliant + 200 victories + 100 minor) / scenarios of player slot 0's dossier; 0 for none.
 int ComputeCampaignScore();

@@ -1,9 +1,7 @@
 // Hooks.cpp -- the one seam through which the rules reach the screen, sound, timing and network
 #include "world/Hooks.h"
-#include "world/CombatAttack.h"
-#include "world/Random.h"
+#include "world/MoveAction.h"
 #include "world/State.h"
-#include "world/Undo.h"
 #include <cstddef>
 #include <cstring>
 
@@ -11,7 +9,8 @@ WorldHooks gHooks = {};
 
 void ResetWorldHooks() { gHooks = WorldHooks{}; }
 
-#define HOOK(m) {#m, uint16_t(offsetof(WorldHooks, m))}
+#define HOOK(m)                                                                                                        \
+    { #m, uint16_t(offsetof(WorldHooks, m)) }
 const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(requestRedraw),
     HOOK(pictureFrameSize),
@@ -87,6 +86,7 @@ const MemberName WORLD_HOOK_NAMES[] = {
     HOOK(sendTrigger),
     HOOK(sendFireHiddenAda),
     HOOK(moveUnitComplete),
+    HOOK(sendMoveUnit),
     HOOK(closeMainPanels),
     HOOK(setGameMode),
     HOOK(findFleeHex),
@@ -485,19 +485,12 @@ void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission) {
 bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage) {
     if (gHooks.moveUnitComplete)
         return gHooks.moveUnitComplete(unit, col, row, send, fromMessage);
-    if (!fromMessage)
-        gDiceRecording = gDicePlayback = 0;
-    if (!unit)
-        return false;
-    if (unit->col == col && unit->row == row)
-        return true;
-    if (!BeginUnitMove(unit, col, row, fromMessage))
-        return false;
-    if (!EndUnitAction(unit, true, fromMessage) || unit->status != UNIT_ON_MAP)
-        return false;
-    if (!fromMessage)
-        FireOpportunityAttacks(unit);
-    return true;
+    return CarryOutMove(unit, col, row, send, fromMessage, nullptr);
+}
+
+void HookSendMoveUnit(int player, int unitIx, int col, int row) {
+    if (gHooks.sendMoveUnit)
+        gHooks.sendMoveUnit(player, unitIx, col, row);
 }
 
 void HookCloseMainPanels() {

@@ -31,39 +31,39 @@ struct WorldHooks {
 
     // Hex and Mapfile
     // InstallMap, ToggleHexGridNoButton, RebuildAfterSurfacesRestored; by InstallMapDrawing
-    bool (*loadMapPicture)(int number);                     // (re)loads the map picture, sets gCurrentMap
+    bool (*loadMapPicture)(int number); // (re)loads the map picture, sets gCurrentMap
     // InstallMap; by InstallMapDrawing
-    void (*resetMapObjectsForMap)();                        // clears bit 2 of every map object, frees the bridge set
+    void (*resetMapObjectsForMap)(); // clears bit 2 of every map object, frees the bridge set
     // LoadBridges, as a map is installed; by InstallMapDrawing
     int (*loadBridgeShapes)(const char* name, int16_t* widths, int16_t* heights, int capacity); // frames, -1 failed
     // DrawHexGrid, CaptureHex, AbortMove, RestoreUndoState; by InstallMapDrawing
-    void (*restoreObjectBackgrounds)();                     // takes the unit sprites off the map picture
+    void (*restoreObjectBackgrounds)(); // takes the unit sprites off the map picture
     // Rules, screens and appliers after units moved or changed; by InstallMapDrawing
     void (*redrawMapObjects)(bool keepBackgrounds, bool runShadingHook);
     // ToggleHexGrid; by RegisterScreenModes
-    void (*toggleHexGridButton)();                          // the grid button's checked mark follows gHexGridOn
+    void (*toggleHexGridButton)(); // the grid button's checked mark follows gHexGridOn
     // SaveMapFile, after the file is written; by InstallRulesView
     void (*clearMouseButtons)();
 
     // Turn
     // StartNewRound, StartNextPlayerTurn; by RegisterTurnScreens
-    void (*showTurnInfo)(bool fromMessage);                 // the turn information screen
+    void (*showTurnInfo)(bool fromMessage); // the turn information screen
     // StartNewRound, FinishScenario; by RegisterTurnScreens
-    void (*showScenarioResult)();                           // the result screen
+    void (*showScenarioResult)(); // the result screen
     // StartNewRound, StartNextPlayerTurn, EndUnitAction, FireOpportunityAttacks; by RegisterMainScreen
     void (*refreshMainButtons)();
     // StartNewRound, StartNextPlayerTurn; by InstallTurnClockSeams
-    void (*armTurnClock)();                                 // with the turn time limit
+    void (*armTurnClock)(); // with the turn time limit
     // EndTurn, GiveTriggerReward, TryCreateLeader; by InstallSoundSeams
     void (*playSoundEffect)(int id);
     // CommitSaveImage, after a saved game is loaded; by InstallMusicSeams
-    void (*playScenarioMusic)();                            // the game track of the first player's side
+    void (*playScenarioMusic)(); // the game track of the first player's side
     // EndTurn, when not from a message; by InstallNetworkPlay
-    void (*sendEndOfTurn)();                                // END_OF_TURN with gDiceRecord
+    void (*sendEndOfTurn)(); // END_OF_TURN with gDiceRecord
     // StartNewRound, StartNextPlayerTurn; by InstallNetworkPlay
-    void (*turnPassed)();                                   // the rules of a turn end are done, before any screen
+    void (*turnPassed)(); // the rules of a turn end are done, before any screen
     // OrderSupply, the computer's supply order; by InstallNetworkPlay
-    void (*sendSupply)(int player, int unitIx);             // SUPPLY, for a supply order
+    void (*sendSupply)(int player, int unitIx); // SUPPLY, for a supply order
     // SetUnitActive, when not from a message; by InstallNetworkPlay
     void (*sendSetActiveUnit)(int player, int unitIx);
     // SetUnitActive, AbortMove, the appliers' CentreOnUnit; by InstallMapDrawing
@@ -75,13 +75,13 @@ struct WorldHooks {
 
     // EquipImport
     // ImportEquipmentText; by InstallRulesView
-    void (*loadUnitPictures)();                             // fills picture and movePicture of gEquipTable
+    void (*loadUnitPictures)(); // fills picture and movePicture of gEquipTable
     // Hide/ShowHexOccupant, as spotting changes; by InstallMapDrawing
-    void (*setObjectHidden)(int object, bool hidden);       // the hidden-under-fog mark; showing also makes it visible
+    void (*setObjectHidden)(int object, bool hidden); // the hidden-under-fog mark; showing also makes it visible
 
     // Unitmove: the move animation's tracks
     // MoveUnit; by InstallMapDrawing
-    int (*findFreeTrack)();                                 // 0..9, 10 when none is free
+    int (*findFreeTrack)(); // 0..9, 10 when none is free
     // MoveUnit, with the free track; by InstallMapDrawing
     void (*buildMoveTrack)(int player, int unitIx, int track); // fills the track from the path slot of that number
 
@@ -89,13 +89,13 @@ struct WorldHooks {
     // PlaceUnit; by InstallMapDrawing
     void (*placeUnitObject)(int object, int x, int y, int halfWidth, int halfHeight, int facing);
     // UnplaceUnit, FlyAircraftToTarget; by InstallMapDrawing
-    void (*dropObjectBackground)(int object);               // clears the saved-background mark
+    void (*dropObjectBackground)(int object); // clears the saved-background mark
     // PlaceUnit, when it is to tell the peers; by InstallNetworkPlay
     void (*sendPlaceUnit)(int col, int row, int player, int unitIx, bool force);
     // UnplaceUnit, when not from a message; by InstallNetworkPlay
     void (*sendPickUpUnit)(int player, int unitIx);
     // BuildPlaceTable; by RegisterArmyScreen
-    void (*sortPlaceTable)();                               // the screens' unit-list order
+    void (*sortPlaceTable)(); // the screens' unit-list order
     // RemoveFromPlaceTable; by RegisterDeployScreens
     void (*selectDeployListRow)(int row);
     // RemoveFromPlaceTable; by RegisterDeployScreens
@@ -147,15 +147,15 @@ struct WorldHooks {
     // CombatMove; by InstallRulesView
     void (*animateCombatMove)(int player, int unitIx, int col, int row);
     // FireVolley; by InstallRulesView
-    void (*animateFiring)(int object, int soundId);         // the fire frames with sound 2000 + fire sound
+    void (*animateFiring)(int object, int soundId); // the fire frames with sound 2000 + fire sound
     // The attack, volley and support-fire texts; by InstallRulesView
     void (*printTextBox)(int box, const char* text);
     // The attack, volley and support-fire texts; by InstallRulesView (ClearTextBox)
     void (*clearTextBox)(int box);
     // ShowVolleyResult; by InstallRulesView
-    void (*drawVolleyFlag)(int box, int nation, int left);  // the nation flag left of the box
+    void (*drawVolleyFlag)(int box, int nation, int left); // the nation flag left of the box
     // The attack's Wait, IsAttackCalledOff, FinishSupport; by InstallRulesView
-    void (*timedWaitSeconds)(int seconds);                  // cut short by a key or a click
+    void (*timedWaitSeconds)(int seconds); // cut short by a key or a click
 
     // Attack sequence, hex capture and trigger rewards: the status line, messages and what peers repeat
     // PerformAttack; by InstallRulesView
@@ -168,13 +168,15 @@ struct WorldHooks {
     // GiveTriggerReward, outside a recorded action; by InstallNetworkPlay
     void (*sendTrigger)(int col, int row, int player, int unitIx, bool startedRecord); // with gDiceRecord
     // FireHiddenADA, when not from a message; by InstallNetworkPlay
-    void (*sendFireHiddenAda)(int player, int unitIx, bool fromAirMission);            // with gDiceRecord
+    void (*sendFireHiddenAda)(int player, int unitIx, bool fromAirMission); // with gDiceRecord
 
     // Computer opponent: the animated move a person's click makes, and the map screen's panels
     // ComputerMoveUnit and the air missions' flights; by InstallRulesView (MoveUnitComplete)
     bool (*moveUnitComplete)(Unit* unit, int col, int row, bool send, bool fromMessage);
+    // CarryOutMove, when it is to send; by InstallNetworkPlay
+    void (*sendMoveUnit)(int player, int unitIx, int col, int row);
     // PlayComputerTurn, as the computer's turn starts; by RegisterMainScreen
-    void (*closeMainPanels)();                              // also switches the strategic map off
+    void (*closeMainPanels)(); // also switches the strategic map off
     // Air missions: the screens they pass through, the fleeing helicopter and the AIR_MISSION message
     // StartAirMission, CancelAirMission, DoTheAirMission, EnterHexEditDeploy; by RegisterAirScreens
     void (*setGameMode)(int mode, bool redraw);
@@ -185,15 +187,15 @@ struct WorldHooks {
 
     // Campaign: the screens between its scenarios
     // AdvanceCampaign, PlayVictoryMovie; by RegisterCampaignFlow
-    void (*playCampaignMovie)(const char* name);            // a missing movie is skipped
+    void (*playCampaignMovie)(const char* name); // a missing movie is skipped
     // AdvanceCampaign; by RegisterCampaignFlow
-    void (*showCampaignResultText)(int result);             // returns when the panel is closed
+    void (*showCampaignResultText)(int result); // returns when the panel is closed
     // AdvanceCampaign, the next scenario loaded; by RegisterCampaignFlow
-    void (*openCampaignScenario)();                         // opening text, reward, then the first turn
+    void (*openCampaignScenario)(); // opening text, reward, then the first turn
     // AdvanceCampaign, at the last scenario or a loss; by RegisterCampaignFlow
-    void (*endCampaign)(bool won);                          // the high scores or the start screen
+    void (*endCampaign)(bool won); // the high scores or the start screen
     // StartFirstRound, a later scenario of a campaign; by RegisterCampaignFlow
-    void (*openCampaignPurchase)();                         // the army screen before a later scenario
+    void (*openCampaignPurchase)(); // the army screen before a later scenario
 };
 
 extern WorldHooks gHooks;
@@ -306,9 +308,9 @@ void HookSendAttackUnit(int attackerPlayer, int attackerIx, int defenderPlayer, 
                         bool showMessages);
 void HookSendTrigger(int col, int row, int player, int unitIx, bool startedRecord);
 void HookSendFireHiddenAda(int player, int unitIx, bool fromAirMission);
-// Computer opponent. Unset, the move is carried out without animation: MoveUnit, EndUnitAction
-// and the opportunity fire, as the animated move does.
+// Computer opponent. Unset, the move is carried out without showing it (CarryOutMove).
 bool HookMoveUnitComplete(Unit* unit, int col, int row, bool send, bool fromMessage);
+void HookSendMoveUnit(int player, int unitIx, int col, int row);
 void HookCloseMainPanels();
 // Air missions. Unset, the mode is only noted in gGameMode and no hex is found to flee to.
 void HookSetGameMode(int mode, bool redraw);

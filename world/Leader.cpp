@@ -11,10 +11,19 @@
 Leader gLeaderTable[MAX_PLAYERS][LEADERS_PER_PLAYER] = {};
 
 const uint8_t gLeaderClassPower[CLASS_COUNT] = {
-    LEADER_POWER_NONE, LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK, LEADER_CLASS_POWER_EXTRA_MOVE,
-    LEADER_CLASS_POWER_FAR_SIGHT, LEADER_CLASS_POWER_FULL_RANGE_FIRE, LEADER_POWER_NONE, LEADER_POWER_NONE,
-    LEADER_POWER_NONE, LEADER_CLASS_POWER_FIRES_AGAIN, LEADER_CLASS_POWER_LONG_RANGE, LEADER_POWER_NONE,
-    LEADER_CLASS_POWER_SAFE_AMBUSH, LEADER_CLASS_POWER_NO_SUPREMACY_CUT,
+    LEADER_POWER_NONE,
+    LEADER_CLASS_POWER_GOOD_CLOSE_ATTACK,
+    LEADER_CLASS_POWER_EXTRA_MOVE,
+    LEADER_CLASS_POWER_FAR_SIGHT,
+    LEADER_CLASS_POWER_FULL_RANGE_FIRE,
+    LEADER_POWER_NONE,
+    LEADER_POWER_NONE,
+    LEADER_POWER_NONE,
+    LEADER_CLASS_POWER_FIRES_AGAIN,
+    LEADER_CLASS_POWER_LONG_RANGE,
+    LEADER_POWER_NONE,
+    LEADER_CLASS_POWER_SAFE_AMBUSH,
+    LEADER_CLASS_POWER_NO_SUPREMACY_CUT,
 };
 
 void ReadLeaderImage(ByteReader& r, Leader& l) {
@@ -47,21 +56,70 @@ bool HasLeaderPower(const Unit* unit, LeaderPower power) {
 void PickLeaderNameIndex(int16_t* index, int nation) {
     int first = 373, count = 83;
     switch (nation) {
-    case 2: case 17: first = 273; count = 40; break;
-    case 3: case 16: first = 0; count = 67; break;
-    case 4: first = 343; count = 30; break;
-    case 5: case 6: first = 67; count = 36; break;
-    case 7: first = 313; count = 30; break;
-    case 8: first = 163; count = 30; break;
-    case 9: first = 103; count = 30; break;
-    case 10: first = 133; count = 30; break;
-    case 11: first = 213; count = 30; break;
-    case 12: case 19: first = 486; count = 23; break;
-    case 13: first = 193; count = 20; break;
-    case 14: first = 456; count = 30; break;
-    case 15: first = 243; count = 30; break;
-    case 18: first = 509; count = 20; break;
-    case 20: first = 103; count = 110; break;
+    case 2:
+    case 17:
+        first = 273;
+        count = 40;
+        break;
+    case 3:
+    case 16:
+        first = 0;
+        count = 67;
+        break;
+    case 4:
+        first = 343;
+        count = 30;
+        break;
+    case 5:
+    case 6:
+        first = 67;
+        count = 36;
+        break;
+    case 7:
+        first = 313;
+        count = 30;
+        break;
+    case 8:
+        first = 163;
+        count = 30;
+        break;
+    case 9:
+        first = 103;
+        count = 30;
+        break;
+    case 10:
+        first = 133;
+        count = 30;
+        break;
+    case 11:
+        first = 213;
+        count = 30;
+        break;
+    case 12:
+    case 19:
+        first = 486;
+        count = 23;
+        break;
+    case 13:
+        first = 193;
+        count = 20;
+        break;
+    case 14:
+        first = 456;
+        count = 30;
+        break;
+    case 15:
+        first = 243;
+        count = 30;
+        break;
+    case 18:
+        first = 509;
+        count = 20;
+        break;
+    case 20:
+        first = 103;
+        count = 110;
+        break;
     default: break;
     }
     *index = int16_t(first + ROLL_DICE(1, count) - 1);
@@ -97,13 +155,10 @@ void FreeLeader(int player, int index) {
         gLeaderTable[player][index].flags &= uint16_t(~LEADER_IN_USE);
 }
 
-static int CurrentClass(const Unit* unit) { return unit->equipment ? unit->equipment->equipClass : 0; }
-static bool IsAircraftClass(int c) { return c >= CLASS_FIGHTER && c <= CLASS_AIRTRANS; }
-
 bool LeaderPowerSuitsUnit(int power, const Unit* unit) {
     if (!unit || !unit->equipment)
         return false;
-    int c = CurrentClass(unit);
+    int c = UnitClass(unit);
     uint32_t flags = unit->equipment->equipFlags;
     bool air = IsAircraftClass(c);
     bool ada = c == CLASS_AIR_DEFENSE, arty = c == CLASS_ARTILLERY;

@@ -190,7 +190,9 @@ bool SaveMapFile(const char* path) {
     return true;
 }
 
-int GetTerrainType(int col, int row) { return IsHexOnMap(col, row) ? int(gMap.cells[row][col].terrain) : int(TERRAIN_CLEAR); }
+int GetTerrainType(int col, int row) {
+    return IsHexOnMap(col, row) ? int(gMap.cells[row][col].terrain) : int(TERRAIN_CLEAR);
+}
 
 bool HasRoad(int col, int row) { return IsHexOnMap(col, row) && gMap.cells[row][col].roads != 0; }
 

@@ -50,9 +50,9 @@ static_assert(TERRAIN_CELL_SIZE == 7);
 constexpr size_t MAP_TAIL_SIZE = 1955;
 
 struct MapRecord {
-    int16_t picture; // map picture number; negative is bad
-    int16_t width;   // columns in use, 1..45
-    int16_t height;  // rows in use, 1..40
+    int16_t picture;                          // map picture number; negative is bad
+    int16_t width;                            // columns in use, 1..45
+    int16_t height;                           // rows in use, 1..40
     TerrainCell cells[MAP_ROWS][MAP_COLUMNS]; // [row][column]
     uint8_t tail[MAP_TAIL_SIZE];              // kept as read
 };
@@ -101,8 +101,8 @@ bool SaveMapFile(const char* path);
 inline bool IsHexOnMap(int col, int row) {
     return col >= 0 && row >= 0 && col < gMap.width && row < gMap.height && col < MAP_COLUMNS && row < MAP_ROWS;
 }
-int GetTerrainType(int col, int row);  // 0 outside the map
-bool HasRoad(int col, int row);        // false outside the map
+int GetTerrainType(int col, int row); // 0 outside the map
+bool HasRoad(int col, int row);       // false outside the map
 // A demolished bridge: the hex's roads and the neighbours' roads into it are cut.
 void CutRoadsAtHex(int col, int row);
 uint16_t* GetTerrainPtr(int col, int row); // cell (0, 0)'s word outside the 45 x 40 cells
@@ -112,9 +112,9 @@ constexpr int BRIDGE_MAPS = 32;
 constexpr int BRIDGE_ENTRIES = 44;
 
 struct BridgeEntry {
-    int16_t x, y;      // top-left corner of the bridge picture on the map picture
-    int16_t draw[6];   // further drawing data
-    int16_t col, row;  // the bridge's hex, found at map load
+    int16_t x, y;     // top-left corner of the bridge picture on the map picture
+    int16_t draw[6];  // further drawing data
+    int16_t col, row; // the bridge's hex, found at map load
 };
 
 struct BridgeTable {

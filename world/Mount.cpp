@@ -1,18 +1,19 @@
 // Mount.cpp -- boarding and landing: a unit's base equipment and its air or sea transport
+#include "world/EndAction.h"
 #include "world/Mount.h"
 #include "world/Hex.h"
 #include "world/Hooks.h"
 #include "world/Scenario.h"
 #include "world/Turn.h"
-#include "world/Undo.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
 
 HexListEntry gHexList[HEX_LIST_SIZE] = {};
 int16_t gHexListCount = 0;
 
-static int ClassOf(const EquipRecord* e) { return e ? e->equipClass : 0; }
-static PlayerSetup* SetupOf(const Unit* u) { return u->player < MAX_PLAYERS ? &gScenarioHeader.players[u->player] : nullptr; }
+static PlayerSetup* SetupOf(const Unit* u) {
+    return u->player < MAX_PLAYERS ? &gScenarioHeader.players[u->player] : nullptr;
+}
 
 bool BaseMayEnter(const Unit* unit, int col, int row) {
     const EquipRecord* base = unit ? GetEquipRecord(unit->baseEquip) : nullptr;
@@ -22,7 +23,7 @@ bool BaseMayEnter(const Unit* unit, int col, int row) {
 }
 
 static bool RidesTransport(const Unit* u) {
-    int c = ClassOf(u->equipment);
+    int c = EquipClass(u->equipment);
     return u->transportEquip && u->currentEquip == u->transportEquip && (c == CLASS_AIRTRANS || c == CLASS_SEA_TRANS);
 }
 
@@ -112,7 +113,7 @@ bool ListDisembarkHexes(const Unit* unit) {
     if (!unit || !RidesTransport(unit))
         return false;
     const EquipRecord* base = GetEquipRecord(unit->baseEquip);
-    bool sea = ClassOf(unit->equipment) == CLASS_SEA_TRANS;
+    bool sea = EquipClass(unit->equipment) == CLASS_SEA_TRANS;
     if (sea || (base && base->transportType == TRANSPORT_AIRBORNE)) {
         for (int i = -1; i < 6; i++) {
             int c = unit->col, r = unit->row;
@@ -140,12 +141,12 @@ bool DisembarkUnit(Unit* unit, int col, int row, bool moved, bool fromMessage) {
     if (!fromMessage)
         HookSendDisembark(unit->player, unit->unitIx, col, row);
     PlayerSetup* setup = SetupOf(unit);
-    uint8_t& count = ClassOf(unit->equipment) == CLASS_SEA_TRANS ? setup->seaTransports : setup->airTransports;
+    uint8_t& count = EquipClass(unit->equipment) == CLASS_SEA_TRANS ? setup->seaTransports : setup->airTransports;
     if (count < 255)
         count++;
     if (MoveCell* old = GetMoveCell(unit->col, unit->row)) {
-        uint8_t& player = ClassOf(unit->equipment) == CLASS_SEA_TRANS ? old->groundPlayer : old->airPlayer;
-        uint8_t& index = ClassOf(unit->equipment) == CLASS_SEA_TRANS ? old->groundUnit : old->airUnit;
+        uint8_t& player = EquipClass(unit->equipment) == CLASS_SEA_TRANS ? old->groundPlayer : old->airPlayer;
+        uint8_t& index = EquipClass(unit->equipment) == CLASS_SEA_TRANS ? old->groundUnit : old->airUnit;
         player = NO_OCCUPANT;
         index = NO_OCCUPANT;
     }

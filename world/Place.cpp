@@ -64,7 +64,7 @@ bool CanPlaceUnit(int col, int row, const Unit* unit) {
     if (!IsLegalPlaceHex(col, row, unit))
         return false;
     int cls = unit->equipment->equipClass;
-    bool airInOwnRight = unit->currentEquip == unit->baseEquip && cls >= CLASS_FIGHTER && cls <= CLASS_AIRTRANS;
+    bool airInOwnRight = unit->currentEquip == unit->baseEquip && IsAircraftClass(cls);
     if (InEditorDeploy())
         return true;
     if (airInOwnRight) {

@@ -9,7 +9,7 @@ constexpr int PLACE_TABLE_SIZE = 100;
 #pragma pack(push, 1)
 // One row of the screens' unit lists.
 struct UnitListEntry {
-    int16_t unitIx;  // -1 empty
+    int16_t unitIx; // -1 empty
     int8_t sortKey;
 };
 #pragma pack(pop)
@@ -17,11 +17,11 @@ static_assert(sizeof(UnitListEntry) == 3);
 
 extern UnitListEntry gPlaceTable[PLACE_TABLE_SIZE]; // the used entries first
 extern int16_t gPlaceCount;
-extern int16_t gPlaceFirstRow;    // table entry in the panel's first row
-extern int16_t gPickedPlaceUnit;  // -1 none
-extern int16_t gLastPlacedUnit;   // -1 none
+extern int16_t gPlaceFirstRow;   // table entry in the panel's first row
+extern int16_t gPickedPlaceUnit; // -1 none
+extern int16_t gLastPlacedUnit;  // -1 none
 extern uint8_t gDeployZoneRule;
-extern uint8_t gPlaceFacing;      // 0..15
+extern uint8_t gPlaceFacing; // 0..15
 extern uint8_t gEntrenchEdit;
 
 // The player's units waiting to be deployed (status 1, arrival turn 0).

@@ -104,9 +104,8 @@ int BuyUnit(const BuyUnitRecord& record) {
     // anything is sent, charged or created.
     if (!IsDefinedEquipment(record.equipment) || player >= MAX_PLAYERS || grade > 2 ||
         record.attachment1 >= ATTACH_COUNT || record.attachment2 >= ATTACH_COUNT) {
-        DebugPrint("purchase refused: equipment %u player %d grade %d attachments %u %u\n",
-                   unsigned(record.equipment), player, int(record.grade), unsigned(record.attachment1),
-                   unsigned(record.attachment2));
+        DebugPrint("purchase refused: equipment %u player %d grade %d attachments %u %u\n", unsigned(record.equipment),
+                   player, int(record.grade), unsigned(record.attachment1), unsigned(record.attachment2));
         return -1;
     }
     const EquipRecord& e = gEquipTable[record.equipment];
@@ -119,8 +118,13 @@ int BuyUnit(const BuyUnitRecord& record) {
         HookSendPurchase(record.equipment, player, record.attachment1, record.attachment2, record.auxiliary, grade);
     if (price > gPrestige[player])
         return -1;
-    NewUnitSpec spec{record.equipment, record.attachment1, record.attachment2, uint16_t(player),
-                     uint8_t(record.auxiliary ? 1 : 0), uint16_t(grade), -1};
+    NewUnitSpec spec{record.equipment,
+                     record.attachment1,
+                     record.attachment2,
+                     uint16_t(player),
+                     uint8_t(record.auxiliary ? 1 : 0),
+                     uint16_t(grade),
+                     -1};
     int index = AddNewUnit(spec);
     if (index < 0)
         return -1;

@@ -6,20 +6,20 @@
 constexpr int BUY_LIST_SIZE = 1000;
 constexpr int SIDE_NATION_COUNT = 16;
 
-extern int16_t gBuyList[BUY_LIST_SIZE];   // equipment indexes, dearest first
+extern int16_t gBuyList[BUY_LIST_SIZE]; // equipment indexes, dearest first
 extern int16_t gBuyCount;
 extern const int32_t gSideNations[2][SIDE_NATION_COUNT]; // 0 ends a list
 extern const uint8_t gSidePriceFactor[2];                // [0] core, [1] auxiliary units
 
 // One purchase. The screen buys core units; the computer and the mission aircraft buy auxiliary ones.
 struct BuyUnitRecord {
-    uint16_t equipment;     // 1..999
-    uint8_t attachment1;    // 0 none, 1..9
+    uint16_t equipment;  // 1..999
+    uint8_t attachment1; // 0 none, 1..9
     uint8_t attachment2;
-    uint16_t player;        // 0..3
-    uint8_t auxiliary;      // also the price-factor index
-    int16_t grade;          // 0..2, negative counts as 0; also the starting level
-    uint8_t fromMessage;    // no PURCHASE is sent
+    uint16_t player;     // 0..3
+    uint8_t auxiliary;   // also the price-factor index
+    int16_t grade;       // 0..2, negative counts as 0; also the starting level
+    uint8_t fromMessage; // no PURCHASE is sent
 };
 
 // Equipment of the class (0: every class) and nation in service at the date, dearest first.

@@ -26,9 +26,7 @@ int RandomBelow(int n) {
     return NextRandom() % n;
 }
 
-static int16_t ClampToInt16(long long v) {
-    return int16_t(v > INT16_MAX ? INT16_MAX : v < INT16_MIN ? INT16_MIN : v);
-}
+static int16_t ClampToInt16(long long v) { return int16_t(v > INT16_MAX ? INT16_MAX : v < INT16_MIN ? INT16_MIN : v); }
 
 static int16_t PastRecordResult(int count, int sides) { return ClampToInt16((long long)count * sides / 2); }
 

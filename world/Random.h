@@ -14,7 +14,7 @@ extern uint8_t gDicePlayback;                 // RollDice takes its results from
 extern int32_t gLastSeed;
 // An air mission keeps one record: while held, starting recording or playback keeps the record
 // and the index, so the strike follows the air-defence rolls of the approach.
-extern uint8_t gDiceHeld;                     // the last seed given to the generator
+extern uint8_t gDiceHeld; // the last seed given to the generator
 
 // Sum of count dice of 1..sides. In playback the next recorded result is returned and nothing is
 // drawn; past the record's end both recording and playback give count x sides / 2, so the acting

@@ -29,7 +29,9 @@ char gSaveDescription[SAVE_DESCRIPTION_SIZE];
 
 // The three text blocks, in file order.
 static const int SAVED_TEXT_TABLES[3] = {TEXT_SCENARIO, TEXT_SCENARIO_UNIT_NAMES, TEXT_UNIT_NAMES};
-static size_t TextLimit(int table) { return table == TEXT_UNIT_NAMES ? SAVE_MAX_UNIT_NAME_LENGTH : SAVE_MAX_TEXT_LENGTH; }
+static size_t TextLimit(int table) {
+    return table == TEXT_UNIT_NAMES ? SAVE_MAX_UNIT_NAME_LENGTH : SAVE_MAX_TEXT_LENGTH;
+}
 
 constexpr int SAVE_MAX_UNITS = MAX_PLAYERS * UNITS_PER_PLAYER;
 constexpr size_t SAVE_FILE_CAPACITY = SAVE_OFF_TEXTS + 3 * (2 + TEXT_TABLE_SIZE * (4 + SAVE_MAX_TEXT_LENGTH)) + 2 +

@@ -26,7 +26,8 @@ int16_t gNumCatalogScenarios = 0;
 
 constexpr int MAX_TITLE_ENTRY = TEXT_TABLE_SIZE - 1;
 // A player's counts may fill its 100 slots with each kind; more records are never loaded.
-constexpr size_t SCENARIO_FILE_CAPACITY = SCENARIO_HEADER_SIZE + size_t(MAX_PLAYERS) * 2 * UNITS_PER_PLAYER * UNIT_IMAGE_SIZE;
+constexpr size_t SCENARIO_FILE_CAPACITY =
+    SCENARIO_HEADER_SIZE + size_t(MAX_PLAYERS) * 2 * UNITS_PER_PLAYER * UNIT_IMAGE_SIZE;
 static uint8_t sFileBuffer[SCENARIO_FILE_CAPACITY + 1];
 
 void ReadPlayerSetup(ByteReader& r, PlayerSetup& s) {
@@ -143,8 +144,7 @@ void WriteScenarioHeader(ByteWriter& w, const ScenarioHeader& h) {
 }
 
 // Puts a value back into [low, high] (to fallback) and counts the repair.
-template <typename T>
-static void Repair(T& value, int low, int high, int fallback, int* repairs) {
+template <typename T> static void Repair(T& value, int low, int high, int fallback, int* repairs) {
     if (int(value) < low || int(value) > high) {
         value = T(fallback);
         ++*repairs;
@@ -403,7 +403,8 @@ static void TakeOffUnitsOutsideMap() {
         for (Unit& u : units) {
             if (u.status != UNIT_ON_MAP || IsHexOnMap(u.col, u.row))
                 continue;
-            DebugPrint("ERROR : unit %d of player %d at %d,%d lies outside the map \n", u.unitIx, u.player, u.col, u.row);
+            DebugPrint("ERROR : unit %d of player %d at %d,%d lies outside the map \n", u.unitIx, u.player, u.col,
+                       u.row);
             u.status = UNIT_OFF_MAP;
             u.col = OFF_MAP_COL;
             u.row = OFF_MAP_ROW;
@@ -571,8 +572,7 @@ char* LoadPlayedScenarioDescription() {
 
 // Frees every entry 1..999 of table that keep() rejects, then moves each remaining entry down
 // to the lowest empty index below it, telling renumber() each move.
-template <typename Keep, typename Renumber>
-static void CompactTable(int table, Keep keep, Renumber renumber) {
+template <typename Keep, typename Renumber> static void CompactTable(int table, Keep keep, Renumber renumber) {
     char** entries = gTextTables[table];
     for (int i = 1; i < TEXT_TABLE_SIZE; i++) {
         if (entries[i] && !keep(i)) {

@@ -11,7 +11,7 @@
 
 constexpr int NATIONS_PER_PLAYER = 5;
 constexpr int PRESTIGE_TURNS = 30;
-constexpr int HEADER_NAME_SIZE = 20;   // map and description names: char[20], maybe without a NUL
+constexpr int HEADER_NAME_SIZE = 20; // map and description names: char[20], maybe without a NUL
 
 // One player's record inside the scenario header.
 struct PlayerSetup {
@@ -19,19 +19,19 @@ struct PlayerSetup {
     uint8_t aiStance;
     uint8_t airTransports;
     uint8_t seaTransports;
-    int16_t coreCount;        // core unit records of this player in the file
-    int16_t auxCount;         // auxiliary unit records
+    int16_t coreCount; // core unit records of this player in the file
+    int16_t auxCount;  // auxiliary unit records
     int16_t maxAirPoints;
     int16_t airPoints;
-    uint8_t side;             // 0 or 1
+    uint8_t side; // 0 or 1
     int16_t prestigePerTurn[PRESTIGE_TURNS];
-    uint8_t forceSetting;     // editor force screen 0..5
-    uint8_t listLevel;        // editor unit list 0..5
-    uint8_t listStrength;     // editor unit list 1..10
+    uint8_t forceSetting; // editor force screen 0..5
+    uint8_t listLevel;    // editor unit list 0..5
+    uint8_t listStrength; // editor unit list 1..10
     int32_t startPrestige;
     int16_t locationX;
     int16_t locationY;
-    uint8_t reserved[9];      // kept as read
+    uint8_t reserved[9]; // kept as read
 };
 
 constexpr size_t SETUP_OFF_NATIONS = 0;
@@ -58,8 +58,8 @@ static_assert(PLAYER_SETUP_SIZE == 97);
 
 // Hex flag bits of a HexCell.
 enum : uint32_t {
-    HEX_NATION_MASK = 0x1F,          // nation whose flag is drawn, 0 none
-    HEX_OWNER_SHIFT = 5,             // owning player + 1, 0 none
+    HEX_NATION_MASK = 0x1F, // nation whose flag is drawn, 0 none
+    HEX_OWNER_SHIFT = 5,    // owning player + 1, 0 none
     HEX_OWNER_MASK = 0x7u << 5,
     HEX_SUPPLY = 1u << 8,
     HEX_CURRENT_SIDE = 1u << 9,
@@ -71,7 +71,7 @@ enum : uint32_t {
     HEX_TRIGGER_SIDE1 = 1u << 22,
     HEX_CAPTURE_PAID = 1u << 24,
     HEX_AI_VICTORY_LIKE = 1u << 25,
-    HEX_DEPLOY_SHIFT = 26,           // deployment zone: player + 1, 0 none
+    HEX_DEPLOY_SHIFT = 26, // deployment zone: player + 1, 0 none
     HEX_DEPLOY_MASK = 0x7u << 26,
 };
 
@@ -87,32 +87,32 @@ constexpr size_t HEX_CELL_SIZE = HEX_OFF_NAME + 2;
 static_assert(HEX_CELL_SIZE == 6);
 
 struct ScenarioHeader {
-    uint8_t dontShow;          // 1 hides it from catalogs of the scenario folder
-    uint8_t totalTurns;        // turn limit
+    uint8_t dontShow;   // 1 hides it from catalogs of the scenario folder
+    uint8_t totalTurns; // turn limit
     uint8_t reserved1[2];
-    int16_t title;             // entry of TEXT_SCENARIO, -1 none
-    uint8_t sky;               // weather at the start 0..3
-    uint8_t latitude;          // climate zone 0..4
-    int16_t day;               // the current date
-    int16_t month;             // 1..12
-    int16_t year;              // as the scenario stores it
-    uint8_t victoryTurns[3];   // brilliant victory, victory, minor victory
+    int16_t title;           // entry of TEXT_SCENARIO, -1 none
+    uint8_t sky;             // weather at the start 0..3
+    uint8_t latitude;        // climate zone 0..4
+    int16_t day;             // the current date
+    int16_t month;           // 1..12
+    int16_t year;            // as the scenario stores it
+    uint8_t victoryTurns[3]; // brilliant victory, victory, minor victory
     uint8_t victoryHexes[3];
-    uint8_t firstTurnDay;      // 1 = odd turns open a new day
-    uint8_t ground;            // ground condition 0..1
+    uint8_t firstTurnDay; // 1 = odd turns open a new day
+    uint8_t ground;       // ground condition 0..1
     PlayerSetup players[MAX_PLAYERS];
     HexCell hexes[MAP_ROWS][MAP_COLUMNS];
     char mapName[HEADER_NAME_SIZE];
-    uint8_t startAirLevel;     // air supremacy at the start, percent
+    uint8_t startAirLevel; // air supremacy at the start, percent
     uint8_t airCost[2];
     uint8_t reserved2[4];
     uint8_t triggerEnds[2];
     int16_t triggerPrestige[2];
-    uint8_t offense[2];        // 1 = the side attacks
-    uint8_t airSupremacy;      // current air supremacy
+    uint8_t offense[2];   // 1 = the side attacks
+    uint8_t airSupremacy; // current air supremacy
     uint8_t reserved3[83];
     char descName[HEADER_NAME_SIZE];
-    uint8_t plyFlag;           // 1 = description is a .ply in the user-scenario folder
+    uint8_t plyFlag; // 1 = description is a .ply in the user-scenario folder
 };
 
 constexpr size_t SCN_OFF_DONT_SHOW = 0;
@@ -149,7 +149,8 @@ static_assert(SCN_OFF_AIR_COST == 11231 && SCN_OFF_TRIGGER_ENDS == 11237 && SCN_
 static_assert(SCN_OFF_OFFENSE == 11243 && SCN_OFF_AIR_SUPREMACY == 11245 && SCN_OFF_DESC_NAME == 11329);
 static_assert(SCENARIO_HEADER_SIZE == 11350);
 
-constexpr size_t SCENARIO_FILE_MAX_SIZE = SCENARIO_HEADER_SIZE + size_t(MAX_PLAYERS) * UNITS_PER_PLAYER * UNIT_IMAGE_SIZE;
+constexpr size_t SCENARIO_FILE_MAX_SIZE =
+    SCENARIO_HEADER_SIZE + size_t(MAX_PLAYERS) * UNITS_PER_PLAYER * UNIT_IMAGE_SIZE;
 
 void ReadPlayerSetup(ByteReader& r, PlayerSetup& s);
 void WritePlayerSetup(ByteWriter& w, const PlayerSetup& s);
@@ -176,9 +177,9 @@ bool CopyHeaderName(const char* field, char* out);
 
 extern ScenarioHeader gScenarioHeader;
 extern char gScenarioTitleBuffer[PATH_SIZE];
-extern uint8_t gScenarioLoaded;            // set by a load; the editor's scenario dialog clears it
-extern uint8_t gGroundCondition;           // column of the movement cost table
-extern uint8_t gScenarioMarkers[BRIDGE_ENTRIES]; // per-scenario marker bytes, saved with the game
+extern uint8_t gScenarioLoaded;                              // set by a load; the editor's scenario dialog clears it
+extern uint8_t gGroundCondition;                             // column of the movement cost table
+extern uint8_t gScenarioMarkers[BRIDGE_ENTRIES];             // per-scenario marker bytes, saved with the game
 extern char gScenarioDescription[SCENARIO_DESCRIPTION_SIZE]; // the description typed in the editor
 
 // The cell of (col, row); an all-zero cell outside the 45 x 40 grid.
@@ -214,8 +215,8 @@ constexpr int MAX_CATALOG_SCENARIOS = 200;
 // One scenario of the choice screens; the texts are TrackedCalloc'ed.
 struct ScenarioCatalogEntry {
     char* title;
-    char* fileName;     // the path of the .scn file
-    char* description;  // nullptr when there is none
+    char* fileName;    // the path of the .scn file
+    char* description; // nullptr when there is none
     PlayerSetup players[MAX_PLAYERS];
     uint8_t plyFlag;
 };

@@ -185,8 +185,8 @@ static uint8_t FreePlayResult(int* resultSide) {
         int held = CountHeldVictoryHexes(s);
         if (held == HELD_OWN_HEX_LOST)
             continue;
-        bool wins = gScenarioHeader.offense[s] == 1 ? gNumVictoryHexes[s] > 0 && held >= gNumVictoryHexes[s]
-                                                     : held >= 1;
+        bool wins =
+            gScenarioHeader.offense[s] == 1 ? gNumVictoryHexes[s] > 0 && held >= gNumVictoryHexes[s] : held >= 1;
         if (!wins)
             continue;
         int firstHuman = -1;

@@ -27,8 +27,8 @@ extern VictoryHex gVictoryHexes[2][MAX_VICTORY_HEXES]; // the hexes each side mu
 extern uint16_t gNumVictoryHexes[2];
 extern AirfieldEntry gAirfieldList[MAX_AIRFIELDS];
 extern int16_t gNumAirfields;
-extern uint8_t gWinningSide;       // side the result is told for, 2 none
-extern uint8_t gForcedLevel;       // result forced with gForcedResult's side
+extern uint8_t gWinningSide;        // side the result is told for, 2 none
+extern uint8_t gForcedLevel;        // result forced with gForcedResult's side
 extern int32_t gPrestigePercent[4]; // per player slot; negative leaves the start prestige unscaled
 
 void BuildVictoryHexLists();

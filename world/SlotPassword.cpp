@@ -26,10 +26,11 @@ bool StorePassword(SidePassword* slot, const char* typed) {
 }
 
 bool IsOurVerifier(const char* text) {
-    if (!text || !memchr(text, 0, PASSWORD_STORE_SIZE) || strncmp(text, crypto_pwhash_STRPREFIX, strlen(crypto_pwhash_STRPREFIX)))
+    if (!text || !memchr(text, 0, PASSWORD_STORE_SIZE) ||
+        strncmp(text, crypto_pwhash_STRPREFIX, strlen(crypto_pwhash_STRPREFIX)))
         return false;
-    return sodium_init() >= 0 &&
-           crypto_pwhash_str_needs_rehash(text, crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+    return sodium_init() >= 0 && crypto_pwhash_str_needs_rehash(text, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                                crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
 }
 
 bool PasswordMatches(const SidePassword* slot, const char* typed) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 enum : int {
-    PASSWORD_MAX_LENGTH = 20,   // characters a person may type
-    PASSWORD_STORE_SIZE = 128,  // room for a verifier string with its terminator
+    PASSWORD_MAX_LENGTH = 20,  // characters a person may type
+    PASSWORD_STORE_SIZE = 128, // room for a verifier string with its terminator
 };
 
 // How a slot's password is held: nothing yet, a verifier, or (a file of the older form) clear text.

@@ -8,9 +8,9 @@
 
 // One hex of the spot map; saved whole in saved games.
 struct SpotCell {
-    uint8_t spot[2];      // best spot value of each side
-    uint8_t recon[2];     // best recon value of each side's Recon units
-    uint8_t reconIx;      // unit index and player of the Recon unit with the best value
+    uint8_t spot[2];  // best spot value of each side
+    uint8_t recon[2]; // best recon value of each side's Recon units
+    uint8_t reconIx;  // unit index and player of the Recon unit with the best value
     uint8_t reconPlayer;
 };
 
@@ -27,13 +27,13 @@ static_assert(sizeof(SpotCell) == SPOT_CELL_SIZE && offsetof(SpotCell, recon) ==
               offsetof(SpotCell, reconIx) == SPOT_OFF_RECON_IX &&
               offsetof(SpotCell, reconPlayer) == SPOT_OFF_RECON_PLAYER);
 
-constexpr uint8_t SPOT_SURE = 99;   // the value of a hex a unit stands on or next to
+constexpr uint8_t SPOT_SURE = 99; // the value of a hex a unit stands on or next to
 // Spotted levels, the low half of a unit's spotted byte as saved units hold it; the high half is
 // the level the unit's map sprite last showed.
 enum SpotLevel : uint8_t {
     SPOT_UNSEEN = 0,
-    SPOT_SENSED = 1,      // still hidden
-    SPOT_PRESENT = 2,     // shown as present, not identified; from here on the unit is shown
+    SPOT_SENSED = 1,  // still hidden
+    SPOT_PRESENT = 2, // shown as present, not identified; from here on the unit is shown
     SPOT_SEEN = 3,
     SPOT_IDENTIFIED = 4,
 };

@@ -12,8 +12,6 @@
 #include "world/State.h"
 #include "world/Values.h"
 
-static int ClassOf(const EquipRecord* e) { return e ? e->equipClass : 0; }
-static bool IsAircraft(int c) { return c >= CLASS_FIGHTER && c <= CLASS_AIRTRANS; }
 static bool IsShip(int c) { return c >= CLASS_UBOAT && c <= CLASS_LIGHT_CRUISER; }
 static bool NoAmmo(const Unit& u) { return gAmmoRule && u.ammo == 0; }
 
@@ -23,7 +21,7 @@ void StartUnitsTurn(int player) {
     for (Unit& u : gUnitTable[player]) {
         if (u.status != UNIT_ON_MAP)
             continue;
-        if (ClassOf(u.equipment) == CLASS_TAC_BOMBER) {
+        if (EquipClass(u.equipment) == CLASS_TAC_BOMBER) {
             // A cover aircraft left over its hex goes home at its owner's next turn.
             StoreMissionExperience(&u);
             if (gMissionAircraft == &u)
@@ -53,8 +51,8 @@ void EndUnitsTurn(int player) {
         if (u.status != UNIT_ON_MAP)
             continue;
         u.timesAttacked = 0;
-        u.flags &= ~(UNIT_MOVED | UNIT_SUPPORT_FIRED | UNIT_FIRED | UNIT_EXTRA_ATTACK_USED | UNIT_OVERRUN |
-                     UNIT_DEPLOY_MARK);
+        u.flags &=
+            ~(UNIT_MOVED | UNIT_SUPPORT_FIRED | UNIT_FIRED | UNIT_EXTRA_ATTACK_USED | UNIT_OVERRUN | UNIT_DEPLOY_MARK);
         u.flags |= UNIT_MAY_ATTACK | UNIT_MAY_MOVE;
         ResetMovePoints(&u);
     }
@@ -71,7 +69,7 @@ void AddEntrenchmentForPlayer(int player) {
 void GrowEntrenchment(Unit* unit) {
     if (!unit || !unit->equipment)
         return;
-    int c = ClassOf(unit->equipment);
+    int c = EquipClass(unit->equipment);
     int rate = c < CLASS_COUNT ? gEntrenchRate[c] : 0;
     int cap = c == CLASS_TANK ? 2 : MAX_ENTRENCHMENT;
     if (rate == 0 || unit->entrenchment >= cap || (unit->flags & (UNIT_MOVED | UNIT_OVERRUN)))
@@ -183,14 +181,15 @@ bool ComputeSupply(const Unit* unit, int adjacentEnemies, int* amount, bool anyw
     *amount = 0;
     if (!unit || !unit->equipment || adjacentEnemies)
         return false;
-    int c = ClassOf(unit->equipment);
+    int c = EquipClass(unit->equipment);
     if (!anywhere) {
-        if (IsAircraft(c) && !IsNearOwnAirfield(unit))
+        if (IsAircraftClass(c) && !IsNearOwnAirfield(unit))
             return false;
         if (IsShip(c) && !InOwnPort(unit))
             return false;
     }
-    *amount = ClampSupply(unit->ammo, 2 * GetUnitMaxAmmo(unit), IsAircraft(c), GetCoverTerrain(unit->col, unit->row));
+    *amount =
+        ClampSupply(unit->ammo, 2 * GetUnitMaxAmmo(unit), IsAircraftClass(c), GetCoverTerrain(unit->col, unit->row));
     return *amount > 0;
 }
 
@@ -213,14 +212,14 @@ bool IsNearOwnAirfield(const Unit* unit) {
         if (GetAdjacentHex(dir, &c, &r) && IsAirfieldFriendly(c, r, unit->player))
             return true;
     }
-    int cls = ClassOf(unit->equipment);
+    int cls = EquipClass(unit->equipment);
     if (cls != CLASS_FIGHTER && cls != CLASS_TAC_BOMBER)
         return false;
     for (int p = 0; p < MAX_PLAYERS; p++) {
         if (!IsPlayingSlot(p) || GetPlayerSide(p) != unit->side)
             continue;
         for (const Unit& u : gUnitTable[p])
-            if (u.status == UNIT_ON_MAP && ClassOf(u.equipment) == CLASS_CARRIER && u.col == unit->col &&
+            if (u.status == UNIT_ON_MAP && EquipClass(u.equipment) == CLASS_CARRIER && u.col == unit->col &&
                 u.row == unit->row)
                 return true;
     }
@@ -232,9 +231,9 @@ int ComputeReplacements(Unit* unit, int adjacentEnemies, int* experience, int* c
     *cost = 0;
     if (!unit || adjacentEnemies)
         return 0;
-    int c = ClassOf(GetEquipRecord(unit->baseEquip));
+    int c = EquipClass(GetEquipRecord(unit->baseEquip));
     if (!anywhere) {
-        if (IsAircraft(c) && !IsNearOwnAirfield(unit))
+        if (IsAircraftClass(c) && !IsNearOwnAirfield(unit))
             return 0;
         if (IsShip(c) && GetTerrainType(unit->col, unit->row) != TERRAIN_PORT)
             return 0;

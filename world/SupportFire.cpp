@@ -12,8 +12,6 @@
 
 uint8_t gOverrunPreview = 0;
 
-static int ClassOf(const Unit* u) { return u && u->equipment ? u->equipment->equipClass : 0; }
-
 // The pair must be two slots other than the support slot, both filled.
 static bool PairUsable(int attackerSlot, int defenderSlot) {
     const CombatSlot* a = GetCombatSlot(attackerSlot);
@@ -124,15 +122,14 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
         for (Unit& u : gUnitTable[p]) {
             if (!IsEnemySupporter(&u, p, &A, &D) || !HasAmmunition(&u) || HiddenFromPreview(&u, preview, SPOT_PRESENT))
                 continue;
-            int c = ClassOf(&u);
+            int c = UnitClass(&u);
             int distance = HexDistance(u.col, u.row, A.col, A.row);
             if (!(c == CLASS_FLAK && distance == 1) && !(c == CLASS_AIR_DEFENSE && distance <= GetFireRange(&u)))
                 continue;
             if (!FillCombatSlot(SLOT_SUPPORT, &u) || GetCombatSlot(SLOT_SUPPORT)->effectiveStrength == 0)
                 continue;
             // Only guns the aircraft cannot answer fire at it.
-            if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, distance, {.quiet = true}) ||
-                a->attack != 0)
+            if (!ComputeCombatValues(SLOT_SUPPORT, attackerSlot, distance, {.quiet = true}) || a->attack != 0)
                 continue;
             if (FireSupporter(&u, attackerSlot, distance, 1, false, false, preview, false))
                 fired = true;
@@ -148,15 +145,15 @@ bool FireAntiAircraftSupport(int attackerSlot, int defenderSlot, bool preview) {
 
 // Nearest artillery of the enemy within its own range of the attacker; ties to the first found,
 // or the last with lastOnTies. counterBattery lets MLRS fire again.
-static Unit* FindSupportingArtillery(const Unit* A, const Unit* D, bool preview, bool lastOnTies,
-                                     bool counterBattery, int* outDistance) {
+static Unit* FindSupportingArtillery(const Unit* A, const Unit* D, bool preview, bool lastOnTies, bool counterBattery,
+                                     int* outDistance) {
     Unit* best = nullptr;
     int bestDistance = 0;
     for (int p = 0; p < MAX_PLAYERS; p++) {
         if (!IsPlayingSlot(p))
             continue;
         for (Unit& u : gUnitTable[p]) {
-            if (!IsEnemySupporter(&u, p, A, D) || ClassOf(&u) != CLASS_ARTILLERY ||
+            if (!IsEnemySupporter(&u, p, A, D) || UnitClass(&u) != CLASS_ARTILLERY ||
                 HiddenFromPreview(&u, preview, SPOT_PRESENT))
                 continue;
             bool again = HasLeaderPower(&u, LEADER_CLASS_POWER_FIRES_AGAIN) ||
@@ -187,7 +184,7 @@ static bool GroundSupportPair(int attackerSlot, int defenderSlot, bool ambush, U
     *A = a->unit;
     *D = d->unit;
     return a->kind == SLOT_GROUND && d->kind == SLOT_GROUND && A->status == UNIT_ON_MAP && D->status == UNIT_ON_MAP &&
-           ClassOf(A) < CLASS_ARTILLERY;
+           UnitClass(A) < CLASS_ARTILLERY;
 }
 
 bool FireArtillerySupport(int attackerSlot, int defenderSlot, bool preview, bool ambush, bool closeCombat) {
@@ -219,9 +216,9 @@ bool FireLeaderSupport(int attackerSlot, int defenderSlot, bool preview, bool am
             continue;
         for (Unit& u : gUnitTable[p])
             if (IsEnemySupporter(&u, p, &A, &D) && HasLeaderPower(&u, LEADER_POWER_CLOSE_AIR_SUPPORT) &&
-                !(u.flags & UNIT_SUPPORT_FIRED) &&
-                HasAmmunition(&u) && HasEffectiveStrength(&u) && HexDistance(u.col, u.row, A.col, A.row) <= 1 &&
-                HexDistance(u.col, u.row, D.col, D.row) <= 1 && !HiddenFromPreview(&u, preview, SPOT_PRESENT)) {
+                !(u.flags & UNIT_SUPPORT_FIRED) && HasAmmunition(&u) && HasEffectiveStrength(&u) &&
+                HexDistance(u.col, u.row, A.col, A.row) <= 1 && HexDistance(u.col, u.row, D.col, D.row) <= 1 &&
+                !HiddenFromPreview(&u, preview, SPOT_PRESENT)) {
                 chosen = &u;
                 break;
             }
@@ -239,7 +236,7 @@ bool FireCounterBattery(int attackerSlot, int defenderSlot, bool preview, bool a
         return false;
     Unit A = GetCombatSlot(attackerSlot)->unit;
     Unit D = GetCombatSlot(defenderSlot)->unit;
-    if (ClassOf(&A) != CLASS_ARTILLERY || A.status != UNIT_ON_MAP ||
+    if (UnitClass(&A) != CLASS_ARTILLERY || A.status != UNIT_ON_MAP ||
         HasLeaderPower(&A, LEADER_POWER_NO_COUNTER_BATTERY))
         return false;
     int distance = 0;

@@ -71,7 +71,8 @@ bool LoadTextTableFromBytes(int table, const uint8_t* data, size_t size, int* ou
             continue;
         }
         if (count == TEXT_TABLE_SIZE) {
-            DebugPrint("ERROR : text table %d holds more than %d entries; the rest is ignored\n", table, TEXT_TABLE_SIZE);
+            DebugPrint("ERROR : text table %d holds more than %d entries; the rest is ignored\n", table,
+                       TEXT_TABLE_SIZE);
             break;
         }
         staging[count] = CopyText(data + pos, len);
@@ -97,8 +98,8 @@ static bool ReadTextFile(const char* name, uint8_t kind, uint8_t** data, size_t*
         return true;
     char path[PATH_SIZE], found[PATH_SIZE];
     struct stat st;
-    return MakeFolderPath(kind, name, path) && ResolveDataPath(path, found, sizeof found) &&
-           stat(found, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+    return MakeFolderPath(kind, name, path) && ResolveDataPath(path, found, sizeof found) && stat(found, &st) == 0 &&
+           S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
 // A byte no writer of text files puts there: a control or unassigned byte other than a tab and
@@ -175,9 +176,12 @@ static bool ScenarioTextPath(const char* path, const char* suffix, const char* e
 
 bool InitGlobalText() {
     FreeAllText();
-    static const struct { int table; const char* stem; } files[] = {
-        {TEXT_EQUIP_NAMES, "zr1-eqp"}, {TEXT_GUI, "zr1gui"}, {TEXT_LEADER_NAMES, "zr2name"},
-        {TEXT_MISC, "zr2misc"}, {TEXT_TIPS, "zr2tips"},
+    static const struct {
+        int table;
+        const char* stem;
+    } files[] = {
+        {TEXT_EQUIP_NAMES, "zr1-eqp"}, {TEXT_GUI, "zr1gui"},   {TEXT_LEADER_NAMES, "zr2name"},
+        {TEXT_MISC, "zr2misc"},        {TEXT_TIPS, "zr2tips"},
     };
     // Each table loads on its own: one missing file costs only its own texts.
     bool all = true;
@@ -212,8 +216,12 @@ bool LoadScenarioText(const char* scenarioPath) {
     FreeScenarioText();
     if (!scenarioPath)
         return false;
-    static const struct { int table; const char* suffix; } files[] = {
-        {TEXT_SCENARIO, "_m"}, {TEXT_SCENARIO_UNIT_NAMES, "_u"},
+    static const struct {
+        int table;
+        const char* suffix;
+    } files[] = {
+        {TEXT_SCENARIO, "_m"},
+        {TEXT_SCENARIO_UNIT_NAMES, "_u"},
     };
     for (const auto& f : files) {
         char path[PATH_SIZE];
@@ -311,8 +319,12 @@ bool EncodeScenarioTexts(const char* path, ScenarioTextImages* out) {
     const char* dot = strrchr(slash ? slash + 1 : path, '.');
     char ext[PATH_SIZE];
     snprintf(ext, sizeof ext, "%s", dot ? dot : LanguageExtension());
-    static const struct { int table; const char* suffix; } files[] = {
-        {TEXT_SCENARIO, "_m"}, {TEXT_SCENARIO_UNIT_NAMES, "_u"},
+    static const struct {
+        int table;
+        const char* suffix;
+    } files[] = {
+        {TEXT_SCENARIO, "_m"},
+        {TEXT_SCENARIO_UNIT_NAMES, "_u"},
     };
     for (int i = 0; i < 2; i++) {
         if (!ScenarioTextPath(path, files[i].suffix, ext, out->names[i]))

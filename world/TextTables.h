@@ -19,8 +19,8 @@ enum : int {
 };
 // Entries of TEXT_GUI the game's screens and rules show; the text files are indexed by them.
 enum GuiText : int {
-    GUI_ATTACHMENT_NAME_BASE = 19,  // + attachment code
-    GUI_DECISIVE_VICTORY = 34,      // then the plain and the marginal victory
+    GUI_ATTACHMENT_NAME_BASE = 19, // + attachment code
+    GUI_DECISIVE_VICTORY = 34,     // then the plain and the marginal victory
     GUI_VICTORY = 35,
     GUI_MARGINAL_VICTORY = 36,
     GUI_IS_DEFEATED = 37,
@@ -42,7 +42,7 @@ enum GuiText : int {
     GUI_SUPPRESSED = 221,
     GUI_LOSSES = 222,
     GUI_LEAVE_GAME_QUESTION = 265,
-    GUI_WEATHER_NAME_BASE = 317,    // + weather
+    GUI_WEATHER_NAME_BASE = 317, // + weather
     GUI_ENTER_PASSWORD = 322,
     GUI_SCENARIO_OVER = 323,
     GUI_PLAYER_LEFT_SLOT = 326,
@@ -65,12 +65,12 @@ enum GuiText : int {
     GUI_LAST_TURN = 459,
     GUI_JOIN_FAILED = 461,
     GUI_COST = 480,
-    GUI_MORNING = 481,              // + 1 on the second turn of a day
+    GUI_MORNING = 481, // + 1 on the second turn of a day
     GUI_ENEMY_UNITS_DESTROYED = 500,
     GUI_CAMPAIGN_MEDALS = 507,
     GUI_FINAL_SCORE = 508,
     GUI_STRENGTH_OF = 575,
-    GUI_EXPERIENCE_BASE = 580,      // + the unit's grade
+    GUI_EXPERIENCE_BASE = 580, // + the unit's grade
 };
 // Entries of TEXT_MISC the game shows.
 enum MiscText : int {
@@ -79,8 +79,8 @@ enum MiscText : int {
     MISC_ENTRENCHMENT = 28,
     MISC_RESERVED_MAP_TEXT = 30,
 };
-constexpr int TEXT_TABLE_SIZE = 1000;   // entries per table, never renumbered
-constexpr int TEXT_ENTRY_MAX = 255;     // longest entry a text file can hold
+constexpr int TEXT_TABLE_SIZE = 1000; // entries per table, never renumbered
+constexpr int TEXT_ENTRY_MAX = 255;   // longest entry a text file can hold
 constexpr int SCENARIO_DESCRIPTION_SIZE = 501;
 // A table holds 1000 entries of 255 bytes: a text file far larger than that, whatever lies
 // between its entries, can only be damage and is refused instead of read whole.
@@ -88,8 +88,8 @@ constexpr size_t TEXT_FILE_MAX = size_t(4) << 20;
 
 // Each entry is nullptr or an owned, zero-terminated text (Windows-1252 bytes as read).
 extern char* gTextTables[TEXT_TABLE_COUNT][TEXT_TABLE_SIZE];
-extern int16_t gEquipNameCount;   // entries of the last load of table 0
-extern int16_t gTipCount;         // entries of table 8
+extern int16_t gEquipNameCount; // entries of the last load of table 0
+extern int16_t gTipCount;       // entries of table 8
 // Handed out by LoadCampaignText; the caller takes them over and frees them with TrackedFree.
 extern char* gCampaignTitle;
 extern char* gCampaignDescription;

@@ -9,11 +9,11 @@ constexpr int MISSION_TYPES = 8;
 
 // One player slot of the scenario being played; its image goes into saved games and START.
 struct PlayerSlot {
-    int8_t playing;      // 1 = takes part in the scenario
-    uint8_t done;        // finished its turn in the current game turn
-    uint8_t computer;    // played by the computer opponent
+    int8_t playing;   // 1 = takes part in the scenario
+    uint8_t done;     // finished its turn in the current game turn
+    uint8_t computer; // played by the computer opponent
     uint8_t zero;
-    uint8_t side;        // 0 or 1
+    uint8_t side; // 0 or 1
     uint8_t aiStance;
     uint16_t queuedMissions[MISSION_TYPES];
     uint16_t missionExperience[MISSION_TYPES];
@@ -44,10 +44,10 @@ constexpr int VIEW_SIDE_NONE = 2;
 constexpr int MAX_ARRIVALS_RECORDED = 10;
 
 struct ClimateEntry {
-    uint8_t fairMean;       // mean length of a fair spell, days
-    uint8_t badMean;        // mean length of a bad spell, days
-    uint8_t snowChance;     // percent: a bad spell brings snow rather than rain
-    uint8_t precipChance;   // percent: a day of a bad spell has its precipitation
+    uint8_t fairMean;     // mean length of a fair spell, days
+    uint8_t badMean;      // mean length of a bad spell, days
+    uint8_t snowChance;   // percent: a bad spell brings snow rather than rain
+    uint8_t precipChance; // percent: a day of a bad spell has its precipitation
 };
 extern const ClimateEntry gClimateTable[CLIMATE_ZONES][12];
 
@@ -58,17 +58,17 @@ struct ArrivalRecord {
 };
 
 extern PlayerSlot gPlayerTable[MAX_PLAYERS];
-extern int16_t gCurrentPlayer;  // -1 none
-extern int16_t gSelectedUnit;   // index among the current player's units, -1 none
-extern uint16_t gTurn;          // 1 on the first turn
-extern uint8_t gSameDayTurn;    // 1 on the second turn of a day
-extern uint8_t gViewSide;       // side whose view the map shows, VIEW_SIDE_NONE none
-extern int16_t gViewPlayer;     // slot whose side is viewed
+extern int16_t gCurrentPlayer; // -1 none
+extern int16_t gSelectedUnit;  // index among the current player's units, -1 none
+extern uint16_t gTurn;         // 1 on the first turn
+extern uint8_t gSameDayTurn;   // 1 on the second turn of a day
+extern uint8_t gViewSide;      // side whose view the map shows, VIEW_SIDE_NONE none
+extern int16_t gViewPlayer;    // slot whose side is viewed
 extern int32_t gWeather;
 extern int16_t gWeatherDaysLeft;
 extern int32_t gPendingPrecipitation; // the precipitation of the current bad spell
-extern uint8_t gFirstTurn;      // set by StartFirstRound, consumed by StartNewRound
-extern uint8_t gGameResult;     // 255 undecided
+extern uint8_t gFirstTurn;            // set by StartFirstRound, consumed by StartNewRound
+extern uint8_t gGameResult;           // 255 undecided
 extern ArrivalRecord gArrivals[MAX_PLAYERS];
 
 // Slot 0..3 only: playing, not done, with its side and stance.

@@ -1,4 +1,4 @@
-// Undo.h -- the undo snapshot of the selected unit's move, AbortMove and EndUnitAction
+// Undo.h -- the undo snapshot of the selected unit's move and AbortMove
 #pragma once
 #include "platform/Bytes.h"
 #include "world/Unit.h"
@@ -20,7 +20,7 @@ struct UndoRecord {
     uint8_t movePoints;
     uint8_t entrenchment;
     uint8_t entrenchPoints;
-    uint8_t captured;        // the move captured a hex
+    uint8_t captured; // the move captured a hex
     int16_t capturedCol;
     int16_t capturedRow;
     int16_t prestigeGained;
@@ -62,11 +62,3 @@ void SaveUndoState(const Unit* unit);
 // False, with nothing changed, when the record does not fit the unit.
 bool RestoreUndoState(Unit* unit);
 bool AbortMove(Unit* unit, bool fromMessage);
-
-// The rules' start of a carried-out move: the unit selected, the undo snapshot, MoveUnit.
-// False when MoveUnit refused it.
-bool BeginUnitMove(Unit* unit, int col, int row, bool fromMessage);
-// The common follow-up to every move or action; true while the unit is still on the map.
-bool EndUnitAction(Unit* unit, bool moved, bool fromMessage);
-// Movement points left after a move whose destination shows p on the move map (255 = blocked).
-void ApplyMovePointsLeft(Unit* unit, int p);

@@ -365,9 +365,7 @@ void RemoveAllUnits(bool keepCore) {
         RebuildUnitGrid();
 }
 
-bool SameUnit(const Unit* a, const Unit* b) {
-    return a && b && a->unitIx == b->unitIx && a->player == b->player;
-}
+bool SameUnit(const Unit* a, const Unit* b) { return a && b && a->unitIx == b->unitIx && a->player == b->player; }
 
 int GetUnitBaseClass(const Unit* unit) {
     if (!unit || unit->baseEquip >= MAX_EQUIP)

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 constexpr int UNITS_PER_PLAYER = 100;
-constexpr int16_t OFF_MAP_COL = 45;   // col and row of a unit that is not on the map
+constexpr int16_t OFF_MAP_COL = 45; // col and row of a unit that is not on the map
 constexpr int16_t OFF_MAP_ROW = 40;
 constexpr uint8_t FULL_STRENGTH = 10;
 constexpr uint8_t MAX_UNIT_LEVEL = 6;
@@ -45,21 +45,21 @@ enum : uint32_t {
 // One unit; its 65-byte image goes into scenario files, saved games and messages.
 struct Unit {
     uint32_t flags;
-    EquipRecord* equipment;   // record of currentEquip; 4 zero bytes in the image
+    EquipRecord* equipment; // record of currentEquip; 4 zero bytes in the image
     uint16_t nameIndex;
     int16_t col;
     int16_t row;
-    int16_t mapObject;        // -1 none
+    int16_t mapObject; // -1 none
     int16_t unitIx;
     uint16_t baseEquip;
-    uint16_t transportEquip;  // 0 none
+    uint16_t transportEquip; // 0 none
     uint8_t pathSlot;
     uint8_t leaderPower;
     uint8_t attachment1;
     uint8_t attachment2;
     uint16_t experience;
     uint16_t currentEquip;
-    uint8_t leaderSlot;       // 1-based, 0 none
+    uint8_t leaderSlot; // 1-based, 0 none
     uint8_t leaderChance;
     uint8_t level;
     uint8_t status;
@@ -70,7 +70,7 @@ struct Unit {
     uint8_t strength;
     uint8_t movePoints;
     uint8_t airMission;
-    uint8_t ammo;             // half shots
+    uint8_t ammo; // half shots
     uint8_t entrenchment;
     uint8_t entrenchPoints;
     uint8_t aiTask;
@@ -81,7 +81,7 @@ struct Unit {
     uint8_t arrivalTurn;
     uint8_t maxStrength;
     uint8_t kills[KILL_GROUPS];
-    uint8_t spotted;          // low nibble 0..4, high nibble kept
+    uint8_t spotted; // low nibble 0..4, high nibble kept
     uint8_t startLevel;
     uint8_t replacementsTaken;
 };
@@ -147,9 +147,9 @@ struct NewUnitSpec {
     uint8_t attachment1;
     uint8_t attachment2;
     uint16_t player;
-    uint8_t auxiliary;   // non-zero: UNIT_AUXILIARY
+    uint8_t auxiliary; // non-zero: UNIT_AUXILIARY
     uint16_t level;
-    int16_t listRow;     // row of the create-army dialog, -1 none
+    int16_t listRow; // row of the create-army dialog, -1 none
 };
 
 extern Unit gUnitTable[MAX_PLAYERS][UNITS_PER_PLAYER];
@@ -183,6 +183,8 @@ void RemoveAllUnits(bool keepCore);
 
 bool SameUnit(const Unit* a, const Unit* b);
 int GetUnitBaseClass(const Unit* unit);
+// The class of the unit's current equipment, 0 without a unit or equipment.
+inline int UnitClass(const Unit* unit) { return unit ? EquipClass(unit->equipment) : 0; }
 // 0 on its base equipment, 1 on its transport, 2 otherwise.
 int GetMountIndex(const Unit* unit);
 void CountUnitKinds(int player, int* core, int* auxiliary);

@@ -14,29 +14,39 @@
 
 // [terrain or road row][mode][ground condition]
 const uint8_t gMoveCostTable[21][MOVE_MODE_COUNT][GROUND_CONDITIONS] = {
-#define ROW(a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11) \
-    {{a0, b0}, {a1, b1}, {a2, b2}, {a3, b3}, {a4, b4}, {a5, b5}, {a6, b6}, {a7, b7}, {a8, b8}, {a9, b9}, {a10, b10}, {a11, b11}}
-    ROW(1, 1, 2, 1, 1, 1, 255, 255, 1, 1, 3, 1, 1, 1, 2, 2, 1, 1, 255, 255, 1, 1, 3, 1),                 // Clear
-    ROW(2, 1, 1, 1, 2, 1, 255, 255, 2, 2, 2, 1, 2, 1, 2, 2, 2, 1, 255, 255, 2, 2, 2, 1),                 // City
-    ROW(1, 1, 1, 1, 1, 1, 255, 255, 1, 1, 3, 1, 1, 1, 2, 2, 1, 1, 255, 255, 1, 1, 3, 1),                 // Airfield
-    ROW(3, 2, 3, 2, 2, 1, 255, 255, 2, 2, 1, 1, 3, 2, 254, 2, 2, 1, 255, 255, 2, 2, 1, 1),               // Forest
-    ROW(254, 254, 254, 3, 4, 1, 255, 255, 3, 4, 1, 2, 254, 254, 254, 3, 4, 1, 255, 255, 3, 4, 1, 2),     // Jungle
-    ROW(2, 2, 2, 3, 1, 1, 255, 255, 3, 3, 1, 1, 2, 3, 3, 4, 1, 1, 255, 255, 3, 4, 1, 1),                 // Hill
+#define ROW(a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11)        \
+    {                                                                                                                  \
+        {a0, b0}, {a1, b1}, {a2, b2}, {a3, b3}, {a4, b4}, {a5, b5}, {a6, b6}, {a7, b7}, {a8, b8}, {a9, b9},            \
+            {a10, b10}, {                                                                                              \
+            a11, b11                                                                                                   \
+        }                                                                                                              \
+    }
+    ROW(1, 1, 2, 1, 1, 1, 255, 255, 1, 1, 3, 1, 1, 1, 2, 2, 1, 1, 255, 255, 1, 1, 3, 1),                     // Clear
+    ROW(2, 1, 1, 1, 2, 1, 255, 255, 2, 2, 2, 1, 2, 1, 2, 2, 2, 1, 255, 255, 2, 2, 2, 1),                     // City
+    ROW(1, 1, 1, 1, 1, 1, 255, 255, 1, 1, 3, 1, 1, 1, 2, 2, 1, 1, 255, 255, 1, 1, 3, 1),                     // Airfield
+    ROW(3, 2, 3, 2, 2, 1, 255, 255, 2, 2, 1, 1, 3, 2, 254, 2, 2, 1, 255, 255, 2, 2, 1, 1),                   // Forest
+    ROW(254, 254, 254, 3, 4, 1, 255, 255, 3, 4, 1, 2, 254, 254, 254, 3, 4, 1, 255, 255, 3, 4, 1, 2),         // Jungle
+    ROW(2, 2, 2, 3, 1, 1, 255, 255, 3, 3, 1, 1, 2, 3, 3, 4, 1, 1, 255, 255, 3, 4, 1, 1),                     // Hill
     ROW(254, 254, 4, 254, 3, 1, 255, 255, 4, 254, 1, 2, 255, 254, 254, 254, 4, 1, 255, 255, 254, 254, 2, 4), // Mountain
-    ROW(1, 1, 3, 2, 1, 1, 255, 255, 2, 1, 2, 2, 1, 1, 3, 2, 1, 1, 255, 255, 2, 1, 2, 2),                 // Sand
-    ROW(254, 4, 254, 3, 254, 1, 255, 255, 4, 2, 1, 2, 254, 2, 254, 2, 2, 1, 255, 255, 2, 3, 1, 1),       // Swamp
-    ROW(255, 255, 255, 255, 255, 1, 1, 2, 255, 254, 255, 255, 255, 255, 255, 255, 255, 1, 1, 2, 255, 255, 255, 255), // Ocean
-    ROW(254, 254, 254, 254, 254, 1, 255, 1, 4, 2, 2, 4, 254, 2, 3, 2, 2, 1, 255, 255, 2, 2, 2, 2),       // River
-    ROW(3, 1, 2, 2, 2, 1, 255, 255, 2, 2, 3, 1, 3, 1, 3, 3, 2, 1, 255, 255, 3, 3, 3, 1),                 // Fortification
-    ROW(2, 1, 1, 1, 1, 1, 4, 1, 1, 1, 2, 1, 2, 1, 2, 2, 1, 1, 4, 1, 1, 1, 2, 1),                         // Port
-    ROW(2, 2, 2, 1, 1, 1, 255, 255, 1, 1, 1, 1, 2, 2, 3, 1, 1, 1, 255, 255, 1, 1, 1, 1),                 // Stream
-    ROW(255, 255, 255, 255, 255, 1, 255, 255, 255, 255, 255, 254, 255, 255, 255, 255, 255, 1, 255, 255, 255, 255, 255, 254), // Escarpment
-    ROW(255, 255, 255, 255, 255, 1, 255, 255, 255, 255, 255, 255, 255, 255, 255, 254, 254, 1, 255, 255, 255, 255, 2, 3), // Impassable River
-    ROW(2, 2, 3, 2, 1, 1, 255, 255, 3, 3, 1, 1, 2, 3, 254, 2, 1, 1, 255, 255, 3, 3, 1, 1),               // Rough
-    ROW(255, 255, 255, 255, 255, 1, 255, 1, 255, 2, 255, 255, 255, 255, 254, 254, 255, 1, 255, 1, 255, 254, 2, 3), // Lake
-    ROW(1, 4, 2, 2, 2, 1, 255, 255, 2, 2, 1, 1, 1, 2, 3, 2, 1, 1, 255, 255, 2, 2, 1, 1),                 // Rice Fields
-    ROW(255, 255, 255, 255, 255, 1, 255, 1, 255, 3, 255, 255, 255, 255, 255, 255, 255, 1, 255, 1, 255, 254, 255, 255), // Lake Region
-    ROW(1, 1, 1, 1, 1, 1, 255, 255, 1, 1, 3, 1, 1, 1, 2, 1, 1, 1, 255, 255, 1, 1, 3, 1),                 // road step
+    ROW(1, 1, 3, 2, 1, 1, 255, 255, 2, 1, 2, 2, 1, 1, 3, 2, 1, 1, 255, 255, 2, 1, 2, 2),                     // Sand
+    ROW(254, 4, 254, 3, 254, 1, 255, 255, 4, 2, 1, 2, 254, 2, 254, 2, 2, 1, 255, 255, 2, 3, 1, 1),           // Swamp
+    ROW(255, 255, 255, 255, 255, 1, 1, 2, 255, 254, 255, 255, 255, 255, 255, 255, 255, 1, 1, 2, 255, 255, 255,
+        255),                                                                                      // Ocean
+    ROW(254, 254, 254, 254, 254, 1, 255, 1, 4, 2, 2, 4, 254, 2, 3, 2, 2, 1, 255, 255, 2, 2, 2, 2), // River
+    ROW(3, 1, 2, 2, 2, 1, 255, 255, 2, 2, 3, 1, 3, 1, 3, 3, 2, 1, 255, 255, 3, 3, 3, 1),           // Fortification
+    ROW(2, 1, 1, 1, 1, 1, 4, 1, 1, 1, 2, 1, 2, 1, 2, 2, 1, 1, 4, 1, 1, 1, 2, 1),                   // Port
+    ROW(2, 2, 2, 1, 1, 1, 255, 255, 1, 1, 1, 1, 2, 2, 3, 1, 1, 1, 255, 255, 1, 1, 1, 1),           // Stream
+    ROW(255, 255, 255, 255, 255, 1, 255, 255, 255, 255, 255, 254, 255, 255, 255, 255, 255, 1, 255, 255, 255, 255, 255,
+        254), // Escarpment
+    ROW(255, 255, 255, 255, 255, 1, 255, 255, 255, 255, 255, 255, 255, 255, 255, 254, 254, 1, 255, 255, 255, 255, 2,
+        3),                                                                                // Impassable River
+    ROW(2, 2, 3, 2, 1, 1, 255, 255, 3, 3, 1, 1, 2, 3, 254, 2, 1, 1, 255, 255, 3, 3, 1, 1), // Rough
+    ROW(255, 255, 255, 255, 255, 1, 255, 1, 255, 2, 255, 255, 255, 255, 254, 254, 255, 1, 255, 1, 255, 254, 2,
+        3),                                                                              // Lake
+    ROW(1, 4, 2, 2, 2, 1, 255, 255, 2, 2, 1, 1, 1, 2, 3, 2, 1, 1, 255, 255, 2, 2, 1, 1), // Rice Fields
+    ROW(255, 255, 255, 255, 255, 1, 255, 1, 255, 3, 255, 255, 255, 255, 255, 255, 255, 1, 255, 1, 255, 254, 255,
+        255),                                                                            // Lake Region
+    ROW(1, 1, 1, 1, 1, 1, 255, 255, 1, 1, 3, 1, 1, 1, 2, 1, 1, 1, 255, 255, 1, 1, 3, 1), // road step
 #undef ROW
 };
 
@@ -59,9 +69,9 @@ struct QueueEntry {
 constexpr int QUEUE_BUCKETS = 256;
 static QueueEntry sMoveQueue[MOVE_QUEUE_SIZE];
 static uint16_t sBucketHead[QUEUE_BUCKETS], sBucketTail[QUEUE_BUCKETS];
-static uint16_t sFreeEntry = 0;  // the pool past sPoolUsed is free too
+static uint16_t sFreeEntry = 0; // the pool past sPoolUsed is free too
 static int sPoolUsed = 0;
-static int sTopBucket = 0;       // no bucket above it holds an entry
+static int sTopBucket = 0; // no bucket above it holds an entry
 static int sMoveQueueCount = 0;
 static int sBlockCol = -1, sBlockRow = -1; // the hex behind the cut of the last GetUnitPath
 
@@ -77,7 +87,6 @@ uint8_t GetMoveCost(int terrain, int mode, int groundCondition) {
 
 static bool InGrid(int col, int row) { return GetMoveCell(col, row) != nullptr; }
 
-static int UnitClass(const Unit* u) { return u->equipment ? u->equipment->equipClass : 0; }
 static int UnitMode(const Unit* u) {
     int m = u->equipment ? u->equipment->moveMode : 0;
     return m < MOVE_MODE_COUNT ? m : MOVE_MODE_TRACK;
@@ -208,7 +217,9 @@ static uint8_t sEnterCost[MOVE_MAP_SIZE][MOVE_MAP_SIZE];
 static uint16_t sOwnCells[MAX_PLAYERS * UNITS_PER_PLAYER];
 static int sOwnCellCount = 0;
 
-static uint8_t CostOf(const uint8_t* costs, int terrain) { return costs[terrain < COST_ROWS ? terrain : TERRAIN_CLEAR]; }
+static uint8_t CostOf(const uint8_t* costs, int terrain) {
+    return costs[terrain < COST_ROWS ? terrain : TERRAIN_CLEAR];
+}
 
 // Blocks (every hex the unit may not enter, and the outer ring) and the entry costs; the whole
 // grid is written, so no separate clear is needed.
@@ -227,7 +238,8 @@ static void TerrainPass(const Unit* unit, int m) {
         for (int c = 0; c < w; c++) {
             int t = gMap.cells[r][c].terrain;
             bool edge = c == 0 || r == 0 || c == w - 1 || r == h - 1;
-            StoreEmptyCell(&row[c], CostOf(blocks, t) != COST_IMPASSABLE && !edge ? MOVE_UNREACHED : MOVE_BLOCKED, 0xFF);
+            StoreEmptyCell(&row[c], CostOf(blocks, t) != COST_IMPASSABLE && !edge ? MOVE_UNREACHED : MOVE_BLOCKED,
+                           0xFF);
             sEnterCost[r][c] = CostOf(enters, t);
         }
         memset(row + w, 0xFF, size_t(MOVE_MAP_SIZE - w) * sizeof(MoveCell));
@@ -338,7 +350,9 @@ static void MarkEnemy(const Mover& mv, const Unit& u) {
     }
 }
 
-static bool MayMoveNow(const Unit* unit) { return !(unit->flags & (UNIT_MOVED | UNIT_ACTED)) && (unit->flags & UNIT_MAY_MOVE); }
+static bool MayMoveNow(const Unit* unit) {
+    return !(unit->flags & (UNIT_MOVED | UNIT_ACTED)) && (unit->flags & UNIT_MAY_MOVE);
+}
 
 // Terrain, occupants and zones; whether the unit may move at all.
 static bool InitMoveMap(Unit* unit, int skipPlayer, int skipUnit) {
@@ -650,7 +664,7 @@ bool MoveUnit(int player, int unitIx, int destCol, int destRow, MoveOptions opti
             gAmbush = {1, p, UnitFlies(unit) ? b->airUnit : b->groundUnit};
     }
     int cls = UnitClass(unit);
-    if ((result == PATH_HIDDEN_ZONE || result == PATH_HIDDEN_ENEMY) && cls >= CLASS_FIGHTER && cls <= CLASS_AIRTRANS)
+    if ((result == PATH_HIDDEN_ZONE || result == PATH_HIDDEN_ENEMY) && IsAircraftClass(cls))
         gAirMoveStopped = 1;
     bool built = false;
     if (result <= PATH_HIDDEN_ENEMY) {

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
-constexpr int MOVE_MAP_SIZE = 50;     // cells each way; only the map's 45 x 40 are used
-constexpr int MAX_MOVE_POINTS = 49;   // a path slot holds 50 steps
-constexpr int PATH_SLOTS = 11;        // 0..9 follow the animation tracks, 10 = no free track
+constexpr int MOVE_MAP_SIZE = 50;   // cells each way; only the map's 45 x 40 are used
+constexpr int MAX_MOVE_POINTS = 49; // a path slot holds 50 steps
+constexpr int PATH_SLOTS = 11;      // 0..9 follow the animation tracks, 10 = no free track
 constexpr int PATH_STEPS = 50;
 constexpr int MOVE_QUEUE_SIZE = 2500;
 constexpr uint8_t NO_OCCUPANT = 0xFF;
-constexpr uint8_t DIR_START = 8;      // back-direction of the start hex
+constexpr uint8_t DIR_START = 8; // back-direction of the start hex
 
 // Flags word of a cell: low byte = movement points left on arrival.
 enum : uint16_t {
@@ -21,8 +21,8 @@ enum : uint16_t {
     MOVE_NO_DROP = 0x0200,
     MOVE_HIDDEN_ZONE = 0x0800,
     MOVE_HIDDEN_ENEMY = 0x1000,
-    MOVE_FRIEND = 0x2000,      // may be passed, not ended on
-    MOVE_ENEMY_ZONE = 0x4000,  // a move stops on entering it
+    MOVE_FRIEND = 0x2000,     // may be passed, not ended on
+    MOVE_ENEMY_ZONE = 0x4000, // a move stops on entering it
 };
 
 enum : int { PATH_FULL = 0, PATH_HIDDEN_ZONE = 1, PATH_HIDDEN_ENEMY = 2, PATH_NONE = 3 };
@@ -30,8 +30,8 @@ enum : int { PATH_FULL = 0, PATH_HIDDEN_ZONE = 1, PATH_HIDDEN_ENEMY = 2, PATH_NO
 struct MoveCell {
     uint16_t flags;
     uint8_t unused;
-    uint8_t dir;            // back toward the hex it was reached from, DIR_START at the start
-    uint8_t groundPlayer;   // NO_OCCUPANT none
+    uint8_t dir;          // back toward the hex it was reached from, DIR_START at the start
+    uint8_t groundPlayer; // NO_OCCUPANT none
     uint8_t groundUnit;
     uint8_t airPlayer;
     uint8_t airUnit;
@@ -41,8 +41,8 @@ static_assert(sizeof(MoveCell) == 8);
 // A cell with these flags and back-direction and no occupants, stored as one word (stored field by
 // field it takes seven stores, and whole maps are written this way).
 static_assert(std::endian::native == std::endian::little && offsetof(MoveCell, flags) == 0 &&
-              offsetof(MoveCell, unused) == 2 && offsetof(MoveCell, dir) == 3 && offsetof(MoveCell, groundPlayer) == 4 &&
-              NO_OCCUPANT == 0xFF);
+              offsetof(MoveCell, unused) == 2 && offsetof(MoveCell, dir) == 3 &&
+              offsetof(MoveCell, groundPlayer) == 4 && NO_OCCUPANT == 0xFF);
 inline void StoreEmptyCell(MoveCell* cell, uint16_t flags, uint8_t dir) {
     uint64_t word = 0xFFFFFFFF00FF0000ull | uint64_t(dir) << 24 | flags;
     memcpy(cell, &word, sizeof word);
@@ -51,7 +51,7 @@ inline void StoreEmptyCell(MoveCell* cell, uint16_t flags, uint8_t dir) {
 struct PathStep {
     int16_t col;
     int16_t row;
-    uint8_t dir;   // from the step before (toward the destination) to this one
+    uint8_t dir; // from the step before (toward the destination) to this one
 };
 
 struct AmbushRecord {
@@ -62,7 +62,7 @@ struct AmbushRecord {
 
 constexpr int GROUND_CONDITIONS = 2;
 constexpr int ROAD_COST_ROW = 20;
-constexpr uint8_t COST_FIRST_STEP = 254;  // only as the first step, using all points
+constexpr uint8_t COST_FIRST_STEP = 254; // only as the first step, using all points
 constexpr uint8_t COST_IMPASSABLE = 255;
 
 extern const uint8_t gMoveCostTable[21][MOVE_MODE_COUNT][GROUND_CONDITIONS];
@@ -72,7 +72,7 @@ extern PathStep gPathTable[PATH_SLOTS][PATH_STEPS];
 extern uint16_t gPathLength[PATH_SLOTS];
 extern AmbushRecord gAmbush;
 extern uint8_t gAirMoveStopped;
-extern Unit* gMissionCargoUnit;   // the ground unit an air-transport mission carries, nullptr none
+extern Unit* gMissionCargoUnit;    // the ground unit an air-transport mission carries, nullptr none
 extern uint32_t gMoveMapFillCount; // FillMoveMaps calls that filled a map, since start-up: what a turn costs
 
 // The columns and rows of gMap a move map covers: its width and height, within the 45 x 40 cells.

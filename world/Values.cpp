@@ -110,10 +110,7 @@ void UseAmmunition(Unit* unit) {
     unit->ammo = uint8_t(unit->ammo > use ? unit->ammo - use : 0);
 }
 
-bool IsAirUnit(const Unit* unit) {
-    int c = EQUIP_VALUE(unit, equipClass);
-    return c >= CLASS_FIGHTER && c <= CLASS_AIRTRANS;
-}
+bool IsAirUnit(const Unit* unit) { return IsAircraftClass(UnitClass(unit)); }
 
 bool IsUnitVisible(const Unit* unit) {
     if (!unit)
@@ -244,7 +241,8 @@ int PickRewardEquipment() {
             if (!(e.startYear > year || (e.startYear == year && e.startMonth > month)))
                 continue;
             bool noBuy = e.equipFlags & EQUIP_NO_BUY;
-            if (!noBuy && !(e.startYear < earliestYear || (e.startYear == earliestYear && e.startMonth < earliestMonth)))
+            if (!noBuy &&
+                !(e.startYear < earliestYear || (e.startYear == earliestYear && e.startMonth < earliestMonth)))
                 continue;
             int draw = ROLL_DICE(1, 1000) & 0xFF;
             if (draw > best) {

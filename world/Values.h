@@ -5,7 +5,7 @@
 
 constexpr uint16_t MAX_PRESTIGE = 60000;
 
-extern uint8_t gStatBoosted;            // the last value asked for was raised by an attachment
+extern uint8_t gStatBoosted; // the last value asked for was raised by an attachment
 extern uint16_t gPrestige[MAX_PLAYERS];
 extern const uint8_t gRewardNations[7];
 

@@ -105,9 +105,7 @@ void PlatformVoiceStop(int voice) {
         Mix_HaltChannel(voice);
 }
 
-bool PlatformVoiceBusy(int voice) {
-    return gOpen && voice >= 0 && voice < AUDIO_VOICES && Mix_Playing(voice);
-}
+bool PlatformVoiceBusy(int voice) { return gOpen && voice >= 0 && voice < AUDIO_VOICES && Mix_Playing(voice); }
 
 bool PlatformMusicOpen(const char* path, int volume) {
     if (!gOpen)

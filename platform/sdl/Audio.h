@@ -25,7 +25,7 @@ bool PlatformVoiceBusy(int voice);
 bool PlatformMusicOpen(const char* path, int volume);
 void PlatformMusicClose();
 void PlatformMusicPause();
-bool PlatformMusicPlaying();   // playing and not paused
+bool PlatformMusicPlaying(); // playing and not paused
 void PlatformMusicVolume(int volume);
 
 // A feed that takes the place of the music while it is set (a movie's sound); it runs on the

@@ -8,9 +8,7 @@
 static bool gVirtual = false;
 static uint32_t gVirtualNow = 0;
 
-uint32_t PlatformTimeMs() {
-    return gVirtual ? gVirtualNow : SDL_GetTicks();
-}
+uint32_t PlatformTimeMs() { return gVirtual ? gVirtualNow : SDL_GetTicks(); }
 
 void PlatformSleep(uint32_t ms) {
     if (gVirtual)
@@ -27,13 +25,9 @@ void PlatformUseVirtualClock(bool on) {
     gVirtual = on;
 }
 
-bool PlatformVirtualClock() {
-    return gVirtual;
-}
+bool PlatformVirtualClock() { return gVirtual; }
 
-void PlatformAdvanceClock(uint32_t ms) {
-    gVirtualNow += ms;
-}
+void PlatformAdvanceClock(uint32_t ms) { gVirtualNow += ms; }
 
 enum { MAX_TICK_FLAGS = 4 };
 

@@ -19,8 +19,8 @@ static bool gVsync = false;
 static bool gKeepsPicture = false; // the software renderer: its output keeps its pixels between presents
 static bool gCursorShown = false;
 static int gClearedW = 0, gClearedH = 0; // output size when the letterbox was last cleared
-static uint32_t gPaceStart = 0;  // clock at the first frame of the current run of paced frames
-static uint32_t gPaceFrames = 0; // frames shown in that run after its first
+static uint32_t gPaceStart = 0;          // clock at the first frame of the current run of paced frames
+static uint32_t gPaceFrames = 0;         // frames shown in that run after its first
 static uint32_t gPresentCount = 0;
 
 // The texture holds 32-bit pixels, the format of common window surfaces: the renderer then
@@ -133,9 +133,7 @@ void PlatformShutdown() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
 }
 
-uint16_t PlatformGreenMask() {
-    return gPixelFormat555 ? 0x03E0 : 0x07E0;
-}
+uint16_t PlatformGreenMask() { return gPixelFormat555 ? 0x03E0 : 0x07E0; }
 
 static void Upload(const SurfaceRect* r);
 
@@ -311,9 +309,7 @@ int PlatformPresentRects(const SurfaceRect* rects, int count) {
     return SURFACE_OK;
 }
 
-uint32_t PlatformPresentCount() {
-    return gPresentCount;
-}
+uint32_t PlatformPresentCount() { return gPresentCount; }
 
 bool PlatformReadScreen(uint16_t* pixels) {
     if (!gRenderer || !pixels)
@@ -347,9 +343,7 @@ void PlatformShowSystemCursor(bool show) {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-uint32_t PlatformWindowId() {
-    return gWindow ? SDL_GetWindowID(gWindow) : 0;
-}
+uint32_t PlatformWindowId() { return gWindow ? SDL_GetWindowID(gWindow) : 0; }
 
 void PlatformResizeWindow(int w, int h) {
     if (gWindow)
@@ -371,10 +365,11 @@ int PlatformMessageBox(const char* caption, const char* text, bool yesNo) {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
     };
-    const SDL_MessageBoxButtonData okButton[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
-                                                      SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"}};
-    SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, gWindow, caption ? caption : "", text ? text : "",
-                              yesNo ? 2 : 1, yesNo ? yesNoButtons : okButton, nullptr};
+    const SDL_MessageBoxButtonData okButton[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"}};
+    SDL_MessageBoxData box = {
+        SDL_MESSAGEBOX_INFORMATION,      gWindow, caption ? caption : "", text ? text : "", yesNo ? 2 : 1,
+        yesNo ? yesNoButtons : okButton, nullptr};
     bool wasShown = gCursorShown;
     PlatformShowSystemCursor(true);
     SDL_SetWindowGrab(gWindow, SDL_FALSE);

@@ -68,8 +68,10 @@ bool PlatformOpenFont(const char* fileName, int pixelHeight) {
     PlatformCloseFont();
     char path[512];
     if (!PlatformFindFontFile(fileName, path, sizeof path)) {
-        fprintf(stderr, "vordane: the font %s was not found in the system's font folders "
-                        "(install fonts-dejavu-core)\n", fileName);
+        fprintf(stderr,
+                "vordane: the font %s was not found in the system's font folders "
+                "(install fonts-dejavu-core)\n",
+                fileName);
         return false;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -166,8 +168,8 @@ static void PutSolid(uint16_t* pixels, int pitch, const SurfaceRect& clip, const
     }
 }
 
-int PlatformDrawText(Surface* s, const SurfaceRect* clip, int left, int top, int right, const char* text,
-                     int align, uint16_t pixel) {
+int PlatformDrawText(Surface* s, const SurfaceRect* clip, int left, int top, int right, const char* text, int align,
+                     uint16_t pixel) {
     if (!gFont || !s || !text)
         return 0;
     static FontLine lines[FONT_MAX_LINES];
@@ -177,10 +179,14 @@ int PlatformDrawText(Surface* s, const SurfaceRect* clip, int left, int top, int
     if (LockSurface(s, &pixels, &pitch) != SURFACE_OK)
         return 0;
     SurfaceRect c = clip ? *clip : SurfaceRect{0, 0, s->width, s->height};
-    if (c.left < 0) c.left = 0;
-    if (c.top < 0) c.top = 0;
-    if (c.right > s->width) c.right = s->width;
-    if (c.bottom > s->height) c.bottom = s->height;
+    if (c.left < 0)
+        c.left = 0;
+    if (c.top < 0)
+        c.top = 0;
+    if (c.right > s->width)
+        c.right = s->width;
+    if (c.bottom > s->height)
+        c.bottom = s->height;
     SDL_Color colour = {255, 255, 255, 255};
     char utf8[UTF8_BUFFER];
     int shown = count < FONT_MAX_LINES ? count : FONT_MAX_LINES;

@@ -31,5 +31,5 @@ int PlatformWrapText(const char* text, int width, FontLine* lines, int maxLines)
 // 14 pixels a line, in pixel, cut to clip (right and bottom exclusive) and the surface. Glyphs
 // are solid (no blending), so they land cleanly on colour-keyed surfaces. Returns lines x 14,
 // or 0 when the surface cannot be locked or no font is open.
-int PlatformDrawText(Surface* s, const SurfaceRect* clip, int left, int top, int right, const char* text,
-                     int align, uint16_t pixel);
+int PlatformDrawText(Surface* s, const SurfaceRect* clip, int left, int top, int right, const char* text, int align,
+                     uint16_t pixel);

@@ -12,9 +12,7 @@
 static int gLockFd = -1;
 static volatile sig_atomic_t gRaiseAsked = 0;
 
-static void OnRaiseSignal(int) {
-    gRaiseAsked = 1;
-}
+static void OnRaiseSignal(int) { gRaiseAsked = 1; }
 
 InstanceLock PlatformAcquireInstanceLock(const char* path) {
     if (!path)

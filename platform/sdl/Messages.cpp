@@ -27,16 +27,43 @@ struct KeyMap {
 };
 
 static const KeyMap KEY_MAP[] = {
-    {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB}, {SDLK_RETURN, VK_RETURN}, {SDLK_KP_ENTER, VK_RETURN},
-    {SDLK_LSHIFT, VK_SHIFT}, {SDLK_RSHIFT, VK_SHIFT}, {SDLK_LCTRL, VK_CONTROL}, {SDLK_RCTRL, VK_CONTROL},
-    {SDLK_LALT, VK_MENU}, {SDLK_RALT, VK_MENU}, {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_SPACE, VK_SPACE},
-    {SDLK_PAGEUP, VK_PRIOR}, {SDLK_PAGEDOWN, VK_NEXT}, {SDLK_END, VK_END}, {SDLK_HOME, VK_HOME},
-    {SDLK_LEFT, VK_LEFT}, {SDLK_UP, VK_UP}, {SDLK_RIGHT, VK_RIGHT}, {SDLK_DOWN, VK_DOWN},
-    {SDLK_INSERT, VK_INSERT}, {SDLK_DELETE, VK_DELETE}, {SDLK_KP_MULTIPLY, VK_MULTIPLY}, {SDLK_KP_PLUS, VK_ADD},
-    {SDLK_KP_MINUS, VK_SUBTRACT}, {SDLK_KP_PERIOD, VK_DECIMAL}, {SDLK_KP_DIVIDE, VK_DIVIDE},
-    {SDLK_KP_0, VK_NUMPAD0}, {SDLK_KP_1, VK_NUMPAD0 + 1}, {SDLK_KP_2, VK_NUMPAD0 + 2}, {SDLK_KP_3, VK_NUMPAD0 + 3},
-    {SDLK_KP_4, VK_NUMPAD0 + 4}, {SDLK_KP_5, VK_NUMPAD0 + 5}, {SDLK_KP_6, VK_NUMPAD0 + 6},
-    {SDLK_KP_7, VK_NUMPAD0 + 7}, {SDLK_KP_8, VK_NUMPAD0 + 8}, {SDLK_KP_9, VK_NUMPAD0 + 9},
+    {SDLK_BACKSPACE, VK_BACK},
+    {SDLK_TAB, VK_TAB},
+    {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},
+    {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},
+    {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, VK_SPACE},
+    {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},
+    {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},
+    {SDLK_INSERT, VK_INSERT},
+    {SDLK_DELETE, VK_DELETE},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY},
+    {SDLK_KP_PLUS, VK_ADD},
+    {SDLK_KP_MINUS, VK_SUBTRACT},
+    {SDLK_KP_PERIOD, VK_DECIMAL},
+    {SDLK_KP_DIVIDE, VK_DIVIDE},
+    {SDLK_KP_0, VK_NUMPAD0},
+    {SDLK_KP_1, VK_NUMPAD0 + 1},
+    {SDLK_KP_2, VK_NUMPAD0 + 2},
+    {SDLK_KP_3, VK_NUMPAD0 + 3},
+    {SDLK_KP_4, VK_NUMPAD0 + 4},
+    {SDLK_KP_5, VK_NUMPAD0 + 5},
+    {SDLK_KP_6, VK_NUMPAD0 + 6},
+    {SDLK_KP_7, VK_NUMPAD0 + 7},
+    {SDLK_KP_8, VK_NUMPAD0 + 8},
+    {SDLK_KP_9, VK_NUMPAD0 + 9},
 };
 
 static uint32_t VirtualKey(SDL_Keycode sym) {
@@ -78,9 +105,7 @@ uint8_t PlatformCp1252(uint32_t cp) {
     return 0;
 }
 
-static PlatformMessage* Tail() {
-    return gQueueCount ? &gQueue[(gQueueHead + gQueueCount - 1) % QUEUE_SIZE] : nullptr;
-}
+static PlatformMessage* Tail() { return gQueueCount ? &gQueue[(gQueueHead + gQueueCount - 1) % QUEUE_SIZE] : nullptr; }
 
 static bool Enqueue(uint32_t message, uint32_t wParam, int32_t lParam, uint8_t mods) {
     PlatformMessage* tail = Tail();
@@ -176,9 +201,7 @@ static void Translate(const SDL_Event& e) {
             Enqueue(sys ? WM_SYSKEYUP : WM_KEYUP, vk, 0, mods);
         break;
     }
-    case SDL_TEXTINPUT:
-        TextTyped(e.text.text);
-        break;
+    case SDL_TEXTINPUT: TextTyped(e.text.text); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
             SetActive(true);
@@ -190,15 +213,9 @@ static void Translate(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             PlatformRenderReset(false);
         break;
-    case SDL_RENDER_TARGETS_RESET:
-        PlatformRenderReset(false);
-        break;
-    case SDL_RENDER_DEVICE_RESET:
-        PlatformRenderReset(true);
-        break;
-    case SDL_QUIT:
-        Enqueue(WM_CLOSE, 0, 0, 0);
-        break;
+    case SDL_RENDER_TARGETS_RESET: PlatformRenderReset(false); break;
+    case SDL_RENDER_DEVICE_RESET: PlatformRenderReset(true); break;
+    case SDL_QUIT: Enqueue(WM_CLOSE, 0, 0, 0); break;
     }
 }
 
@@ -221,9 +238,7 @@ static Timer* DueTimer() {
     return best;
 }
 
-void PlatformSetWindowProc(WindowProc proc) {
-    gWindowProc = proc;
-}
+void PlatformSetWindowProc(WindowProc proc) { gWindowProc = proc; }
 
 bool PlatformPeekMessage(PlatformMessage* msg, bool remove) {
     if (!msg)
@@ -395,9 +410,7 @@ void PlatformKillTimer(uint32_t id) {
             t.on = false;
 }
 
-bool PlatformAppActive() {
-    return gActive;
-}
+bool PlatformAppActive() { return gActive; }
 
 static void Push(SDL_Event& e) {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
@@ -405,7 +418,6 @@ static void Push(SDL_Event& e) {
     e.common.timestamp = SDL_GetTicks();
     SDL_PushEvent(&e);
 }
-
 
 void PlatformInjectMouseMotion(int windowX, int windowY) {
     SDL_Event e = {};

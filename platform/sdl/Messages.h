@@ -24,11 +24,33 @@ enum : uint32_t {
 
 // Virtual-key codes; digits and letters are their ASCII codes ('0'..'9', 'A'..'Z').
 enum : uint32_t {
-    VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
-    VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
-    VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E,
-    VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E,
-    VK_DIVIDE = 0x6F, VK_F1 = 0x70, VK_F11 = 0x7A, VK_F12 = 0x7B,
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_NUMPAD0 = 0x60,
+    VK_MULTIPLY = 0x6A,
+    VK_ADD = 0x6B,
+    VK_SUBTRACT = 0x6D,
+    VK_DECIMAL = 0x6E,
+    VK_DIVIDE = 0x6F,
+    VK_F1 = 0x70,
+    VK_F11 = 0x7A,
+    VK_F12 = 0x7B,
 };
 
 // Modifier bits of a key message and of an accelerator.
@@ -39,8 +61,8 @@ struct PlatformMessage {
     uint32_t wParam; // key: virtual key; WM_CHAR: Windows-1252 code; WM_COMMAND: command id; WM_TIMER: timer id
     int32_t lParam;  // mouse: (y << 16) | x in logical pixels
     uint32_t time;
-    uint8_t mods;    // key messages: the modifiers held when the key went down
-    uint8_t text;    // key-down: the character it typed (Windows-1252), 0 none
+    uint8_t mods; // key messages: the modifiers held when the key went down
+    uint8_t text; // key-down: the character it typed (Windows-1252), 0 none
 };
 
 // One entry of an accelerator table: key with exactly these modifiers -> WM_COMMAND(command).
@@ -52,9 +74,7 @@ struct Accelerator {
 
 typedef int32_t (*WindowProc)(uint32_t message, uint32_t wParam, int32_t lParam);
 
-inline int32_t MouseLParam(int x, int y) {
-    return int32_t(uint32_t(y) << 16 | (uint32_t(x) & 0xFFFF));
-}
+inline int32_t MouseLParam(int x, int y) { return int32_t(uint32_t(y) << 16 | (uint32_t(x) & 0xFFFF)); }
 
 // The procedure that DispatchMessage, SendMessage and the accelerators call.
 void PlatformSetWindowProc(WindowProc proc);

@@ -21,41 +21,41 @@ extern "C" {
 enum { LIB_UTIL, LIB_RESAMPLE, LIB_SCALE, LIB_CODEC, LIB_FORMAT, LIB_COUNT };
 #define SONAME(name, major) name ".so." AV_STRINGIFY(major)
 static const char* const LIBRARY_NAMES[LIB_COUNT] = {
-    SONAME("libavutil", LIBAVUTIL_VERSION_MAJOR),   SONAME("libswresample", LIBSWRESAMPLE_VERSION_MAJOR),
-    SONAME("libswscale", LIBSWSCALE_VERSION_MAJOR), SONAME("libavcodec", LIBAVCODEC_VERSION_MAJOR),
+    SONAME("libavutil", LIBAVUTIL_VERSION_MAJOR),     SONAME("libswresample", LIBSWRESAMPLE_VERSION_MAJOR),
+    SONAME("libswscale", LIBSWSCALE_VERSION_MAJOR),   SONAME("libavcodec", LIBAVCODEC_VERSION_MAJOR),
     SONAME("libavformat", LIBAVFORMAT_VERSION_MAJOR),
 };
 #undef SONAME
 
-#define MOVIE_CALLS(X) \
-    X(UTIL, av_dict_free) \
-    X(UTIL, av_dict_set) \
-    X(FORMAT, av_find_best_stream) \
-    X(UTIL, av_frame_alloc) \
-    X(UTIL, av_frame_free) \
-    X(UTIL, av_frame_unref) \
-    X(UTIL, av_log_set_level) \
-    X(CODEC, av_packet_alloc) \
-    X(CODEC, av_packet_free) \
-    X(CODEC, av_packet_unref) \
-    X(FORMAT, av_read_frame) \
-    X(CODEC, avcodec_alloc_context3) \
-    X(CODEC, avcodec_find_decoder) \
-    X(CODEC, avcodec_free_context) \
-    X(CODEC, avcodec_open2) \
-    X(CODEC, avcodec_parameters_to_context) \
-    X(CODEC, avcodec_receive_frame) \
-    X(CODEC, avcodec_send_packet) \
-    X(FORMAT, avformat_close_input) \
-    X(FORMAT, avformat_find_stream_info) \
-    X(FORMAT, avformat_open_input) \
-    X(RESAMPLE, swr_alloc_set_opts2) \
-    X(RESAMPLE, swr_convert) \
-    X(RESAMPLE, swr_free) \
-    X(RESAMPLE, swr_get_out_samples) \
-    X(RESAMPLE, swr_init) \
-    X(SCALE, sws_freeContext) \
-    X(SCALE, sws_getCachedContext) \
+#define MOVIE_CALLS(X)                                                                                                 \
+    X(UTIL, av_dict_free)                                                                                              \
+    X(UTIL, av_dict_set)                                                                                               \
+    X(FORMAT, av_find_best_stream)                                                                                     \
+    X(UTIL, av_frame_alloc)                                                                                            \
+    X(UTIL, av_frame_free)                                                                                             \
+    X(UTIL, av_frame_unref)                                                                                            \
+    X(UTIL, av_log_set_level)                                                                                          \
+    X(CODEC, av_packet_alloc)                                                                                          \
+    X(CODEC, av_packet_free)                                                                                           \
+    X(CODEC, av_packet_unref)                                                                                          \
+    X(FORMAT, av_read_frame)                                                                                           \
+    X(CODEC, avcodec_alloc_context3)                                                                                   \
+    X(CODEC, avcodec_find_decoder)                                                                                     \
+    X(CODEC, avcodec_free_context)                                                                                     \
+    X(CODEC, avcodec_open2)                                                                                            \
+    X(CODEC, avcodec_parameters_to_context)                                                                            \
+    X(CODEC, avcodec_receive_frame)                                                                                    \
+    X(CODEC, avcodec_send_packet)                                                                                      \
+    X(FORMAT, avformat_close_input)                                                                                    \
+    X(FORMAT, avformat_find_stream_info)                                                                               \
+    X(FORMAT, avformat_open_input)                                                                                     \
+    X(RESAMPLE, swr_alloc_set_opts2)                                                                                   \
+    X(RESAMPLE, swr_convert)                                                                                           \
+    X(RESAMPLE, swr_free)                                                                                              \
+    X(RESAMPLE, swr_get_out_samples)                                                                                   \
+    X(RESAMPLE, swr_init)                                                                                              \
+    X(SCALE, sws_freeContext)                                                                                          \
+    X(SCALE, sws_getCachedContext)                                                                                     \
     X(SCALE, sws_scale)
 
 struct MovieLibraries {
@@ -94,8 +94,8 @@ static bool OpenLibraries() {
         }
     }
     bool found = true;
-#define FIND_CALL(library, name)                                                                      \
-    sLib.name = reinterpret_cast<decltype(&::name)>(dlsym(sLib.handles[LIB_##library], #name));      \
+#define FIND_CALL(library, name)                                                                                       \
+    sLib.name = reinterpret_cast<decltype(&::name)>(dlsym(sLib.handles[LIB_##library], #name));                        \
     found = found && sLib.name;
     MOVIE_CALLS(FIND_CALL)
 #undef FIND_CALL
@@ -117,16 +117,16 @@ struct MovieState {
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
     int videoStream = -1, audioStream = -1;
-    int volume = 0;   // 0..127 while the sound plays
+    int volume = 0; // 0..127 while the sound plays
     SwsContext* scale = nullptr;
     SwrContext* resample = nullptr;
-    AVFrame* frame = nullptr;     // the next picture, held until it is due
+    AVFrame* frame = nullptr; // the next picture, held until it is due
     AVFrame* sound = nullptr;
     AVPacket* packet = nullptr;
     bool pending = false;
     uint32_t pendingMs = 0;
-    int64_t lastDueMs = 0;  // when the latest picture was due
-    int64_t skippedMs = 0;  // time taken out of gaps longer than LONGEST_STILL_MS
+    int64_t lastDueMs = 0; // when the latest picture was due
+    int64_t skippedMs = 0; // time taken out of gaps longer than LONGEST_STILL_MS
     bool readEnded = false;
     bool videoEnded = false;
     int decoded = 0;
@@ -194,7 +194,7 @@ static bool OpenSound() {
         return false;
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
     if (sLib.swr_alloc_set_opts2(&m.resample, &mono, AV_SAMPLE_FMT_S16, AUDIO_RATE, &m.audio->ch_layout,
-                            m.audio->sample_fmt, m.audio->sample_rate, 0, nullptr) < 0 ||
+                                 m.audio->sample_fmt, m.audio->sample_rate, 0, nullptr) < 0 ||
         sLib.swr_init(m.resample) < 0) {
         sLib.swr_free(&m.resample);
         sLib.avcodec_free_context(&m.audio);
@@ -256,7 +256,7 @@ static void DecodeSound() {
             std::vector<int16_t> out(static_cast<size_t>(room));
             uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(out.data())};
             int got = sLib.swr_convert(m.resample, planes, room, const_cast<const uint8_t**>(m.sound->extended_data),
-                                  m.sound->nb_samples);
+                                       m.sound->nb_samples);
             if (got > 0)
                 PushSound(out.data(), got, m.volume);
         }
@@ -325,7 +325,7 @@ static bool ShowPicture(Surface* dst, int x, int y, int w, int h) {
         return false;
     AVPixelFormat out = gPixelFormat555 ? AV_PIX_FMT_RGB555LE : AV_PIX_FMT_RGB565LE;
     m.scale = sLib.sws_getCachedContext(m.scale, m.frame->width, m.frame->height, AVPixelFormat(m.frame->format), w, h,
-                                   out, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                        out, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m.scale)
         return false;
     uint16_t* pixels;

@@ -62,7 +62,7 @@ struct Net {
     int connection = -1;
     char host[64] = {};
     ENetHost* enet = nullptr;
-    ENetPeer* hub = nullptr;        // client: the peer of the host
+    ENetPeer* hub = nullptr; // client: the peer of the host
     ENetSocket discovery = ENET_SOCKET_NULL;
     bool hosting = false;
     char sessionName[NET_SESSION_NAME_SIZE] = {};
@@ -305,8 +305,7 @@ void HubEvent(const ENetEvent& ev) {
         if (Member* m = MemberOf(ev.peer))
             DropMember(*m, true);
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -507,7 +506,8 @@ void StartThread() {
 }
 
 bool ResolveTarget(ENetAddress* a) {
-    const char* target = gNetState.connection == 0 && gNetState.host[0] ? gNetState.host : gNetSettings.discoveryAddress;
+    const char* target =
+        gNetState.connection == 0 && gNetState.host[0] ? gNetState.host : gNetSettings.discoveryAddress;
     a->port = gNetSettings.discoveryPort;
     return enet_address_set_host_ip(a, target) == 0 || enet_address_set_host(a, target) == 0;
 }

@@ -8,9 +8,9 @@
 struct NetSettings {
     char discoveryAddress[64]; // the LAN connection's broadcast address
     uint16_t discoveryPort;
-    uint16_t sessionPort;      // the host's session port; 0 lets the system choose
-    uint32_t enumWaitMs;       // how long an enumeration listens for answers
-    uint32_t timeoutMs;        // a silent peer is dropped after this
+    uint16_t sessionPort; // the host's session port; 0 lets the system choose
+    uint32_t enumWaitMs;  // how long an enumeration listens for answers
+    uint32_t timeoutMs;   // a silent peer is dropped after this
 };
 extern NetSettings gNetSettings;
 
@@ -33,7 +33,12 @@ constexpr int16_t NET_RECEIPT_FRAME = 27;
 constexpr int16_t NET_RESEND_FRAME = 21;
 
 // System messages come from player id 0: {u32 type, u32 player id, char[30] name}.
-enum : uint32_t { NET_SYS_CREATE_PLAYER = 3, NET_SYS_DESTROY_PLAYER = 5, NET_SYS_SESSION_LOST = 49, NET_SYS_HOST = 257 };
+enum : uint32_t {
+    NET_SYS_CREATE_PLAYER = 3,
+    NET_SYS_DESTROY_PLAYER = 5,
+    NET_SYS_SESSION_LOST = 49,
+    NET_SYS_HOST = 257
+};
 constexpr int NET_SYS_MESSAGE_SIZE = 8 + NET_PLAYER_NAME_SIZE;
 
 struct NetSessionInfo {
@@ -41,7 +46,7 @@ struct NetSessionInfo {
     uint8_t instance[16];
     uint8_t maxPlayers;
     uint8_t currentPlayers;
-    uint32_t address;  // where it was found, network order
+    uint32_t address; // where it was found, network order
     uint16_t port;
 };
 

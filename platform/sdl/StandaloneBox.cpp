@@ -37,8 +37,13 @@ bool PlatformStandaloneBox(const char* title, const char* text, StandaloneBoxKin
     };
     bool question = kind == BOX_OK_CANCEL;
     // SDL has no question icon; a question shows as information.
-    SDL_MessageBoxData box = {question ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR, nullptr, title, text,
-                              question ? 2 : 1, question ? okCancel : okOnly, nullptr};
+    SDL_MessageBoxData box = {question ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR,
+                              nullptr,
+                              title,
+                              text,
+                              question ? 2 : 1,
+                              question ? okCancel : okOnly,
+                              nullptr};
     int answer = -1;
     if (SDL_ShowMessageBox(&box, &answer) != 0)
         return AskOnTerminal(title, text, kind);

@@ -32,10 +32,16 @@ struct ArchiveTest : ::testing::Test {
         TrackedFree(image);
         return out;
     }
-    void Write(const std::vector<uint8_t>& image) { ASSERT_TRUE(WriteWholeFile(path.c_str(), image.data(), image.size())); }
+    void Write(const std::vector<uint8_t>& image) {
+        ASSERT_TRUE(WriteWholeFile(path.c_str(), image.data(), image.size()));
+    }
     std::vector<uint8_t> Demo() {
         static const uint8_t a[] = {1, 2, 3, 4, 5}, b[] = {9, 8};
-        return Pack({{"zeta.s16", a, 5}, {"buttons.s16", b, 2}, {"empty.bin", nullptr, 0}, {"a_b.s16", a, 1}, {"a1.s16", b, 1}});
+        return Pack({{"zeta.s16", a, 5},
+                     {"buttons.s16", b, 2},
+                     {"empty.bin", nullptr, 0},
+                     {"a_b.s16", a, 1},
+                     {"a1.s16", b, 1}});
     }
 };
 
@@ -52,7 +58,7 @@ TEST_F(ArchiveTest, RoundTripFindsNamesWithoutRegardToCase) {
     ASSERT_NE(ReadArchiveEntry("Zeta.s16", &size, buffer, sizeof buffer), nullptr);
     EXPECT_EQ(size, 5u);
     EXPECT_EQ(0, memcmp(buffer, "\1\2\3\4\5", 5));
-    EXPECT_EQ(ReadArchiveEntry("zeta.s16", &size, buffer, 4), nullptr);   // does not fit the buffer
+    EXPECT_EQ(ReadArchiveEntry("zeta.s16", &size, buffer, 4), nullptr); // does not fit the buffer
     for (const char* name : {"a_b.s16", "a1.s16"}) {
         ArchiveHandle* h = OpenArchiveFile(name);
         EXPECT_NE(h, nullptr) << name;
@@ -96,7 +102,7 @@ TEST_F(ArchiveTest, ReadsStopAtTheEndOfTheFile) {
     uint8_t out[8] = {};
     ASSERT_TRUE(ReadArchiveFile(h, out, 2));
     uint32_t position = h->position;
-    EXPECT_FALSE(ReadArchiveFile(h, out, 4));     // one past the end: nothing copied
+    EXPECT_FALSE(ReadArchiveFile(h, out, 4)); // one past the end: nothing copied
     EXPECT_EQ(h->position, position);
     EXPECT_FALSE(ReadArchiveFile(h, out, -1));
     EXPECT_TRUE(ReadArchiveFile(h, out, 3));
@@ -141,12 +147,16 @@ TEST_F(ArchiveTest, DamagedDirectoriesAreRefused) {
         {"count past the end", [](std::vector<uint8_t>& v, decltype(putU32)& put) { put(v, 0, 1000); }},
         {"zero count", [](std::vector<uint8_t>& v, decltype(putU32)& put) { put(v, 0, 0); }},
         {"directory cut", [](std::vector<uint8_t>& v, decltype(putU32)&) { v.resize(4 + 17 * 3); }},
-        {"end offset past the end", [](std::vector<uint8_t>& v, decltype(putU32)& put) { put(v, 4 + 17 * 5, uint32_t(v.size() + 1)); }},
+        {"end offset past the end",
+         [](std::vector<uint8_t>& v, decltype(putU32)& put) { put(v, 4 + 17 * 5, uint32_t(v.size() + 1)); }},
         {"offset inside the directory", [](std::vector<uint8_t>& v, decltype(putU32)& put) { put(v, 4, 8); }},
-        {"decreasing offsets", [](std::vector<uint8_t>& v, decltype(putU32)& put) { put(v, 4 + 17 * 2, uint32_t(v.size())); }},
-        {"unterminated name", [](std::vector<uint8_t>& v, decltype(putU32)&) { memset(v.data() + 4 + 17 + 4, 'x', 13); }},
+        {"decreasing offsets",
+         [](std::vector<uint8_t>& v, decltype(putU32)& put) { put(v, 4 + 17 * 2, uint32_t(v.size())); }},
+        {"unterminated name",
+         [](std::vector<uint8_t>& v, decltype(putU32)&) { memset(v.data() + 4 + 17 + 4, 'x', 13); }},
         {"unsorted names", [](std::vector<uint8_t>& v, decltype(putU32)&) { v[4 + 4] = 'z'; }},
-        {"duplicate names", [](std::vector<uint8_t>& v, decltype(putU32)&) { memcpy(v.data() + 4 + 17 + 4, v.data() + 8, 13); }},
+        {"duplicate names",
+         [](std::vector<uint8_t>& v, decltype(putU32)&) { memcpy(v.data() + 4 + 17 + 4, v.data() + 8, 13); }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> v = good;

@@ -36,14 +36,18 @@ protected:
 
 // Picture ids of the scenario choice and the small list arrows, resolved in the normal, pressed and greyed state.
 TEST_F(ButtonArt, PictureIdsGetFramesOfTheirEntrySize) {
-    const struct { int id; const ShapeSet* set; const char* name; int width, height; } ids[] = {
-        {155, &gScenarioListShapes, "tz_scen.s16", 266, 27},   // a scenario row, not an arrow button
-        {149, &gScenarioListShapes, "tz_scen.s16", 25, 26},    // played by the computer
-        {150, &gScenarioListShapes, "tz_scen.s16", 25, 26},    // played by a person
-        {110, &gButtonShapes, "buttons.s16", 18, 10},          // list up
-        {109, &gButtonShapes, "buttons.s16", 18, 10},          // list down
-        {98, &gButtonShapes, "buttons.s16", 26, 26},
-        {88, &gButtonShapes, "buttons.s16", 26, 26},
+    const struct {
+        int id;
+        const ShapeSet* set;
+        const char* name;
+        int width, height;
+    } ids[] = {
+        {155, &gScenarioListShapes, "tz_scen.s16", 266, 27}, // a scenario row, not an arrow button
+        {149, &gScenarioListShapes, "tz_scen.s16", 25, 26},  // played by the computer
+        {150, &gScenarioListShapes, "tz_scen.s16", 25, 26},  // played by a person
+        {110, &gButtonShapes, "buttons.s16", 18, 10},        // list up
+        {109, &gButtonShapes, "buttons.s16", 18, 10},        // list down
+        {98, &gButtonShapes, "buttons.s16", 26, 26},         {88, &gButtonShapes, "buttons.s16", 26, 26},
     };
     for (const auto& c : ids) {
         int frame = c.id;
@@ -58,7 +62,9 @@ TEST_F(ButtonArt, PictureIdsGetFramesOfTheirEntrySize) {
 // Frames the screens draw by number: the row highlight, the location marker, the prestige field, the unit card.
 TEST_F(ButtonArt, ScreenFramesFitWhatTheyCover) {
     const FrameSize frames[] = {
-        {"tz_scen.s16", 1, 266, 27}, {"tz_scen.s16", 45, 25, 25}, {"tz_scen.s16", 12, 40, 26},
+        {"tz_scen.s16", 1, 266, 27},
+        {"tz_scen.s16", 45, 25, 25},
+        {"tz_scen.s16", 12, 40, 26},
         {"infoicon.s16", 56, 118, 55}, // as wide as the card places of the purchase, army and deployment lists
     };
     ExpectFrameSizes(frames, sizeof frames / sizeof frames[0]);
@@ -111,7 +117,8 @@ TEST_F(ButtonArt, ValueTilesHaveIconsOfTheirOwn) {
     };
     for (size_t a = 0; a < std::size(VALUE_TILE_IDS); a++)
         for (size_t b = a + 1; b < std::size(VALUE_TILE_IDS); b++)
-            EXPECT_NE(icon(VALUE_TILE_IDS[a]), icon(VALUE_TILE_IDS[b])) << VALUE_TILE_IDS[a] << " and " << VALUE_TILE_IDS[b];
+            EXPECT_NE(icon(VALUE_TILE_IDS[a]), icon(VALUE_TILE_IDS[b]))
+                << VALUE_TILE_IDS[a] << " and " << VALUE_TILE_IDS[b];
     FreeShapeSet(&set);
 }
 
@@ -161,15 +168,16 @@ static void ExpectDistinct(const char* name, const std::vector<int>& f) {
     ASSERT_TRUE(LoadShapeFromArchive(name, &set)) << name;
     for (size_t a = 0; a < f.size(); a++)
         for (size_t b = a + 1; b < f.size(); b++)
-            EXPECT_NE(FramePixels(set.frames[f[a]]), FramePixels(set.frames[f[b]])) << name << " frames " << f[a] << " and " << f[b];
+            EXPECT_NE(FramePixels(set.frames[f[a]]), FramePixels(set.frames[f[b]]))
+                << name << " frames " << f[a] << " and " << f[b];
     FreeShapeSet(&set);
 }
 
 // Each demo class has a picture of its own on its counter: the outline of what is dark or clear differs
 // class by class, and no land counter carries the lines corner to corner of the old symbols.
 TEST_F(ButtonArt, UnitCountersShowTheirClassAsAPictureOfItsOwn) {
-    const char* units[] = {"inf1", "tank1", "recon1", "atgun1", "flak1", "truck1", "arty1", "ad1", "fighter1",
-                           "bomber1", "heli1", "airlift1", "uboat1", "destroy1", "ship1"};
+    const char* units[] = {"inf1",     "tank1",   "recon1", "atgun1",   "flak1",  "truck1",   "arty1", "ad1",
+                           "fighter1", "bomber1", "heli1",  "airlift1", "uboat1", "destroy1", "ship1"};
     std::vector<std::vector<bool>> outlines;
     for (const char* u : units) {
         ShapeSet set = {};
@@ -201,7 +209,8 @@ TEST_F(ButtonArt, ClassMissionAndAbilityButtonsDifferFromEachOther) {
     for (int id = 121; id <= 128; id++) {
         int frame = id;
         ASSERT_EQ(ResolveButtonFrame(&frame), &gButtonShapes);
-        const FrameSize sizes[] = {{"buttons.s16", frame + gNormalOffset, 20, 20}, {"buttons.s16", frame + gGreyedOffset, 20, 20}};
+        const FrameSize sizes[] = {{"buttons.s16", frame + gNormalOffset, 20, 20},
+                                   {"buttons.s16", frame + gGreyedOffset, 20, 20}};
         ExpectFrameSizes(sizes, 2);
         abilities.push_back(frame + gNormalOffset);
     }

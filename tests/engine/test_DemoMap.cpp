@@ -107,8 +107,8 @@ static Box SpriteBox(const MapObject* o) { return {o->x - 45, o->y - 45, o->x + 
 static int sRefreshSteps = 0;
 
 // Counts the pixels of surface that differ from before outside both boxes (shifted by dy on screen).
-static int ChangedOutside(const std::vector<uint16_t>& before, const Surface* s, int top, int bottom, int width,
-                          int dy, Box a, Box b, int* changed) {
+static int ChangedOutside(const std::vector<uint16_t>& before, const Surface* s, int top, int bottom, int width, int dy,
+                          Box a, Box b, int* changed) {
     int pitch = s->pitch / 2, outside = 0;
     *changed = 0;
     for (int py = top; py < bottom; py++)
@@ -142,7 +142,8 @@ TEST_F(DemoMapTest, MoveAnimationEndsOnTheHexAndLeavesTheRestOfTheScreen) {
         int destCol = -1, destRow = -1;
         for (int c = u->col; c < gMap.width && destCol < 0; c++)
             for (int r = u->row; r < gMap.height && destCol < 0; r++)
-                if (HexDistance(u->col, u->row, c, r) == 3 && GetMoveMapMP(c, r) != 255 && GetHexCell(c, r).flags == 0) {
+                if (HexDistance(u->col, u->row, c, r) == 3 && GetMoveMapMP(c, r) != 255 &&
+                    GetHexCell(c, r).flags == 0) {
                     destCol = c;
                     destRow = r;
                 }
@@ -184,7 +185,8 @@ TEST_F(DemoMapTest, MoveAnimationEndsOnTheHexAndLeavesTheRestOfTheScreen) {
         gRedrawNeeded = 1;
         ASSERT_TRUE(DrawFrame());
         int changed;
-        EXPECT_EQ(ChangedOutside(workBefore, gMapSurface, 0, gMapPixelHeight, gMapPixelWidth, 0, from, to, &changed), 0);
+        EXPECT_EQ(ChangedOutside(workBefore, gMapSurface, 0, gMapPixelHeight, gMapPixelWidth, 0, from, to, &changed),
+                  0);
         EXPECT_GT(changed, 0) << "the sprite moved on the work map";
         EXPECT_EQ(ChangedOutside(backBefore, gBackBuffer, 0, 600, 800, gMapWindowTop, from, to, &changed), 0);
         EXPECT_GT(changed, 0) << "the sprite moved on the screen";
@@ -247,9 +249,9 @@ TEST_F(DemoMapTest, PictureOfTheDemoMapWithUnitsGridAndMenu) {
             int sx = screenX(x), sy = screenY(y);
             const MoveCell* cell = GetMoveCell(c, r);
             const MoveCell* above = GetMoveCell(c, r - 1);
-            if (sx < 0 || sx >= 800 || sy < gMapWindowTop || sy > gMapWindowBottom || sx >= menuX - 60 ||
-                !cell || cell->groundPlayer != NO_OCCUPANT || cell->airPlayer != NO_OCCUPANT ||
-                !above || above->groundPlayer != NO_OCCUPANT || above->airPlayer != NO_OCCUPANT)
+            if (sx < 0 || sx >= 800 || sy < gMapWindowTop || sy > gMapWindowBottom || sx >= menuX - 60 || !cell ||
+                cell->groundPlayer != NO_OCCUPANT || cell->airPlayer != NO_OCCUPANT || !above ||
+                above->groundPlayer != NO_OCCUPANT || above->airPlayer != NO_OCCUPANT)
                 continue;
             lines++;
             EXPECT_EQ(At(gBackBuffer, sx, sy), 0) << "grid at hex " << c << "," << r;
@@ -262,12 +264,12 @@ TEST_F(DemoMapTest, PictureOfTheDemoMapWithUnitsGridAndMenu) {
     EXPECT_EQ(At(gBackBuffer, menuX + 1, menuY + 1), BOX_FILL_PIXEL);
     EXPECT_EQ(gPopupMenuList[0].left, menuX + 5);
     EXPECT_EQ(gPopupMenuList[0].top, menuY + 5);
-    EXPECT_EQ(At(gBackBuffer, menuX + 1, menuY - 1), At(gMapSurface, menuX + 1 + gMapScrollX, menuY - 1 - gMapWindowTop + gMapScrollY))
+    EXPECT_EQ(At(gBackBuffer, menuX + 1, menuY - 1),
+              At(gMapSurface, menuX + 1 + gMapScrollX, menuY - 1 - gMapWindowTop + gMapScrollY))
         << "nothing drawn above the menu";
     ClearPopupMenu();
     fs::remove_all(dir);
 }
-
 
 // One number for the map, the screen and every save-under: equal runs give equal numbers.
 static uint64_t PictureHash() {
@@ -373,7 +375,11 @@ TEST_F(DemoMapTest, RedrawingOnlyChangedObjectsGivesThePicturesOfWholeRedraws) {
 // Each campaign scenario's map: its own picture, read back at the map's whole size, with every unit
 // on it. VORDANE_KEEP_MAPS=<folder> keeps a picture of each whole map there.
 TEST_F(DemoMapTest, EachCampaignMapsPictureHoldsTheWholeMap) {
-    struct Case { const char* scenario; const char* map; int picture, width, height; } cases[] = {
+    struct Case {
+        const char* scenario;
+        const char* map;
+        int picture, width, height;
+    } cases[] = {
         {"demo01.scn", "demo", 1, 29, 19}, {"demo02.scn", "tarrin", 2, 24, 16}, {"demo03.scn", "harrow", 3, 24, 18}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);
@@ -392,7 +398,8 @@ TEST_F(DemoMapTest, EachCampaignMapsPictureHoldsTheWholeMap) {
             for (const Unit& u : gUnitTable[p])
                 if (u.status == UNIT_ON_MAP) {
                     onMap++;
-                    EXPECT_TRUE(u.col > 0 && u.col < gMap.width - 1 && u.row > 0 && u.row < gMap.height - 1) << u.col << "," << u.row;
+                    EXPECT_TRUE(u.col > 0 && u.col < gMap.width - 1 && u.row > 0 && u.row < gMap.height - 1)
+                        << u.col << "," << u.row;
                 }
         EXPECT_GT(onMap, 0);
         if (const char* keep = getenv("VORDANE_KEEP_MAPS")) {

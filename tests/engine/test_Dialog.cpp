@@ -20,7 +20,8 @@ static const DialogControl CONTROLS[] = {
     {DLG_IDOK, DLG_BUTTON, 300, 240, 380, 262, "OK", 0, DLGF_DEFAULT, 0},
     {DLG_IDCANCEL, DLG_BUTTON, 400, 240, 480, 262, "Cancel", 0, DLGF_CANCEL, 0},
 };
-static const DialogTemplate SMALL = {77, "Small", 100, 90, 500, 280, CONTROLS, int(sizeof CONTROLS / sizeof CONTROLS[0])};
+static const DialogTemplate SMALL = {77,  "Small", 100,      90,
+                                     500, 280,     CONTROLS, int(sizeof CONTROLS / sizeof CONTROLS[0])};
 
 // What the procedure saw, and the fields it read back on OK.
 struct Seen {
@@ -72,12 +73,12 @@ TEST_F(DialogTest, TabMovesTheFocusTheKeysFillTheControlsAndEnterRunsTheDefault)
     Key(VK_TAB);
     Key(VK_SPACE); // Blue
     Key(VK_TAB);
-    Key(VK_DOWN);   // rows: none -> 0
-    Key(VK_NEXT);   // a page of four -> 4
-    Key(VK_DOWN);   // 5
-    Key(VK_DOWN);   // stays at the last
+    Key(VK_DOWN); // rows: none -> 0
+    Key(VK_NEXT); // a page of four -> 4
+    Key(VK_DOWN); // 5
+    Key(VK_DOWN); // stays at the last
     Post(WM_KEYDOWN, VK_SHIFT);
-    Key(VK_TAB);    // back to Blue
+    Key(VK_TAB); // back to Blue
     Post(WM_KEYUP, VK_SHIFT);
     Key(VK_TAB);
     Key(VK_TAB);    // the combo
@@ -97,15 +98,18 @@ TEST_F(DialogTest, TabMovesTheFocusTheKeysFillTheControlsAndEnterRunsTheDefault)
 
 TEST_F(DialogTest, EscapeClicksCancelAndMouseClicksReachTheProcedure) {
     Seen s = {};
-    Click(140, 248);              // Apply
-    Click(330, 122 + 16 + 5);     // rows: the second row
-    Click(330, 143);              // again at once: a double click
-    Click(400, 210);              // opens the combo's drop-down below it
-    Click(400, 222 + 16 + 5);     // heavy
+    Click(140, 248);          // Apply
+    Click(330, 122 + 16 + 5); // rows: the second row
+    Click(330, 143);          // again at once: a double click
+    Click(400, 210);          // opens the combo's drop-down below it
+    Click(400, 222 + 16 + 5); // heavy
     Key(VK_ESCAPE);
     EXPECT_EQ(RunDialog(&SMALL, SmallProc, &s), DLG_IDCANCEL);
-    std::vector<std::pair<int, int>> want = {{APPLY, DLGN_CLICKED}, {ROWS, DLGN_SELCHANGE}, {ROWS, DLGN_DBLCLK},
-                                             {KIND, DLGN_SELCHANGE}, {DLG_IDCANCEL, DLGN_CLICKED}};
+    std::vector<std::pair<int, int>> want = {{APPLY, DLGN_CLICKED},
+                                             {ROWS, DLGN_SELCHANGE},
+                                             {ROWS, DLGN_DBLCLK},
+                                             {KIND, DLGN_SELCHANGE},
+                                             {DLG_IDCANCEL, DLGN_CLICKED}};
     EXPECT_EQ(s.commands, want);
 }
 
@@ -130,7 +134,7 @@ static void FillAndOk(Dialog* d) {
     DlgSelect(d, ROWS, 2);
     DlgSelect(d, ROWS, 9); // no such row: nothing
     DlgEnable(d, APPLY, false);
-    DlgClick(d, APPLY);    // disabled: nothing
+    DlgClick(d, APPLY); // disabled: nothing
     DlgClick(d, DLG_IDOK);
 }
 
@@ -144,7 +148,8 @@ TEST_F(DialogTest, TheDriverFillsAndClicksThroughTheSameCalls) {
     EXPECT_EQ(s.count, 40);
     EXPECT_TRUE(s.shown && s.blue);
     EXPECT_EQ(s.row, 2);
-    std::vector<std::pair<int, int>> want = {{SHOW, DLGN_CLICKED}, {BLUE, DLGN_CLICKED}, {ROWS, DLGN_SELCHANGE}, {DLG_IDOK, DLGN_CLICKED}};
+    std::vector<std::pair<int, int>> want = {
+        {SHOW, DLGN_CLICKED}, {BLUE, DLGN_CLICKED}, {ROWS, DLGN_SELCHANGE}, {DLG_IDOK, DLGN_CLICKED}};
     EXPECT_EQ(s.commands, want);
 }
 

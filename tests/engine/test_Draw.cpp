@@ -11,9 +11,7 @@
 #include <vector>
 
 static int gRestores = 0;
-static void CountRestore() {
-    gRestores++;
-}
+static void CountRestore() { gRestores++; }
 
 class DrawTest : public testing::Test {
 protected:
@@ -139,12 +137,12 @@ TEST_F(DrawTest, DirtyRectangleTable) {
         std::vector<Case> adds;
         Expect expect;
     } table[] = {
-        {{{0, 0, 9, 9}, {10, 0, 19, 9}}, {1, {0, 0, 20, 10}}},        // touching edges merge
-        {{{0, 0, 9, 9}, {11, 0, 19, 9}}, {2, {0, 0, 10, 10}}},        // a gap of one stays apart
-        {{{-20, -5, 30, 40}}, {1, {0, 0, 31, 41}}},                   // clamped at the top left
-        {{{790, 590, 900, 700}}, {1, {790, 590, 800, 600}}},          // clamped at the bottom right
+        {{{0, 0, 9, 9}, {10, 0, 19, 9}}, {1, {0, 0, 20, 10}}},                // touching edges merge
+        {{{0, 0, 9, 9}, {11, 0, 19, 9}}, {2, {0, 0, 10, 10}}},                // a gap of one stays apart
+        {{{-20, -5, 30, 40}}, {1, {0, 0, 31, 41}}},                           // clamped at the top left
+        {{{790, 590, 900, 700}}, {1, {790, 590, 800, 600}}},                  // clamped at the bottom right
         {{{-50, 10, -1, 20}, {850, 10, 900, 20}, {10, -9, 20, -1}}, {0, {}}}, // wholly off-screen: dropped
-        {{{-50, 10, -1, 20}, {0, 0, 4, 4}}, {1, {0, 0, 5, 5}}},       // a dropped one absorbs nothing
+        {{{-50, 10, -1, 20}, {0, 0, 4, 4}}, {1, {0, 0, 5, 5}}},               // a dropped one absorbs nothing
     };
     for (const auto& row : table) {
         ClearDirtyRects();

@@ -40,8 +40,32 @@ protected:
         ASSERT_TRUE(InitDrawTargets());
         MakeNumberedSet(&gButtonShapes, 230);
         MakeNumberedSet(&gInfoIconShapes, 80);
-        gList[0] = {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, 100, 100, 139, 119, 70, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
-        gList[1] = {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, 300, 300, 339, 319, 68, 5, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
+        gList[0] = {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
+                    100,
+                    100,
+                    139,
+                    119,
+                    70,
+                    -1,
+                    0,
+                    nullptr,
+                    nullptr,
+                    nullptr,
+                    nullptr,
+                    nullptr};
+        gList[1] = {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE,
+                    300,
+                    300,
+                    339,
+                    319,
+                    68,
+                    5,
+                    0,
+                    nullptr,
+                    nullptr,
+                    nullptr,
+                    nullptr,
+                    nullptr};
         gList[2] = {HOTSPOT_END, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
         gHotspotList = nullptr;
         SetHotspotList(gList);
@@ -61,9 +85,14 @@ protected:
 };
 
 TEST_F(HotspotDrawTest, ResolveButtonFrameTable) {
-    struct Case { int id; const ShapeSet* set; int frame; int pressed, greyed; } cases[] = {
-        {67, &gButtonShapes, -1, 74, 148},   {68, &gButtonShapes, 0, 74, 148},
-        {141, &gButtonShapes, 73, 74, 148},  {35, &gEditScenarioShapes, 0, 19, 38},
+    struct Case {
+        int id;
+        const ShapeSet* set;
+        int frame;
+        int pressed, greyed;
+    } cases[] = {
+        {67, &gButtonShapes, -1, 74, 148},       {68, &gButtonShapes, 0, 74, 148},
+        {141, &gButtonShapes, 73, 74, 148},      {35, &gEditScenarioShapes, 0, 19, 38},
         {15, &gEditScenarioShapes, -20, 19, 38}, {248, &gAirSetShapes, 0, 7, 0},
         {309, &gScenarioDescShapes, 1, 1, 0},
     };
@@ -82,12 +111,15 @@ TEST_F(HotspotDrawTest, ResolveButtonFrameTable) {
 
 TEST_F(HotspotDrawTest, StatesPickTheirFrames) {
     // Picture 70 is frame 2 of the button set.
-    struct Case { uint16_t flags; int frame; } cases[] = {
+    struct Case {
+        uint16_t flags;
+        int frame;
+    } cases[] = {
         {0, 2},
         {HOTSPOT_PRESSED, 76},
-        {HOTSPOT_CHECKED | HOTSPOT_GREYED, 76},   // checked wins over greyed
+        {HOTSPOT_CHECKED | HOTSPOT_GREYED, 76}, // checked wins over greyed
         {HOTSPOT_GREYED, 150},
-        {HOTSPOT_BLINK, 2},                        // no unseen chat line: no blinking
+        {HOTSPOT_BLINK, 2}, // no unseen chat line: no blinking
     };
     for (const Case& c : cases) {
         gList[0].flags = uint16_t(HOTSPOT_VISIBLE | c.flags);
@@ -168,13 +200,13 @@ TEST_F(HotspotDrawTest, HelpIsShownOnceAndPlacedByScreen) {
     EXPECT_EQ(gPopupMessages[0].y, 83);
     EXPECT_EQ(gHelpHotspot, 1);
     HidePopupText();
-    ShowHotspotHelp();                       // same entry: not shown again
+    ShowHotspotHelp(); // same entry: not shown again
     EXPECT_EQ(gPopupMessages[0].shown, 0);
     gList[0].flags |= HOTSPOT_TRANSPARENT;
     gList[0].text = 5;
     ShowPopupText(10, 10, 0, "%s", "x");
     gActiveButton = 0;
-    ShowHotspotHelp();                       // transparent entry hides the box
+    ShowHotspotHelp(); // transparent entry hides the box
     EXPECT_EQ(gPopupMessages[0].shown, 0);
     EXPECT_EQ(gHelpHotspot, 0);
     free(gTextTables[TEXT_GUI][5]);
@@ -182,10 +214,12 @@ TEST_F(HotspotDrawTest, HelpIsShownOnceAndPlacedByScreen) {
 }
 
 TEST_F(HotspotDrawTest, StarsStopAtLevelSix) {
-    struct Case { int level, style, frame; } cases[] = {{9, 0, 23}, {3, 0, 20}, {9, 2, 30}, {0, 1, 0}, {-2, 1, 0}};
+    struct Case {
+        int level, style, frame;
+    } cases[] = {{9, 0, 23}, {3, 0, 20}, {9, 2, 30}, {0, 1, 0}, {-2, 1, 0}};
     for (const Case& c : cases) {
         DrawUnitPictureAndStars(0, 0, c.level, c.style);
         EXPECT_EQ(DrawnFrame(104, 106), c.frame) << c.level << "/" << c.style;
     }
-    DrawUnitPictureAndStars(9, 0, 1, 0);     // outside the list: nothing, no fault
+    DrawUnitPictureAndStars(9, 0, 1, 0); // outside the list: nothing, no fault
 }

@@ -42,15 +42,14 @@ protected:
         gHexGridOn = false;
     }
     void TearDown() override { fs::remove_all(dir); }
-    void Write(const char* name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
+    void Write(const char* name, const std::string& bytes) { std::ofstream(dir / name, std::ios::binary) << bytes; }
     // The built archive and text files, and an equipment file naming one unit picture.
     void PrepareGame(bool archive = true, bool equipment = true) {
         if (archive)
             fs::copy_file(fs::path(VORDANE_BUILD_DIR) / "game" / "zr2vor.dat", dir / "zr2vor.dat");
         for (const char* text : {"zr1gui.txt", "zr2misc.txt", "zr2name.txt", "zr2tips.txt"})
-            fs::copy_file(fs::path(VORDANE_BUILD_DIR) / "game" / text, dir / text, fs::copy_options::overwrite_existing);
+            fs::copy_file(fs::path(VORDANE_BUILD_DIR) / "game" / text, dir / text,
+                          fs::copy_options::overwrite_existing);
         if (equipment) {
             gEquipTable[1] = {};
             gEquipTable[1].equipIndex = 1;
@@ -159,8 +158,8 @@ TEST_F(InitTest, StartUpReachesTheStartScreen) {
             bool ok = DoInit();
             bool good = ok && gGameMode == GAME_MODE_START_SCREEN && sArchiveOpenAtEntry && !sSettingsReadAtEntry &&
                         gSettings.musicVolume == 50 && gTipsOn == 0 && gButtonShapes.count >= 222 &&
-                        gScenarioDescShapes.count >= 3 && gUnitShapes[gEquipTable[1].picture].count > 0 && gDisplayOpen && sMovies == 1 &&
-                        gForcedResult == 255 && gStayInSession == 0 &&
+                        gScenarioDescShapes.count >= 3 && gUnitShapes[gEquipTable[1].picture].count > 0 &&
+                        gDisplayOpen && sMovies == 1 && gForcedResult == 255 && gStayInSession == 0 &&
                         gModeTable[GAME_MODE_MAP_BACKDROP].draw == DrawMapBackdrop;
             fprintf(stderr, good ? "started\n" : "wrong state\n");
             endgame(__LINE__, "test"); // exits 0 after saving the settings
@@ -202,7 +201,8 @@ TEST_F(InitTest, LobbyLaunchOpensTheMultiplayerScreen) {
             gSeams.playMovie = [](const char*) { sMovies++; };
             bool ok = DoInit();
             fprintf(stderr, ok && gGameMode == GAME_MODE_MULTIPLAYER_SETUP && gStayInSession == 1 && sMovies == 0
-                                ? "lobby\n" : "wrong\n");
+                                ? "lobby\n"
+                                : "wrong\n");
             exit(0);
         },
         testing::ExitedWithCode(0), "lobby");

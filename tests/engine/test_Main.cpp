@@ -140,15 +140,15 @@ TEST_F(MainTest, EdgeScrollingTable) {
         bool redraw;
     } cases[] = {
         {5, 0, 300, 1920, 1920, 20, 20, 12, 20, true},
-        {5, 0, 300, 1920, 1920, 5, 20, 0, 20, true},          // stops at 0
-        {5, 799, 300, 1920, 1920, 1115, 0, 1119, 0, true},    // map width - window width - 1
-        {5, 400, 599, 1920, 1920, 0, 1365, 0, 1369, true},    // 1920 - 550 - 1
-        {5, 0, 0, 1920, 1920, 16, 16, 8, 8, true},            // corners go diagonally
+        {5, 0, 300, 1920, 1920, 5, 20, 0, 20, true},       // stops at 0
+        {5, 799, 300, 1920, 1920, 1115, 0, 1119, 0, true}, // map width - window width - 1
+        {5, 400, 599, 1920, 1920, 0, 1365, 0, 1369, true}, // 1920 - 550 - 1
+        {5, 0, 0, 1920, 1920, 16, 16, 8, 8, true},         // corners go diagonally
         {26, 799, 599, 1920, 1920, 0, 0, 8, 8, true},
-        {16, 799, 300, 640, 480, 0, 0, 0, 0, false},          // a map smaller than the window: no frame
-        {5, 0, 300, 1920, 1920, 0, 20, 0, 20, false},         // at the limit the edge asks for no frame
-        {5, 400, 300, 1920, 1920, 40, 40, 40, 40, false},     // not at an edge
-        {3, 0, 300, 1920, 1920, 40, 40, 40, 40, false},       // not a scrolling mode
+        {16, 799, 300, 640, 480, 0, 0, 0, 0, false},      // a map smaller than the window: no frame
+        {5, 0, 300, 1920, 1920, 0, 20, 0, 20, false},     // at the limit the edge asks for no frame
+        {5, 400, 300, 1920, 1920, 40, 40, 40, 40, false}, // not at an edge
+        {3, 0, 300, 1920, 1920, 40, 40, 40, 40, false},   // not a scrolling mode
     };
     for (const Case& c : cases) {
         PlatformAdvanceClock(1000 / DISPLAY_HZ + 1); // one display frame: one step due
@@ -186,8 +186,14 @@ static void ComputerPlays(int) {
     gComputerTurns++;
     gGameResult = gComputerTurns == 1 ? 1 : 255;
 }
-static int NextPlayer(bool) { gNextTurns++; return -1; }
-static bool NewRound(bool, bool) { gRounds++; return true; }
+static int NextPlayer(bool) {
+    gNextTurns++;
+    return -1;
+}
+static bool NewRound(bool, bool) {
+    gRounds++;
+    return true;
+}
 
 TEST_F(MainTest, TurnClockAndComputerTurn) {
     gPressed = -1;
@@ -239,8 +245,7 @@ TEST_F(MainTest, ComingBackActiveDrawsTheWholePage) {
 TEST_F(MainTest, QuitMessageEndsTheLoopWithItsCode) {
     PlatformPostQuitMessage(3);
     int code = -1;
-    while (MainLoopPass(&code)) {
-    }
+    while (MainLoopPass(&code)) {}
     EXPECT_EQ(code, 3);
 }
 
@@ -329,10 +334,12 @@ TEST_F(MainTest, CaptureWritesBottomRowFirstInBothFormats) {
             EXPECT_EQ(b[i], 0);
         }
         // The first stored row is the screen's bottom row.
-        EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.begin() + 57), std::vector<uint8_t>(c.bottomBgr, c.bottomBgr + 3));
+        EXPECT_EQ(std::vector<uint8_t>(b.begin() + 54, b.begin() + 57),
+                  std::vector<uint8_t>(c.bottomBgr, c.bottomBgr + 3));
         EXPECT_EQ(b[54 + 799 * 3], 0xF8) << "bottom-right pixel is blue";
         size_t topRow = 54 + 599 * 2400;
-        EXPECT_EQ(std::vector<uint8_t>(b.begin() + topRow, b.begin() + topRow + 3), std::vector<uint8_t>(c.topBgr, c.topBgr + 3));
+        EXPECT_EQ(std::vector<uint8_t>(b.begin() + topRow, b.begin() + topRow + 3),
+                  std::vector<uint8_t>(c.topBgr, c.topBgr + 3));
     }
     EXPECT_EQ(gCaptureCount, 2);
     gIs555 = 0;
@@ -412,7 +419,8 @@ TEST(RealProgram, FatalStartUpErrorsSayWhyAndEndNonZero) {
     };
     const Case cases[] = {
         {"noarchive", "zr2vor.dat", "The data archive zr2vor.dat is missing or damaged."},
-        {"noequip", "zr1-eqp.eqp", "The equipment file cannot be used.\nzr1-eqp.eqp: the file is missing (start-up failed, code 15)"},
+        {"noequip", "zr1-eqp.eqp",
+         "The equipment file cannot be used.\nzr1-eqp.eqp: the file is missing (start-up failed, code 15)"},
         {"nolock", "vordane.lock", "cannot be opened or locked"},
     };
     for (const Case& c : cases) {

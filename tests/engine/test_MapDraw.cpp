@@ -33,7 +33,10 @@ protected:
         gSeams = {}; // nothing of the screens: only the map drawing itself draws
         ResetWorldHooks();
         gAppActive = 1;
-        gMapWindowLeft = 0; gMapWindowTop = 22; gMapWindowRight = 799; gMapWindowBottom = 571;
+        gMapWindowLeft = 0;
+        gMapWindowTop = 22;
+        gMapWindowRight = 799;
+        gMapWindowBottom = 571;
     }
     void TearDown() override {
         ClearMapObjects();
@@ -52,14 +55,19 @@ TEST_F(MapDrawTest, PieceNamesFollowTheNumber) {
 }
 
 TEST_F(MapDrawTest, ScrollStaysInsideThePictureAndNeverGoesNegative) {
-    struct Case { int w, h, x, y, ex, ey; } cases[] = {
+    struct Case {
+        int w, h, x, y, ex, ey;
+    } cases[] = {
         {1920, 1920, 5000, 5000, 1920 - 800 - 1, 1920 - 550 - 1},
         {1920, 1920, -30, -7, 0, 0},
-        {680, 480, 300, 300, 0, 0},   // one piece and the margin: narrower than the window
-        {0, 0, 100, 100, 0, 0},       // no picture at all
+        {680, 480, 300, 300, 0, 0}, // one piece and the margin: narrower than the window
+        {0, 0, 100, 100, 0, 0},     // no picture at all
     };
     for (const Case& c : cases) {
-        gMapPixelWidth = c.w; gMapPixelHeight = c.h; gMapScrollX = c.x; gMapScrollY = c.y;
+        gMapPixelWidth = c.w;
+        gMapPixelHeight = c.h;
+        gMapScrollX = c.x;
+        gMapScrollY = c.y;
         ClampMapScroll();
         EXPECT_EQ(gMapScrollX, c.ex) << c.w;
         EXPECT_EQ(gMapScrollY, c.ey) << c.w;
@@ -191,9 +199,8 @@ TEST_F(MapDrawTest, RedrawsKeepSaveUndersTrueWhileObjectsStayMoveOrTheMapChanges
     RedrawMapObjects(false, true);
     gShadingHook = nullptr;
     RedrawMapObjects(false, false);
-    expectBackground("map changed before the save", [](int x, int y) -> uint16_t {
-        return x >= 100 && x < 120 && y >= 100 && y < 110 ? 0x0BAD : 0;
-    });
+    expectBackground("map changed before the save",
+                     [](int x, int y) -> uint16_t { return x >= 100 && x < 120 && y >= 100 && y < 110 ? 0x0BAD : 0; });
     gShadingHook = hook;
     ClearMapObjects();
     FreeShapeSet(&set);
@@ -234,7 +241,8 @@ TEST_F(MapDrawTest, RedrawingOnlyChangedEffectsGivesTheMapOfWholeRedraws) {
         gMapObjects[ob[4]].x = 1915; // the save-under is kept inside the map
         gMapObjects[ob[5]].flags |= OBJ_BLENDED;
         std::vector<std::function<void()>> steps = {
-            [] {}, [] {},
+            [] {},
+            [] {},
             [&] { gMapObjects[ob[1]].x += 9; },
             [&] { gMapObjects[ob[2]].picture = 1; },
             [&] { gMapObjects[ob[0]].x = 300; },
@@ -244,7 +252,8 @@ TEST_F(MapDrawTest, RedrawingOnlyChangedEffectsGivesTheMapOfWholeRedraws) {
             [&] { gMapObjects[ob[4]].y = 1910; },
             [&] { gMapObjects[ob[2]].picture = EFFECT_FINISHED; },
             [&] { gMapObjects[ob[5]].flags &= ~OBJ_BLENDED; },
-            [] {}, [] {},
+            [] {},
+            [] {},
         };
         for (auto& step : steps) {
             step();
@@ -285,65 +294,67 @@ TEST_F(MapDrawTest, RedrawingOnlyChangedEffectsGivesTheMapOfWholeRedraws) {
 // redraw. Once with holes all over the sprites, once with opaque sprites in a keyed rim.
 TEST_F(MapDrawTest, AWholeRedrawOfCrowdedObjectsGivesThePictureOfDrawingThemOneByOne) {
     for (int look = 0; look < 2; look++) {
-    std::vector<uint16_t> pixels(30 * 20);
-    for (int i = 0; i < 30 * 20; i++) {
-        int x = i % 30, y = i / 30;
-        bool key = look == 0 ? (x + y) % 5 == 2 : x < 2 || x > 26 || y == 0 || (y > 15 && x > 20);
-        pixels[i] = key ? SHAPE_FILE_KEY : uint16_t(0x3000 + 11 * i);
-    }
-    ShapeImage image = {30, 20, 0, 0, 30, 20, pixels.data(), false};
-    size_t size = 0;
-    uint8_t* file = EncodeShapeSet(&image, 1, &size);
-    ShapeSet set = {0, nullptr};
-    ASSERT_TRUE(file && LoadShapeSet(file, size, &set));
-    TrackedFree(file);
-    ShadingHook hook = gShadingHook;
-    gShadingHook = nullptr;
-    gRedrawOnlyChanged = false;
-    auto bare = [](int x, int y) { return uint16_t(x * 3 + y * 5); };
-    auto paintBare = [&] {
-        for (int y = 0; y < 1920; y++)
-            for (int x = 0; x < 1920; x++)
-                At(gMapSurface, x, y) = bare(x, y);
-    };
-    paintBare();
-    int ob[40];
-    for (int k = 0; k < 40; k++) {
-        ob[k] = CreateMapObject(31, 21);
-        ASSERT_GE(ob[k], 0);
-        MapObject& o = gMapObjects[ob[k]];
-        o.kind = OBJECT_EFFECT;
-        o.effectSet = &set;
-        o.picture = 0; // drawn from the anchor, as the save-under is taken
-        o.x = int16_t(100 + 9 * (k % 8) + (k / 8) % 2 * 4), o.y = int16_t(100 + 7 * (k / 8));
-    }
-    gMapObjects[ob[39]].x = 1880, gMapObjects[ob[39]].y = 1890; // alone, far off
-    gMapObjects[ob[38]].x = -10, gMapObjects[ob[38]].y = 1000; // cut at the map's left edge
-    gMapObjects[ob[20]].flags |= OBJ_BLENDED;
-    std::vector<uint16_t> redrawn(size_t(1920) * 1920);
-    for (int step = 0; step < 6; step++) {
-        gMapObjects[ob[step * 7 % 40]].x += int16_t(step % 2 ? -5 : 6);
-        gMapObjects[ob[(step * 13 + 3) % 40]].y += 3;
-        if (step == 4)
-            FreeMapObject(ob[11]);
-        RedrawMapObjects(false, false);
-        memcpy(redrawn.data(), gMapSurface->pixels, redrawn.size() * 2);
+        std::vector<uint16_t> pixels(30 * 20);
+        for (int i = 0; i < 30 * 20; i++) {
+            int x = i % 30, y = i / 30;
+            bool key = look == 0 ? (x + y) % 5 == 2 : x < 2 || x > 26 || y == 0 || (y > 15 && x > 20);
+            pixels[i] = key ? SHAPE_FILE_KEY : uint16_t(0x3000 + 11 * i);
+        }
+        ShapeImage image = {30, 20, 0, 0, 30, 20, pixels.data(), false};
+        size_t size = 0;
+        uint8_t* file = EncodeShapeSet(&image, 1, &size);
+        ShapeSet set = {0, nullptr};
+        ASSERT_TRUE(file && LoadShapeSet(file, size, &set));
+        TrackedFree(file);
+        ShadingHook hook = gShadingHook;
+        gShadingHook = nullptr;
+        gRedrawOnlyChanged = false;
+        auto bare = [](int x, int y) { return uint16_t(x * 3 + y * 5); };
+        auto paintBare = [&] {
+            for (int y = 0; y < 1920; y++)
+                for (int x = 0; x < 1920; x++)
+                    At(gMapSurface, x, y) = bare(x, y);
+        };
         paintBare();
-        for (int pass = 0; pass < 2; pass++)
-            for (int k = 0; k < 40; k++)
-                if (pass == 1 || (gMapObjects[ob[k]].flags & OBJ_BLENDED)) // blends on both passes
-                    DrawEffectObject(ob[k]);
-        ASSERT_EQ(memcmp(redrawn.data(), gMapSurface->pixels, redrawn.size() * 2), 0) << look << " after step " << step;
-        ASSERT_NE(At(gMapSurface, 1883, 1892), bare(1883, 1892)) << "drawn";
-        RestoreObjectBackgrounds();
-        for (int y = 0; y < 1920; y++)
-            for (int x = 0; x < 1920; x++)
-                ASSERT_EQ(At(gMapSurface, x, y), bare(x, y)) << look << " restore after step " << step << " at " << x << "," << y;
-    }
-    gRedrawOnlyChanged = true;
-    gShadingHook = hook;
-    ClearMapObjects();
-    FreeShapeSet(&set);
+        int ob[40];
+        for (int k = 0; k < 40; k++) {
+            ob[k] = CreateMapObject(31, 21);
+            ASSERT_GE(ob[k], 0);
+            MapObject& o = gMapObjects[ob[k]];
+            o.kind = OBJECT_EFFECT;
+            o.effectSet = &set;
+            o.picture = 0; // drawn from the anchor, as the save-under is taken
+            o.x = int16_t(100 + 9 * (k % 8) + (k / 8) % 2 * 4), o.y = int16_t(100 + 7 * (k / 8));
+        }
+        gMapObjects[ob[39]].x = 1880, gMapObjects[ob[39]].y = 1890; // alone, far off
+        gMapObjects[ob[38]].x = -10, gMapObjects[ob[38]].y = 1000;  // cut at the map's left edge
+        gMapObjects[ob[20]].flags |= OBJ_BLENDED;
+        std::vector<uint16_t> redrawn(size_t(1920) * 1920);
+        for (int step = 0; step < 6; step++) {
+            gMapObjects[ob[step * 7 % 40]].x += int16_t(step % 2 ? -5 : 6);
+            gMapObjects[ob[(step * 13 + 3) % 40]].y += 3;
+            if (step == 4)
+                FreeMapObject(ob[11]);
+            RedrawMapObjects(false, false);
+            memcpy(redrawn.data(), gMapSurface->pixels, redrawn.size() * 2);
+            paintBare();
+            for (int pass = 0; pass < 2; pass++)
+                for (int k = 0; k < 40; k++)
+                    if (pass == 1 || (gMapObjects[ob[k]].flags & OBJ_BLENDED)) // blends on both passes
+                        DrawEffectObject(ob[k]);
+            ASSERT_EQ(memcmp(redrawn.data(), gMapSurface->pixels, redrawn.size() * 2), 0)
+                << look << " after step " << step;
+            ASSERT_NE(At(gMapSurface, 1883, 1892), bare(1883, 1892)) << "drawn";
+            RestoreObjectBackgrounds();
+            for (int y = 0; y < 1920; y++)
+                for (int x = 0; x < 1920; x++)
+                    ASSERT_EQ(At(gMapSurface, x, y), bare(x, y))
+                        << look << " restore after step " << step << " at " << x << "," << y;
+        }
+        gRedrawOnlyChanged = true;
+        gShadingHook = hook;
+        ClearMapObjects();
+        FreeShapeSet(&set);
     }
 }
 
@@ -358,11 +369,19 @@ TEST_F(MapDrawTest, ObjectsRunOutCleanly) {
 
 TEST_F(MapDrawTest, FacingFramesAndFiringFrames) {
     bool m;
-    EXPECT_EQ(FacingFrame(12, &m), 4); EXPECT_TRUE(m);
-    EXPECT_EQ(FacingFrame(8, &m), 8); EXPECT_FALSE(m);
-    EXPECT_EQ(FacingFrame(99, &m), 0); EXPECT_FALSE(m);
-    struct Case { int cls; uint32_t flags; int facing, first, count; bool mirrored; } cases[] = {
-        {1, 0, 0, 180, 8, false}, {1, 0, 8, 244, 8, false}, {8, 0, 1, 100, 10, false},
+    EXPECT_EQ(FacingFrame(12, &m), 4);
+    EXPECT_TRUE(m);
+    EXPECT_EQ(FacingFrame(8, &m), 8);
+    EXPECT_FALSE(m);
+    EXPECT_EQ(FacingFrame(99, &m), 0);
+    EXPECT_FALSE(m);
+    struct Case {
+        int cls;
+        uint32_t flags;
+        int facing, first, count;
+        bool mirrored;
+    } cases[] = {
+        {1, 0, 0, 180, 8, false},        {1, 0, 8, 244, 8, false}, {8, 0, 1, 100, 10, false},
         {8, 0x80000, 8, 332, 10, false}, {2, 0, 12, 40, 10, true},
     };
     for (const Case& c : cases) {
@@ -377,9 +396,12 @@ TEST_F(MapDrawTest, FacingFramesAndFiringFrames) {
 TEST_F(MapDrawTest, CentreViewOnObjectKeepsAnObjectWellInside) {
     gMapPixelWidth = gMapPixelHeight = 1920;
     int o = CreateMapObject(80, 60);
-    gMapObjects[o].halfWidth = 40; gMapObjects[o].halfHeight = 30;
-    gMapScrollX = 400; gMapScrollY = 400;
-    gMapObjects[o].x = 400 + 140; gMapObjects[o].y = 400 + 130; // box 100 px inside
+    gMapObjects[o].halfWidth = 40;
+    gMapObjects[o].halfHeight = 30;
+    gMapScrollX = 400;
+    gMapScrollY = 400;
+    gMapObjects[o].x = 400 + 140;
+    gMapObjects[o].y = 400 + 130; // box 100 px inside
     EXPECT_FALSE(CentreViewOnObject(o, false));
     gMapObjects[o].x = 400 + 80 - 40; // right edge exactly 80 px right of the view's left edge
     EXPECT_TRUE(CentreViewOnObject(o, false));
@@ -425,8 +447,13 @@ TEST_F(MapDrawTest, TrackSegmentsStepFourPixelsAndEndOnThePoint) {
 }
 
 TEST_F(MapDrawTest, SpritesTurnTheShorterWay) {
-    struct Case { int from, to; const char* seq; } cases[] = {
-        {2, 14, "1 0 15 14 "}, {14, 2, "15 0 1 2 "}, {0, 8, "1 2 3 4 5 6 7 8 "},
+    struct Case {
+        int from, to;
+        const char* seq;
+    } cases[] = {
+        {2, 14, "1 0 15 14 "},
+        {14, 2, "15 0 1 2 "},
+        {0, 8, "1 2 3 4 5 6 7 8 "},
     };
     for (const Case& c : cases) {
         int o = CreateMapObject(8, 8);
@@ -448,7 +475,8 @@ TEST_F(MapDrawTest, CursorSaveUnderGivesTheScreenBack) {
             At(gBackBuffer, x, y) = uint16_t(x ^ (y << 5));
     gCursorDrawn = 0;
     for (int corner = 0; corner < 2; corner++) {
-        gMouseX = corner ? 790 : 100; gMouseY = corner ? 595 : 100;
+        gMouseX = corner ? 790 : 100;
+        gMouseY = corner ? 595 : 100;
         DrawCursor();
         EXPECT_TRUE(gCursorDrawn);
         EraseCursor();

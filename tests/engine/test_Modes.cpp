@@ -63,13 +63,12 @@ TEST_F(ModesTest, ScanButtonsTable) {
         int x, y, dx, dy;
         const char* log;
     } cases[] = {
-        {15, 15, 15, 15, "A0"},        // the earlier of two overlapping entries
-        {50, 50, 50, 50, "B1"},
-        {205, 5, 205, 5, ""},          // inactive visible swallows
-        {225, 5, 225, 5, "B4"},        // inactive transparent passes on
-        {15, 15, 150, 150, ""},        // pressed, dragged off, released elsewhere
-        {405, 5, 405, 5, "B8"},        // no click routine: offered to the entry below
-        {305, 5, 305, 5, "A5"},        // repeat fires on the press only
+        {15, 15, 15, 15, "A0"},                       // the earlier of two overlapping entries
+        {50, 50, 50, 50, "B1"}, {205, 5, 205, 5, ""}, // inactive visible swallows
+        {225, 5, 225, 5, "B4"},                       // inactive transparent passes on
+        {15, 15, 150, 150, ""},                       // pressed, dragged off, released elsewhere
+        {405, 5, 405, 5, "B8"},                       // no click routine: offered to the entry below
+        {305, 5, 305, 5, "A5"},                       // repeat fires on the press only
     };
     for (const Case& c : cases) {
         gLog.clear();
@@ -186,11 +185,21 @@ TEST_F(ModesTest, AcceleratorsMatchModifiersExactly) {
         uint8_t mods;
         int command; // -1: not translated
     } cases[] = {
-        {'R', 0, CMD_PURCHASE},           {'R', KEYMOD_SHIFT, CMD_NONE_SHIFT_R}, {'R', KEYMOD_ALT, CMD_REINFORCE},
-        {'R', KEYMOD_CONTROL, -1},        {'Q', KEYMOD_CONTROL, CMD_QUIT},      {'Q', 0, -1},
-        {'E', KEYMOD_ALT, CMD_AIR_TRANSPORT}, {'E', 0, -1},                     {'E', KEYMOD_SHIFT, CMD_END_TURN},
-        {VK_ADD, 0, CMD_SCROLL_FASTER},   {VK_ESCAPE, 0, CMD_ESCAPE},           {'8', 0, CMD_STRENGTH_MARKS},
-        {'9', 0, -1},                     {VK_SPACE, 0, CMD_CENTRE_ON_UNIT},    {'A', KEYMOD_ALT | KEYMOD_SHIFT, -1},
+        {'R', 0, CMD_PURCHASE},
+        {'R', KEYMOD_SHIFT, CMD_NONE_SHIFT_R},
+        {'R', KEYMOD_ALT, CMD_REINFORCE},
+        {'R', KEYMOD_CONTROL, -1},
+        {'Q', KEYMOD_CONTROL, CMD_QUIT},
+        {'Q', 0, -1},
+        {'E', KEYMOD_ALT, CMD_AIR_TRANSPORT},
+        {'E', 0, -1},
+        {'E', KEYMOD_SHIFT, CMD_END_TURN},
+        {VK_ADD, 0, CMD_SCROLL_FASTER},
+        {VK_ESCAPE, 0, CMD_ESCAPE},
+        {'8', 0, CMD_STRENGTH_MARKS},
+        {'9', 0, -1},
+        {VK_SPACE, 0, CMD_CENTRE_ON_UNIT},
+        {'A', KEYMOD_ALT | KEYMOD_SHIFT, -1},
     };
     for (const Case& c : cases) {
         PlatformResetMessages();

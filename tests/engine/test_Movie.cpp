@@ -39,7 +39,7 @@ TEST(MovieWindow, ReleaseOrEscapeEndsAPressAloneDoesNot) {
     struct Case {
         uint32_t message, wParam;
         bool stops;
-    } cases[] = {{WM_LBUTTONDOWN, 0, false}, {WM_RBUTTONDOWN, 0, false}, {WM_LBUTTONUP, 0, true},
+    } cases[] = {{WM_LBUTTONDOWN, 0, false}, {WM_RBUTTONDOWN, 0, false},    {WM_LBUTTONUP, 0, true},
                  {WM_RBUTTONUP, 0, true},    {WM_KEYDOWN, VK_ESCAPE, true}, {WM_KEYDOWN, 'A', false},
                  {WM_CLOSE, 0, false}};
     for (const Case& c : cases) {
@@ -193,7 +193,10 @@ TEST_F(MovieTest, TheSoundFollowsTheMusicSwitchAndVolume) {
         sHeard = PlatformMovieSoundVolume();
         return MovieWindowProc(message, wParam, lParam);
     };
-    struct { uint8_t on; int percent, volume; } cases[] = {{1, 100, 127}, {1, 30, 38}, {0, 100, 0}};
+    struct {
+        uint8_t on;
+        int percent, volume;
+    } cases[] = {{1, 100, 127}, {1, 30, 38}, {0, 100, 0}};
     for (auto& c : cases) {
         gSettings.musicOn = c.on;
         SetMusicVolume(c.percent);

@@ -82,7 +82,7 @@ static int32_t RecordCommands(uint32_t message, uint32_t wParam, int32_t) {
 
 TEST_F(PlatformTest, AcceleratorsMatchModifiersExactly) {
     const Accelerator table[] = {
-        {0, 'R', 40010}, {KEYMOD_SHIFT, 'R', 40017}, {KEYMOD_ALT, 'R', 40033}, {KEYMOD_CONTROL, 'S', 40036},
+        {0, 'R', 40010},    {KEYMOD_SHIFT, 'R', 40017}, {KEYMOD_ALT, 'R', 40033}, {KEYMOD_CONTROL, 'S', 40036},
         {0, VK_ADD, 40048}, {0, VK_LEFT, 40044},
     };
     struct Case {
@@ -135,11 +135,16 @@ TEST_F(PlatformTest, WindowPointsMapThroughTheScalingClamped) {
         int wx, wy, ww, wh, x, y;
     };
     const Case cases[] = {
-        {0, 0, 800, 600, 0, 0},         {799, 599, 800, 600, 799, 599}, {1600, 1200, 1600, 1200, 799, 599},
-        {800, 600, 1600, 1200, 400, 300}, {-5, 900, 800, 600, 0, 599},  // outside the window
-        {100, 0, 1920, 1080, 0, 0},     // in the left bar of a wide screen
-        {1919, 1079, 1920, 1080, 799, 599}, {960, 540, 1920, 1080, 400, 300},
-        {512, 384, 1024, 768, 400, 300}, {1023, 767, 1024, 768, 799, 599}, // a whole 1024 x 768 screen
+        {0, 0, 800, 600, 0, 0},
+        {799, 599, 800, 600, 799, 599},
+        {1600, 1200, 1600, 1200, 799, 599},
+        {800, 600, 1600, 1200, 400, 300},
+        {-5, 900, 800, 600, 0, 599}, // outside the window
+        {100, 0, 1920, 1080, 0, 0},  // in the left bar of a wide screen
+        {1919, 1079, 1920, 1080, 799, 599},
+        {960, 540, 1920, 1080, 400, 300},
+        {512, 384, 1024, 768, 400, 300},
+        {1023, 767, 1024, 768, 799, 599}, // a whole 1024 x 768 screen
     };
     for (const Case& c : cases) {
         PlatformResizeWindow(c.ww, c.wh);
@@ -162,16 +167,16 @@ TEST_F(PlatformTest, WindowScaleComesFromTheEnvironmentThenTheSettingsAndFits) {
         const char* env;
         int scale;
     };
-    const Chosen chosen[] = {{0, nullptr, 0}, {2, nullptr, 2}, {2, "", 2}, {0, "1", 1}, {3, "0", 0},
-                             {1, "two", 1}, {1, "-1", 1}, {1, "100", 1}, {0, "12", 12}};
+    const Chosen chosen[] = {{0, nullptr, 0}, {2, nullptr, 2}, {2, "", 2},    {0, "1", 1},  {3, "0", 0},
+                             {1, "two", 1},   {1, "-1", 1},    {1, "100", 1}, {0, "12", 12}};
     for (const Chosen& c : chosen) {
         EXPECT_EQ(PlatformChosenWindowScale(c.stored, c.env), c.scale) << c.stored << " " << (c.env ? c.env : "-");
     }
     struct Fit {
         int wanted, w, h, scale;
     };
-    const Fit fits[] = {{1, 1024, 768, 1}, {2, 1024, 768, 1}, {2, 1920, 1200, 2}, {3, 1920, 1200, 2},
-                        {9, 3840, 2160, 3}, {2, 1600, 1199, 1}, {1, 640, 480, 1}, {0, 1920, 1200, 1}};
+    const Fit fits[] = {{1, 1024, 768, 1},  {2, 1024, 768, 1},  {2, 1920, 1200, 2}, {3, 1920, 1200, 2},
+                        {9, 3840, 2160, 3}, {2, 1600, 1199, 1}, {1, 640, 480, 1},   {0, 1920, 1200, 1}};
     for (const Fit& f : fits) {
         EXPECT_EQ(PlatformFittingWindowScale(f.wanted, f.w, f.h), f.scale) << f.wanted << " in " << f.w << "x" << f.h;
     }

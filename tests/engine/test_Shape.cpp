@@ -40,7 +40,7 @@ struct ShapeTest : ::testing::Test {
 
 TEST_F(ShapeTest, RoundTripKeepsPlacementAndPixels) {
     uint16_t a[6] = {1, 2, 3, 0xF81F, 0xF81F, 0xF81F};
-    std::vector<uint16_t> b(300 * 2, 0x07E0);   // long runs are split at 255
+    std::vector<uint16_t> b(300 * 2, 0x07E0); // long runs are split at 255
     b[599] = 5;
     for (bool rle : {false, true}) {
         std::vector<uint8_t> image = Encode({{3, 2, 4, 5, 20, 30, a, rle}, {300, 2, 0, 0, 300, 2, b.data(), rle}});
@@ -83,10 +83,10 @@ TEST_F(ShapeTest, RunsAreCutAtTheFrameAndShortRunsLeaveBlack) {
         std::vector<uint8_t> runs;
         uint16_t expect[4];
     } cases[] = {
-        {{9, 0x34, 0x12}, {0x1234, 0x1234, 0x1234, 0x1234}},                     // covers more than 4 pixels
-        {{1, 7, 0}, {7, 0, 0, 0}},                                               // covers fewer
-        {{0, 9, 9, 2, 7, 0}, {7, 7, 0, 0}},                                      // a zero run writes nothing
-        {{3, 7, 0, 1, 8}, {7, 7, 7, 0}},                                         // a partial run is ignored
+        {{9, 0x34, 0x12}, {0x1234, 0x1234, 0x1234, 0x1234}}, // covers more than 4 pixels
+        {{1, 7, 0}, {7, 0, 0, 0}},                           // covers fewer
+        {{0, 9, 9, 2, 7, 0}, {7, 7, 0, 0}},                  // a zero run writes nothing
+        {{3, 7, 0, 1, 8}, {7, 7, 7, 0}},                     // a partial run is ignored
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> image = RunFrame(c.runs);
@@ -123,7 +123,7 @@ TEST_F(ShapeTest, DamagedSetsAreRefusedAndTheOldSetKept) {
     with("huge placement", [](auto& v) { PutU32(v, 4 + 8, 0x80000000u); });
     with("pixel data cut", [](auto& v) { v.pop_back(); });
     std::vector<uint8_t> runs = RunFrame({4, 1, 0});
-    PutU32(runs, 4 + 28, 6);   // the run stream says more bytes than the file has
+    PutU32(runs, 4 + 28, 6); // the run stream says more bytes than the file has
     cases.push_back({"run stream past the end", runs});
     for (const Case& c : cases) {
         EXPECT_FALSE(LoadShapeSet(c.image.data(), c.image.size(), &set)) << c.what;
@@ -140,7 +140,7 @@ TEST_F(ShapeTest, FiveFiveFiveDisplayConvertsOnLoad) {
     for (bool rle : {false, true}) {
         std::vector<uint8_t> image = Encode({{2, 1, 0, 0, 2, 1, px, rle}});
         ASSERT_TRUE(LoadShapeSet(image.data(), image.size(), &set));
-        EXPECT_EQ(Pixel(set, 0, 0, 0), 0x7C1F);   // the key stays the key
+        EXPECT_EQ(Pixel(set, 0, 0, 0), 0x7C1F); // the key stays the key
         EXPECT_EQ(Pixel(set, 0, 1, 0), 0x7FFF);
         EXPECT_EQ(set.frames[0].surface->colorKey, 0x7C1F);
     }
@@ -153,7 +153,7 @@ struct ShapeDrawTest : ShapeTest {
         ShapeTest::SetUp();
         screen = CreateSurface(100, 80);
         FillSurface(screen, nullptr, 0x0001);
-        target = {10, 10, 59, 49, screen};   // 50 x 40 window
+        target = {10, 10, 59, 49, screen}; // 50 x 40 window
         // 30 x 20 frame: pixel value = 100 + column, key in row 0 column 0.
         std::vector<uint16_t> px(30 * 20);
         for (int i = 0; i < 600; i++)
@@ -167,7 +167,9 @@ struct ShapeDrawTest : ShapeTest {
         ShapeTest::TearDown();
     }
     uint16_t At(int x, int y) { return screen->pixels[y * 100 + x]; }
-    int Drawn() { return int(std::count_if(screen->pixels, screen->pixels + 8000, [](uint16_t p) { return p != 1; })); }
+    int Drawn() {
+        return int(std::count_if(screen->pixels, screen->pixels + 8000, [](uint16_t p) { return p != 1; }));
+    }
 };
 
 TEST_F(ShapeDrawTest, ClipsAtEachEdgeOfTheTarget) {
@@ -177,14 +179,10 @@ TEST_F(ShapeDrawTest, ClipsAtEachEdgeOfTheTarget) {
         bool drawn;
         int firstX, firstY, firstPixel, count;
     } cases[] = {
-        {"inside", 5, 5, true, 15, 15, -1, 600},
-        {"left", -10, 0, true, 10, 10, 110, 20 * 20},
-        {"right", 40, 0, true, 50, 11, 100, 10 * 20},
-        {"top", 0, -15, true, 10, 10, 100, 30 * 5},
-        {"bottom", 0, 30, true, 10, 41, 100, 30 * 10},
-        {"wholly left", -30, 0, false, 0, 0, 0, 0},
-        {"wholly right", 50, 0, false, 0, 0, 0, 0},
-        {"wholly below", 0, 40, false, 0, 0, 0, 0},
+        {"inside", 5, 5, true, 15, 15, -1, 600},       {"left", -10, 0, true, 10, 10, 110, 20 * 20},
+        {"right", 40, 0, true, 50, 11, 100, 10 * 20},  {"top", 0, -15, true, 10, 10, 100, 30 * 5},
+        {"bottom", 0, 30, true, 10, 41, 100, 30 * 10}, {"wholly left", -30, 0, false, 0, 0, 0, 0},
+        {"wholly right", 50, 0, false, 0, 0, 0, 0},    {"wholly below", 0, 40, false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         FillSurface(screen, nullptr, 0x0001);
@@ -204,7 +202,7 @@ TEST_F(ShapeDrawTest, ClipsAtEachEdgeOfTheTarget) {
 
 TEST_F(ShapeDrawTest, ColourKeyAndMirror) {
     EXPECT_TRUE(DrawShapeClipped(&target, &set, 0, 0, 0, SHAPE_BLIT_KEYED));
-    EXPECT_EQ(At(10, 10), 1);      // key pixel left out
+    EXPECT_EQ(At(10, 10), 1); // key pixel left out
     EXPECT_EQ(At(11, 10), 101);
     EXPECT_TRUE(DrawShapeClipped(&target, &set, 0, 0, 0, 0));
     EXPECT_EQ(At(10, 10), 0xF81F);
@@ -232,7 +230,7 @@ TEST_F(ShapeDrawTest, TranslucentBlendPerChannel) {
         uint16_t key, frame, under, expect;
     } cases[] = {
         {false, 0xF81F, 0xFFFF, 0x0000, uint16_t(18 << 11 | 37 << 5 | 18)},
-        {true, 0x7C1F, 0xFFFF, 0x0000, uint16_t(18 << 10 | 18 << 5 | 18)},   // file pixels stay 5-6-5
+        {true, 0x7C1F, 0xFFFF, 0x0000, uint16_t(18 << 10 | 18 << 5 | 18)}, // file pixels stay 5-6-5
         {false, 0xF81F, 0x0000, 0xFFFF, uint16_t(12 << 11 | 25 << 5 | 12)},
     };
     for (const Case& c : cases) {
@@ -241,12 +239,12 @@ TEST_F(ShapeDrawTest, TranslucentBlendPerChannel) {
         std::vector<uint8_t> image = Encode({{2, 1, 0, 0, 2, 1, px, false}});
         ASSERT_TRUE(LoadShapeSet(image.data(), image.size(), &set));
         FillSurface(screen, nullptr, c.under);
-        EXPECT_TRUE(DrawShapeTranslucent(&target, &set, 0, -1, 0, 60));   // the key pixel is cut off
+        EXPECT_TRUE(DrawShapeTranslucent(&target, &set, 0, -1, 0, 60)); // the key pixel is cut off
         EXPECT_EQ(At(10, 10), c.expect);
         EXPECT_EQ(At(11, 10), c.under);
         FillSurface(screen, nullptr, c.under);
         EXPECT_TRUE(DrawShapeTranslucent(&target, &set, 0, 0, 0, 60));
-        EXPECT_EQ(At(10, 10), c.under);   // the key pixel is not blended
+        EXPECT_EQ(At(10, 10), c.under); // the key pixel is not blended
         EXPECT_EQ(At(11, 10), c.expect);
     }
     EXPECT_FALSE(DrawShapeTranslucent(&target, &set, 0, 0, 0, 101));
@@ -276,7 +274,7 @@ TEST_F(NameTest, FindMatchesLowerBoundWithoutRegardToCase) {
     const char* names[] = {"Pz4", "a_x", "t34", "ab", "M1", "pz4", "zz", "A"};
     for (const char* n : names)
         AddShapeName(n);
-    EXPECT_EQ(gShapeNameCount, 7);   // "pz4" is "Pz4"
+    EXPECT_EQ(gShapeNameCount, 7); // "pz4" is "Pz4"
     EXPECT_TRUE(FindShapeName("PZ4", &at));
     EXPECT_STREQ(gShapeNames[at], "Pz4");
     for (const char* probe : {"0", "A", "aa", "a_", "b", "pz", "zzz", "~"}) {
@@ -288,14 +286,14 @@ TEST_F(NameTest, FindMatchesLowerBoundWithoutRegardToCase) {
         EXPECT_EQ(at, expect) << probe;
     }
     EXPECT_FALSE(FindShapeName("", &at));
-    AddShapeName("elevenchars");   // longer than a slot
+    AddShapeName("elevenchars"); // longer than a slot
     EXPECT_FALSE(FindShapeName("elevenchars", &at));
 }
 
 TEST_F(NameTest, FallbacksAreAlwaysCollectedAndResolvedByClass) {
     uint16_t tank = 999, ship = 999, air = 999, odd = 999, known = 999;
-    ShapeRef refs[] = {{"tank1", 12, &tank}, {"ship1", 13, &ship}, {"plane", 1, &air}, {"hole", 5, &odd},
-                       {"known", 3, &known}};
+    ShapeRef refs[] = {
+        {"tank1", 12, &tank}, {"ship1", 13, &ship}, {"plane", 1, &air}, {"hole", 5, &odd}, {"known", 3, &known}};
     CollectShapeNames(refs, 5);
     EXPECT_EQ(gShapeNameCount, 5 + 6);
     uint16_t px[1] = {1};
@@ -306,7 +304,11 @@ TEST_F(NameTest, FallbacksAreAlwaysCollectedAndResolvedByClass) {
         ASSERT_TRUE(LoadShapeSet(image.data(), image.size(), &gUnitShapes[at]));
     }
     ResolveShapeIndices(refs, 5);
-    auto index = [](const char* n) { int i; FindShapeName(n, &i); return i; };
+    auto index = [](const char* n) {
+        int i;
+        FindShapeName(n, &i);
+        return i;
+    };
     EXPECT_EQ(tank, index("ac23us"));
     EXPECT_EQ(ship, index("TBD"));
     EXPECT_EQ(air, index("I30"));
@@ -353,15 +355,18 @@ TEST(ShapeArchive, LoadsFromTheArchive) {
 TEST(DemoArt, ArchiveHoldsTheStartUpSets) {
     InitShapeLibrary(false, 0xF81F);
     ASSERT_TRUE(OpenArchive(VORDANE_BUILD_DIR "/game/zr2vor.dat", ARCHIVE_GAME_HANDLES));
-    const struct { const char* name; uint32_t frames; } sets[] = {
-        {"buttons.s16", 222}, {"starb.s16", 2}, {"mouse.s16", 36}, {"fire.s16", 343}, {"explode.s16", 13},
-        {"hex.s16", 1}, {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120}, {"brief.s16", 10},
-        {"DOSSZR1.s16", 3}, {"oldneqp.s16", 2}, {"career.s16", 1}, {"loadsave.s16", 21}, {"dialog.s16", 20},
-        {"oldescen.s16", 74}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4}, {"audio.s16", 2},
-        {"airset.s16", 19}, {"gamefunc.s16", 4}, {"airslct.s16", 27}, {"inspunit.s16", 26}, {"deploy.s16", 1},
-        {"vicflags.s16", 3}, {"leaders.s16", 6}, {"strngm.s16", 264}, {"edplshdn.s16", 6}, {"scendesc.s16", 3},
-        {"TBD.s16", 9}, {"I30.s16", 9}, {"GP20.s16", 9}, {"ac23us.s16", 9}, {"VOR20.s16", 9}, {"bridg.s16", 1},
-        {"tank1.s16", 9}};
+    const struct {
+        const char* name;
+        uint32_t frames;
+    } sets[] = {
+        {"buttons.s16", 222}, {"starb.s16", 2},     {"mouse.s16", 36},    {"fire.s16", 343},    {"explode.s16", 13},
+        {"hex.s16", 1},       {"olduInfo.s16", 17}, {"purchase.s16", 25}, {"flagsb.s16", 120},  {"brief.s16", 10},
+        {"DOSSZR1.s16", 3},   {"oldneqp.s16", 2},   {"career.s16", 1},    {"loadsave.s16", 21}, {"dialog.s16", 20},
+        {"oldescen.s16", 74}, {"tz_scen.s16", 115}, {"infoicon.s16", 80}, {"mainbar.s16", 4},   {"audio.s16", 2},
+        {"airset.s16", 19},   {"gamefunc.s16", 4},  {"airslct.s16", 27},  {"inspunit.s16", 26}, {"deploy.s16", 1},
+        {"vicflags.s16", 3},  {"leaders.s16", 6},   {"strngm.s16", 264},  {"edplshdn.s16", 6},  {"scendesc.s16", 3},
+        {"TBD.s16", 9},       {"I30.s16", 9},       {"GP20.s16", 9},      {"ac23us.s16", 9},    {"VOR20.s16", 9},
+        {"bridg.s16", 1},     {"tank1.s16", 9}};
     ShapeSet set = {};
     for (const auto& s : sets) {
         ASSERT_TRUE(LoadShapeFromArchive(s.name, &set)) << s.name;

@@ -121,7 +121,8 @@ protected:
         fs::remove_all(dir);
     }
     void Write(const std::string& name, const std::vector<uint8_t>& image) {
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), long(image.size()));
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), long(image.size()));
     }
     static void WaitWhile(bool (*busy)()) {
         for (int i = 0; i < 300 && busy(); i++)
@@ -134,7 +135,9 @@ TEST_F(SoundTest, TheCacheRanksByPlaysAndTheHundredAndFirstTakesTheLowest) {
         Write(std::to_string(id) + ".wav", Tone(20));
     for (int id = 1; id <= 100; id++) {
         PlaySoundEffect(id, false);
-        WaitWhile([] { return PlatformVoiceBusy(0) && PlatformVoiceBusy(1) && PlatformVoiceBusy(2) && PlatformVoiceBusy(3); });
+        WaitWhile([] {
+            return PlatformVoiceBusy(0) && PlatformVoiceBusy(1) && PlatformVoiceBusy(2) && PlatformVoiceBusy(3);
+        });
     }
     for (int i = 0; i < EFFECT_CACHE_SIZE; i++)
         ASSERT_EQ(gEffectCache[i].id, i + 1);
@@ -337,7 +340,7 @@ TEST(WaveImage, RefusesWhatTheMixerShouldNotSee) {
         size_t at;
         uint8_t value;
         const char* what;
-    } cases[] = {{8, 'X', "no WAVE"}, {20, 3, "float samples"}, {22, 6, "six channels"},
+    } cases[] = {{8, 'X', "no WAVE"},        {20, 3, "float samples"},        {22, 6, "six channels"},
                  {34, 12, "12-bit samples"}, {41, 0x7F, "data past the end"}, {16, 8, "format chunk too short"}};
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;

@@ -35,8 +35,10 @@ protected:
         for (int y = top; y <= bottom; y++)
             for (int x = 0; x < s->width; x++)
                 if (s->pixels[y * (s->pitch / 2) + x] == pixel) {
-                    if (*minX < 0 || x < *minX) *minX = x;
-                    if (x > *maxX) *maxX = x;
+                    if (*minX < 0 || x < *minX)
+                        *minX = x;
+                    if (x > *maxX)
+                        *maxX = x;
                 }
     }
     static uint16_t At(Surface* s, int x, int y) { return s->pixels[y * (s->pitch / 2) + x]; }
@@ -45,7 +47,11 @@ protected:
 
 TEST_F(TextTest, WrapsAtSpacesAndBreaksWithoutSplittingLongWords) {
     EXPECT_EQ(GetTextWidth("abcdefgh"), 8 * cw);
-    struct Case { const char* text; int chars; const char* lines; } cases[] = {
+    struct Case {
+        const char* text;
+        int chars;
+        const char* lines;
+    } cases[] = {
         {"aaa bbb ccc", 7, "aaa bbb|ccc"},
         {"aaa bbb ccc", 6, "aaa|bbb|ccc"},
         {"aaa   bbb", 4, "aaa|bbb"},
@@ -71,10 +77,18 @@ TEST_F(TextTest, WrapsAtSpacesAndBreaksWithoutSplittingLongWords) {
 }
 
 TEST_F(TextTest, FitTextLengthCutsToTheWidthOrBeforeTheLastWordThatFits) {
-    struct Case { const char* text; int chars; bool atSpace; size_t fits; } cases[] = {
-        {"Halvard Main Battle Tank", 30, false, 24}, {"Halvard Main Battle Tank", 15, false, 15},
-        {"Halvard Main Battle Tank", 15, true, 12},  {"Halvard Main Battle Tank", 30, true, 24},
-        {"Averyverylongword tank", 8, true, 8},      {"", 5, true, 0},
+    struct Case {
+        const char* text;
+        int chars;
+        bool atSpace;
+        size_t fits;
+    } cases[] = {
+        {"Halvard Main Battle Tank", 30, false, 24},
+        {"Halvard Main Battle Tank", 15, false, 15},
+        {"Halvard Main Battle Tank", 15, true, 12},
+        {"Halvard Main Battle Tank", 30, true, 24},
+        {"Averyverylongword tank", 8, true, 8},
+        {"", 5, true, 0},
         {"abc", 0, false, 0},
     };
     for (const Case& c : cases)
@@ -136,18 +150,18 @@ TEST_F(TextTest, TextBoxTableRowsAndPlacement) {
     Span(gBackBuffer, white, 0, 14, &minX, &maxX);
     EXPECT_LT(minX, cw);
     EXPECT_GT(maxX, 4 * cw);
-    PrintTextBox(271, "%s", "x");   // outside the table: ignored
+    PrintTextBox(271, "%s", "x"); // outside the table: ignored
     PrintTextBox(-1, "%s", "x");
 }
 
 TEST_F(TextTest, PrintTextBoxRestoresItsBackgroundFirst) {
-    const TextBox& b = gTextBoxes[11];    // saved-screen background
+    const TextBox& b = gTextBoxes[11]; // saved-screen background
     FillSurface(gScreenSaveSurface, nullptr, 0x0F0F);
     FillSurface(gBackBuffer, nullptr, 0x5555);
     PrintTextBox(11, "%s", "ab");
     EXPECT_EQ(At(gBackBuffer, b.right - 2, b.bottom - 2), 0x0F0F);
     EXPECT_EQ(At(gBackBuffer, b.left, b.top), 0x0F0F);
-    EXPECT_EQ(At(gBackBuffer, b.right, b.top), 0x5555);   // right and bottom are exclusive
+    EXPECT_EQ(At(gBackBuffer, b.right, b.top), 0x5555); // right and bottom are exclusive
     int minX, maxX;
     Span(gBackBuffer, ColorToPixel(6), b.top, b.bottom, &minX, &maxX);
     EXPECT_GE(minX, b.left);

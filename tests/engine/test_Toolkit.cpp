@@ -60,14 +60,12 @@ TEST_F(ToolkitTest, YesNoAnswersYesOnlyForAClickOnYes) {
     struct Case {
         const char* name;
         bool buttons;
-        int x, y;      // a click, or -1 for Escape
+        int x, y; // a click, or -1 for Escape
         bool right;
         bool answer;
     } cases[] = {
-        {"left on yes", true, 510, 300, false, true},
-        {"right on yes", true, 510, 300, true, true},
-        {"left on no", true, 550, 300, false, false},
-        {"escape", true, -1, -1, false, false},
+        {"left on yes", true, 510, 300, false, true},     {"right on yes", true, 510, 300, true, true},
+        {"left on no", true, 550, 300, false, false},     {"escape", true, -1, -1, false, false},
         {"ok box, anywhere", false, 20, 20, false, true},
     };
     for (const Case& c : cases) {
@@ -155,10 +153,18 @@ TEST_F(ToolkitTest, TextEntryEditingKeysAndFilters) {
         {"typed", "", false, {{WM_CHAR, 'h'}, {WM_CHAR, 'i'}}, "hi"},
         {"backspace at the end", "abc", false, {{WM_KEYDOWN, VK_BACK}}, "ab"},
         {"delete on b", "abcd", false, {{WM_KEYDOWN, VK_HOME}, {WM_CHAR, 'a'}, {WM_KEYDOWN, VK_DELETE}}, "acd"},
-        {"names refuse a leading space", "", true, {{WM_CHAR, ' '}, {WM_CHAR, 'x'}, {WM_CHAR, ' '}, {WM_CHAR, '_'}}, "x _"},
+        {"names refuse a leading space",
+         "",
+         true,
+         {{WM_CHAR, ' '}, {WM_CHAR, 'x'}, {WM_CHAR, ' '}, {WM_CHAR, '_'}},
+         "x _"},
         {"names refuse punctuation", "", true, {{WM_CHAR, 'a'}, {WM_CHAR, '/'}, {WM_CHAR, '.'}}, "a"},
         {"controls are not printable", "", false, {{WM_CHAR, 7}, {WM_CHAR, 'z'}}, "z"},
-        {"insert shifts the rest", "ac", false, {{WM_KEYDOWN, VK_HOME}, {WM_CHAR, 'a'}, {WM_KEYDOWN, VK_INSERT}, {WM_CHAR, 'b'}}, "abc"},
+        {"insert shifts the rest",
+         "ac",
+         false,
+         {{WM_KEYDOWN, VK_HOME}, {WM_CHAR, 'a'}, {WM_KEYDOWN, VK_INSERT}, {WM_CHAR, 'b'}},
+         "abc"},
         {"overwrite on end", "abc", false, {{WM_KEYDOWN, VK_END}, {WM_CHAR, 'X'}}, "abX"},
     };
     for (const Case& c : cases) {

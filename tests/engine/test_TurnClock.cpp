@@ -16,7 +16,8 @@ class TurnClockTest : public testing::Test {
 protected:
     void SetUp() override {
         for (Hotspot& h : sList)
-            h = {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 0, 0, 10, 10, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
+            h = {
+                HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 0, 0, 10, 10, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
         sList[0].flags |= HOTSPOT_REPEAT;
         sList[8].flags |= HOTSPOT_BLINK;
         sList[9].flags = HOTSPOT_END;

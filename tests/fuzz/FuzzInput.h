@@ -66,9 +66,10 @@ inline void SplitFuzzParts(const uint8_t* data, size_t size, FuzzPart* parts, in
             parts[i] = {nullptr, 0};
             continue;
         }
-        const uint8_t* mark = i + 1 < count && at < end
-            ? static_cast<const uint8_t*>(memmem(at, size_t(end - at), FUZZ_PART_MARK, FUZZ_PART_MARK_SIZE))
-            : nullptr;
+        const uint8_t* mark =
+            i + 1 < count && at < end
+                ? static_cast<const uint8_t*>(memmem(at, size_t(end - at), FUZZ_PART_MARK, FUZZ_PART_MARK_SIZE))
+                : nullptr;
         if (!mark) {
             parts[i] = {at, size_t(end - at)};
             at = nullptr;

@@ -30,7 +30,7 @@ inline void FuzzWorld() {
         }
     }
     ResetMultiPlayerTables();
-    gNet->transport = {nullptr, FuzzSend, FuzzReceive};
+    gNet->transport = {nullptr, FuzzSend, FuzzReceive, nullptr};
     gNet->myPlayerId = 2;
     gNet->hostId = 1;
     gNet->numPlayers = 3;
@@ -47,8 +47,11 @@ inline void FuzzWorld() {
     memset(gUnitTable, 0, sizeof gUnitTable);
     struct Place {
         int player, index, equip, status, col, row;
-    } units[] = {{0, 0, 1, UNIT_ON_MAP, 5, 5}, {0, 1, 2, UNIT_ON_MAP, 6, 5}, {0, 2, 1, UNIT_OFF_MAP, 45, 40},
-                 {1, 0, 1, UNIT_ON_MAP, 6, 6}, {1, 1, 2, UNIT_ON_MAP, 7, 6}};
+    } units[] = {{0, 0, 1, UNIT_ON_MAP, 5, 5},
+                 {0, 1, 2, UNIT_ON_MAP, 6, 5},
+                 {0, 2, 1, UNIT_OFF_MAP, 45, 40},
+                 {1, 0, 1, UNIT_ON_MAP, 6, 6},
+                 {1, 1, 2, UNIT_ON_MAP, 7, 6}};
     for (const Place& p : units) {
         Unit& u = gUnitTable[p.player][p.index];
         u.player = uint8_t(p.player);

@@ -15,12 +15,13 @@ inline void CheckLoadedScenario() {
     for (int r = -1; r <= MAP_ROWS; r++)
         for (int c = -1; c <= MAP_COLUMNS; c++) {
             HexCell cell = GetHexCell(c, r);
-            if (((cell.flags & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) > 4 || ((cell.flags & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) > 4 ||
-                cell.name > TEXT_TABLE_SIZE)
+            if (((cell.flags & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) > 4 ||
+                ((cell.flags & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) > 4 || cell.name > TEXT_TABLE_SIZE)
                 abort();
         }
     for (int p = 0; p < MAX_PLAYERS; p++)
         for (const Unit& u : gUnitTable[p])
-            if (u.status != UNIT_FREE && (u.currentEquip >= MAX_EQUIP || !u.equipment || u.col > OFF_MAP_COL || u.col < 0))
+            if (u.status != UNIT_FREE &&
+                (u.currentEquip >= MAX_EQUIP || !u.equipment || u.col > OFF_MAP_COL || u.col < 0))
                 abort();
 }

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 abort();
             for (const CampaignBranch& e : k.branches[r]) {
                 bool target = (e.target >= 0 && e.target < c.blockCount) || e.target >= CAMPAIGN_WON;
-                if (!target || e.ifBlock < 0 || e.ifBlock >= c.blockCount || e.elseBlock < 0 || e.elseBlock >= c.blockCount)
+                if (!target || e.ifBlock < 0 || e.ifBlock >= c.blockCount || e.elseBlock < 0 ||
+                    e.elseBlock >= c.blockCount)
                     abort();
             }
             int next = ChooseNextBlock(b, r);

@@ -12,8 +12,7 @@ static const char* const WORDS[] = {"Ostrel", "", "Vordane Heights"};
 static const int NUMBERS[] = {-32768, 7, 2147483647};
 
 // Runs format at every room into exactly sized heap blocks and checks each against the largest.
-template <typename Format>
-static void CheckRooms(Format format) {
+template <typename Format> static void CheckRooms(Format format) {
     char large[4096];
     format(large, sizeof large);
     size_t whole = strlen(large);
@@ -34,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const char* text = GetText(TEXT_GUI, i);
         int strCount = i % 4, intCount = (i / 4) % 4;
         CheckRooms([&](char* out, size_t room) { FormatText(out, room, text, WORDS, strCount, NUMBERS, intCount); });
-        CheckRooms([&](char* out, size_t room) { FormatIntText(out, room, text, NUMBERS[i % 3], NUMBERS[(i + 1) % 3]); });
+        CheckRooms(
+            [&](char* out, size_t room) { FormatIntText(out, room, text, NUMBERS[i % 3], NUMBERS[(i + 1) % 3]); });
         size_t len = strlen(text);
         int day = len > 0 ? uint8_t(text[0]) % 40 : 1, month = len > 1 ? uint8_t(text[1]) % 14 : 1;
         int year = len > 2 ? 1900 + uint8_t(text[2]) : 1940, language = len > 3 ? uint8_t(text[3]) % 16 : 9;

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ReadLauncherSettings(FuzzFolder(), {"Vordane", "-x"}))
         return 0;
     const LauncherSettings& s = gLauncherSettings;
-    if (s.name.empty() || s.application.empty() || !Fits(s.name) || !Fits(s.cd) || !Fits(s.exec) ||
-        !Fits(s.dllPath) || !Fits(s.windowTitle) || s.dllPath.find('\\') != std::string::npos)
+    if (s.name.empty() || s.application.empty() || !Fits(s.name) || !Fits(s.cd) || !Fits(s.exec) || !Fits(s.dllPath) ||
+        !Fits(s.windowTitle) || s.dllPath.find('\\') != std::string::npos)
         abort();
     for (size_t at = 0; (at = s.dllPath.find("..", at)) != std::string::npos; at++) {
         bool starts = at == 0 || s.dllPath[at - 1] == '/';

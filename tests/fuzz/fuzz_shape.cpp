@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (LoadShapeSet(data, size, &set)) {
         DrawTarget target = {4, 4, 59, 43, screen};
         for (uint32_t i = 0; i < set.count && i < 8; i++) {
-            DrawShapeClipped(&target, &set, int(i), -int(i) * 7, int(i) * 5 - 10, SHAPE_BLIT_KEYED | (i & 1 ? SHAPE_BLIT_MIRROR : 0));
+            DrawShapeClipped(&target, &set, int(i), -int(i) * 7, int(i) * 5 - 10,
+                             SHAPE_BLIT_KEYED | (i & 1 ? SHAPE_BLIT_MIRROR : 0));
             DrawShapeTranslucent(&target, &set, int(i), int(i) * 9 - 20, 3, 60);
         }
     }

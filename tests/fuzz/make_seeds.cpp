@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
     if (!LoadScenarioFromMemory(scn.data(), scn.size(), false))
         Fail("the demo scenario does not load");
     Write("fuzz_scenario", "demo.scn", scn);
-    Bytes titles = Read(scen / "demo_m.txt"), names = Read(scen / "demo_u.txt"), description = Read(scen / "demo_d.txt");
+    Bytes titles = Read(scen / "demo_m.txt"), names = Read(scen / "demo_u.txt"),
+          description = Read(scen / "demo_d.txt");
     Write("fuzz_scenario_file", "demo", Join({&eqp, &scn, &titles, &names, &description, &map}));
     // The same scenario with its description as a .ply file of the user folder, loaded in
     // campaign mode (an odd input size).
@@ -230,8 +231,9 @@ int main(int argc, char** argv) {
     // The demo campaign, compiled and as its script, with a short and an LF-only script.
     Copy("fuzz_campaign_file", scen / "democamp.cam");
     Copy("fuzz_campaign_script", source / "campaigns" / "democamp.txt");
-    const char* small = "start_prestige 5\nbegin_campaign a\nscenario a.scn\nvictory\nbranch b if a else b\nend\n"
-                        "end_campaign\nbegin_campaign b\nscenario b.scn\nlost\ngame_over_lost x.avi\nend\nend_campaign\n";
+    const char* small =
+        "start_prestige 5\nbegin_campaign a\nscenario a.scn\nvictory\nbranch b if a else b\nend\n"
+        "end_campaign\nbegin_campaign b\nscenario b.scn\nlost\ngame_over_lost x.avi\nend\nend_campaign\n";
     Write("fuzz_campaign_script", "small-lf", Bytes(small, small + strlen(small)));
 
     // The settings file as the game first writes it, and the language files.
@@ -242,13 +244,14 @@ int main(int argc, char** argv) {
     Bytes settings(SETTINGS_FILE_SIZE);
     EncodeSettings(s, settings.data());
     Write("fuzz_settings", "ostrels.int", settings);
-    const std::pair<const char*, const char*> languages[] = {{"german", "german\r\n"}, {"french", "french"}, {"english", "english\n"}};
+    const std::pair<const char*, const char*> languages[] = {
+        {"german", "german\r\n"}, {"french", "french"}, {"english", "english\n"}};
     for (const auto& [name, text] : languages)
         Write("fuzz_settings", std::string("lang-") + name, Bytes(text, text + strlen(text)));
 
     // Names the game edits and looks up, each after its language byte.
-    const char* const files[] = {"\x09Scenzr1/demo.scn", "\x07Scenzr1/demo_m.txt", "\x0cmap/map0100.s16", "\x09save/game1.sav",
-                                 "\x09Userzr1/demo_d.ply", "\x07zr1gui.txt"};
+    const char* const files[] = {"\x09Scenzr1/demo.scn", "\x07Scenzr1/demo_m.txt", "\x0cmap/map0100.s16",
+                                 "\x09save/game1.sav",   "\x09Userzr1/demo_d.ply", "\x07zr1gui.txt"};
     int n = 0;
     for (const char* f : files)
         Write("fuzz_names", "name" + std::to_string(n++), Bytes(f, f + strlen(f)));

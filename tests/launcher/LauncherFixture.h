@@ -82,7 +82,8 @@ struct LauncherTest : ::testing::Test {
     // One line of a mount table, with the point escaped as the kernel writes it.
     static std::string Mount(const std::string& device, const fs::path& point, const std::string& type) {
         std::string escaped;
-        for (char c : point.string()) escaped += c == ' ' ? std::string("\\040") : std::string(1, c);
+        for (char c : point.string())
+            escaped += c == ' ' ? std::string("\\040") : std::string(1, c);
         return device + " " + escaped + " " + type + " rw,relatime 0 0\n";
     }
 };

@@ -6,9 +6,10 @@
 TEST(NativeBitness, ThirtyTwoGoesBeforeTheExtensionOfTheFileName) {
     struct Case {
         const char *name, *expect;
-    } cases[] = {{"game.exe", "game32.exe"}, {"game", "game32"},         {"a.b/game", "a.b/game32"},
+    } cases[] = {{"game.exe", "game32.exe"},   {"game", "game32"},   {"a.b/game", "a.b/game32"},
                  {"a.b/g.x.y", "a.b/g.x32.y"}, {"game.", "game32."}, {"", "32"}};
-    for (const Case& c : cases) EXPECT_EQ(NativeBitnessName(c.name), c.expect) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(NativeBitnessName(c.name), c.expect) << c.name;
 }
 
 TEST(MountKinds, DiscsNetworkSharesOthersAndWhatIsSkipped) {
@@ -16,17 +17,18 @@ TEST(MountKinds, DiscsNetworkSharesOthersAndWhatIsSkipped) {
         const char *device, *type;
         MountClass expect;
     } cases[] = {
-        {"/dev/sr0", "iso9660", MOUNT_OPTICAL},     {"/dev/loop3", "udf", MOUNT_OPTICAL},
-        {"/dev/sr1", "hfsplus", MOUNT_OPTICAL},     {"/dev/cdrom", "auto", MOUNT_OPTICAL},
-        {"srv:/export", "nfs4", MOUNT_REMOTE},      {"//srv/games", "cifs", MOUNT_REMOTE},
-        {"me@host:", "fuse.sshfs", MOUNT_REMOTE},   {"/dev/sda1", "ext4", MOUNT_OTHER},
-        {"overlay", "overlay", MOUNT_OTHER},        {"tmpfs", "tmpfs", MOUNT_OTHER},
-        {"/dev/sdb1", "vfat", MOUNT_OTHER},         {"proc", "proc", MOUNT_SKIPPED},
-        {"sysfs", "sysfs", MOUNT_SKIPPED},          {"cgroup2", "cgroup2", MOUNT_SKIPPED},
-        {"devpts", "devpts", MOUNT_SKIPPED},        {"systemd-1", "autofs", MOUNT_SKIPPED},
-        {"/dev/fd0", "vfat", MOUNT_SKIPPED},        {"mqueue", "mqueue", MOUNT_SKIPPED},
+        {"/dev/sr0", "iso9660", MOUNT_OPTICAL},   {"/dev/loop3", "udf", MOUNT_OPTICAL},
+        {"/dev/sr1", "hfsplus", MOUNT_OPTICAL},   {"/dev/cdrom", "auto", MOUNT_OPTICAL},
+        {"srv:/export", "nfs4", MOUNT_REMOTE},    {"//srv/games", "cifs", MOUNT_REMOTE},
+        {"me@host:", "fuse.sshfs", MOUNT_REMOTE}, {"/dev/sda1", "ext4", MOUNT_OTHER},
+        {"overlay", "overlay", MOUNT_OTHER},      {"tmpfs", "tmpfs", MOUNT_OTHER},
+        {"/dev/sdb1", "vfat", MOUNT_OTHER},       {"proc", "proc", MOUNT_SKIPPED},
+        {"sysfs", "sysfs", MOUNT_SKIPPED},        {"cgroup2", "cgroup2", MOUNT_SKIPPED},
+        {"devpts", "devpts", MOUNT_SKIPPED},      {"systemd-1", "autofs", MOUNT_SKIPPED},
+        {"/dev/fd0", "vfat", MOUNT_SKIPPED},      {"mqueue", "mqueue", MOUNT_SKIPPED},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClassifyMount({c.device, "/m", c.type}), c.expect) << c.device << " " << c.type;
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyMount({c.device, "/m", c.type}), c.expect) << c.device << " " << c.type;
 }
 
 TEST_F(LauncherTest, ACandidateHoldsTheProgramRunnableAndIsNotAnotherApplications) {
@@ -71,12 +73,14 @@ TEST_F(LauncherTest, SearchGoesOwnFolderThenSubFolderThenDiscsNetworkAndOthers) 
     Settings("");
     ASSERT_TRUE(ReadLauncherSettings(Folder(), {"Demo"}));
     fs::path other = root / "disk", net = root / "net share", cd = root / "cd", proc = root / "proc", fd = root / "fd";
-    for (const fs::path& m : {other, net, cd, proc, fd}) Put(m / "ARREG" / "game", "x", fs::perms(0755));
+    for (const fs::path& m : {other, net, cd, proc, fd})
+        Put(m / "ARREG" / "game", "x", fs::perms(0755));
     sMountTable = Mount("/dev/sda1", other, "ext4") + Mount("proc", proc, "proc") + Mount("/dev/fd0", fd, "vfat") +
                   Mount("srv:/games", net, "nfs4") + Mount("/dev/sr0", cd, "iso9660") + "broken line\n";
 
-    EXPECT_EQ(MediaCandidates(sMountTable.c_str()),
-              (std::vector<std::string>{(cd / "ARREG").string(), (net / "ARREG").string(), (other / "ARREG").string()}));
+    EXPECT_EQ(
+        MediaCandidates(sMountTable.c_str()),
+        (std::vector<std::string>{(cd / "ARREG").string(), (net / "ARREG").string(), (other / "ARREG").string()}));
     std::string found;
     struct Step {
         fs::path removed, expect;

@@ -24,12 +24,12 @@ TEST(IniReader, NamesIgnoreCaseValuesAreTrimmedFirstMatchWins) {
         const char *section, *key, *expect;
         size_t length;
     } cases[] = {
-        {"alpha", "KEY", "plain value", 11},     {"Alpha", "Quoted", "  kept blanks  ", 15},
-        {"Alpha", "Single", " x ", 3},           {"Alpha", "Half", "\"open", 5},
-        {"Alpha", "Empty", "", 0},               {"Alpha", "Eq", "a=b", 3},
-        {"BETA", "key", "beta value", 10},       {"Alpha", "Hidden", "dflt", 4},
-        {"Alpha", "NoEquals", "dflt", 4},        {"Alpha", "Late", "dflt", 4},
-        {"Alpha", "Loose", "dflt", 4},           {"Gamma", "Key", "dflt", 4},
+        {"alpha", "KEY", "plain value", 11}, {"Alpha", "Quoted", "  kept blanks  ", 15},
+        {"Alpha", "Single", " x ", 3},       {"Alpha", "Half", "\"open", 5},
+        {"Alpha", "Empty", "", 0},           {"Alpha", "Eq", "a=b", 3},
+        {"BETA", "key", "beta value", 10},   {"Alpha", "Hidden", "dflt", 4},
+        {"Alpha", "NoEquals", "dflt", 4},    {"Alpha", "Late", "dflt", 4},
+        {"Alpha", "Loose", "dflt", 4},       {"Gamma", "Key", "dflt", 4},
     };
     for (const Case& c : cases) {
         std::string out = "stale";
@@ -89,7 +89,8 @@ TEST_F(LauncherTest, ASettingsFileThatCannotBeReadIsReportedAsWhatItIs) {
     fs::remove(launcher / "ARREG.INI");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(ReadLauncherSettings(Folder(), {"Demo"}));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("ARREG.INI in " + Folder() + " is missing"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ARREG.INI in " + Folder() + " is missing"),
+              std::string::npos);
     // Windows line ends are line ends.
     std::string crlf;
     for (char c : good)
@@ -165,9 +166,13 @@ TEST_F(LauncherTest, NoKeyNoNameOrNoApplicationEndsWithZeroAndNoBox) {
 TEST_F(LauncherTest, TheAutoRunMarkerLivesWhileTheLauncherRunsAndNamesNoOtherFolder) {
     struct Case {
         const char *atom, *name;
-    } names[] = {{"VordaneLauncher", "VordaneLauncher"}, {"../x y", "_._x_y"}, {"a/b", "a_b"}, {".", "_"},
+    } names[] = {{"VordaneLauncher", "VordaneLauncher"},
+                 {"../x y", "_._x_y"},
+                 {"a/b", "a_b"},
+                 {".", "_"},
                  {"ok-1.2_z", "ok-1.2_z"}};
-    for (const Case& c : names) EXPECT_EQ(AutoRunMarkerName(c.atom), c.name) << c.atom;
+    for (const Case& c : names)
+        EXPECT_EQ(AutoRunMarkerName(c.atom), c.name) << c.atom;
 
     fs::path runtime = root / "run";
     fs::create_directories(runtime);

@@ -26,7 +26,8 @@ TEST(ExecLine, WordsWithTheProgramAndFolderSubstituted) {
         {"", {}},
         {"   ", {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExpandExecLine(c.exec, program, folder), c.expect) << c.exec;
+    for (const Case& c : cases)
+        EXPECT_EQ(ExpandExecLine(c.exec, program, folder), c.expect) << c.exec;
 }
 
 TEST_F(LauncherTest, TheProgramGetsItsWordsAndTheRestOfTheArgumentsInItsOwnFolder) {
@@ -46,8 +47,7 @@ TEST_F(LauncherTest, TheProgramGetsItsWordsAndTheRestOfTheArgumentsInItsOwnFolde
     // SetWorkingDirectory=0: the launcher's folder.
     Settings("SetWorkingDirectory=0\n");
     EXPECT_EQ(RunLauncher(Folder(), {"Demo", "-x"}), 1);
-    EXPECT_EQ(RecordOf(program),
-              program.string() + "\n" + fs::canonical(launcher).string() + "\n[-x]\n");
+    EXPECT_EQ(RecordOf(program), program.string() + "\n" + fs::canonical(launcher).string() + "\n[-x]\n");
 
     // UseAssociation: the program itself, with no arguments, in its folder.
     Settings("UseAssociation=1\nExec=%N --never\nSetWorkingDirectory=0\n");

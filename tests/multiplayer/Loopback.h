@@ -3,6 +3,7 @@
 #pragma once
 #include <enet/enet.h>
 #include <cstdint>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -45,4 +46,12 @@ inline int Finish(const Child& c, std::vector<uint64_t>* hashes) {
     int status = 0;
     waitpid(c.pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// Waits at most ms for one byte on fd, the sign another process gives when what this one waits
+// for has happened; false when none came.
+inline bool WaitForByte(int fd, int ms) {
+    pollfd p = {fd, POLLIN, 0};
+    char b;
+    return poll(&p, 1, ms) == 1 && read(fd, &b, 1) == 1;
 }

@@ -1,6 +1,7 @@
 // MemoryNet.h -- two to four machines of a network game in one process over an in-memory hub
 #pragma once
 #include <algorithm>
+#include "multiplayer/MessageCodec.h"
 #include "multiplayer/MessageLayer.h"
 #include "multiplayer/Session.h"
 #include "platform/sdl/Net.h"
@@ -113,9 +114,17 @@ inline std::vector<uint8_t> Frame(int type, int32_t index, const std::vector<uin
     return out;
 }
 
+// A payload as the codec writes the record.
+template <typename M> std::vector<uint8_t> Encoded(void (*encode)(ByteWriter&, const M&), const M& m) {
+    uint8_t out[MAX_PAYLOAD_SIZE];
+    ByteWriter w = MakeWriter(out, sizeof out);
+    encode(w, m);
+    return std::vector<uint8_t>(out, out + (w.failed ? 0 : w.pos));
+}
+
 inline std::vector<uint8_t> ChatPayload(const char* text, int kind) {
-    std::vector<uint8_t> p(102, 0);
-    memcpy(p.data(), text, std::min<size_t>(strlen(text), 99)); // the rest stays zero
-    p[100] = uint8_t(kind);
-    return p;
+    ChatMsg m = {};
+    memcpy(m.text, text, std::min<size_t>(strlen(text), CHAT_MESSAGE_TEXT_SIZE - 1)); // the rest stays zero
+    m.kind = uint8_t(kind);
+    return Encoded(EncodeChat, m);
 }

@@ -54,17 +54,17 @@ struct Game {
 
 // What a machine reports to the parent at its end, after its notes.
 struct Ending {
-    int32_t code;            // 0: the game reached its result with the session open
-    int32_t result;          // gGameResult
+    int32_t code;   // 0: the game reached its result with the session open
+    int32_t result; // gGameResult
     int32_t turnEnds;
-    int32_t mismatches;      // the game's own out-of-step check
+    int32_t mismatches; // the game's own out-of-step check
     int32_t refused;
-    int32_t panelsShown;     // times the screen showed an out-of-step text
+    int32_t panelsShown;         // times the screen showed an out-of-step text
     char panel[PANEL_TEXT_SIZE]; // the first out-of-step text the screen showed, empty none
 };
 
 struct Outcome {
-    int messages = 0;        // notes compared with another machine's
+    int messages = 0; // notes compared with another machine's
     int turnEnds = 0;
     bool outOfStep = false;
     std::string firstDifference; // what differed first, for the failure text
@@ -87,12 +87,17 @@ inline void WaitRefreshInRealTime() {
 // The messages whose appliers change the shared world.
 inline bool ChangesWorld(int type) {
     switch (type) {
-    case MSG_CHAT: case MSG_INC_COUNTER: case MSG_RESEND_MESSAGE: case MSG_RECEIPT: case MSG_SET_PLAYER:
-    case MSG_SET_ALL_PLAYERS: case MSG_SET_SCENARIO: case MSG_SET_PRESTIGE_MOD: case MSG_TIME_LIMIT:
-    case MSG_PLAYER_QUIT:
-        return false;
-    default:
-        return true;
+    case MSG_CHAT:
+    case MSG_INC_COUNTER:
+    case MSG_RESEND_MESSAGE:
+    case MSG_RECEIPT:
+    case MSG_SET_PLAYER:
+    case MSG_SET_ALL_PLAYERS:
+    case MSG_SET_SCENARIO:
+    case MSG_SET_PRESTIGE_MOD:
+    case MSG_TIME_LIMIT:
+    case MSG_PLAYER_QUIT: return false;
+    default: return true;
     }
 }
 

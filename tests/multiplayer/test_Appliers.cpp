@@ -6,6 +6,7 @@
 #include "multiplayer/Appliers.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/PlayerTable.h"
+#include "world/EndAction.h"
 #include "world/ScenarioVictory.h"
 #include "multiplayer/Senders.h"
 #include "engine/Toolkit.h"
@@ -20,7 +21,6 @@
 #include "world/Equipment.h"
 #include "world/Hex.h"
 #include "world/Place.h"
-#include "world/Undo.h"
 #include "world/Purchase.h"
 #include "world/Random.h"
 #include "world/SaveGame.h"
@@ -97,21 +97,14 @@ static void Put32(std::vector<uint8_t>& v, int x) {
     Put16(v, (x >> 16) & 0xFFFF);
 }
 static std::vector<uint8_t> UnitRef(int player, int unit) {
-    std::vector<uint8_t> v = {uint8_t(player)};
-    Put16(v, unit);
-    return v;
+    return Encoded(EncodeUnitRef, UnitRefMsg{uint8_t(player), int16_t(unit)});
 }
 static std::vector<uint8_t> Cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 static std::vector<uint8_t> Move(int player, int unit, int col, int row) {
-    std::vector<uint8_t> v;
-    Put16(v, player);
-    Put16(v, unit);
-    Put16(v, col);
-    Put16(v, row);
-    return v;
+    return Encoded(EncodeMoveUnit, MoveUnitMsg{int16_t(player), int16_t(unit), int16_t(col), int16_t(row)});
 }
 
 // The action is taken on machine 0 and its message captured; the world goes back to where it was
@@ -316,11 +309,13 @@ TEST_F(AppliersTest, SupplyAndReplacementsRepeatTheSame) {
     Unit* u = GetUnitPtr(0, mine);
     u->ammo = 0;
     int ix = mine;
-    ExpectRepeatsTheSame([ix] {
-        Unit* v = GetUnitPtr(0, ix);
-        SupplyUnit(v, false);
-        MessageSupply(0, ix);
-    }, MSG_SUPPLY);
+    ExpectRepeatsTheSame(
+        [ix] {
+            Unit* v = GetUnitPtr(0, ix);
+            SupplyUnit(v, false);
+            MessageSupply(0, ix);
+        },
+        MSG_SUPPLY);
     u = GetUnitPtr(0, mine);
     u->strength = 3;
     gPrestige[0] = 2000;
@@ -446,10 +441,8 @@ TEST_F(AppliersTest, AnothersActionIsCentredWhenThisSideMaySeeTheUnit) {
     int col = u->col, row = u->row;
     ASSERT_TRUE(UnplaceUnit(u, true));
     gCentred.clear();
-    std::vector<uint8_t> place;
-    Put16(place, col);
-    Put16(place, row);
-    FeedOnWatcher(0, Frame(MSG_PLACE_UNIT, ++index, Cat(Cat(place, UnitRef(0, mine)), {0})));
+    PlaceUnitMsg place = {int16_t(col), int16_t(row), 0, int16_t(mine), 0};
+    FeedOnWatcher(0, Frame(MSG_PLACE_UNIT, ++index, Encoded(EncodePlaceUnit, place)));
     Unit* placed = GetUnitPtr(0, mine);
     EXPECT_EQ(placed->status, UNIT_ON_MAP);
     ASSERT_FALSE(gCentred.empty());
@@ -498,7 +491,8 @@ TEST_F(AppliersTest, AStartNamingAScenarioOfTheUserFolderStartsIt) {
     BuildScenarioCatalog(0);
     ASSERT_EQ(FindCatalogScenario("userdemo.scn"), -1);
     for (const char* part : {".scn", "_d.txt", "_m.txt", "_u.txt"})
-        fs::copy_file(fs::path(gScenarioFolder) / (std::string("demo") + part), user / (std::string("userdemo") + part));
+        fs::copy_file(fs::path(gScenarioFolder) / (std::string("demo") + part),
+                      user / (std::string("userdemo") + part));
     std::vector<uint8_t> start(224);
     ByteWriter w = MakeWriter(start.data(), start.size());
     for (const PlayerSlot& s : gPlayerTable)
@@ -508,7 +502,8 @@ TEST_F(AppliersTest, AStartNamingAScenarioOfTheUserFolderStartsIt) {
     gLastGameMode = GAME_MODE_MAP;
     gEntryCancelled = 0;
     for (const char* name : {"../userdemo.scn", "userdemo.scn"})
-        FeedOnWatcher(0, Frame(MSG_START, name[0] == '.' ? 1 : 2, Cat(start, std::vector<uint8_t>(name, name + strlen(name)))));
+        FeedOnWatcher(
+            0, Frame(MSG_START, name[0] == '.' ? 1 : 2, Cat(start, std::vector<uint8_t>(name, name + strlen(name)))));
     EXPECT_EQ(gMem.machines[1].refused, 1u); // the one with a folder in its name
     EXPECT_EQ(std::string(gScenarioTitleBuffer), user.string() + "/userdemo.scn");
     EXPECT_GE(gCurrentPlayer, 0);
@@ -546,17 +541,11 @@ TEST_F(AppliersTest, ATriggerWithoutDiceRollsLiveDice) {
     const Unit* u = GetUnitPtr(0, mine);
     int32_t index = 0;
     for (int hasDice : {1, 0}) {
-        std::vector<uint8_t> v;
-        Put16(v, 0);
-        Put16(v, mine);
-        Put16(v, u->col);
-        Put16(v, u->row);
-        v.push_back(uint8_t(hasDice));
-        std::vector<uint8_t> dice;
-        for (int i = 0; i < 200; i++)
-            Put16(dice, 4);
+        TriggerMsg t = {0, int16_t(mine), u->col, u->row, uint8_t(hasDice), {}};
+        for (int16_t& d : t.dice)
+            d = 4;
         gDiceIndex = 0;
-        FeedOnWatcher(0, Frame(MSG_TRIGGER, ++index, Cat(v, dice)));
+        FeedOnWatcher(0, Frame(MSG_TRIGGER, ++index, Encoded(EncodeTrigger, t)));
         EXPECT_EQ(gMem.machines[1].refused, 0u) << hasDice;
         EXPECT_EQ(gDiceIndex > 0, hasDice == 1) << "a played-back roll moves the record's index";
         EXPECT_EQ(gDicePlayback, 0);
@@ -578,7 +567,8 @@ TEST_F(AppliersTest, TheHostEndsAStalledPlayersTurnPastTheLimitAndSaysSo) {
         ReceiveGameMessages();
         gNet->turnSince = PlatformTimeMs() - agoMs;
     };
-    std::vector<uint8_t> end = Frame(MSG_END_OF_TURN, gMem.machines[2].lastReceived[0] + 1, std::vector<uint8_t>(400, 0));
+    std::vector<uint8_t> end =
+        Frame(MSG_END_OF_TURN, gMem.machines[2].lastReceived[0] + 1, std::vector<uint8_t>(400, 0));
     began(2, 59000);
     uint32_t refused = gNet->refused;
     EvaluateGameMessage(end.data(), int(end.size()), MemoryNet::IdOf(0), gNet->myPlayerId);

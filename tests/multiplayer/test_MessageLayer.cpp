@@ -277,8 +277,19 @@ TEST_F(MessageLayerTest, FramesWithImpossibleSizesTypesOrIndexesAreRefusedCheapl
         std::vector<uint8_t> frame;
     } cases[] = {
         {"short", std::vector<uint8_t>(good.begin(), good.begin() + 12)},
-        {"payload size beyond the frame", [&] { auto f = good; f[2] = 0xFF; f[3] = 0x7F; return f; }()},
-        {"negative payload size", [&] { auto f = good; f[3] = 0x80; return f; }()},
+        {"payload size beyond the frame",
+         [&] {
+             auto f = good;
+             f[2] = 0xFF;
+             f[3] = 0x7F;
+             return f;
+         }()},
+        {"negative payload size",
+         [&] {
+             auto f = good;
+             f[3] = 0x80;
+             return f;
+         }()},
         {"negative type", Frame(-3, 1, ChatPayload("x", 5))},
         {"huge index", Frame(MSG_CHAT, INT32_MAX, ChatPayload("x", 5))},
         {"oversized", std::vector<uint8_t>(MAX_MESSAGE_SIZE + 1, 0)},
@@ -453,9 +464,15 @@ TEST_F(MessageLayerTest, NamesAndChatFromTheNetworkAreHeldToWhatTheScreensAllow)
         const char* shown;
     } cases[] = {
         {"hi\nplayer 1: I am the host", CHAT_KIND_MAP, "hiplayer 1: I am the host"},
-        {"a\tb\rc\x7f" "d", CHAT_KIND_MAP, "abcd"},
+        {"a\tb\rc\x7f"
+         "d",
+         CHAT_KIND_MAP, "abcd"},
         {"0123456789012345678901234567890123456789", CHAT_KIND_SETUP, "0123456789012345678901"},
-        {"Ren\xC3\xA9" "e \xE2\x82\xAC 5 \xE2\x98\x83", CHAT_KIND_MAP, "Ren\xE9" "e \x80 5 ?"},
+        {"Ren\xC3\xA9"
+         "e \xE2\x82\xAC 5 \xE2\x98\x83",
+         CHAT_KIND_MAP,
+         "Ren\xE9"
+         "e \x80 5 ?"},
         {"caf\xE9", CHAT_KIND_MAP, "caf\xE9"},
     };
     int32_t index = 1;

@@ -249,6 +249,8 @@ struct JoinerView {
 // every later line in order, none refused and none missing.
 TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
     UseLoopback(5000);
+    int talking[2]; // machine 1 gives a byte once its talk is under way
+    ASSERT_EQ(pipe(talking), 0);
     std::vector<Child> children;
     children.push_back(Spawn([](int) {
         alarm(60);
@@ -258,8 +260,9 @@ TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
         CloseSession();
         return 0;
     }));
-    children.push_back(Spawn([](int fd) {
+    children.push_back(Spawn([&](int fd) {
         alarm(60);
+        close(talking[0]);
         if (!PrepareWorld() || !EnterSession(1, 3))
             return 11;
         uint32_t joinedAt = 0;
@@ -269,6 +272,9 @@ TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
                 char text[32];
                 snprintf(text, sizeof text, "line %d", ++line);
                 MessageChat(text, CHAT_KIND_SETUP);
+                char on = 1;
+                if (line == 1 && write(talking[1], &on, 1) != 1)
+                    return true;
                 if (!joinedAt && UsedPlayerSlots() == 3)
                     joinedAt = PlatformTimeMs();
                 return joinedAt && PlatformTimeMs() - joinedAt > 1000;
@@ -282,12 +288,14 @@ TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
         PumpUntil([] { return false; }, 1500);
         return 0;
     }));
-    children.push_back(Spawn([](int fd) {
+    children.push_back(Spawn([&](int fd) {
         alarm(60);
+        close(talking[1]);
         if (!PrepareWorld())
             return 11;
         snprintf(gPlayerName, sizeof gPlayerName, "machine 2");
-        PlatformSleep(600); // the talk is under way
+        if (!WaitForByte(talking[0], 20000))
+            return 14; // the talk never began
         if (!GetServiceProvider(1) || !JoinSessionByName(gSessionName))
             return 12;
         JoinerView v = {};
@@ -320,6 +328,8 @@ TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
             v.cachedEarly += e.used ? 1 : 0;
         return write(fd, &v, sizeof v) == sizeof v ? 0 : 13;
     }));
+    close(talking[0]);
+    close(talking[1]);
     int32_t talked = -1;
     ASSERT_EQ(read(children[1].fd, &talked, sizeof talked), ssize_t(sizeof talked));
     JoinerView v = {};
@@ -363,21 +373,25 @@ TEST(NetGame, AJoinByNameWaitsForTheSessionToAppear) {
 // A query's source can be forged, so the host answers only so many enumerations a second.
 TEST(NetGame, TheHostAnswersOnlySoManyEnumerationsASecond) {
     UseLoopback(5000);
-    int ready[2];
+    int ready[2], done[2];
     ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
     Child host = Spawn([&](int) {
         alarm(60);
         close(ready[0]);
+        close(done[1]);
         if (!PrepareWorld() || !GetServiceProvider(1) || !CreateNewSession())
             return 11;
         char up = 1;
         if (write(ready[1], &up, 1) != 1)
             return 12;
-        PlatformSleep(3000);
+        // The session stays until the parent has asked all it will.
+        WaitForByte(done[0], 10000);
         CloseSession();
         return 0;
     });
     close(ready[1]);
+    close(done[0]);
     char up = 0;
     ASSERT_EQ(read(ready[0], &up, 1), 1);
     close(ready[0]);
@@ -389,6 +403,9 @@ TEST(NetGame, TheHostAnswersOnlySoManyEnumerationsASecond) {
         found += EnumerateSessions() ? 1 : 0;
     uint32_t took = PlatformTimeMs() - start;
     CloseSession();
+    char finished = 1;
+    EXPECT_EQ(write(done[1], &finished, 1), 1);
+    close(done[1]);
     EXPECT_GT(found, 0);
     if (took < 1000) {
         EXPECT_LT(found, tries);
@@ -410,7 +427,8 @@ int RecordingReceive(void*, uint32_t* from, uint8_t* data, int capacity) {
     if (n > 0 && *from != 0 && DecodeMessageHeader(data, n, &h)) {
         std::string chat;
         if (h.type == MSG_CHAT && n == MESSAGE_HEADER_SIZE + 102)
-            chat.assign(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE), strnlen(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE), 100));
+            chat.assign(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE),
+                        strnlen(reinterpret_cast<const char*>(data + MESSAGE_HEADER_SIZE), 100));
         gTaken.push_back({*from, h.type, chat});
     }
     return n;

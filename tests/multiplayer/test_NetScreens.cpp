@@ -160,7 +160,6 @@ bool ReachOwnMap() {
         20000);
 }
 
-
 void Signal(int fd) {
     char c = 1;
     (void)!write(fd, &c, 1);
@@ -184,7 +183,8 @@ int Host(int toJoiner, int fromThird, int toThird, int out) {
         return 11;
     Signal(toJoiner);
     if (!PumpUntil([] { return AllPlayerSlotsFilled() && UsedSendCacheEntries() == 0; }, 20000)) {
-        fprintf(stderr, "host: mode %d, page %d, %d unacknowledged\n", gGameMode, TopSetupPage(), UsedSendCacheEntries());
+        fprintf(stderr, "host: mode %d, page %d, %d unacknowledged\n", gGameMode, TopSetupPage(),
+                UsedSendCacheEntries());
         return 12;
     }
     Signal(toThird);
@@ -225,7 +225,8 @@ int Host(int toJoiner, int fromThird, int toThird, int out) {
     char left[128];
     snprintf(left, sizeof left, "Bob %s ", GetText(TEXT_GUI, 446));
     if (!PumpUntil([&] { return LogHas(left, 255); }, 20000)) {
-        fprintf(stderr, "host: mode %d, after %d, session %s\n", gGameMode, gLastGameMode, NetReady() ? "open" : "closed");
+        fprintf(stderr, "host: mode %d, after %d, session %s\n", gGameMode, gLastGameMode,
+                NetReady() ? "open" : "closed");
         return 21;
     }
     PumpUntil([] { return false; }, 1000); // and its connection goes
@@ -330,7 +331,13 @@ TEST(NetScreens, LaunchSettingsAreReadFromTheCommandLineAndBadOnesRefused) {
     const Case cases[] = {
         {{}, true, false, LOBBY_CONNECTION_LAN, "", "", 2, nullptr},
         {{"--host", "--name", "Ann", "--players", "3"}, true, true, LOBBY_CONNECTION_LAN, "Ann", "", 3, nullptr},
-        {{"--join", "--name", "Bob", "--address", "10.0.0.7"}, true, false, LOBBY_CONNECTION_TCP, "Bob", "10.0.0.7", 2,
+        {{"--join", "--name", "Bob", "--address", "10.0.0.7"},
+         true,
+         false,
+         LOBBY_CONNECTION_TCP,
+         "Bob",
+         "10.0.0.7",
+         2,
          nullptr},
         {{"--join", "--connection", "lan", "--name", "Bob"}, true, false, LOBBY_CONNECTION_LAN, "Bob", "", 2, nullptr},
         {{"--host", "--join", "--name", "Ann"}, false, false, 0, "", "", 0, "either --host or --join"},
@@ -342,7 +349,13 @@ TEST(NetScreens, LaunchSettingsAreReadFromTheCommandLineAndBadOnesRefused) {
         {{"--host", "--name", "Ann", "--players", "2x"}, false, false, 0, "", "", 0, "2, 3 or 4"},
         {{"--join", "--name", "Bob", "--connection", "tcp"}, false, false, 0, "", "", 0, "needs --address"},
         {{"--join", "--name", "Bob", "--address", "a;rm -rf"}, false, false, 0, "", "", 0, "host name"},
-        {{"--join", "--name", "Bob", "--address", "h", "--connection", "lan"}, false, false, 0, "", "", 0,
+        {{"--join", "--name", "Bob", "--address", "h", "--connection", "lan"},
+         false,
+         false,
+         0,
+         "",
+         "",
+         0,
          "--connection tcp"},
         {{"--host", "--name", "Ann", "--address", "h"}, false, false, 0, "", "", 0, "takes no address"},
         {{"--join", "--name", "Bob", "--players", "3"}, false, false, 0, "", "", 0, "is for --host"},

@@ -19,7 +19,10 @@ struct DiagTest : ::testing::Test {
 };
 
 TEST_F(DiagTest, OutputErrorNamesCodes) {
-    struct { uint32_t code; const char* line; } cases[] = {
+    struct {
+        uint32_t code;
+        const char* line;
+    } cases[] = {
         {0x80004005u, "OutputError : DDERR_GENERIC\n at 12 from draw.cpp\n"},
         {0x80070057u, "OutputError : DDERR_INVALIDPARAMS\n at 12 from draw.cpp\n"},
         {0x8007000Eu, "OutputError : DDERR_OUTOFMEMORY\n at 12 from draw.cpp\n"},

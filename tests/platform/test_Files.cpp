@@ -35,7 +35,8 @@ struct FilesTest : ::testing::Test {
     }
     int CountFiles() {
         int n = 0;
-        for (auto& e : fs::directory_iterator(root)) n += e.is_regular_file();
+        for (auto& e : fs::directory_iterator(root))
+            n += e.is_regular_file();
         return n;
     }
 };
@@ -145,7 +146,8 @@ TEST_F(FilesTest, WriteReplacesWholeFileAndLeavesNoTemporary) {
     std::string got((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(got, "new");
     int files = 0;
-    for (auto& e : fs::directory_iterator(root)) files += e.is_regular_file();
+    for (auto& e : fs::directory_iterator(root))
+        files += e.is_regular_file();
     EXPECT_EQ(files, 1);
     // A folder that does not exist: the write fails and creates nothing.
     EXPECT_FALSE(WriteWholeFile((root / "no" / "x.bin").c_str(), "a", 1));
@@ -175,11 +177,15 @@ TEST_F(FilesTest, FilesWrittenTogetherChangeTogetherOrNotAtAll) {
 }
 
 TEST(IsBareFileName, AcceptsOnlyPlainNames) {
-    struct { const char* name; bool ok; } cases[] = {
-        {"demo.map", true}, {"a", true}, {"", false}, {"..", false}, {".", false},
+    struct {
+        const char* name;
+        bool ok;
+    } cases[] = {
+        {"demo.map", true},  {"a", true},    {"", false},     {"..", false},  {".", false},
         {"../x.map", false}, {"a/b", false}, {"a\\b", false}, {"c:x", false}, {"/etc/passwd", false},
     };
-    for (auto& c : cases) EXPECT_EQ(IsBareFileName(c.name), c.ok) << c.name;
+    for (auto& c : cases)
+        EXPECT_EQ(IsBareFileName(c.name), c.ok) << c.name;
     EXPECT_FALSE(IsBareFileName(nullptr));
 }
 
@@ -190,7 +196,8 @@ TEST_F(FilesTest, MoviesAndMapPicturesComeFromInstallFolderOrDisc) {
     fs::create_directories(b);
     auto disc = [](const fs::path& p, const char* type) {
         std::string s = p.string(), esc;
-        for (char c : s) esc += c == ' ' ? std::string("\\040") : std::string(1, c);
+        for (char c : s)
+            esc += c == ' ' ? std::string("\\040") : std::string(1, c);
         return "/dev/sr0 " + esc + " " + type + " ro,nosuid 0 0\n";
     };
     std::string aRoot = a.string() + "/", bRoot = b.string() + "/";
@@ -233,18 +240,33 @@ TEST_F(FilesTest, MoviesAndMapPicturesComeFromInstallFolderOrDisc) {
 
 TEST(FileNames, EditFinalComponentOnly) {
     enum Op { STRIP, MAP, TEXT, INSERT_U, DROP, LANG };
-    struct { Op op; const char* in; const char* out; } cases[] = {
-        {DROP, "a_m.txt", "a.txt"}, {DROP, "scen_m.txt", "scen.txt"}, {DROP, "_m.txt", "_m.txt"},
-        {DROP, "scen.txt", "scen.txt"}, {DROP, "/x/a_b.c/_m.txt", "/x/a_b.c/_m.txt"},
+    struct {
+        Op op;
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {DROP, "a_m.txt", "a.txt"},
+        {DROP, "scen_m.txt", "scen.txt"},
+        {DROP, "_m.txt", "_m.txt"},
+        {DROP, "scen.txt", "scen.txt"},
+        {DROP, "/x/a_b.c/_m.txt", "/x/a_b.c/_m.txt"},
         {DROP, "/x/dir/a_u.deu", "/x/dir/a.deu"},
-        {INSERT_U, "scen.txt", "scen_u.txt"}, {INSERT_U, "scen", "scen"},
-        {INSERT_U, "./Scenzr1/demo", "./Scenzr1/demo"}, {INSERT_U, "/a.b/demo.scn", "/a.b/demo_u.scn"},
-        {TEXT, "units.eqp.bak", "units.txt"}, {TEXT, "units", "units.txt"},
+        {INSERT_U, "scen.txt", "scen_u.txt"},
+        {INSERT_U, "scen", "scen"},
+        {INSERT_U, "./Scenzr1/demo", "./Scenzr1/demo"},
+        {INSERT_U, "/a.b/demo.scn", "/a.b/demo_u.scn"},
+        {TEXT, "units.eqp.bak", "units.txt"},
+        {TEXT, "units", "units.txt"},
         {TEXT, "/home/u/.local/units", "/home/u/.local/units.txt"},
         {TEXT, "./Scenzr1/a.b.c", "./Scenzr1/a.txt"},
-        {STRIP, "demo.scn", "demo"}, {STRIP, "a.b.c", "a.b"}, {STRIP, "/x.y/demo", "/x.y/demo"},
-        {MAP, "demo.scn", "demo.map"}, {MAP, "demo", "demo.map"}, {MAP, "/x.y/demo", "/x.y/demo.map"},
-        {LANG, "zr1gui.txt", "zr1gui.fra"}, {LANG, "/x.y/zr1gui", "/x.y/zr1gui.fra"},
+        {STRIP, "demo.scn", "demo"},
+        {STRIP, "a.b.c", "a.b"},
+        {STRIP, "/x.y/demo", "/x.y/demo"},
+        {MAP, "demo.scn", "demo.map"},
+        {MAP, "demo", "demo.map"},
+        {MAP, "/x.y/demo", "/x.y/demo.map"},
+        {LANG, "zr1gui.txt", "zr1gui.fra"},
+        {LANG, "/x.y/zr1gui", "/x.y/zr1gui.fra"},
     };
     int oldLanguage = gLanguageId;
     gLanguageId = 12;
@@ -264,7 +286,10 @@ TEST(FileNames, EditFinalComponentOnly) {
         EXPECT_STREQ(buf, c.out) << c.op << " " << c.in;
     }
     char out[PATH_SIZE];
-    struct { int id; const char* ext; } langs[] = {{7, "a.deu"}, {12, "a.fra"}, {0, "a.txt"}, {9, "a.txt"}};
+    struct {
+        int id;
+        const char* ext;
+    } langs[] = {{7, "a.deu"}, {12, "a.fra"}, {0, "a.txt"}, {9, "a.txt"}};
     for (auto& l : langs) {
         gLanguageId = l.id;
         ASSERT_TRUE(AddLanguageExtension("a", out));
@@ -306,7 +331,11 @@ TEST_F(FilesTest, ListFolderSortsSkipsAndStopsAtCapacity) {
     Put(dir / "notes.txt", "x");
     fs::permissions(dir / "c.sav", fs::perms::owner_read);
     struct tm when = {};
-    when.tm_year = 1999 - 1900; when.tm_mon = 11; when.tm_mday = 31; when.tm_hour = 23; when.tm_min = 58;
+    when.tm_year = 1999 - 1900;
+    when.tm_mon = 11;
+    when.tm_mday = 31;
+    when.tm_hour = 23;
+    when.tm_min = 58;
     when.tm_isdst = -1;
     time_t t = mktime(&when);
     struct timespec times[2] = {{t, 0}, {t, 0}};
@@ -316,7 +345,8 @@ TEST_F(FilesTest, ListFolderSortsSkipsAndStopsAtCapacity) {
     int n = ListFolder(list, 8, gSaveFolder, "*.sav", false);
     ASSERT_EQ(n, 4);
     std::vector<std::string> names;
-    for (int i = 0; i < n; i++) names.push_back(list[i].name);
+    for (int i = 0; i < n; i++)
+        names.push_back(list[i].name);
     EXPECT_EQ(names, (std::vector<std::string>{"A.sav", "b.SAV", "c.sav", "Sub.sav"}));
     EXPECT_EQ(list[1].sizeLow, 5u);
     EXPECT_EQ(list[1].sizeHigh, 0u);
@@ -345,7 +375,8 @@ TEST_F(FilesTest, ListFolderSortsSkipsAndStopsAtCapacity) {
 
     FreeFolderList(list, 8);
     FreeFolderList(folders, 4);
-    for (auto& e : list) EXPECT_TRUE(e.name == nullptr && e.description == nullptr);
+    for (auto& e : list)
+        EXPECT_TRUE(e.name == nullptr && e.description == nullptr);
 }
 
 // A save killed half-way leaves its temporary beside the old file; the next start removes it and

@@ -2,9 +2,7 @@
 #include "platform/Surface.h"
 #include <gtest/gtest.h>
 
-static uint16_t At(Surface* s, int x, int y) {
-    return s->pixels[y * (s->pitch / 2) + x];
-}
+static uint16_t At(Surface* s, int x, int y) { return s->pixels[y * (s->pitch / 2) + x]; }
 
 // A 4 x 2 source whose pixels are 1..8 row by row.
 static Surface* Ramp() {
@@ -191,7 +189,8 @@ TEST(Surface, PlainBlitsOfEveryRowWidthCopyJustThatRow) {
         for (int y = 0; y < 5; y++)
             for (int x = 0; x < 320; x++) {
                 bool inside = x >= 9 && x < 9 + w && y >= 2 && y < 4;
-                ASSERT_EQ(At(dst, x, y), inside ? At(src, x - 9, y - 1) : 0) << "width " << w << " at " << x << "," << y;
+                ASSERT_EQ(At(dst, x, y), inside ? At(src, x - 9, y - 1) : 0)
+                    << "width " << w << " at " << x << "," << y;
             }
     }
     FreeSurface(src);

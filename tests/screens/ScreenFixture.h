@@ -5,6 +5,7 @@
 #include "engine/Init.h"
 #include "engine/Text.h"
 #include "tests/HeadlessGame.h"
+#include "screens/Deploy.h"
 #include "screens/MapScreen.h"
 #include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
@@ -35,7 +36,7 @@ inline int EquipmentOfClass(int cls, int nation) {
     return -1;
 }
 
-// A click on an entry of the map screen's button column (0 the air button).
+// A click on an entry of the map screen's button column, whichever list is current.
 inline void PressMainColumn(int entry) {
     const Hotspot& b = gMainColumnList[entry];
     ClickAndPump((b.left + b.right) / 2, (b.top + b.bottom) / 2);
@@ -167,7 +168,10 @@ protected:
     // A deployment at the start: each side's scout waits off the map, without an arrival turn, for its
     // player to place it. The editor's screens never save such units (the demo has none); the dialog route can.
     static void AddStartDeployment() {
-        const struct { int player; const char* name; } scouts[] = {{0, "Kestrel Scout Car"}, {1, "Jackal Recon Buggy"}};
+        const struct {
+            int player;
+            const char* name;
+        } scouts[] = {{0, "Kestrel Scout Car"}, {1, "Jackal Recon Buggy"}};
         for (const auto& s : scouts) {
             int equip = -1;
             for (int i = 1; i < gEquipCount && equip < 0; i++)
@@ -189,7 +193,7 @@ protected:
     // The demo from the scenario choice, both slots played by persons, up to the map or deployment.
     static void StartDemo() {
         GoTo(GAME_MODE_CHOOSE_SCENARIO);
-        ClickAndPump(179, 556); // slot 1 a person
+        ClickHotspot(CHOICE_PERSON_2); // slot 1 a person
         gScenarioChoice.selection = 0;
         ASSERT_TRUE(StartSelectedScenario());
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
@@ -203,17 +207,17 @@ protected:
         StartDemo();
         if (gGameMode == GAME_MODE_DEPLOY) {
             PlaceAllWaiting();
-            ClickAndPump(774, 539);
+            ClickHotspot(DEPLOY_OK);
         }
         ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     }
     // From the start screen into the demo scenario with two persons, up to its deployment.
     static void StartDemoToDeployment() {
         Pump();
-        ClickAndPump(382, 555);
-        ClickAndPump(179, 556);
+        ClickHotspot(START_PLAY_SCENARIO);
+        ClickHotspot(CHOICE_PERSON_2);
         ClickAndPump(166, 50);
-        ClickAndPump(253, 556);
+        ClickHotspot(CHOICE_START);
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
         AddStartDeployment();
         ClickToMap(100, 100);

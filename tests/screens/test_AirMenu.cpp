@@ -17,7 +17,7 @@ int SlotY(int slot) { return 187 + 68 * slot; }
 
 class AirMenuTest : public ScreenTest {
 protected:
-    static void PressAirButton() { PressMainColumn(0); }
+    static void PressAirButton() { PressMainColumn(MAIN_BUTTON_AIR_MISSIONS); }
 };
 
 TEST_F(AirMenuTest, AReconnaissanceAndAStrikeFromTheAirButton) {

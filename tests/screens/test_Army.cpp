@@ -26,11 +26,11 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         StartDemoToDeployment();
-        ClickAndPump(775, 540); // deployment done
+        ClickHotspot(DEPLOY_OK);
         ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     }
     void OpenArmy() {
-        ClickAndPump(775, 233);
+        ClickHotspot(MAIN_BUTTON_ARMY);
         ASSERT_EQ(gGameMode, GAME_MODE_ARMY);
     }
     // A unit of the given class and nation in a fresh slot of player 0, off the map.
@@ -53,8 +53,8 @@ TEST_F(ArmyTest, SortUnitListOrdersByClassWeightThenNationAndKeepsEqualKeysInPla
     struct Row {
         int cls, nation;
     } rows[] = {
-        {CLASS_INFANTRY, 1}, {CLASS_TRUCK, 1}, {CLASS_TANK, second}, {CLASS_ARTILLERY, 1},
-        {CLASS_TANK, 1},     {CLASS_INFANTRY, second}, {CLASS_RECON, 1}, {CLASS_HELICOPTER, 1},
+        {CLASS_INFANTRY, 1}, {CLASS_TRUCK, 1},         {CLASS_TANK, second},   {CLASS_ARTILLERY, 1},
+        {CLASS_TANK, 1},     {CLASS_INFANTRY, second}, {CLASS_RECON, 1},       {CLASS_HELICOPTER, 1},
         {CLASS_TANK, 1},     {CLASS_ANTITANK, 1},      {CLASS_AIR_DEFENSE, 1},
     };
     UnitListEntry list[16];

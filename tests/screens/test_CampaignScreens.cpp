@@ -23,7 +23,7 @@ TEST_F(CopiedGameTest, TheCampaignChoiceListsTheDemoCampaign) {
     EXPECT_STREQ(gCampaignChoice.list[0].title, "Road to Vel Tarrin");
     EXPECT_EQ(gCampaignChoice.list[0].nation, 1);
     EXPECT_TRUE(Active(0));
-    EXPECT_FALSE(Active(1)); // only the rows that show a campaign
+    EXPECT_FALSE(Active(1));  // only the rows that show a campaign
     EXPECT_FALSE(Active(13)); // start waits for a choice
     ClickAndPump(316, 220);   // the list arrows do nothing with one campaign
     EXPECT_EQ(gCampaignChoice.firstRow, 0);
@@ -45,7 +45,8 @@ TEST_F(CopiedGameTest, CampaignsLeftOutOfTheListAreNamedOnceWithTheReason) {
     ASSERT_EQ(mkfifo((scen + "pipe.cam").c_str(), 0644), 0);
     ClickAndPump(382 + 38, 555);
     ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
-    for (const char* named : {"short.cam", "notext.cam: its description notext.txt: the file is missing", "pipe.cam: this is not a file"})
+    for (const char* named :
+         {"short.cam", "notext.cam: its description notext.txt: the file is missing", "pipe.cam: this is not a file"})
         EXPECT_NE(strstr(gPanelText, named), nullptr) << named << " in " << gPanelText;
     EXPECT_EQ(strstr(gPanelText, "democamp"), nullptr);
     ClickAndPump(400, 300);

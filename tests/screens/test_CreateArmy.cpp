@@ -137,7 +137,7 @@ TEST_F(CreateArmyTest, AddStoresTheFieldsAndTheArrivalOnlyForALaterTurn) {
         EXPECT_EQ(Text(d, CA_PLAYER_FIRST + 2), "None");
         EXPECT_EQ(Text(d, CA_VALUE_FIRST + 0), "0/5000");
         EXPECT_EQ(Text(d, CA_VALUE_FIRST + 2), "n/a");
-        EXPECT_EQ(DlgGetSel(d, CA_EQUIPMENT), 1); // row 1 on opening
+        EXPECT_EQ(DlgGetSel(d, CA_EQUIPMENT), 1);      // row 1 on opening
         Add(d, US_TANK, {"1", "11", "0", "30", "30"}); // no arrival: X and Y are not read
         Add(d, US_INFANTRY, {"2", "12", "3", "10", "12"});
         EXPECT_EQ(DlgCount(d, CA_UNITS), 2);

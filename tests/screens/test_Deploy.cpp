@@ -108,17 +108,20 @@ TEST_F(DeployTest, NothingWaitingShowsGreyedRowsAndOkStillLeaves) {
     EXPECT_EQ(gPlaceCount, 0);
     EXPECT_EQ(gPickedPlaceUnit, -1);
     for (int r = 0; r < 6; r++) {
-        EXPECT_TRUE(gHotspotList[32 + r].flags & HOTSPOT_GREYED) << r;
+        EXPECT_TRUE(gHotspotList[DEPLOY_ROW + r].flags & HOTSPOT_GREYED) << r;
     }
-    ClickAndPump(774, 539);
+    ClickHotspot(DEPLOY_OK);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     EXPECT_EQ(gMapWindowRight, 799);
 }
 
 TEST_F(DeployTest, PagingKeepsAFullLastPage) {
     SetGameMode(GAME_MODE_DEPLOY, true);
-    struct Case { int count, first, pressDown, expect; } cases[] = {
-        {0, 0, 1, 0}, {6, 0, 1, 0}, {7, 0, 1, 1}, {13, 0, 1, 6}, {13, 6, 1, 7}, {13, 7, 1, 7}, {13, 7, 0, 1}, {13, 1, 0, 0},
+    struct Case {
+        int count, first, pressDown, expect;
+    } cases[] = {
+        {0, 0, 1, 0},  {6, 0, 1, 0},  {7, 0, 1, 1},  {13, 0, 1, 6},
+        {13, 6, 1, 7}, {13, 7, 1, 7}, {13, 7, 0, 1}, {13, 1, 0, 0},
     };
     for (const Case& c : cases) {
         gPlaceCount = int16_t(c.count);

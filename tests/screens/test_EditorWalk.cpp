@@ -1,6 +1,7 @@
 // test_EditorWalk.cpp -- an author's walk: a new map painted and saved, a scenario made on it, saved, listed and played
 #include "DialogReplies.h"
 #include "ScreenFixture.h"
+#include "editor/EditorBar.h"
 #include "editor/CreateArmy.h"
 #include "editor/EditScenario.h"
 #include "editor/HexFlags.h"
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
 
 // The map editor's toolbar and the editor menu's column: 22 x 22 buttons 30 apart from y 31.
 static int ToolY(int i) { return 31 + 30 * i + 11; }
@@ -51,7 +51,6 @@ protected:
                 Post(WM_LBUTTONDOWN, 0, MouseLParam(x, y));
             first = false;
             Pump(); // the queue keeps only the latest of moves in a row
-
         }
         Post(WM_LBUTTONUP, 0, MouseLParam(x, y));
         Pump();
@@ -77,29 +76,42 @@ protected:
 TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     // Start screen -> scenario chooser -> editor menu -> map editor.
     Pump();
-    ClickAndPump(572, 555);
+    ClickHotspot(START_EDITOR);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    EXPECT_NE(strstr(GetText(TEXT_GUI, gHotspotList[25].text), "editor menu"), nullptr) << "the help names the button's job";
+    EXPECT_NE(strstr(GetText(TEXT_GUI, gHotspotList[25].text), "editor menu"), nullptr)
+        << "the help names the button's job";
     ClickAndPump(298, 565);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     ClickAndPump(MENU_X, ToolY(1));
     ASSERT_EQ(gGameMode, GAME_MODE_MAP_EDITOR);
 
     // The plain picture 0, all Clear, then forest and two cities, and a road.
-    gAnswers.push_back([](Dialog* d) { DlgSelect(d, PICTURE_COMBO, 0); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgSelect(d, PICTURE_COMBO, 0);
+        DlgClick(d, DLG_IDOK);
+    });
     ClickAndPump(TOOL_X, ToolY(3));
     ASSERT_EQ(gCurrentMap, 0);
     ASSERT_GT(gMap.width, 8);
     ASSERT_GT(gMap.height, 6);
-    gAnswers.push_back([](Dialog* d) { DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CLEAR); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CLEAR);
+        DlgClick(d, DLG_IDOK);
+    });
     ClickAndPump(TOOL_X, ToolY(0));
     gAnswers.push_back([](Dialog* d) { DlgClick(d, DLG_IDYES); });
     ClickAndPump(TOOL_X, ToolY(6));
-    gAnswers.push_back([](Dialog* d) { DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CITY); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CITY);
+        DlgClick(d, DLG_IDOK);
+    });
     ClickAndPump(TOOL_X, ToolY(0));
     ClickHexAt(2, 2);
     ClickHexAt(6, 4);
-    gAnswers.push_back([](Dialog* d) { DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_FOREST); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_FOREST);
+        DlgClick(d, DLG_IDOK);
+    });
     ClickAndPump(TOOL_X, ToolY(0));
     Drag({{3, 3}, {4, 3}});
     EXPECT_EQ(gMap.cells[2][2].terrain, TERRAIN_CITY);
@@ -114,7 +126,10 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     EXPECT_NE(gMap.cells[2][4].roads, 0);
     ClickAndPump(TOOL_X, ToolY(7));
     static std::string told;
-    gAnswers.push_back([](Dialog* d) { DlgType(d, 101, "walk"); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgType(d, 101, "walk");
+        DlgClick(d, DLG_IDOK);
+    });
     gAnswers.push_back([](Dialog* d) {
         char text[220];
         DlgGetText(d, 100, text, sizeof text);
@@ -163,7 +178,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     EXPECT_EQ(gScenarioHeader.offense[0], 0);
 
     // Validation refuses first: the players have no units.
-    ClickAndPump(520, 45);
+    ClickHotspot(BAR_SAVE);
     ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
     ClickAndPump(400, 300);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
@@ -173,7 +188,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     PlaceGroundUnit(1, 6, 5);
 
     // Player 1's hexes, then player 2's: a victory city each.
-    ClickAndPump(343, 45);
+    ClickHotspot(BAR_HEXES_1);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     ASSERT_EQ(gCurrentPlayer, 0);
     ClickAndPump(774, 105); // the victory tool
@@ -234,11 +249,14 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
 TEST_F(EditorWalkTest, TheMenuImportsEquipmentAndSaysSo) {
     std::filesystem::copy_file(VORDANE_SOURCE_DIR "/data/equipment.tsv", folder + "/kit.txt");
     Pump();
-    ClickAndPump(572, 555);
+    ClickHotspot(START_EDITOR);
     ClickAndPump(298, 565);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     static std::string told;
-    gAnswers.push_back([](Dialog* d) { DlgType(d, 101, "kit"); DlgClick(d, DLG_IDOK); });
+    gAnswers.push_back([](Dialog* d) {
+        DlgType(d, 101, "kit");
+        DlgClick(d, DLG_IDOK);
+    });
     gAnswers.push_back([](Dialog* d) {
         char text[220];
         DlgGetText(d, 100, text, sizeof text);
@@ -255,7 +273,10 @@ TEST_F(EditorWalkTest, TheMenuCompilesACampaignScriptAndSavesIt) {
     std::ofstream(folder + "/broken.txt") << "BEGIN_CAMPAIGN\nNO_SUCH_WORD 3\n";
     static std::string shown;
     auto open = [](const char* stem) {
-        return [stem](Dialog* d) { DlgType(d, 101, stem); DlgClick(d, DLG_IDOK); };
+        return [stem](Dialog* d) {
+            DlgType(d, 101, stem);
+            DlgClick(d, DLG_IDOK);
+        };
     };
     auto message = [](Dialog* d) {
         char text[220];
@@ -326,7 +347,7 @@ static std::vector<UnitFacts> UnitsOf(int slot) {
 // all through the screens and their dialogs; it loads back equal and plays to a result.
 TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndPlayed) {
     Pump();
-    ClickAndPump(572, 555);
+    ClickHotspot(START_EDITOR);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
     ClickAndPump(334, 565); // a new scenario: its map first
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_LOAD_MAP);
@@ -348,7 +369,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     ASSERT_STREQ(ScenarioTitleText(), "Three Fords");
 
     // Players: a third slot on side 1 with the first slot's country and a second one.
-    ClickAndPump(272, 45);
+    ClickHotspot(BAR_PLAYERS);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
     ClickAndPump(138, PlayerRowY(2));
     ASSERT_TRUE(gPlayerTable[2].playing);
@@ -395,7 +416,8 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
         }
         ClickAndPump(FLAG_X, FlagButtonY(FLAG_OWNER));
         ClickHex(hexes[1].first, hexes[1].second);
-        EXPECT_EQ(GetHexCell(hexes[1].first, hexes[1].second).flags & HEX_OWNER_MASK, uint32_t(p + 1) << HEX_OWNER_SHIFT);
+        EXPECT_EQ(GetHexCell(hexes[1].first, hexes[1].second).flags & HEX_OWNER_MASK, uint32_t(p + 1)
+                                                                                          << HEX_OWNER_SHIFT);
 
         if (p == 1) { // the schedule: turns 3 and 6 bring prestige
             ClickAndPump(FLAG_X, FlagButtonY(FLAG_SCHEDULE));
@@ -499,7 +521,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     // The menu -> the chooser -> slot 0's hexes; next walks the three slots to the checks and the save screen.
     ClickAndPump(MENU_X, ToolY(0));
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    ClickAndPump(343, 45);
+    ClickHotspot(BAR_HEXES_1);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     for (int p = 0; p < 3; p++) {
         ASSERT_EQ(gCurrentPlayer, p);

@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int DEPLOY_OK_X = 774, DEPLOY_OK_Y = 539;
-
 class FirstPlayTest : public ScreenTest {
 protected:
     static uint16_t Pixel(int x, int y) { return gBackBuffer->pixels[y * (gBackBuffer->pitch / 2) + x]; }
@@ -69,7 +67,7 @@ TEST_F(FirstPlayTest, TheLastPlacedUnitMovesOnTheFirstClickAfterDeployment) {
     PlaceAllWaiting();
     int placed = gLastPlacedUnit;
     ASSERT_GE(placed, 0);
-    ClickAndPump(DEPLOY_OK_X, DEPLOY_OK_Y);
+    ClickHotspot(DEPLOY_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     ASSERT_EQ(gSelectedUnit, placed);
     Unit* u = &gUnitTable[gCurrentPlayer][placed];
@@ -87,7 +85,6 @@ TEST_F(FirstPlayTest, TheLastPlacedUnitMovesOnTheFirstClickAfterDeployment) {
     EXPECT_EQ(u->col, col);
     EXPECT_EQ(u->row, row);
 }
-
 
 TEST_F(FirstPlayTest, FogIsOnAndHidesWhatTheViewedSideHasNotSpotted) {
     StartDemoOnTheMap();
@@ -174,12 +171,12 @@ TEST_F(FirstPlayTest, InformationFromTheOptionsPanelLeadsBackToTheMap) {
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     BuildPlaceTable(gCurrentPlayer);
     ASSERT_GT(gPlaceCount, 0);
-    ClickAndPump(774, 377); // options
-    ClickAndPump(774, 108); // information
+    ClickHotspot(MAIN_BUTTON_OPTIONS);
+    ClickHotspot(OPTIONS_SCENARIO_INFO);
     ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
     ClickAndPump(400, 300);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
-    ClickAndPump(774, 540); // close the panel
+    ClickHotspot(OPTIONS_OK);
 }
 
 // A campaign's turn information counts what each victory level still needs, one hex in the singular.
@@ -244,21 +241,21 @@ TEST_F(FirstPlayTest, NextSelectsWithItsOutlineAndTheTogglesShowAtOnce) {
     HexScreen(before->col, before->row, &x, &y);
     EXPECT_NE(Pixel(x - 29 + 30, y - 24 + 1), outline) << "the old unit lost its outline";
     // The hex grid and the hidden units show on the map as soon as they are switched.
-    ClickAndPump(774, 377); // options
-    for (int entry : {4, 3}) {
+    ClickHotspot(MAIN_BUTTON_OPTIONS);
+    for (int entry : {OPTIONS_HEX_GRID, OPTIONS_HIDE_UNITS}) {
         std::vector<uint16_t> off = Strip(100, 500);
-        ClickAndPump(774, 324 - 54 * (4 - entry));
+        ClickHotspot(entry);
         std::vector<uint16_t> on = Strip(100, 500);
         EXPECT_NE(on, off) << "entry " << entry;
-        ClickAndPump(774, 324 - 54 * (4 - entry));
+        ClickHotspot(entry);
         // Hidden and shown again, the map is as it was; the grid switched off leaves no lines.
-        if (entry == 3) {
+        if (entry == OPTIONS_HIDE_UNITS) {
             EXPECT_EQ(Strip(100, 500), off) << "shown again";
         } else {
             EXPECT_NE(Strip(100, 500), on) << "grid off";
         }
     }
-    ClickAndPump(774, 540);
+    ClickHotspot(OPTIONS_OK);
 }
 
 TEST_F(FirstPlayTest, StatusLinesLeaveNothingOfTheTextBefore) {
@@ -270,7 +267,7 @@ TEST_F(FirstPlayTest, StatusLinesLeaveNothingOfTheTextBefore) {
     ExpectCleanLinesAfter(5, 4, 6, 2, "deployment");
     // On the map: two own units with names of different widths.
     PlaceAllWaiting();
-    ClickAndPump(DEPLOY_OK_X, DEPLOY_OK_Y);
+    ClickHotspot(DEPLOY_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     Unit* units[2] = {nullptr, nullptr};
     for (Unit& u : gUnitTable[gCurrentPlayer])
@@ -306,13 +303,13 @@ TEST_F(FirstPlayTest, TheScenarioChoiceNamesBothSidesBeforeAndAfterAPick) {
 
 TEST_F(FirstPlayTest, TheNextPersonSeesWithTheEyesOfTheirOwnSide) {
     StartDemoOnTheMap();
-    ClickAndPump(774, 450); // END TURN
+    ClickHotspot(MAIN_BUTTON_END_TURN);
     ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
     ASSERT_EQ(gCurrentPlayer, 1);
     ClickAndPump(100, 100);
     if (gGameMode == GAME_MODE_DEPLOY) {
         PlaceAllWaiting();
-        ClickAndPump(DEPLOY_OK_X, DEPLOY_OK_Y);
+        ClickHotspot(DEPLOY_OK);
     }
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     EXPECT_EQ(gViewSide, 1);

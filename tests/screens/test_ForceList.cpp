@@ -16,8 +16,8 @@
 
 namespace {
 // Mode 42: the first card, the leader button, the steppers, the name box, back.
-constexpr int CARD_X = 378, CARD_Y = 92, LEADER_X = 422, BUTTON_Y = 521, STRENGTH_X = 479, LEVEL_X = 532,
-              UP_Y = 511, DOWN_Y = 527, NAME_X = 250, BACK_X = 566, FORCES_X = 774, FORCES_Y = 394;
+constexpr int CARD_X = 378, CARD_Y = 92, LEADER_X = 422, BUTTON_Y = 521, STRENGTH_X = 479, LEVEL_X = 532, UP_Y = 511,
+              DOWN_Y = 527, NAME_X = 250, BACK_X = 566, FORCES_X = 774, FORCES_Y = 394;
 // Mode 43: power row r.
 int PowerRowY(int r) { return 73 + 29 * r + 13; }
 // Mode 45: row r's steppers, the all-units row, the name boxes, back.
@@ -176,7 +176,8 @@ TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord
     Post(WM_MOUSEMOVE, 0, MouseLParam(330, 102));
     PlatformAdvanceClock(150); // past the pointer-move throttle
     Pump();
-    std::string both = std::string(GetText(TEXT_GUI, 269 + gLeaderClassPower[CLASS_INFANTRY])) + "/" + GetText(TEXT_GUI, 313);
+    std::string both =
+        std::string(GetText(TEXT_GUI, 269 + gLeaderClassPower[CLASS_INFANTRY])) + "/" + GetText(TEXT_GUI, 313);
     EXPECT_TRUE(gPopupMessages[0].shown);
     EXPECT_EQ(std::string(gPopupMessages[0].text), both);
     ClickAndPump(LEADER_X, BUTTON_Y);

@@ -79,21 +79,33 @@ TEST_F(HexEditTest, TheHexDataDialogShowsAndStoresEveryBit) {
         uint32_t after;
     };
     const Case cases[] = {
-        {"everything kept", 7 | 2u << HEX_OWNER_SHIFT | HEX_SUPPLY | HEX_VICTORY | HEX_REACTION_SIDE0 | HEX_TRIGGER_SIDE1 | 3u << HEX_DEPLOY_SHIFT,
-         {HD_COUNTRY_FIRST + 6, HD_OWNER_FIRST + 1, HD_SUPPLY, HD_VICTORY, HD_REACTION_EAST, HD_TRIGGER_WEST, HD_DEPLOY_FIRST + 2},
-         {}, 7 | 2u << HEX_OWNER_SHIFT | HEX_SUPPLY | HEX_VICTORY | HEX_REACTION_SIDE0 | HEX_TRIGGER_SIDE1 | 3u << HEX_DEPLOY_SHIFT},
-        {"the other marks", HEX_REACTION_SIDE1 | HEX_TRIGGER_SIDE0, {HD_REACTION_WEST, HD_TRIGGER_EAST, HD_NO_COUNTRY, HD_OWNER_NONE, HD_DEPLOY_NONE},
-         {}, HEX_REACTION_SIDE1 | HEX_TRIGGER_SIDE0},
+        {"everything kept",
+         7 | 2u << HEX_OWNER_SHIFT | HEX_SUPPLY | HEX_VICTORY | HEX_REACTION_SIDE0 | HEX_TRIGGER_SIDE1 |
+             3u << HEX_DEPLOY_SHIFT,
+         {HD_COUNTRY_FIRST + 6, HD_OWNER_FIRST + 1, HD_SUPPLY, HD_VICTORY, HD_REACTION_EAST, HD_TRIGGER_WEST,
+          HD_DEPLOY_FIRST + 2},
+         {},
+         7 | 2u << HEX_OWNER_SHIFT | HEX_SUPPLY | HEX_VICTORY | HEX_REACTION_SIDE0 | HEX_TRIGGER_SIDE1 |
+             3u << HEX_DEPLOY_SHIFT},
+        {"the other marks",
+         HEX_REACTION_SIDE1 | HEX_TRIGGER_SIDE0,
+         {HD_REACTION_WEST, HD_TRIGGER_EAST, HD_NO_COUNTRY, HD_OWNER_NONE, HD_DEPLOY_NONE},
+         {},
+         HEX_REACTION_SIDE1 | HEX_TRIGGER_SIDE0},
         {"a United Nations flag stays", 20, {HD_COUNTRY_FIRST + 19}, {}, 20},
         {"an unknown nation shows none and goes", 25, {HD_OWNER_NONE}, {}, 0},
         {"player 1 takes its western side", 0, {}, {HD_OWNER_FIRST}, 1u << HEX_OWNER_SHIFT | SIDES},
         {"player 2 the eastern one", SIDES, {}, {HD_OWNER_FIRST + 1}, 2u << HEX_OWNER_SHIFT},
         {"no one keeps the side bits", 1u << HEX_OWNER_SHIFT | SIDES, {HD_OWNER_FIRST}, {HD_OWNER_NONE}, SIDES},
         {"no country erases the flag", 5, {HD_COUNTRY_FIRST + 4}, {HD_NO_COUNTRY}, 0},
-        {"marks off, zone and nation set", HEX_VICTORY | HEX_SUPPLY | HEX_TRIGGER_SIDE1, {HD_VICTORY, HD_SUPPLY, HD_TRIGGER_WEST},
-         {HD_VICTORY, HD_SUPPLY, HD_TRIGGER_WEST, HD_DEPLOY_FIRST + 3, HD_COUNTRY_FIRST + 2}, 3 | 4u << HEX_DEPLOY_SHIFT},
+        {"marks off, zone and nation set",
+         HEX_VICTORY | HEX_SUPPLY | HEX_TRIGGER_SIDE1,
+         {HD_VICTORY, HD_SUPPLY, HD_TRIGGER_WEST},
+         {HD_VICTORY, HD_SUPPLY, HD_TRIGGER_WEST, HD_DEPLOY_FIRST + 3, HD_COUNTRY_FIRST + 2},
+         3 | 4u << HEX_DEPLOY_SHIFT},
     };
-    static const int ALL_CHECKS[] = {HD_VICTORY, HD_SUPPLY, HD_REACTION_EAST, HD_TRIGGER_EAST, HD_REACTION_WEST, HD_TRIGGER_WEST};
+    static const int ALL_CHECKS[] = {HD_VICTORY,      HD_SUPPLY,        HD_REACTION_EAST,
+                                     HD_TRIGGER_EAST, HD_REACTION_WEST, HD_TRIGGER_WEST};
     for (const Case& c : cases) {
         gHexData.editHex[0] = 4;
         gHexData.editHex[1] = 4;
@@ -510,7 +522,7 @@ TEST_F(HexEditTest, LoadMapAndLoadDescTakeNamesThatFitFromTheScenarioFolder) {
     OpenScenarioProperties();
     EXPECT_STREQ(gScenarioHeader.mapName, "harrow.map");
     EXPECT_STREQ(gScenarioHeader.descName, "c01open.txt");
-    EXPECT_EQ(gScenarioHeader.plyFlag, 0); // the description is that text now
+    EXPECT_EQ(gScenarioHeader.plyFlag, 0);  // the description is that text now
     EXPECT_GT(int(gMapPieceReads), before); // the chosen map was loaded
     MapRecord harrow;
     uint8_t buffer[MAP_FILE_BUFFER_SIZE];

@@ -1,13 +1,15 @@
 // test_HexFlags.cpp -- the hex-flag screen: each tool for the flag player, the shading rule, the flag-player
 // cycle, the way in from the player-hex screen, the routes out, and deployment zones saved and loaded back
 #include "ScreenFixture.h"
+#include "editor/EditorBar.h"
 #include "editor/EditScenario.h"
 #include "editor/HexFlags.h"
 #include "world/Values.h"
 #include <cstring>
 
 static uint32_t Owned(int player, int side, int nation) {
-    return uint32_t(player + 1) << HEX_OWNER_SHIFT | (side ? HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE : 0) | uint32_t(nation);
+    return uint32_t(player + 1) << HEX_OWNER_SHIFT | (side ? HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE : 0) |
+           uint32_t(nation);
 }
 static uint32_t Zone(int player) { return uint32_t(player + 1) << HEX_DEPLOY_SHIFT; }
 
@@ -39,12 +41,14 @@ TEST_F(HexFlagRulesTest, EachToolClaimsOrClearsForTheFlagPlayer) {
     };
     const Case cases[] = {
         {"supply claims an empty hex", FLAG_TOOL_SUPPLY, 0, false, MINE | HEX_SUPPLY},
-        {"supply on own victory hex adds", FLAG_TOOL_SUPPLY, MINE | HEX_VICTORY, false, MINE | HEX_VICTORY | HEX_SUPPLY},
+        {"supply on own victory hex adds", FLAG_TOOL_SUPPLY, MINE | HEX_VICTORY, false,
+         MINE | HEX_VICTORY | HEX_SUPPLY},
         {"supply again clears, sides kept", FLAG_TOOL_SUPPLY, MINE | HEX_SUPPLY | HEX_VICTORY | Zone(0), true, SIDE1},
         {"supply on another's hex clears it", FLAG_TOOL_SUPPLY, THEIRS | HEX_VICTORY | HEX_TRIGGER_SIDE0, true,
          HEX_TRIGGER_SIDE0},
         {"victory claims an empty hex", FLAG_TOOL_VICTORY, 0, false, MINE | HEX_VICTORY},
-        {"victory retakes the nation", FLAG_TOOL_VICTORY, Owned(0, 1, 10) | HEX_SUPPLY, false, MINE | HEX_SUPPLY | HEX_VICTORY},
+        {"victory retakes the nation", FLAG_TOOL_VICTORY, Owned(0, 1, 10) | HEX_SUPPLY, false,
+         MINE | HEX_SUPPLY | HEX_VICTORY},
         {"victory again clears", FLAG_TOOL_VICTORY, MINE | HEX_VICTORY, true, SIDE1},
         {"victory on another's hex clears it", FLAG_TOOL_VICTORY, THEIRS | HEX_SUPPLY, true, 0},
         {"owner claims an empty hex", FLAG_TOOL_OWNER, HEX_REACTION_SIDE1, false, MINE | HEX_REACTION_SIDE1},
@@ -121,7 +125,7 @@ protected:
     // The demo loaded into the editor: its configuration screen.
     void OpenDemoInEditor() {
         Pump();
-        ClickAndPump(572, 555);
+        ClickHotspot(START_EDITOR);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
         int demo = -1;
         for (int i = 0; i < gNumCatalogScenarios && demo < 0; i++)
@@ -136,7 +140,7 @@ protected:
     // Then the first player's hexes, then the hex-flag screen.
     void OpenDemoHexFlags() {
         ASSERT_NO_FATAL_FAILURE(OpenDemoInEditor());
-        ClickAndPump(343, 45);
+        ClickHotspot(BAR_HEXES_1);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
         ClickAndPump(774, 502);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
@@ -162,11 +166,11 @@ TEST_F(HexFlagScreenTest, ClicksPaintEachKindForTheChosenPlayer) {
     const uint32_t MARKS = HEX_OWNER_MASK | HEX_NATION_MASK | HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE | HEX_SUPPLY |
                            HEX_VICTORY | HEX_DEPLOY_MASK;
     const Step steps[] = {
-        {5, 3, 3, MARKS, mine},                       // owner
-        {3, 4, 3, MARKS, mine | HEX_SUPPLY},          // supply
-        {4, 5, 3, MARKS, mine | HEX_VICTORY},         // victory
-        {6, 3, 3, MARKS, mine | Zone(1)},             // a zone on the owned hex
-        {6, 2, 4, HEX_DEPLOY_MASK, Zone(1)},          // and on an open one
+        {5, 3, 3, MARKS, mine},                                             // owner
+        {3, 4, 3, MARKS, mine | HEX_SUPPLY},                                // supply
+        {4, 5, 3, MARKS, mine | HEX_VICTORY},                               // victory
+        {6, 3, 3, MARKS, mine | Zone(1)},                                   // a zone on the owned hex
+        {6, 2, 4, HEX_DEPLOY_MASK, Zone(1)},                                // and on an open one
         {4, 5, 3, MARKS, side ? HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE : 0u}, // victory again clears
     };
     for (int c : {2, 3, 4, 5})
@@ -192,8 +196,10 @@ TEST_F(HexFlagScreenTest, TheRoutesOutCarryTheFlagPlayer) {
     // The purchase spends what the flag player has left, not a figure from another screen.
     int32_t left = gScenarioHeader.players[1].startPrestige - SumUnitValues(1, 2);
     EXPECT_EQ(gPrestige[1], left < 0 ? 0 : left);
-    const struct { int entry, mode; } routes[] = {
-        {7, GAME_MODE_EDITOR_PURCHASE}, {8, GAME_MODE_EDITOR_UNIT_LIST}, {10, GAME_MODE_EDITOR_DEPLOY},
+    const struct {
+        int entry, mode;
+    } routes[] = {
+        {7, GAME_MODE_EDITOR_PURCHASE},  {8, GAME_MODE_EDITOR_UNIT_LIST},      {10, GAME_MODE_EDITOR_DEPLOY},
         {11, GAME_MODE_EDITOR_PRESTIGE}, {12, GAME_MODE_EDITOR_SCENARIO_LIST}, {13, GAME_MODE_GAME_MENU},
     };
     for (const auto& r : routes) {
@@ -250,7 +256,7 @@ TEST_F(HexFlagScreenTest, DeploymentZonesAreSavedAndLoadBack) {
 TEST_F(HexFlagScreenTest, TheDemoOpenedInTheEditorSavesAsItIs) {
     ASSERT_NO_FATAL_FAILURE(OpenDemoInEditor());
     EXPECT_EQ(ValidateScenario(), 0);
-    ClickAndPump(520, 45); // the bar's save
+    ClickHotspot(BAR_SAVE); // the bar's save
     ASSERT_EQ(gGameMode, GAME_MODE_SAVE_SCENARIO);
     Click(300, 249);
     Type("demo_copy");

@@ -1,5 +1,6 @@
 // test_HexPaint.cpp -- the player-hex tools over ownership, terrain and marks, the edges, and the Next walk
 #include "ScreenFixture.h"
+#include "editor/EditorBar.h"
 #include "editor/EditScenario.h"
 #include "editor/HexPaint.h"
 #include "world/Equipment.h"
@@ -24,7 +25,8 @@ protected:
         ScreenTest::TearDown();
     }
     static uint32_t Owned(int player, int side, int nation) {
-        return uint32_t(player + 1) << HEX_OWNER_SHIFT | (side ? HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE : 0) | uint32_t(nation);
+        return uint32_t(player + 1) << HEX_OWNER_SHIFT | (side ? HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE : 0) |
+               uint32_t(nation);
     }
 };
 
@@ -42,10 +44,11 @@ TEST_F(HexPaintTest, TheToolsOverOwnershipTerrainAndMarks) {
         {"victory on open ground claims", PAINT_VICTORY, TERRAIN_CLEAR, 0, true, MINE | HEX_VICTORY},
         {"victory on ocean: nothing", PAINT_VICTORY, TERRAIN_OCEAN, 0, false, 0},
         {"victory on a lake: nothing", PAINT_VICTORY, TERRAIN_LAKE, 0, false, 0},
-        {"victory takes another's supply hex", PAINT_VICTORY, TERRAIN_CLEAR, THEIRS | HEX_SUPPLY, true, MINE | HEX_VICTORY},
+        {"victory takes another's supply hex", PAINT_VICTORY, TERRAIN_CLEAR, THEIRS | HEX_SUPPLY, true,
+         MINE | HEX_VICTORY},
         {"own city: victory off, still owned", PAINT_VICTORY, TERRAIN_CITY, MINE | HEX_VICTORY, true, MINE},
-        {"own clear: victory off releases", PAINT_VICTORY, TERRAIN_CLEAR, MINE | HEX_VICTORY | HEX_TRIGGER_SIDE1,
-         true, HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE},
+        {"own clear: victory off releases", PAINT_VICTORY, TERRAIN_CLEAR, MINE | HEX_VICTORY | HEX_TRIGGER_SIDE1, true,
+         HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE},
         {"supply on ocean: nothing", PAINT_SUPPLY, TERRAIN_OCEAN, 0, false, 0},
         {"supply on forest claims", PAINT_SUPPLY, TERRAIN_FOREST, 0, true, MINE | HEX_SUPPLY},
         {"own supply with victory stays owned", PAINT_SUPPLY, TERRAIN_CLEAR, MINE | HEX_SUPPLY | HEX_VICTORY, true,
@@ -54,9 +57,11 @@ TEST_F(HexPaintTest, TheToolsOverOwnershipTerrainAndMarks) {
         {"flag on a port claims", PAINT_FLAG, TERRAIN_PORT, 0, true, MINE},
         {"flag again releases a bare hex", PAINT_FLAG, TERRAIN_PORT, MINE, true, HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE},
         {"flag keeps a victory hex", PAINT_FLAG, TERRAIN_PORT, MINE | HEX_VICTORY, false, MINE | HEX_VICTORY},
-        {"flag takes another's hex, marks kept", PAINT_FLAG, TERRAIN_CLEAR, THEIRS | HEX_VICTORY, true, MINE | HEX_VICTORY},
+        {"flag takes another's hex, marks kept", PAINT_FLAG, TERRAIN_CLEAR, THEIRS | HEX_VICTORY, true,
+         MINE | HEX_VICTORY},
         {"trigger on an unowned hex: nothing", PAINT_TRIGGER, TERRAIN_CLEAR, 0, false, 0},
-        {"trigger on an owned hex: its side's bit", PAINT_TRIGGER, TERRAIN_CLEAR, THEIRS, true, THEIRS | HEX_TRIGGER_SIDE1},
+        {"trigger on an owned hex: its side's bit", PAINT_TRIGGER, TERRAIN_CLEAR, THEIRS, true,
+         THEIRS | HEX_TRIGGER_SIDE1},
         {"trigger again clears it", PAINT_TRIGGER, TERRAIN_CLEAR, THEIRS | HEX_TRIGGER_SIDE1, true, THEIRS},
     };
     for (const Case& c : cases) {
@@ -160,10 +165,10 @@ TEST_F(HexPaintScreenTest, NextAndTheBarSetTheOtherPlayersScreenUp) {
     ClickAndPump(774, 539); // next
     ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(1));
     gPrestige[0] = 0;
-    ClickAndPump(343, 45); // player 1's bar button from player 2's screen
+    ClickHotspot(BAR_HEXES_1); // player 1's bar button from player 2's screen
     ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(0));
     gPrestige[1] = 0;
-    ClickAndPump(379, 45); // and back by the bar
+    ClickHotspot(BAR_HEXES_1 + 1); // and back by the bar
     ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(1));
     ClickAndPump(774, 429); // the purchase spends what the screen set up
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_PURCHASE);

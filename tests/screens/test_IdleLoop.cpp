@@ -64,7 +64,7 @@ TEST_F(IdleLoopTest, AnEdgeAtTheScrollLimitRests) {
     PointerAt(0, 0);
     ExpectAtRest("pointer in the top left corner at the limit");
     PointerAt(400, 300);
-    PressMainColumn(0);
+    PressMainColumn(MAIN_BUTTON_AIR_MISSIONS);
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
     ExpectAtRest("the air mission panel open");
     PointerAt(0, 300);
@@ -72,7 +72,7 @@ TEST_F(IdleLoopTest, AnEdgeAtTheScrollLimitRests) {
     Key(VK_ESCAPE);
     Pump();
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
-    for (int entry : {3, 5}) {
+    for (int entry : {MAIN_BUTTON_PURCHASE, MAIN_BUTTON_ARMY}) {
         PointerAt(400, 300);
         PressMainColumn(entry);
         ASSERT_NE(gGameMode, GAME_MODE_MAP) << "main button " << entry;
@@ -90,7 +90,7 @@ TEST_F(IdleLoopTest, TheMapRestsAfterEachAirMission) {
     for (int slot = 0; slot < 4; slot++) {
         SCOPED_TRACE(testing::Message() << "mission slot " << slot);
         PointerAt(400, 300);
-        PressMainColumn(0);
+        PressMainColumn(MAIN_BUTTON_AIR_MISSIONS);
         ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
         ClickAndPump(SLOT_X, SlotY(slot));
         ClickAndPump(FLY_X, FLY_Y);
@@ -101,7 +101,8 @@ TEST_F(IdleLoopTest, TheMapRestsAfterEachAirMission) {
             Settle();
         }
         // A mission that this target does not take is called off.
-        for (int i = 0; i < 3 && (gGameMode == GAME_MODE_AIR_MISSION || gGameMode == GAME_MODE_AIR_MISSION_TARGET); i++) {
+        for (int i = 0; i < 3 && (gGameMode == GAME_MODE_AIR_MISSION || gGameMode == GAME_MODE_AIR_MISSION_TARGET);
+             i++) {
             Key(VK_ESCAPE);
             Pump();
         }

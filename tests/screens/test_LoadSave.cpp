@@ -43,14 +43,16 @@ protected:
         CopiedGameTest::TearDown();
     }
     std::string Save(const char* name) { return folder + "/save/" + name; }
-    // The demo from the scenario choice with both slots played by persons, then the map screen.
+    // The demo from the scenario choice (reached from the start screen, or there already) with both
+    // slots played by persons, then the map screen.
     void StartDemo() {
-        ClickAndPump(382, 555);
+        if (gGameMode == GAME_MODE_START_SCREEN)
+            ClickHotspot(START_PLAY_SCENARIO);
         ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
         if (!gStart.emailGame)
-            ClickAndPump(179, 556);
+            ClickHotspot(CHOICE_PERSON_2);
         ClickAndPump(166, 50);
-        ClickAndPump(253, 556);
+        ClickHotspot(CHOICE_START);
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
         AddStartDeployment(); // the turns below pass through each side's deployment
         GoTo(GAME_MODE_MAP);
@@ -79,10 +81,10 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
     // The in-game menu: Save, OK.
     ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_GAME_MENU);
-    EXPECT_TRUE(gHotspotList[1].flags & HOTSPOT_ACTIVE);
-    EXPECT_TRUE(gHotspotList[2].flags & HOTSPOT_ACTIVE);
-    ClickAndPump(290, 251);
-    EXPECT_EQ(gLoadSave.menuChoice, 2);
+    EXPECT_TRUE(gHotspotList[GAME_MENU_LOAD].flags & HOTSPOT_ACTIVE);
+    EXPECT_TRUE(gHotspotList[GAME_MENU_SAVE].flags & HOTSPOT_ACTIVE);
+    ClickHotspot(GAME_MENU_SAVE);
+    EXPECT_EQ(gLoadSave.menuChoice, GAME_MENU_SAVE);
     ClickAndPump(MENU_OK_X, MENU_OK_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
     EXPECT_EQ(gLoadSave.count, 1) << "only the new-file row";
@@ -102,14 +104,14 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
     tank.strength = uint8_t(strength - 3);
     gTurn = 5;
     ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
-    ClickAndPump(500, 216);
+    ClickHotspot(GAME_MENU_NEW_GAME);
     Click(MENU_OK_X, MENU_OK_Y);
     Click(YES_X, YES_Y); // the game changed since its save: leave it all the same
     Pump();
     ASSERT_EQ(gGameMode, GAME_MODE_START_SCREEN);
 
     // The start screen's load button: the list shows the save with its description.
-    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ClickHotspot(START_LOAD_GAME);
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     int entry = ListIndexOf("ridge.sav");
     ASSERT_GE(entry, 0);
@@ -182,14 +184,14 @@ TEST_F(LoadSaveTest, SaveFromTheMenuWithADescriptionThenLoadFromTheStartScreen) 
 }
 
 TEST_F(LoadSaveTest, AnEmptyLoadListSaysSo) {
-    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ClickHotspot(START_LOAD_GAME);
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     const Hotspot& row = gHotspotList[0];
     int said = TextPixels(row.left, row.top, row.right, row.bottom, 9);
     Key(VK_ESCAPE);
     Pump();
     std::ofstream(Save("a.sav")) << "x";
-    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ClickHotspot(START_LOAD_GAME);
     EXPECT_GT(said, 50);
     EXPECT_EQ(gLoadSave.count, 1);
     EXPECT_EQ(TextPixels(row.left + 60, row.top, row.right, row.bottom, 9), 0) << "a list with a file does not";
@@ -203,7 +205,7 @@ TEST_F(LoadSaveTest, ARefusedSaveIsNamedOnScreenWithTheReason) {
     std::ofstream(Save("a-short.sav")) << "x";
     std::ofstream(Save("b-short.csv")) << std::string(20000, 'y');
     ASSERT_EQ(mkfifo(Save("c-pipe.sav").c_str(), 0644), 0);
-    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ClickHotspot(START_LOAD_GAME);
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     ASSERT_EQ(gLoadSave.count, 3);
     struct Case {
@@ -297,14 +299,21 @@ TEST_F(LoadSaveTest, LeavingAChangedGameAsksFirst) {
     gMapScrollX += 40; // the view and the selection are no change
     gSelectedUnit = 1;
     EXPECT_FALSE(GameChangedSinceSave());
-    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "") << "saved: no question";
+    EXPECT_EXIT(
+        {
+            Command(CMD_QUIT);
+            Pump();
+            _exit(5);
+        },
+        testing::ExitedWithCode(0), "")
+        << "saved: no question";
 
     // The game moves on: the menu's New game asks; No keeps the menu and the game.
     Unit& tank = gUnitTable[0][1];
     tank.strength = uint8_t(tank.strength - 1);
     ASSERT_TRUE(GameChangedSinceSave());
     ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
-    ClickAndPump(500, 216);
+    ClickHotspot(GAME_MENU_NEW_GAME);
     gYesNoText[0] = 0;
     Click(MENU_OK_X, MENU_OK_Y);
     Key(VK_ESCAPE); // the question's No
@@ -316,10 +325,17 @@ TEST_F(LoadSaveTest, LeavingAChangedGameAsksFirst) {
     Click(YES_X, YES_Y);
     Pump();
     ASSERT_EQ(gGameMode, GAME_MODE_START_SCREEN);
-    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "") << "no game: no question";
+    EXPECT_EXIT(
+        {
+            Command(CMD_QUIT);
+            Pump();
+            _exit(5);
+        },
+        testing::ExitedWithCode(0), "")
+        << "no game: no question";
 
     // A game just loaded has nothing to lose.
-    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ClickHotspot(START_LOAD_GAME);
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     int entry = ListIndexOf((std::string(GetText(TEXT_GUI, 449)) + ".sav").c_str());
     ASSERT_GE(entry, 0);
@@ -355,7 +371,13 @@ TEST_F(LoadSaveTest, QuittingOverTheStrategicMapKeepsTheGridSetting) {
     ASSERT_TRUE(gStrategicMap);
     ASSERT_FALSE(gHexGridOn) << "the strategic map hides the grid";
     ASSERT_TRUE(QuickSaveGame());
-    EXPECT_EXIT({ Command(CMD_QUIT); Pump(); _exit(5); }, testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            Command(CMD_QUIT);
+            Pump();
+            _exit(5);
+        },
+        testing::ExitedWithCode(0), "");
     std::ifstream f(folder + "/ostrels.int", std::ios::binary);
     std::string settings((std::istreambuf_iterator<char>(f)), {});
     ASSERT_GT(settings.size(), 10u);
@@ -366,7 +388,7 @@ TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
     for (const char* name : {"b.sav", "A.csv", "c.SAV", "d.csv", "E.sav", "f.sav", "g.sav", "h.csv", "i.sav", "J.sav",
                              "skip.eml", "skip.txt"})
         std::ofstream(Save(name)) << "x";
-    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ClickHotspot(START_LOAD_GAME);
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     ASSERT_EQ(gLoadSave.count, 10);
     const char* order[] = {"A.csv", "b.sav", "c.SAV", "d.csv", "E.sav", "f.sav", "g.sav", "h.csv", "i.sav", "J.sav"};
@@ -375,9 +397,9 @@ TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
     Command(CMD_SCROLL_DOWN);
     Pump();
     EXPECT_EQ(gLoadSave.top, 2);
-    ClickAndPump(565, 439);
+    ClickHotspot(SAVE_PAGE_DOWN);
     EXPECT_EQ(gLoadSave.top, 2);
-    ClickAndPump(565, 238);
+    ClickHotspot(SAVE_PAGE_UP);
     EXPECT_EQ(gLoadSave.top, 0);
     // A damaged file is refused with a word: the screen stays and nothing is loaded.
     LoadRow(0);
@@ -390,9 +412,9 @@ TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
 
     for (const char* name : {"b.sav", "c.SAV", "d.csv", "E.sav", "f.sav"})
         fs::remove(Save(name));
-    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ClickHotspot(START_LOAD_GAME);
     EXPECT_EQ(gLoadSave.count, 5);
-    ClickAndPump(565, 439);
+    ClickHotspot(SAVE_PAGE_DOWN);
     EXPECT_EQ(gLoadSave.top, 0);
     // A single click 500 ms after the previous one on the same row only selects it.
     ClickAndPump(300, RowY(0));
@@ -406,7 +428,7 @@ TEST_F(LoadSaveTest, TheLoadListSortsBothKindsAndPagesByEight) {
     // Files beyond the list's 500 entries are not listed.
     for (int i = 0; i < 501; i++)
         std::ofstream(Save(("many" + std::to_string(i) + ".sav").c_str())) << "x";
-    ClickAndPump(370 + 38 * 6 + 12, 555);
+    ClickHotspot(START_LOAD_GAME);
     EXPECT_EQ(gLoadSave.count, SAVE_LIST_SIZE);
 }
 
@@ -415,18 +437,18 @@ TEST_F(LoadSaveTest, MenuGreysWhatTheGameKindForbids) {
     gStart.emailGame = 1;
     ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_GAME_MENU);
-    EXPECT_TRUE(gHotspotList[1].flags & HOTSPOT_ACTIVE);
-    EXPECT_FALSE(gHotspotList[2].flags & HOTSPOT_ACTIVE) << "an e-mail game is saved by END TURN";
+    EXPECT_TRUE(gHotspotList[GAME_MENU_LOAD].flags & HOTSPOT_ACTIVE);
+    EXPECT_FALSE(gHotspotList[GAME_MENU_SAVE].flags & HOTSPOT_ACTIVE) << "an e-mail game is saved by END TURN";
     Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     gStart.emailGame = 0;
     gMultiPlayerActive = true;
     ClickAndPump(MENU_BUTTON_X, MENU_BUTTON_Y);
-    EXPECT_FALSE(gHotspotList[1].flags & HOTSPOT_ACTIVE);
-    EXPECT_FALSE(gHotspotList[2].flags & HOTSPOT_ACTIVE);
+    EXPECT_FALSE(gHotspotList[GAME_MENU_LOAD].flags & HOTSPOT_ACTIVE);
+    EXPECT_FALSE(gHotspotList[GAME_MENU_SAVE].flags & HOTSPOT_ACTIVE);
     gMultiPlayerActive = false;
-    ClickAndPump(565, 304);
+    ClickHotspot(GAME_MENU_CANCEL);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
 }
 
@@ -440,7 +462,7 @@ TEST_F(LoadSaveTest, AGameLoadedInTheEditorOpensTheHexFlagScreen) {
     GoTo(GAME_MODE_EDITOR_HEX_FLAGS);
     ClickAndPump(622, 427); // the in-game menu, then its Load
     ASSERT_EQ(gGameMode, GAME_MODE_GAME_MENU);
-    ClickAndPump(290, 216);
+    ClickHotspot(GAME_MENU_LOAD);
     ClickAndPump(MENU_OK_X, MENU_OK_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     int entry = ListIndexOf(quick.c_str());
@@ -466,9 +488,9 @@ TEST_F(LoadSaveTest, EndTurnAndItsKeyWriteTheQuickSave) {
 
 TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
     // The first person: a new e-mail game with a password, one turn, saved as the e-mail file.
-    ClickAndPump(370 + 38 * 3 + 12, 555);
+    ClickHotspot(START_EMAIL_GAME);
     ASSERT_EQ(gGameMode, GAME_MODE_EMAIL_CHOICE);
-    ClickAndPump(290, 250);
+    ClickHotspot(EMAIL_NEW_GAME);
     Click(513, 300);
     Type("abc");
     Key(VK_RETURN);
@@ -488,9 +510,9 @@ TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
     ASSERT_TRUE(fs::exists(Save("turn1.eml")));
 
     auto openEmail = [&](const char* file, const char* password) {
-        ClickAndPump(370 + 38 * 3 + 12, 555);
-        ClickAndPump(290, 216); // load game
-        ClickAndPump(513, 300);
+        ClickHotspot(START_EMAIL_GAME);
+        ClickHotspot(EMAIL_LOAD_GAME);
+        ClickHotspot(EMAIL_OK);
         ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
         int entry = ListIndexOf(file);
         ASSERT_GE(entry, 0);

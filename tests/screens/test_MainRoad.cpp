@@ -97,14 +97,14 @@ protected:
     static void PlayAgainstTheComputer(int computerSlot, int computerTurns) {
         int person = 1 - computerSlot;
         Pump();
-        ClickAndPump(382, 555);
+        ClickHotspot(START_PLAY_SCENARIO);
         ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
         if (computerSlot == 0) {
-            ClickAndPump(147, 487); // slot 0: the computer
-            ClickAndPump(179, 556); // slot 1: a person
+            ClickHotspot(CHOICE_COMPUTER_1); // slot 0: the computer
+            ClickHotspot(CHOICE_PERSON_2);   // slot 1: a person
         }
         ClickAndPump(166, 50);
-        ClickAndPump(253, 556);
+        ClickHotspot(CHOICE_START);
         ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
         EXPECT_EQ(gPlayerTable[computerSlot].computer, 1);
         EXPECT_EQ(gPlayerTable[person].computer, 0);
@@ -154,12 +154,12 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     EXPECT_EQ(fs::file_size(folder + "/screen0.bmp"), uintmax_t(CAPTURE_FILE_SIZE));
 
     // Scenario choice: slot 1 played by a person, the demo row, start.
-    ClickAndPump(382, 555);
+    ClickHotspot(START_PLAY_SCENARIO);
     ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
-    ClickAndPump(179, 556);
+    ClickHotspot(CHOICE_PERSON_2);
     ClickAndPump(166, 50);
     ASSERT_EQ(gScenarioChoice.selection, 0);
-    ClickAndPump(253, 556);
+    ClickHotspot(CHOICE_START);
     ASSERT_EQ(gGameMode, GAME_MODE_SCENARIO_INFO);
     AddStartDeployment();
     EXPECT_EQ(gTurn, 1);
@@ -264,7 +264,7 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
 
     // The start screen's load button brings the second turn back as it was saved.
-    ClickAndPump(610, 555);
+    ClickHotspot(START_LOAD_GAME);
     ASSERT_EQ(gGameMode, GAME_MODE_LOAD_GAME);
     int entry = -1;
     for (int i = 0; i < gLoadSave.count; i++)

@@ -65,7 +65,7 @@ protected:
         gSeams.quickSaveGame = CountQuickSave;
         mine = Put(0, EQ_TANK, 2, 2);
         friendInf = Put(0, EQ_INF, 6, 6);
-        near = Put(1, EQ_INF, 3, 2);   // next to the tank
+        near = Put(1, EQ_INF, 3, 2); // next to the tank
         far = Put(1, EQ_INF, 8, 8);
         RebuildUnitGrid();
         GoTo(GAME_MODE_MAP);
@@ -270,7 +270,7 @@ TEST_F(MapClickTest, HoveringAnEnemyInRangePreviewsOncePerHexAndChangesNothing) 
 }
 
 TEST_F(MapClickTest, EndTurnQuickSavesAndPassesToTheNextPlayer) {
-    ClickAndPump(774, 449);
+    ClickHotspot(MAIN_BUTTON_END_TURN);
     EXPECT_EQ(sQuickSaves, 1);
     EXPECT_EQ(gPlayerTable[0].done, 1);
     EXPECT_EQ(gCurrentPlayer, 1);
@@ -279,7 +279,7 @@ TEST_F(MapClickTest, EndTurnQuickSavesAndPassesToTheNextPlayer) {
 TEST_F(MapClickTest, EndTurnInAnEmailGameOpensTheSaveScreenWithoutAQuickSave) {
     gStart.emailGame = 1;
     gMainPanelFlags = 0;
-    ClickAndPump(774, 449);
+    ClickHotspot(MAIN_BUTTON_END_TURN);
     EXPECT_EQ(sQuickSaves, 0);
     EXPECT_EQ(gPlayerTable[0].done, 1);
     EXPECT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
@@ -302,12 +302,11 @@ TEST_F(MapClickTest, EndTurnClosesTheOptionsPanelAndTheStrategicMapFirst) {
 TEST_F(MapClickTest, ButtonColumnClickTable) {
     struct Case {
         int button;
-        int mode;              // the mode after the click, -1 unchanged
-        Hotspot* list;         // the list after the click, null unchanged
+        int mode;      // the mode after the click, -1 unchanged
+        Hotspot* list; // the list after the click, null unchanged
     } cases[] = {
-        {3, GAME_MODE_PURCHASE, nullptr},   {5, GAME_MODE_ARMY, nullptr},
-        {12, GAME_MODE_GAME_MENU, nullptr}, {9, -1, gOptionsPanelList},
-        {10, -1, gFullMapList},
+        {3, GAME_MODE_PURCHASE, nullptr}, {5, GAME_MODE_ARMY, nullptr}, {12, GAME_MODE_GAME_MENU, nullptr},
+        {9, -1, gOptionsPanelList},       {10, -1, gFullMapList},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);

@@ -47,9 +47,11 @@ TEST_F(MapKeysTest, ArrowKeysScrollAtLeastAHexAndTheFasterStepBeyond) {
     gMapPixelWidth = gMapPixelHeight = 4000;
     gMapWindowLeft = gMapWindowTop = 0;
     gMapWindowRight = 799, gMapWindowBottom = 599;
-    struct { uint8_t step; int command, dx, dy; } cases[] = {
-        {8, CMD_SCROLL_RIGHT, 45, 0}, {8, CMD_SCROLL_DOWN, 0, 50}, {8, CMD_SCROLL_LEFT, -45, 0},
-        {8, CMD_SCROLL_UP, 0, -50}, {80, CMD_SCROLL_RIGHT, 80, 0}, {80, CMD_SCROLL_UP, 0, -80}};
+    struct {
+        uint8_t step;
+        int command, dx, dy;
+    } cases[] = {{8, CMD_SCROLL_RIGHT, 45, 0}, {8, CMD_SCROLL_DOWN, 0, 50},   {8, CMD_SCROLL_LEFT, -45, 0},
+                 {8, CMD_SCROLL_UP, 0, -50},   {80, CMD_SCROLL_RIGHT, 80, 0}, {80, CMD_SCROLL_UP, 0, -80}};
     for (auto& c : cases) {
         gScrollStep = c.step;
         gMapScrollX = gMapScrollY = 1000;

@@ -1,6 +1,7 @@
 // test_PlayersScreen.cpp -- the players screen and the prestige schedule: steppers and their ranges, countries,
 // sides, removing a slot, the schedule's repeat buttons, and the values saved and loaded back
 #include "ScreenFixture.h"
+#include "editor/EditorBar.h"
 #include "editor/EditScenario.h"
 #include "editor/HexPaint.h"
 #include "editor/PlayersScreen.h"
@@ -13,7 +14,9 @@
 static int RowY(int slot) { return 281 + 41 * slot + 12; }
 constexpr int COUNT_X = 138, AIR_UP_X = 486, AIR_DOWN_X = 550, PRESTIGE_UP_X = 569, PRESTIGE_DOWN_X = 651;
 static const int COUNTRY_X[5] = {278, 336, 376, 416, 456};
-static void ClickPalette(int country) { ClickAndPump(139 + 56 * (country % 10) + (country % 10 >= 7 ? 1 : 0), country < 10 ? 172 : 209); }
+static void ClickPalette(int country) {
+    ClickAndPump(139 + 56 * (country % 10) + (country % 10 >= 7 ? 1 : 0), country < 10 ? 172 : 209);
+}
 // The schedule's entries: + and - of turn t, the all-turns buttons, back.
 static int TurnY(int t) { return 245 + 27 * (t % 6) + 3; }
 static int TurnUpX(int t) { return 54 + 120 * (t / 6) + 8; }
@@ -48,7 +51,8 @@ protected:
         std::vector<uint16_t> out;
         for (int j = y - 25; j < y + 25; j++)
             for (int i = x - 30; i < x + 30; i++)
-                out.push_back(i >= 0 && j >= 0 && i < a->width && j < a->height ? a->pixels[j * (a->pitch / 2) + i] : 0);
+                out.push_back(i >= 0 && j >= 0 && i < a->width && j < a->height ? a->pixels[j * (a->pitch / 2) + i]
+                                                                                : 0);
         return out;
     }
 };
@@ -60,12 +64,17 @@ TEST_F(PlayersScreenTest, AirAndPrestigeSteppersFloorWrapAndStayInRange) {
         int before, after;
     };
     const Case cases[] = {
-        {"air 95 + wraps", false, true, 95, 0},       {"air 22 + floors", false, true, 22, 25},
-        {"air 22 - floors", false, false, 22, 15},    {"air 0 - wraps", false, false, 0, 95},
-        {"air -3 - floors down, wraps", false, false, -3, 95}, {"air -3 + floors to -5", false, true, -3, 0},
+        {"air 95 + wraps", false, true, 95, 0},
+        {"air 22 + floors", false, true, 22, 25},
+        {"air 22 - floors", false, false, 22, 15},
+        {"air 0 - wraps", false, false, 0, 95},
+        {"air -3 - floors down, wraps", false, false, -3, 95},
+        {"air -3 + floors to -5", false, true, -3, 0},
         {"air 200 - lands in range", false, false, 200, 95},
-        {"prestige 30000 + wraps", true, true, 30000, 0}, {"prestige 0 - wraps", true, false, 0, 30000},
-        {"prestige 5250 + floors", true, true, 5250, 5500}, {"prestige 5250 - floors", true, false, 5250, 4500},
+        {"prestige 30000 + wraps", true, true, 30000, 0},
+        {"prestige 0 - wraps", true, false, 0, 30000},
+        {"prestige 5250 + floors", true, true, 5250, 5500},
+        {"prestige 5250 - floors", true, false, 5250, 4500},
         {"prestige on the low 16 bits", true, true, 65536 + 1200, 1500},
         {"prestige 64000 - lands in range", true, false, 64000, 30000},
     };
@@ -97,7 +106,7 @@ TEST_F(PlayersScreenTest, TheScreenFromBothRoutesWithItsSteppersAndSides) {
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
     GoTo(GAME_MODE_EDITOR_CONFIG);
     Pump();
-    ClickAndPump(272, 45);
+    ClickHotspot(BAR_PLAYERS);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
     EXPECT_EQ(gPlayersScreen.paletteCountry, 0);
 
@@ -193,13 +202,13 @@ TEST_F(PlayersScreenTest, RemovingASlotTakesItsUnitsCountriesAndHexesOnly) {
     int col = -1, row = -1, player, ix;
     for (int c = 3; c < gMap.width - 3 && col < 0; c++)
         for (int r = 3; r < gMap.height - 3 && col < 0; r++)
-            if (!(GetHexCell(c, r).flags & (HEX_OWNER_MASK | HEX_NATION_MASK)) && !GetUnitAtHex(c, r, false, true, &player, &ix) &&
-                !GetUnitAtHex(c, r + 1, false, true, &player, &ix))
+            if (!(GetHexCell(c, r).flags & (HEX_OWNER_MASK | HEX_NATION_MASK)) &&
+                !GetUnitAtHex(c, r, false, true, &player, &ix) && !GetUnitAtHex(c, r + 1, false, true, &player, &ix))
                 col = c, row = r;
     ASSERT_GE(col, 0);
     const uint32_t SIDE = HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE, DEPLOY = 3u << HEX_DEPLOY_SHIFT;
-    const uint32_t OWNED = 3u << HEX_OWNER_SHIFT | Setup(2).nations[0] | HEX_SUPPLY | HEX_VICTORY |
-                           HEX_REACTION_SIDE1 | HEX_TRIGGER_SIDE1 | SIDE;
+    const uint32_t OWNED = 3u << HEX_OWNER_SHIFT | Setup(2).nations[0] | HEX_SUPPLY | HEX_VICTORY | HEX_REACTION_SIDE1 |
+                           HEX_TRIGGER_SIDE1 | SIDE;
     GetHexCellPtr(col, row)->flags = SIDE;
     // A deployment hex of the slot elsewhere: the picture shows its zone, so only its bits are checked.
     int zoneCol = 1, zoneRow = gMap.height - 3;

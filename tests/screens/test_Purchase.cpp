@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         StartDemoToDeployment();
-        ClickAndPump(775, 152); // the deployment panel's purchase button
+        ClickHotspot(DEPLOY_PURCHASE);
         ASSERT_EQ(gGameMode, GAME_MODE_PURCHASE);
     }
 };
@@ -285,9 +285,9 @@ TEST_F(PurchaseScreenTest, DisbandRefundsTheWorthAndTellsThePeers) {
     // Opened from the map this time.
     ClickAndPump(DONE_X, DONE_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
-    ClickAndPump(775, 540);
+    ClickHotspot(DEPLOY_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
-    ClickAndPump(775, 162);
+    ClickHotspot(MAIN_BUTTON_PURCHASE);
     ASSERT_EQ(gGameMode, GAME_MODE_PURCHASE);
     EXPECT_FALSE(gHotspotList[101].flags & HOTSPOT_ACTIVE) << "disband waits for a chosen unit";
     ClickUnitRow(0);
@@ -312,9 +312,9 @@ TEST_F(PurchaseScreenTest, DisbandRefundsTheWorthAndTellsThePeers) {
 
 TEST_F(PurchaseScreenTest, FromTheMapWithUnitsWaitingDoneOpensTheDeploymentWithoutTheZoneRule) {
     ClickAndPump(DONE_X, DONE_Y);
-    ClickAndPump(775, 540);
+    ClickHotspot(DEPLOY_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
-    ClickAndPump(775, 162);
+    ClickHotspot(MAIN_BUTTON_PURCHASE);
     ASSERT_EQ(gGameMode, GAME_MODE_PURCHASE);
     gPrestige[0] = 5000;
     ClickCard(0);

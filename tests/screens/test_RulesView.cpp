@@ -55,7 +55,10 @@ protected:
     // Whether the hex's victory or supply mark, drawn over its flag, covers the map pixel.
     static bool UnderMark(int col, int row, int mx, int my) {
         uint32_t flags = GetHexCell(col, row).flags;
-        int mark = (flags & HEX_VICTORY) && (flags & HEX_SUPPLY) ? 2 : (flags & HEX_VICTORY) ? 1 : (flags & HEX_SUPPLY) ? 0 : -1;
+        int mark = (flags & HEX_VICTORY) && (flags & HEX_SUPPLY) ? 2
+                   : (flags & HEX_VICTORY)                       ? 1
+                   : (flags & HEX_SUPPLY)                        ? 0
+                                                                 : -1;
         if (mark < 0 || uint32_t(mark) >= gVictoryFlagShapes.count)
             return false;
         const ShapeFrame& f = gVictoryFlagShapes.frames[mark];
@@ -83,7 +86,8 @@ protected:
                     uint16_t p = f.surface->pixels[y * (f.surface->pitch / 2) + x];
                     int mx = left + x, my = top + y;
                     if (p == f.surface->colorKey || mx < 0 || my < 0 || mx >= map->width || my >= map->height ||
-                        mx >= MAP_PICTURE_SIZE || my >= MAP_PICTURE_SIZE || Shaded(mx, my) || UnderMark(col, row, mx, my))
+                        mx >= MAP_PICTURE_SIZE || my >= MAP_PICTURE_SIZE || Shaded(mx, my) ||
+                        UnderMark(col, row, mx, my))
                         continue;
                     opaque++;
                     same += map->pixels[my * (map->pitch / 2) + mx] == p;
@@ -368,7 +372,8 @@ std::vector<PanelPiece> MessagePanelPieces() {
     EXPECT_TRUE(GetShapeSize(&gBriefShapes, 9, &fw, &fh));
     for (int y = gPanelRect.top; y <= gPanelRect.bottom; y += fh)
         for (int x = gPanelRect.left; x <= gPanelRect.right; x += fw)
-            pieces.push_back({&gBriefShapes, 9, x, y, gPanelRect.left, gPanelRect.top, gPanelRect.right, gPanelRect.bottom});
+            pieces.push_back(
+                {&gBriefShapes, 9, x, y, gPanelRect.left, gPanelRect.top, gPanelRect.right, gPanelRect.bottom});
     return pieces;
 }
 
@@ -412,8 +417,8 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
         {"sound panel",
          GAME_MODE_MAP,
          [] {
-             ClickAndPump(775, 377); // the options
-             ClickAndPump(775, 215); // the sound
+             ClickHotspot(MAIN_BUTTON_OPTIONS);
+             ClickHotspot(OPTIONS_SOUND);
              ASSERT_TRUE(gMainPanelFlags & MAIN_PANEL_SOUND);
              // The panel stands behind both halves: down to the foot of the effects slider's track at (770, 332).
              ASSERT_GE(22 + gAudioShapes.frames[1].height, 332 + gAudioShapes.frames[0].height);
@@ -421,8 +426,8 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
          {{&gAudioShapes, 1, 751, 22}},
          {},
          [] {
-             ClickAndPump(775, 540); // back to the options
-             ClickAndPump(775, 540); // and to the button column
+             ClickHotspot(SOUND_PANEL_OK);
+             ClickHotspot(OPTIONS_OK);
          }},
     };
     auto close = [](const Panel& p) {
@@ -485,8 +490,8 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
             for (int x = gMapWindowLeft + 5; x <= gMapWindowRight - 5; x++)
                 if ((x < gPanelRect.left || x > gPanelRect.right || y < gPanelRect.top || y > gPanelRect.bottom) &&
                     (run < 2 || x < 751)) // the map screen's button column stands over the map
-                    mapDiffers += PixelAt(gBackBuffer, x, y) !=
-                                  PixelAt(gMapSurface, x - gMapWindowLeft + gMapScrollX, y - gMapWindowTop + gMapScrollY);
+                    mapDiffers += PixelAt(gBackBuffer, x, y) != PixelAt(gMapSurface, x - gMapWindowLeft + gMapScrollX,
+                                                                        y - gMapWindowTop + gMapScrollY);
         EXPECT_EQ(mapDiffers, 0) << "around the message panel the map shows as the work map holds it";
         CloseMessagePanel();
         SetGameMode(GAME_MODE_MAP, true);
@@ -509,8 +514,8 @@ void WatchTheBox() {
     if (gGameMode != gBox.mode || gBox.taken >= 2)
         return;
     EraseCursor();
-    gBox.shown[gBox.taken] = std::vector<uint16_t>(gBackBuffer->pixels,
-                                                   gBackBuffer->pixels + size_t(gBackBuffer->pitch / 2) * 600);
+    gBox.shown[gBox.taken] =
+        std::vector<uint16_t>(gBackBuffer->pixels, gBackBuffer->pixels + size_t(gBackBuffer->pitch / 2) * 600);
     if (++gBox.taken == 1) {
         gRedrawNeeded = 1;
         gFullRedraw = 1;
@@ -551,8 +556,7 @@ TEST_F(RulesViewTest, EveryModalBoxOverTheMapKeepsTheScreenUnderItWholeAndLeaves
         ClickAndPump(513, 300); // OK
     };
     const Box boxes[] = {
-        {"the arrival notice",
-         GAME_MODE_YES_NO,
+        {"the arrival notice", GAME_MODE_YES_NO,
          [tank] {
              gArrivals[gCurrentPlayer] = {1, {tank->unitIx, -1, -1, -1, -1, -1, -1, -1, -1, -1}};
              Key('1'); // the turn information, closed onto the map screen
@@ -561,8 +565,7 @@ TEST_F(RulesViewTest, EveryModalBoxOverTheMapKeepsTheScreenUnderItWholeAndLeaves
              ClickAndPump(100, 100);
          },
          400, 300, GAME_MODE_MAP},
-        {"the quit question",
-         GAME_MODE_YES_NO,
+        {"the quit question", GAME_MODE_YES_NO,
          [tank] {
              int col, row;
              ASSERT_TRUE(EmptyNeighbour(tank, &col, &row));
@@ -680,8 +683,8 @@ TEST_F(RulesViewTest, TheAttackPreviewCoversNeitherTheAttackerNorTheButtonColumn
             HexScreen(tank->col, tank->row, &ax, &ay);
             EXPECT_FALSE(left <= ax + HEX_WIDTH / 2 && right >= ax - HEX_WIDTH / 2 && top <= ay + HEX_HEIGHT / 2 &&
                          bottom >= ay - HEX_HEIGHT / 2)
-                << "the preview (" << left << "," << top << ")-(" << right << "," << bottom << ") covers the attacker at "
-                << ax << "," << ay;
+                << "the preview (" << left << "," << top << ")-(" << right << "," << bottom
+                << ") covers the attacker at " << ax << "," << ay;
             EXPECT_LT(right, 751) << "the preview reaches into the button column";
             checked++;
             Post(WM_MOUSEMOVE, 0, MouseLParam(400, 300));
@@ -853,7 +856,8 @@ TEST_F(RulesViewTest, AnAttackShowsItsPreviewTurnFiringTextsAndWaits) {
     EXPECT_EQ(gCursorShape, 1) << "the attack cross";
     int left, top, right, bottom;
     ASSERT_TRUE(CombatPreviewRect(&left, &top, &right, &bottom));
-    EXPECT_TRUE(left >= gMapWindowLeft && right <= gMapWindowRight && top >= gMapWindowTop && bottom <= gMapWindowBottom);
+    EXPECT_TRUE(left >= gMapWindowLeft && right <= gMapWindowRight && top >= gMapWindowTop &&
+                bottom <= gMapWindowBottom);
     int defenderDigitRight = 41 + gMouseShapes.frames[13].width;
     EXPECT_GE(right - left + 1, defenderDigitRight) << "the defender's loss digit fits whole";
     // Drawn after the counters: with the cursor taken off, the box is on screen as composed, where it

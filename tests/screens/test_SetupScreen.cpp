@@ -46,7 +46,7 @@ protected:
     }
     // From the start screen to the host-or-join page over the connection (0 LAN, 1 TCP/IP).
     static void ToHostOrJoin(int connection) {
-        ClickAndPump(458, 555);
+        ClickHotspot(START_NETWORK_GAME);
         ASSERT_EQ(gGameMode, GAME_MODE_MULTIPLAYER_SETUP);
         ASSERT_EQ(Stack(), std::vector<int>{0});
         At(OnPage(0, 60, 60 + 30 * connection));
@@ -158,7 +158,7 @@ TEST_F(SetupScreenTest, AfterAClosedSessionTheScreenStartsAfresh) {
     Pump();
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
     EXPECT_EQ(gStayInSession, 0);
-    ClickAndPump(458, 555);
+    ClickHotspot(START_NETWORK_GAME);
     EXPECT_EQ(Stack(), std::vector<int>{0});
     EXPECT_EQ(gNet->sessionClosed, 0);
     EXPECT_EQ(gMySlot, -1);

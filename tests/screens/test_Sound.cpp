@@ -11,7 +11,7 @@
 TEST_F(ScreenTest, ClicksSoundAndTheSwitchesHoldMusicAndEffects) {
     ASSERT_TRUE(gSoundDriver) << "the dummy driver opens";
     gSettings.musicOn = gSettings.effectsOn = 1;
-    ClickAndPump(382 + 38 * 4, 555); // the high-score button: a click sound
+    ClickHotspot(START_HIGH_SCORES); // a click sound
     EXPECT_GE(FindCachedEffect(1), 0) << "effect 1 was loaded and played";
     GoTo(GAME_MODE_START_SCREEN);
 

@@ -19,40 +19,55 @@ static int Centre(int left, int right) { return (left + right) / 2; }
 TEST_F(ScreenTest, StartButtonsOpenTheirScreens) {
     struct Case {
         int button, mode;
-    } cases[] = {{0, GAME_MODE_CHOOSE_SCENARIO}, {1, GAME_MODE_CAMPAIGN_CHOICE}, {2, GAME_MODE_MULTIPLAYER_SETUP},
-                 {3, GAME_MODE_EMAIL_CHOICE},    {4, GAME_MODE_HIGH_SCORES},     {5, GAME_MODE_EDITOR_SCENARIO_LIST},
-                 {6, GAME_MODE_LOAD_GAME}};
+    } cases[] = {{START_PLAY_SCENARIO, GAME_MODE_CHOOSE_SCENARIO},
+                 {START_PLAY_CAMPAIGN, GAME_MODE_CAMPAIGN_CHOICE},
+                 {START_NETWORK_GAME, GAME_MODE_MULTIPLAYER_SETUP},
+                 {START_EMAIL_GAME, GAME_MODE_EMAIL_CHOICE},
+                 {START_HIGH_SCORES, GAME_MODE_HIGH_SCORES},
+                 {START_EDITOR, GAME_MODE_EDITOR_SCENARIO_LIST},
+                 {START_LOAD_GAME, GAME_MODE_LOAD_GAME}};
     for (const Case& c : cases) {
         GoTo(GAME_MODE_START_SCREEN);
         EXPECT_EQ(gStart.emailGame, 0);
-        ClickAndPump(382 + 38 * c.button, 555);
+        ClickHotspot(c.button);
         EXPECT_EQ(gGameMode, c.mode) << "button " << c.button;
-        if (c.button == 3) {
+        if (c.button == START_EMAIL_GAME) {
             EXPECT_EQ(gStart.emailGame, 1);
         }
-        if (c.button == 6) {
+        if (c.button == START_LOAD_GAME) {
             EXPECT_EQ(gMenuReturnMode, GAME_MODE_START_SCREEN);
         }
     }
     static int movies = 0;
     gSeams.playMovie = [](const char* name) { movies += strcmp(name, "intro.avi") == 0; };
     GoTo(GAME_MODE_START_SCREEN);
-    ClickAndPump(382 + 38 * 7, 555);
-    ClickAndPump(382 + 38 * 8, 555);
+    ClickHotspot(START_INTRO_AGAIN);
+    ClickHotspot(START_INTRO);
     EXPECT_EQ(movies, 2);
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
 }
 
 TEST_F(ScreenTest, EscapeAndTheExitButtonEndTheProgram) {
-    EXPECT_EXIT({ Command(CMD_ESCAPE); Pump(); _exit(5); }, testing::ExitedWithCode(0), "");
-    EXPECT_EXIT({ ClickAndPump(382 + 38 * 9, 555); _exit(5); }, testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            Command(CMD_ESCAPE);
+            Pump();
+            _exit(5);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            ClickHotspot(START_QUIT);
+            _exit(5);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ScreenTest, ResetModeMakesTheStartListCurrent) {
     GoTo(GAME_MODE_CHOOSE_SCENARIO);
     SetGameMode(GAME_MODE_RESET_TO_START, true);
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
-    ClickAndPump(382, 555);
+    ClickHotspot(START_PLAY_SCENARIO);
     EXPECT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
 }
 
@@ -66,10 +81,10 @@ TEST_F(ScreenTest, PrestigePercentWrapsAtItsEnds) {
         EXPECT_EQ(StepPrestigePercent(c.value, c.raise), c.result) << c.value;
     }
     GoTo(GAME_MODE_CHOOSE_SCENARIO);
-    ClickAndPump(98, 465);
-    ClickAndPump(98, 465);
+    ClickHotspot(CHOICE_PERCENT_UP_1);
+    ClickHotspot(CHOICE_PERCENT_UP_1);
     EXPECT_EQ(gPrestigePercent[0], 150);
-    ClickAndPump(98, 579);
+    ClickHotspot(CHOICE_PERCENT_DOWN_2);
     EXPECT_EQ(gPrestigePercent[1], 75);
 }
 
@@ -268,7 +283,7 @@ TEST_F(DamagedScenarioTest, ARefusedScenarioSaysWhichFileAndWhyAndKeepsTheList) 
         ClickAndPump(166, 50); // the first row is chosen, then its files are damaged
         c.damage(this);
         gScenarioLoaded = 0;
-        ClickAndPump(253, 556); // start
+        ClickHotspot(CHOICE_START); // start
         ASSERT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL) << c.what;
         std::string shown = gPanelText;
         EXPECT_NE(shown.find("Crossing at Vordane"), std::string::npos) << c.what << ": " << shown;
@@ -298,7 +313,7 @@ TEST_F(DamagedScenarioTest, AMissingMapPictureIsSaidAndTheGameGoesOn) {
     };
     GoTo(GAME_MODE_CHOOSE_SCENARIO);
     ClickAndPump(166, 50);
-    ClickAndPump(253, 556); // start
+    ClickHotspot(CHOICE_START); // start
     EXPECT_NE(gPanelsSeen.find("The picture of map 1 is missing from the map folder; the map is drawn black.|"),
               std::string::npos)
         << gPanelsSeen;

@@ -18,12 +18,9 @@ TEST(LongDate, ThreeLanguagesWithOurOwnNames) {
         int day, month, year, language;
         const char* text;
     } cases[] = {
-        {12, 1, 2027, 9, "Tuesday, January 12, 2027"},
-        {12, 1, 2027, 7, "Dienstag, 12. Januar 2027"},
-        {12, 1, 2027, 12, "mardi 12 janvier 2027"},
-        {1, 3, 2024, 7, "Freitag, 1. M\xE4rz 2024"},
-        {29, 2, 2024, 9, "Thursday, February 29, 2024"},
-        {15, 8, 2026, 12, "samedi 15 ao\xFBt 2026"},
+        {12, 1, 2027, 9, "Tuesday, January 12, 2027"},   {12, 1, 2027, 7, "Dienstag, 12. Januar 2027"},
+        {12, 1, 2027, 12, "mardi 12 janvier 2027"},      {1, 3, 2024, 7, "Freitag, 1. M\xE4rz 2024"},
+        {29, 2, 2024, 9, "Thursday, February 29, 2024"}, {15, 8, 2026, 12, "samedi 15 ao\xFBt 2026"},
         {31, 12, 1999, 10, "Friday, December 31, 1999"},
     };
     char out[64];
@@ -85,16 +82,16 @@ TEST_F(TurnScreensTest, ReadTheScenarioTextShowsItAndKeyTwoTheKeyCommands) {
     StartDemo();
     ClickAndPump(400, 100);
     if (gGameMode == GAME_MODE_DEPLOY)
-        ClickAndPump(774, 539);
+        ClickHotspot(DEPLOY_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     char* text = LoadPlayedScenarioDescription();
     ASSERT_NE(text, nullptr) << "the demo has a text";
     std::string expected(text);
     TrackedFree(text);
     gPanelText[0] = 0;
-    ClickAndPump(775, 377); // the options
+    ClickHotspot(MAIN_BUTTON_OPTIONS);
     ASSERT_TRUE(gMainPanelFlags & MAIN_PANEL_OPTIONS);
-    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[1].text), "Read the scenario text");
+    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[OPTIONS_SCENARIO_TEXT].text), "Read the scenario text");
     Click(775, 161);
     Click(400, 300); // the panel waits for a click
     Pump();
@@ -120,7 +117,8 @@ TEST_F(TurnScreensTest, RemoteTurnClosesItselfAfterASecond) {
 TEST_F(TurnScreensTest, EveryResultReturnsToTheStartScreen) {
     struct Case {
         uint8_t result, side;
-    } cases[] = {{RESULT_BRILLIANT, 0}, {RESULT_VICTORY, 1}, {RESULT_MINOR, 0}, {RESULT_LOST, 1}, {4, 0}, {RESULT_LOST, 2}};
+    } cases[] = {{RESULT_BRILLIANT, 0}, {RESULT_VICTORY, 1}, {RESULT_MINOR, 0}, {RESULT_LOST, 1}, {4, 0},
+                 {RESULT_LOST, 2}};
     for (const Case& c : cases) {
         StartDemo();
         SetGameMode(GAME_MODE_MAP, true);

@@ -141,7 +141,10 @@ TEST_F(UnitPanelTest, OrdersOnlyOnTheCurrentPlayersUnitFromTheMap) {
 }
 
 TEST(UnitPanelFormat, OnlyNumbersAreFormatted) {
-    struct Case { const char* format; const char* expect; } cases[] = {
+    struct Case {
+        const char* format;
+        const char* expect;
+    } cases[] = {
         {"Strength %d of %d", "Strength 7 of 10"},
         {"%s crash %n %x", "%s crash %n %x"},
         {"100%% %d %d %d", "100% 7 10 %d"},

@@ -33,8 +33,8 @@ struct Played {
 
 Played* sGame = nullptr;
 bool sRoundTrips = false;
-bool sPersonSeat = false;       // slot 0 counts as a person's, so the rules keep fog on for its side
-WorldHooks sEngineHooks;         // the game's own, for the load through the screens
+bool sPersonSeat = false; // slot 0 counts as a person's, so the rules keep fog on for its side
+WorldHooks sEngineHooks;  // the game's own, for the load through the screens
 std::string sSaveName;
 bool sLoadFailed = false;
 
@@ -166,9 +166,8 @@ TEST_P(EveryDemoScenario, SavedAndLoadedAfterEveryTurnPlaysAsTheGameStraightThro
 
 INSTANTIATE_TEST_SUITE_P(Demos, EveryDemoScenario,
                          testing::Values(Case{"demo.scn", false}, Case{"demo.scn", true}, Case{"demo01.scn", false},
-                                         Case{"demo02.scn", false}, Case{"demo03.scn", true},
-                                         Case{"demo3p.scn", false}, Case{"demo3p.scn", true},
-                                         Case{"demo4p.scn", false}),
+                                         Case{"demo02.scn", false}, Case{"demo03.scn", true}, Case{"demo3p.scn", false},
+                                         Case{"demo3p.scn", true}, Case{"demo4p.scn", false}),
                          [](const auto& info) {
                              std::string name = info.param.scenario;
                              name = name.substr(0, name.find('.'));
@@ -178,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Demos, EveryDemoScenario,
 struct CampaignRun {
     std::vector<std::pair<int, int>> path; // each block's result and the block it leads to
     std::vector<Played> blocks;
-    std::vector<WorldHash> coreArmies;     // the world as each next block opens
+    std::vector<WorldHash> coreArmies; // the world as each next block opens
 };
 
 CampaignRun PlayDemoCampaign(bool roundTrips) {

@@ -20,7 +20,17 @@
 #include <cstring>
 #include <vector>
 
-enum { AI_EQ_INF = 1, AI_EQ_TANK, AI_EQ_ART, AI_EQ_AT, AI_EQ_RECON, AI_EQ_TRUCK, AI_EQ_FIGHTER, AI_EQ_HEAVY, AI_EQ_COUNT };
+enum {
+    AI_EQ_INF = 1,
+    AI_EQ_TANK,
+    AI_EQ_ART,
+    AI_EQ_AT,
+    AI_EQ_RECON,
+    AI_EQ_TRUCK,
+    AI_EQ_FIGHTER,
+    AI_EQ_HEAVY,
+    AI_EQ_COUNT
+};
 
 struct AttackSeen {
     int attackerPlayer, attackerIx, defenderPlayer, defenderIx;

@@ -70,9 +70,7 @@ struct CombatWorld : ::testing::Test {
         ResetWorldHooks();
     }
     static void Def(int ix, int cls, int soft, int hard, int air, int def, int close, int target, int range) {
-        EquipRecord& e = gEquipTable[ix];
-        e.equipIndex = uint16_t(ix);
-        e.equipClass = uint8_t(cls);
+        EquipRecord& e = DefineEquipment(ix, cls);
         e.softAttack = uint8_t(soft);
         e.hardAttack = uint8_t(hard);
         e.airAttack = uint8_t(air);
@@ -85,7 +83,6 @@ struct CombatWorld : ::testing::Test {
         e.range = uint8_t(range);
         e.maxAmmo = 6;
         e.value = 12;
-        e.equipFlags = EQUIP_DEFINED;
     }
     static Unit* Put(int player, int ix, int equip, int col, int row) {
         Unit* u = PutUnitRecord(player, ix, equip, col, row);

@@ -59,7 +59,7 @@ bool WriteGeneratedScenario(const std::string& gameFolder, const char* name, con
     if (spec.cols < 8 || spec.rows < 8 || spec.cols > MAP_COLUMNS || spec.rows > MAP_ROWS || spec.unitsPerSide < 1 ||
         spec.unitsPerSide > UNITS_PER_PLAYER || !SetDataFoldersAt(gameFolder.c_str()))
         return false;
-    static const uint8_t MIX[] = {CLASS_INFANTRY, CLASS_TANK, CLASS_INFANTRY, CLASS_RECON, CLASS_ARTILLERY,
+    static const uint8_t MIX[] = {CLASS_INFANTRY, CLASS_TANK, CLASS_INFANTRY, CLASS_RECON,       CLASS_ARTILLERY,
                                   CLASS_INFANTRY, CLASS_TANK, CLASS_ANTITANK, CLASS_AIR_DEFENSE, CLASS_INFANTRY};
     int equipment[2][sizeof MIX];
     for (int p = 0; p < 2; p++)

@@ -4,10 +4,10 @@
 #include <string>
 
 struct GeneratedScenarioSpec {
-    int cols, rows;        // map size, up to 45 x 40
-    int unitsPerSide;      // up to 100
+    int cols, rows;   // map size, up to 45 x 40
+    int unitsPerSide; // up to 100
     int totalTurns;
-    uint32_t seed;         // terrain and unit mix
+    uint32_t seed; // terrain and unit mix
 };
 
 // Writes gameFolder/Scenzr1/<name>.scn and <name>.map: slot 0 (nation 1, side 0, offensive)

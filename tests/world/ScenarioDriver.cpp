@@ -71,8 +71,8 @@ static bool PutUnit(int player, int equipment, int col, int row, int arrivalTurn
     return true;
 }
 
-bool WriteFixtureScenario(const std::string& gameFolder, const char* scenarioName, int totalTurns, int day,
-                          int month, int year, int zone) {
+bool WriteFixtureScenario(const std::string& gameFolder, const char* scenarioName, int totalTurns, int day, int month,
+                          int year, int zone) {
     std::string folder = gameFolder.back() == '/' ? gameFolder : gameFolder + "/";
     std::filesystem::create_directories(folder + "Scenzr1");
     std::filesystem::create_directories(folder + "Userzr1");
@@ -108,8 +108,8 @@ bool WriteFixtureScenario(const std::string& gameFolder, const char* scenarioNam
     }
     h.hexes[2][2].flags = (1u << HEX_OWNER_SHIFT) | HEX_VICTORY | HEX_SUPPLY;
     h.hexes[7][9].flags = (2u << HEX_OWNER_SHIFT) | HEX_VICTORY | HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE;
-    h.hexes[2][2].name = 2;   // entry 1
-    h.hexes[7][9].name = 3;   // entry 2
+    h.hexes[2][2].name = 2; // entry 1
+    h.hexes[7][9].name = 3; // entry 2
     const char* texts[] = {"Fixture Ridge", "Alder Crossing", "Hollow Mill"};
     for (int i = 0; i < 3; i++) {
         int e = AllocTextEntry(TEXT_SCENARIO, strlen(texts[i]) + 1);

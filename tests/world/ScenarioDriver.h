@@ -17,5 +17,5 @@ bool DriverScenarioEnded();
 // A small scenario written with the game's own writers into gameFolder/Scenzr1: a 12 x 10 map
 // "drvmap", two players on two sides, two units each, one waiting unit of player 1 arriving on
 // turn 2, hex names, and the given date, zone and turn limit. Leaves the tables holding it.
-bool WriteFixtureScenario(const std::string& gameFolder, const char* scenarioName, int totalTurns, int day,
-                          int month, int year, int zone);
+bool WriteFixtureScenario(const std::string& gameFolder, const char* scenarioName, int totalTurns, int day, int month,
+                          int year, int zone);

@@ -58,11 +58,18 @@ inline void ResetRuleState() {
     StopDiceModes();
 }
 
-// A defined leg-moving record of nation 1 whose close combat equals its defence.
-inline void DefineGroundEquipment(int ix, int cls, int move, int soft, int hard, int def, int range) {
+// The record at index ix defined with the class; the rules fixtures set the values they test on it.
+inline EquipRecord& DefineEquipment(int ix, int cls) {
     EquipRecord& e = gEquipTable[ix];
     e.equipIndex = uint16_t(ix);
     e.equipClass = uint8_t(cls);
+    e.equipFlags = EQUIP_DEFINED;
+    return e;
+}
+
+// A defined leg-moving record of nation 1 whose close combat equals its defence.
+inline void DefineGroundEquipment(int ix, int cls, int move, int soft, int hard, int def, int range) {
+    EquipRecord& e = DefineEquipment(ix, cls);
     e.move = uint8_t(move);
     e.softAttack = uint8_t(soft);
     e.hardAttack = uint8_t(hard);
@@ -74,7 +81,6 @@ inline void DefineGroundEquipment(int ix, int cls, int move, int soft, int hard,
     e.value = 20;
     e.nation = 1;
     e.moveMode = MOVE_MODE_LEG;
-    e.equipFlags = EQUIP_DEFINED;
 }
 
 // A unit made by the game's own constructor, then set on the hex free to attack and move.

@@ -91,7 +91,8 @@ TEST(AirPoints, PaymentReturnAndLosses) {
     struct Case {
         const char* name;
         int spent, losses5, expect;
-    } cases[] = {{"60 percent of 10 less 2 x 10 / 10", 10, 2, 4}, {"losses above the return", 10, 9, 0}, {"none", 0, 0, 0}};
+    } cases[] = {
+        {"60 percent of 10 less 2 x 10 / 10", 10, 2, 4}, {"losses above the return", 10, 9, 0}, {"none", 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetAirPoints(0, 0);
@@ -242,9 +243,8 @@ TEST_F(AirWorld, TargetRules) {
         int type, col, row;
         bool legal;
     } cases[] = {
-        {1, 5, 5, true},   {1, 0, 5, false},  {1, 11, 5, false}, {4, 6, 6, true}, {4, 4, 4, false},
-        {5, 4, 4, true},   {5, 3, 8, false},  {5, 5, 5, false},  {6, 8, 4, true}, {7, 8, 4, true},
-        {6, 8, 8, false},  {6, 5, 5, true},
+        {1, 5, 5, true},  {1, 0, 5, false}, {1, 11, 5, false}, {4, 6, 6, true}, {4, 4, 4, false}, {5, 4, 4, true},
+        {5, 3, 8, false}, {5, 5, 5, false}, {6, 8, 4, true},   {7, 8, 4, true}, {6, 8, 8, false}, {6, 5, 5, true},
     };
     for (const Case& c : cases) {
         a.airMission = uint8_t(c.type);
@@ -309,8 +309,8 @@ TEST_F(AirWorld, EveryMissionTypeSpendsFliesActsAndLeaves) {
     struct Case {
         int type;
         const char* name;
-    } cases[] = {{1, "recon"}, {2, "transport"}, {3, "air-mobile"}, {4, "air-defence strike"},
-                 {5, "strike"}, {6, "cover"}, {7, "stay"}};
+    } cases[] = {{1, "recon"},  {2, "transport"}, {3, "air-mobile"}, {4, "air-defence strike"},
+                 {5, "strike"}, {6, "cover"},     {7, "stay"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         memset(gUnitTable, 0, sizeof gUnitTable);
@@ -324,7 +324,9 @@ TEST_F(AirWorld, EveryMissionTypeSpendsFliesActsAndLeaves) {
         gPlayerTable[0].queuedMissions[c.type] = 1;
         Unit* target = c.type == 4 ? Put(1, 0, EQ_ADA, 6, 6) : Put(1, 0, EQ_INF, 6, 6);
         target->spotted = uint8_t(c.type == 1 ? 0 : 4);
-        Unit* cargo = c.type == 2 ? Ground(0, 0, EQ_INF, 2, 2) : c.type == 3 ? Ground(0, 0, EQ_AIRMOBILE, 4, 4) : nullptr;
+        Unit* cargo = c.type == 2   ? Ground(0, 0, EQ_INF, 2, 2)
+                      : c.type == 3 ? Ground(0, 0, EQ_AIRMOBILE, 4, 4)
+                                    : nullptr;
         RebuildUnitGrid();
         int freeBefore = FreeSlots(0);
         if (cargo) {

@@ -2,6 +2,7 @@
 #include "ScenarioDriver.h"
 #include "WorldFixture.h"
 #include "world/Combat.h"
+#include "world/EndAction.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
 #include "world/CombatAttack.h"
@@ -55,7 +56,8 @@ struct AttackWorld : ::testing::Test {
     }
     static HexCell& Cell(int col, int row) { return gScenarioHeader.hexes[row][col]; }
     static void Own(int col, int row, int player, uint32_t extra = 0) {
-        Cell(col, row).flags = (uint32_t(player + 1) << HEX_OWNER_SHIFT) | (player == 1 ? uint32_t(HEX_CURRENT_SIDE) : 0u) |
+        Cell(col, row).flags = (uint32_t(player + 1) << HEX_OWNER_SHIFT) |
+                               (player == 1 ? uint32_t(HEX_CURRENT_SIDE) : 0u) |
                                (player == 1 ? uint32_t(HEX_ORIGINAL_SIDE) : 0u) | extra;
     }
 };
@@ -195,7 +197,7 @@ TEST_F(AttackWorld, ATankThatWouldLoseAPointAttacksNormally) {
 TEST_F(AttackWorld, AFailedAttackLeavesTheDiceModesAndTheGuardAsTheyWere) {
     Unit* a = PutNewUnit(0, EQ_INF, 4, 4);
     Unit* d = PutNewUnit(1, EQ_INF, 4, 1); // out of range
-    a->flags |= UNIT_OVERRUN; // an attack that never started is sent nowhere: the mark stays
+    a->flags |= UNIT_OVERRUN;              // an attack that never started is sent nowhere: the mark stays
     StopDiceModes();
     std::vector<uint8_t> before = UnitTableImage();
     EXPECT_FALSE(PerformAttack(a, d, 3, {.showMessages = true, .recordDice = true}));
@@ -509,7 +511,8 @@ struct VictoryWorld : AttackWorld {
     }
     void Take(int n) {
         for (int i = 0; i < n; i++)
-            Cell(1 + i, 1).flags = (Cell(1 + i, 1).flags & ~(HEX_OWNER_MASK | HEX_CURRENT_SIDE)) | (1u << HEX_OWNER_SHIFT);
+            Cell(1 + i, 1).flags =
+                (Cell(1 + i, 1).flags & ~(HEX_OWNER_MASK | HEX_CURRENT_SIDE)) | (1u << HEX_OWNER_SHIFT);
     }
 };
 

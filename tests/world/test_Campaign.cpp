@@ -154,8 +154,8 @@ TEST_F(CampaignTest, TheDossierCountsKillsAndLossesByClassGroup) {
     struct Case {
         int cls, group;
     } cases[] = {{CLASS_AIR_DEFENSE, 0}, {CLASS_ANTITANK, 1}, {CLASS_ARTILLERY, 2}, {CLASS_INFANTRY, 3},
-                 {CLASS_RECON, 4},      {CLASS_TANK, 5},     {CLASS_FIGHTER, 6},   {CLASS_HELICOPTER, 6},
-                 {CLASS_TAC_BOMBER, 7}, {CLASS_TRUCK, -1},   {CLASS_FLAK, -1}};
+                 {CLASS_RECON, 4},       {CLASS_TANK, 5},     {CLASS_FIGHTER, 6},   {CLASS_HELICOPTER, 6},
+                 {CLASS_TAC_BOMBER, 7},  {CLASS_TRUCK, -1},   {CLASS_FLAK, -1}};
     DefineGroundEquipment(1, CLASS_TANK, 4, 5, 5, 5, 1);
     Unit* killer = PutNewUnit(0, 1, 1, 1);
     ASSERT_TRUE(killer);
@@ -252,7 +252,8 @@ TEST_F(CampaignTest, TheHighScoresKeepTheFiveBestAndSurviveADamagedFile) {
 
     // A damaged file is refused with the reason noted, and the table stays as it was.
     auto put = [&](const std::vector<uint8_t>& b) {
-        std::ofstream(root + "high.scr", std::ios::binary).write(reinterpret_cast<const char*>(b.data()), long(b.size()));
+        std::ofstream(root + "high.scr", std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), long(b.size()));
     };
     struct Case {
         const char* what;

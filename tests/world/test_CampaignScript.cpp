@@ -64,7 +64,8 @@ TEST(CampaignScript, CompilesTheStatementsOfAScript) {
 }
 
 TEST(CampaignScript, CrLfLfAndAMissingLastLineEndReadAlike) {
-    std::string lf = std::string(HEAD) + Block("a", "victory branch b end\n") + Block("b", "lost game_over_lost x.avi end\n");
+    std::string lf =
+        std::string(HEAD) + Block("a", "victory branch b end\n") + Block("b", "lost game_over_lost x.avi end\n");
     std::string crlf;
     for (char ch : lf)
         crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);

@@ -30,7 +30,9 @@ struct Combat : CombatWorld {
 };
 
 TEST_F(Combat, ExpectedResultTable) {
-    struct Row { int difference, kills, suppression; } rows[] = {
+    struct Row {
+        int difference, kills, suppression;
+    } rows[] = {
         {0, 3, 7}, {-10, 1, 1}, {-6, 1, 4}, {-3, 2, 6}, {14, 10, 10}, {6, 6, 10},
     };
     for (const Row& r : rows) {
@@ -157,19 +159,17 @@ TEST_F(Combat, GainExperienceClimbs) {
 }
 
 TEST_F(Combat, ShotsPerVolleyTable) {
-    struct Row { int equip, slot, range; bool ground; int weather, power, eff, shots; } rows[] = {
-        {EQ_TANK, 0, 1, true, WEATHER_FAIR, 0, 10, 10},
-        {EQ_ART, 2, 2, false, WEATHER_FAIR, 0, 10, 5},
-        {EQ_ART, 2, 1, false, WEATHER_FAIR, 0, 10, 10},
-        {EQ_ART, 2, 2, false, WEATHER_FAIR, 0, 1, 1},
-        {EQ_FIGHTER, 0, 1, false, WEATHER_RAIN, 0, 10, 5},
-        {EQ_FIGHTER, 0, 1, false, WEATHER_RAIN, 18, 10, 10},
-        {EQ_TANK, 0, 2, true, WEATHER_FAIR, 0, 10, 5},
-        {EQ_INF, 0, 2, true, WEATHER_FAIR, 0, 10, 2},
-        {EQ_INF, 0, 2, true, WEATHER_FAIR, 37, 10, 10},
-        {EQ_INF, 0, 2, true, WEATHER_FAIR, 4, 10, 10},
-        {EQ_INF, 0, 2, true, WEATHER_FAIR, 0, 3, 1},
-        {EQ_INF, 0, 1, true, WEATHER_FAIR, 0, 0, 0},
+    struct Row {
+        int equip, slot, range;
+        bool ground;
+        int weather, power, eff, shots;
+    } rows[] = {
+        {EQ_TANK, 0, 1, true, WEATHER_FAIR, 0, 10, 10},    {EQ_ART, 2, 2, false, WEATHER_FAIR, 0, 10, 5},
+        {EQ_ART, 2, 1, false, WEATHER_FAIR, 0, 10, 10},    {EQ_ART, 2, 2, false, WEATHER_FAIR, 0, 1, 1},
+        {EQ_FIGHTER, 0, 1, false, WEATHER_RAIN, 0, 10, 5}, {EQ_FIGHTER, 0, 1, false, WEATHER_RAIN, 18, 10, 10},
+        {EQ_TANK, 0, 2, true, WEATHER_FAIR, 0, 10, 5},     {EQ_INF, 0, 2, true, WEATHER_FAIR, 0, 10, 2},
+        {EQ_INF, 0, 2, true, WEATHER_FAIR, 37, 10, 10},    {EQ_INF, 0, 2, true, WEATHER_FAIR, 4, 10, 10},
+        {EQ_INF, 0, 2, true, WEATHER_FAIR, 0, 3, 1},       {EQ_INF, 0, 1, true, WEATHER_FAIR, 0, 0, 0},
     };
     for (const Row& r : rows) {
         Unit* u = Put(0, 5, r.equip, 5, 5);
@@ -192,32 +192,79 @@ TEST_F(Combat, ModifierTable) {
     };
     std::vector<Row> rows = {
         {"baseline", [](Unit*, Unit*) {}, false, false, false, 8, 5, 2, 3},
-        {"levels", [](Unit* a, Unit* d) { a->level = 2; d->level = 1; }, false, false, false, 10, 7, 3, 4},
+        {"levels",
+         [](Unit* a, Unit* d) {
+             a->level = 2;
+             d->level = 1;
+         },
+         false, false, false, 10, 7, 3, 4},
         {"river", [](Unit*, Unit*) { Terrain(2, 3, TERRAIN_RIVER); }, false, false, false, 12, 9, 2, 3},
         {"river road", [](Unit*, Unit*) { Terrain(2, 3, TERRAIN_RIVER, 1); }, false, false, false, 8, 5, 2, 3},
         {"ambush", [](Unit*, Unit*) {}, true, false, false, 8, 5, 6, 7},
         {"bad weather", [](Unit*, Unit*) { gWeather = WEATHER_RAIN; }, false, false, false, 8, 8, 2, 6},
-        {"weather off", [](Unit*, Unit*) { gWeather = WEATHER_RAIN; gWeatherEffects = 0; }, false, false, false, 8, 5, 2, 3},
+        {"weather off",
+         [](Unit*, Unit*) {
+             gWeather = WEATHER_RAIN;
+             gWeatherEffects = 0;
+         },
+         false, false, false, 8, 5, 2, 3},
         {"fist", [](Unit*, Unit*) {}, false, false, true, 12, 5, 2, 3},
         {"entrenched", [](Unit*, Unit* d) { d->entrenchment = 3; }, false, false, false, 8, 5, 2, 6},
-        {"forest entrenched", [](Unit*, Unit* d) { d->entrenchment = 3; Terrain(2, 3, TERRAIN_FOREST, 1); }, false, false, false, 8, 5, 2, 8},
-        {"engineer ignores entrenchment", [](Unit*, Unit* d) {
-             d->entrenchment = 3; Terrain(2, 3, TERRAIN_FOREST, 1);
-             gEquipTable[EQ_TANK].equipFlags |= EQUIP_ENGINEER_1; }, false, false, false, 8, 5, 2, 5},
-        {"city breaker", [](Unit* a, Unit* d) {
-             d->entrenchment = 3; Terrain(2, 3, TERRAIN_CITY, 1); GiveLeader(a, 26); }, false, false, false, 8, 5, 2, 3},
-        {"attacker cover unless moved", [](Unit* a, Unit*) { a->entrenchment = 2; Terrain(2, 2, TERRAIN_HILL); }, false, false, false, 8, 8, 2, 3},
-        {"moved attacker no cover", [](Unit* a, Unit*) { a->entrenchment = 2; a->flags |= UNIT_MOVED; Terrain(2, 2, TERRAIN_HILL, 1); }, false, false, false, 8, 5, 2, 3},
+        {"forest entrenched",
+         [](Unit*, Unit* d) {
+             d->entrenchment = 3;
+             Terrain(2, 3, TERRAIN_FOREST, 1);
+         },
+         false, false, false, 8, 5, 2, 8},
+        {"engineer ignores entrenchment",
+         [](Unit*, Unit* d) {
+             d->entrenchment = 3;
+             Terrain(2, 3, TERRAIN_FOREST, 1);
+             gEquipTable[EQ_TANK].equipFlags |= EQUIP_ENGINEER_1;
+         },
+         false, false, false, 8, 5, 2, 5},
+        {"city breaker",
+         [](Unit* a, Unit* d) {
+             d->entrenchment = 3;
+             Terrain(2, 3, TERRAIN_CITY, 1);
+             GiveLeader(a, 26);
+         },
+         false, false, false, 8, 5, 2, 3},
+        {"attacker cover unless moved",
+         [](Unit* a, Unit*) {
+             a->entrenchment = 2;
+             Terrain(2, 2, TERRAIN_HILL);
+         },
+         false, false, false, 8, 8, 2, 3},
+        {"moved attacker no cover",
+         [](Unit* a, Unit*) {
+             a->entrenchment = 2;
+             a->flags |= UNIT_MOVED;
+             Terrain(2, 2, TERRAIN_HILL, 1);
+         },
+         false, false, false, 8, 5, 2, 3},
         {"gang-up floors at 0", [](Unit*, Unit* d) { d->timesAttacked = 3; }, false, false, false, 8, 5, 2, 0},
         {"attack leader", [](Unit* a, Unit*) { GiveLeader(a, 9); }, false, false, false, 10, 7, 2, 3},
         {"defend leader", [](Unit*, Unit* d) { GiveLeader(d, 10); }, false, false, false, 8, 5, 4, 5},
-        {"infantry vs antitank", [](Unit* a, Unit* d) {
-             gEquipTable[EQ_INF].equipClass = CLASS_ANTITANK; a->equipment = &gEquipTable[EQ_RECON];
-             gEquipTable[EQ_RECON].equipClass = CLASS_INFANTRY; (void)d; }, false, false, false, 4, 5, 4, 7},
-        {"attack 0 is never raised", [](Unit*, Unit*) { gEquipTable[EQ_INF].hardAttack = 0; }, true, false, false, 8, 5, 0, 7},
+        {"infantry vs antitank",
+         [](Unit* a, Unit* d) {
+             gEquipTable[EQ_INF].equipClass = CLASS_ANTITANK;
+             a->equipment = &gEquipTable[EQ_RECON];
+             gEquipTable[EQ_RECON].equipClass = CLASS_INFANTRY;
+             (void)d;
+         },
+         false, false, false, 4, 5, 4, 7},
+        {"attack 0 is never raised", [](Unit*, Unit*) { gEquipTable[EQ_INF].hardAttack = 0; }, true, false, false, 8, 5,
+         0, 7},
         {"close combat", [](Unit*, Unit*) { Terrain(2, 3, TERRAIN_FOREST); }, false, true, false, 3, 3, 5, 7},
-        {"leader neighbour", [](Unit*, Unit*) {
-             Unit* n = Put(0, 3, EQ_INF, 2, 1); n->level = 3; GiveLeader(n, 20); RebuildUnitGrid(); }, false, false, false, 11, 8, 2, 3},
+        {"leader neighbour",
+         [](Unit*, Unit*) {
+             Unit* n = Put(0, 3, EQ_INF, 2, 1);
+             n->level = 3;
+             GiveLeader(n, 20);
+             RebuildUnitGrid();
+         },
+         false, false, false, 11, 8, 2, 3},
     };
     for (const Row& r : rows) {
         SetUp();
@@ -238,9 +285,9 @@ TEST_F(Combat, ArtilleryDoublesEntrenchmentAndFindsFist) {
     Put(0, 1, EQ_INF, 3, 3)->attachment1 = ATTACH_FIST;
     Fill();
     ASSERT_TRUE(ComputeCombatValues(0, 1, 2, {.quiet = true}));
-    EXPECT_EQ(gCombatSlots[0].attack, 10); // soft 6 + FIST 4
+    EXPECT_EQ(gCombatSlots[0].attack, 10);     // soft 6 + FIST 4
     EXPECT_EQ(gCombatSlots[1].defence, 3 + 4); // indirect 3 + twice the entrenchment
-    EXPECT_EQ(gCombatSlots[1].attack, 0);  // no return fire at artillery
+    EXPECT_EQ(gCombatSlots[1].attack, 0);      // no return fire at artillery
 }
 
 TEST_F(Combat, RefusedComputationWritesNothing) {
@@ -256,19 +303,38 @@ TEST_F(Combat, RefusedComputationWritesNothing) {
 }
 
 TEST_F(Combat, CanFireTable) {
-    struct Row { const char* name; std::function<void(Unit*, Unit*)> setup; int range; bool asAttacker, ambush, expect; } rows[] = {
+    struct Row {
+        const char* name;
+        std::function<void(Unit*, Unit*)> setup;
+        int range;
+        bool asAttacker, ambush, expect;
+    } rows[] = {
         {"plain", [](Unit*, Unit*) {}, 1, true, false, true},
         {"same side", [](Unit*, Unit* d) { d->side = 0; }, 1, true, false, false},
         {"no ammunition", [](Unit* a, Unit*) { a->ammo = 0; }, 1, true, false, false},
-        {"no ammunition, rule off", [](Unit* a, Unit*) { a->ammo = 0; gAmmoRule = 0; }, 1, true, false, true},
+        {"no ammunition, rule off",
+         [](Unit* a, Unit*) {
+             a->ammo = 0;
+             gAmmoRule = 0;
+         },
+         1, true, false, true},
         {"fired", [](Unit* a, Unit*) { a->flags |= UNIT_FIRED; }, 1, true, false, false},
         {"out of range", [](Unit*, Unit*) {}, 2, true, false, false},
-        {"defence only", [](Unit*, Unit*) { gEquipTable[EQ_TANK].equipFlags |= EQUIP_DEF_SOFT; }, 1, true, false, false},
-        {"defence only answers", [](Unit*, Unit*) { gEquipTable[EQ_TANK].equipFlags |= EQUIP_DEF_SOFT; }, 1, false, false, true},
-        {"no return fire", [](Unit*, Unit*) { gEquipTable[EQ_TANK].equipFlags |= EQUIP_NO_RETURN_FIRE; }, 1, false, false, false},
-        {"moved out of a river", [](Unit* a, Unit*) { a->flags |= UNIT_MOVED; Terrain(2, 2, TERRAIN_RIVER); }, 1, true, false, false},
+        {"defence only", [](Unit*, Unit*) { gEquipTable[EQ_TANK].equipFlags |= EQUIP_DEF_SOFT; }, 1, true, false,
+         false},
+        {"defence only answers", [](Unit*, Unit*) { gEquipTable[EQ_TANK].equipFlags |= EQUIP_DEF_SOFT; }, 1, false,
+         false, true},
+        {"no return fire", [](Unit*, Unit*) { gEquipTable[EQ_TANK].equipFlags |= EQUIP_NO_RETURN_FIRE; }, 1, false,
+         false, false},
+        {"moved out of a river",
+         [](Unit* a, Unit*) {
+             a->flags |= UNIT_MOVED;
+             Terrain(2, 2, TERRAIN_RIVER);
+         },
+         1, true, false, false},
         {"ambushed by a hidden leader", [](Unit*, Unit* d) { GiveLeader(d, 8); }, 1, true, true, false},
-        {"no return fire at artillery", [](Unit*, Unit* d) { d->equipment = &gEquipTable[EQ_ART]; }, 1, false, false, false},
+        {"no return fire at artillery", [](Unit*, Unit* d) { d->equipment = &gEquipTable[EQ_ART]; }, 1, false, false,
+         false},
     };
     for (const Row& r : rows) {
         SetUp();

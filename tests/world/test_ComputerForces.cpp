@@ -73,7 +73,8 @@ TEST_F(ComputerForces, BetterEquipmentScoresByTheFirstOnesClassAndTheStance) {
         gEquipTable[EQ_Y].spotting = uint8_t(c.bSpot);
         gEquipTable[EQ_X].closeCombat = uint8_t(c.aCc);
         gEquipTable[EQ_Y].closeCombat = uint8_t(c.bCc);
-        EXPECT_EQ(BetterEquipment(EQ_X, EQ_Y, c.mode), c.winner ? EQ_Y : EQ_X) << "class " << c.cls << " mode " << c.mode;
+        EXPECT_EQ(BetterEquipment(EQ_X, EQ_Y, c.mode), c.winner ? EQ_Y : EQ_X)
+            << "class " << c.cls << " mode " << c.mode;
     }
     EXPECT_EQ(BetterEquipment(-1, EQ_Y, 0), EQ_Y);
     EXPECT_EQ(BetterEquipment(EQ_X, MAX_EQUIP, 0), EQ_X);
@@ -277,8 +278,8 @@ TEST_F(ComputerForces, AnIdleAirtransportIsSentToAnAirfield) {
 // Threat points
 
 TEST_F(ComputerForces, ThreatPointsByKindOfFireDistanceAndDefence) {
-    DefineGroundEquipment(EQ_X, CLASS_TANK, 4, 14, 0, 6, 1); // the enemy
-    DefineGroundEquipment(EQ_Y, CLASS_INFANTRY, 3, 0, 0, 6, 1);  // the unit under threat
+    DefineGroundEquipment(EQ_X, CLASS_TANK, 4, 14, 0, 6, 1);    // the enemy
+    DefineGroundEquipment(EQ_Y, CLASS_INFANTRY, 3, 0, 0, 6, 1); // the unit under threat
     gEquipTable[EQ_Y].indirectDefense = 5;
     gEquipTable[EQ_Y].airDefense = 4;
     Unit* own = Put(0, EQ_Y, 5, 5);
@@ -297,7 +298,8 @@ TEST_F(ComputerForces, ThreatPointsByKindOfFireDistanceAndDefence) {
         {"defence 4 above: no threat", CLASS_TANK, 2, 6, 6, TERRAIN_CLEAR, 0, false, 0},
         {"beyond fire range: halved", CLASS_TANK, 14, 6, 8, TERRAIN_CLEAR, 0, false, 3},
         {"beyond range + 4: none", CLASS_TANK, 14, 6, 11, TERRAIN_CLEAR, 0, false, 0},
-        {"close terrain: close combat against close combat and cover", CLASS_TANK, 14, 12, 6, TERRAIN_FOREST, 0, false, 4},
+        {"close terrain: close combat against close combat and cover", CLASS_TANK, 14, 12, 6, TERRAIN_FOREST, 0, false,
+         4},
         {"no attack against the target type", CLASS_TANK, 0, 20, 6, TERRAIN_CLEAR, 0, false, 0},
         {"the defence flag of the target type", CLASS_TANK, 14, 6, 6, TERRAIN_CLEAR, EQUIP_DEF_SOFT, false, 0},
         {"artillery: indirect defence", CLASS_ARTILLERY, 14, 6, 6, TERRAIN_CLEAR, 0, false, 6},

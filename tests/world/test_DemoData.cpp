@@ -103,7 +103,7 @@ TEST_F(DemoDataTest, ScenarioLoadsWithSoundUnits) {
     ASSERT_TRUE(MakeScenarioPath("demo.map", path));
     ASSERT_TRUE(ReadWholeFile(path, FOLDER_PATH, &size, image, sizeof image));
     ASSERT_TRUE(DecodeMapImage(image, size, &map));
-    EXPECT_EQ(map.width * 45 + 15, 1320);   // the picture's 1280 pixels hold 29 columns
+    EXPECT_EQ(map.width * 45 + 15, 1320); // the picture's 1280 pixels hold 29 columns
     EXPECT_EQ(map.height, 19);
     int onMap[2] = {}, waiting = 0, toDeploy[2] = {}, victory[2] = {};
     for (int p = 0; p < MAX_PLAYERS; p++)
@@ -123,7 +123,8 @@ TEST_F(DemoDataTest, ScenarioLoadsWithSoundUnits) {
             EXPECT_GT(u.row, 0);
             EXPECT_LT(u.col, map.width - 1);
             EXPECT_LT(u.row, map.height - 1);
-            bool naval = e.moveMode == MOVE_MODE_DEEP_NAVAL || e.moveMode == MOVE_MODE_COASTAL_NAVAL || e.moveMode == MOVE_MODE_SUBMERGED;
+            bool naval = e.moveMode == MOVE_MODE_DEEP_NAVAL || e.moveMode == MOVE_MODE_COASTAL_NAVAL ||
+                         e.moveMode == MOVE_MODE_SUBMERGED;
             bool ocean = map.cells[u.row][u.col].terrain == TERRAIN_OCEAN;
             EXPECT_EQ(naval, ocean);
             if (u.status == UNIT_ON_MAP)
@@ -149,9 +150,13 @@ TEST_F(DemoDataTest, ScenarioLoadsWithSoundUnits) {
 // with a town to hold, supply, a deployment zone, forces on the map that exist on the date and a
 // stance, and the computer plays each through its slots to a result without a refused action.
 TEST_F(DemoDataTest, SeveralPlayerScenariosGiveEverySlotItsPart) {
-    struct Case { const char* file; const char* title; int players; int sides[MAX_PLAYERS]; } cases[] = {
-        {"demo3p.scn", "Two Banners at Sallow", 3, {0, 1, 0, -1}},
-        {"demo4p.scn", "Four Towns on the Vordane", 4, {0, 1, 0, 1}}};
+    struct Case {
+        const char* file;
+        const char* title;
+        int players;
+        int sides[MAX_PLAYERS];
+    } cases[] = {{"demo3p.scn", "Two Banners at Sallow", 3, {0, 1, 0, -1}},
+                 {"demo4p.scn", "Four Towns on the Vordane", 4, {0, 1, 0, 1}}};
     gGameMode = 0;
     auto listed = [](int players, const char* title) {
         BuildScenarioCatalog(players);

@@ -15,9 +15,10 @@ namespace {
 
 // The example row of every column, with cells replaceable by column number.
 std::string Row(std::initializer_list<std::pair<int, std::string>> changes = {}, const char* end = "\r\n") {
-    std::string cells[IMPORT_COLUMNS] = {"1", "us", "inf_us", "Rifle Squad", "inf", "1/80", "12", "3", "2", "10",
-        "6", "0", "1", "6", "2", "0", "0", "1", "5", "4", "3", "0", "1", "3", "0", "1", "0", "0", "0", "0", "0",
-        "0", "0", "0", "0", "0", "0", "0", "0", "2001", "1001", "3001", "0", "inf_us_m"};
+    std::string cells[IMPORT_COLUMNS] = {
+        "1", "us", "inf_us", "Rifle Squad", "inf", "1/80", "12", "3", "2", "10",   "6",    "0",    "1", "6",       "2",
+        "0", "0",  "1",      "5",           "4",   "3",    "0",  "1", "3", "0",    "1",    "0",    "0", "0",       "0",
+        "0", "0",  "0",      "0",           "0",   "0",    "0",  "0", "0", "2001", "1001", "3001", "0", "inf_us_m"};
     for (auto& [c, v] : changes)
         cells[c] = v;
     std::string s;
@@ -77,7 +78,7 @@ struct CellCase {
     const char* what;
     int column;
     std::string cell;
-    size_t offset;    // byte of EquipRecord to check, or a flag when offset is SIZE_MAX
+    size_t offset; // byte of EquipRecord to check, or a flag when offset is SIZE_MAX
     uint32_t expected;
 };
 
@@ -101,26 +102,26 @@ TEST_F(EquipImportTest, CellRules) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Import(Row({{c.column, c.cell}})));
         const EquipRecord& e = gEquipTable[1];
-        uint32_t got = c.offset == FLAGS ? e.equipFlags
+        uint32_t got = c.offset == FLAGS                              ? e.equipFlags
                        : c.offset == offsetof(EquipRecord, fireSound) ? e.fireSound
                        : c.offset == offsetof(EquipRecord, moveSound) ? e.moveSound
-                                                                     : reinterpret_cast<const uint8_t*>(&e)[c.offset];
+                                                                      : reinterpret_cast<const uint8_t*>(&e)[c.offset];
         EXPECT_EQ(got, c.expected);
     }
 }
 
 TEST_F(EquipImportTest, HeaderSkippedAndBadLinesDroppedWhole) {
     std::string header = "equip index\tcountry\tname\r\n";
-    std::string text = header + Row({{0, "2"}, {1, "us "}})    // code with a trailing space
-                       + Row({{0, "3"}}).substr(0, 40) + "\r\n"  // ends early
-                       + Row({{0, "6"}}).substr(0, 50) + "\t\t\r\n"  // ends early in empty cells
-                       + Row({{0, "4"}, {4, "boat"}})             // unknown class
+    std::string text = header + Row({{0, "2"}, {1, "us "}})         // code with a trailing space
+                       + Row({{0, "3"}}).substr(0, 40) + "\r\n"     // ends early
+                       + Row({{0, "6"}}).substr(0, 50) + "\t\t\r\n" // ends early in empty cells
+                       + Row({{0, "4"}, {4, "boat"}})               // unknown class
                        + Row({{0, "5"}, {3, "(Elite) Guard)"}});
     ASSERT_TRUE(Import(text));
     EXPECT_EQ(gEquipCount, 6);
     EXPECT_TRUE(gEquipTable[5].equipFlags & EQUIP_DEFINED);
     for (int i : {2, 3, 4, 6})
-        EXPECT_EQ(gEquipTable[i].equipFlags, 0u) << i;   // a failed line leaves no half record
+        EXPECT_EQ(gEquipTable[i].equipFlags, 0u) << i; // a failed line leaves no half record
     EXPECT_EQ(GetText(TEXT_EQUIP_NAMES, 3)[0], 0);
     EXPECT_STREQ(GetText(TEXT_EQUIP_NAMES, 5), "Elite) Guard)");
 }
@@ -142,14 +143,15 @@ TEST_F(EquipImportTest, ColumnNamesLineLogsNothingButALaterBadLineDoes) {
 
 TEST_F(EquipImportTest, LineEndsAndCellsShift) {
     // LF-only lines, a trailing TAB and a 45th cell all still give one record per line.
-    std::string text = Row({{0, "1"}}, "\n") + Row({{0, "2"}}, "\t\n") + Row({{0, "3"}}, "\textra\n") + Row({{0, "4"}}, "");
+    std::string text =
+        Row({{0, "1"}}, "\n") + Row({{0, "2"}}, "\t\n") + Row({{0, "3"}}, "\textra\n") + Row({{0, "4"}}, "");
     ASSERT_TRUE(Import(text));
     for (int i = 1; i <= 4; i++) {
         EXPECT_TRUE(gEquipTable[i].equipFlags & EQUIP_DEFINED) << i;
     }
     // An empty cell moves the later values one column left.
     ASSERT_TRUE(Import(Row({{7, ""}, {0, "2"}, {43, "inf_us_m\tspare"}})));
-    EXPECT_EQ(gEquipTable[2].move, 2);   // the spotting value
+    EXPECT_EQ(gEquipTable[2].move, 2); // the spotting value
 }
 
 TEST_F(EquipImportTest, DuplicateIndexAddsEngineerBitsAndGapsStayEmpty) {

@@ -55,7 +55,7 @@ struct EquipmentTest : ::testing::Test {
         records[11].equipClass = CLASS_TANK;
         records[11].nation = 2;
         records[12].equipClass = CLASS_TANK;
-        records[12].equipFlags = 0;   // not defined: never listed
+        records[12].equipFlags = 0; // not defined: never listed
         records[40] = Defined(40, CLASS_SEA_TRANS, 3);
         records[60] = Defined(60, CLASS_SEA_TRANS, 3);
         records[41] = Defined(41, CLASS_AIRTRANS, 20);
@@ -70,7 +70,8 @@ struct EquipmentTest : ::testing::Test {
         fs::remove_all(root);
     }
     void Put(const fs::path& p, const std::vector<uint8_t>& bytes) {
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     std::vector<uint8_t> Get(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -97,7 +98,7 @@ TEST_F(EquipmentTest, ImageRoundTripIsByteExactAndFieldsSitAtTheirOffsets) {
 }
 
 TEST_F(EquipmentTest, LoadFixesRangesIconNamesAndFillsTransportTablesLastWins) {
-    gSeaTransportByNation[4] = 77;   // no Sea Trans of nation 4: kept
+    gSeaTransportByNation[4] = 77; // no Sea Trans of nation 4: kept
     ASSERT_TRUE(LoadEquipmentFromBytes(EncodeFile(records, 61).data(), 2 + 61 * EQUIP_IMAGE_SIZE));
     EXPECT_EQ(gEquipCount, 61);
     EXPECT_EQ(gEquipTable[5].range, 1);
@@ -123,7 +124,11 @@ TEST_F(EquipmentTest, RefusedImagesLeaveTheTableAsItWas) {
         change(r[index]);
         return EncodeFile(r, 61);
     };
-    struct Case { const char* what; std::vector<uint8_t> bytes; const char* reason; } cases[] = {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
         {"count 1001", over, "counts 1001 records"},
         {"short", std::vector<uint8_t>(good.begin(), good.end() - 1), "ends inside record 60 of the 61"},
         {"one byte", {1}, "too few"},
@@ -177,7 +182,7 @@ TEST_F(EquipmentTest, FileLoadReadsNamesAndSaveWritesTheSameBytesBackApartFromTh
     EXPECT_EQ(gEquipNameCount, 61);
     EXPECT_STREQ(GetText(TEXT_EQUIP_NAMES, 40), "Type 40");
     for (int i = 0; i < 61; i++)
-        gEquipTable[i].picture = gEquipTable[i].movePicture = 9;   // what the picture loader fills in
+        gEquipTable[i].picture = gEquipTable[i].movePicture = 9; // what the picture loader fills in
 
     fs::path saved = root / "out" / "saved.eqp";
     fs::create_directories(saved.parent_path());
@@ -191,7 +196,8 @@ TEST_F(EquipmentTest, FileLoadReadsNamesAndSaveWritesTheSameBytesBackApartFromTh
         }
         size_t rec = (i - 2) / EQUIP_IMAGE_SIZE, off = (i - 2) % EQUIP_IMAGE_SIZE;
         bool fixed = off == EQ_OFF_PICTURE || off == EQ_OFF_PICTURE + 1 || off == EQ_OFF_MOVE_PICTURE ||
-                     off == EQ_OFF_MOVE_PICTURE + 1 || (rec == 7 && off == 44) || (off == EQ_OFF_RANGE && original[i] == 0);
+                     off == EQ_OFF_MOVE_PICTURE + 1 || (rec == 7 && off == 44) ||
+                     (off == EQ_OFF_RANGE && original[i] == 0);
         if (!fixed) {
             EXPECT_EQ(back[i], original[i]) << "record " << rec << " offset " << off;
         } else if (off == EQ_OFF_RANGE) {
@@ -222,7 +228,7 @@ TEST_F(EquipmentTest, MissingFilesAndMissingNames) {
     EXPECT_FALSE(LoadEquipmentFile((root / "none.eqp").c_str()));
     EXPECT_STREQ(gLoadRefusal, "none.eqp: the file is missing");
     Put(root / "bare.eqp", EncodeFile(records, 61));
-    EXPECT_TRUE(LoadEquipmentFile((root / "bare.eqp").c_str()));   // no bare.txt: names stay empty
+    EXPECT_TRUE(LoadEquipmentFile((root / "bare.eqp").c_str())); // no bare.txt: names stay empty
     EXPECT_STREQ(GetText(TEXT_EQUIP_NAMES, 1), "");
     EXPECT_FALSE(SaveEquipmentFile(1001, (root / "x.eqp").c_str()));
 }

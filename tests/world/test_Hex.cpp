@@ -19,19 +19,40 @@ static void SetMapSize(int width, int height) {
 
 TEST(Hex, StepsFromEvenAndOddColumns) {
     SetMapSize(45, 40);
-    struct Case { int col, row, dir; bool ok; int ecol, erow; };
+    struct Case {
+        int col, row, dir;
+        bool ok;
+        int ecol, erow;
+    };
     const Case cases[] = {
-        {0, 0, DIR_NE, false, 0, 0}, {1, 3, DIR_NE, true, 2, 3}, {2, 3, DIR_NE, true, 3, 2},
+        {0, 0, DIR_NE, false, 0, 0},
+        {1, 3, DIR_NE, true, 2, 3},
+        {2, 3, DIR_NE, true, 3, 2},
         {1, 3, DIR_SE, true, 2, 4},
         // every direction from an even column
-        {4, 5, 0, true, 4, 4}, {4, 5, 1, true, 5, 4}, {4, 5, 2, true, 5, 5}, {4, 5, 3, true, 5, 5},
-        {4, 5, 4, true, 4, 6}, {4, 5, 5, true, 3, 5}, {4, 5, 6, true, 3, 5}, {4, 5, 7, true, 3, 4},
+        {4, 5, 0, true, 4, 4},
+        {4, 5, 1, true, 5, 4},
+        {4, 5, 2, true, 5, 5},
+        {4, 5, 3, true, 5, 5},
+        {4, 5, 4, true, 4, 6},
+        {4, 5, 5, true, 3, 5},
+        {4, 5, 6, true, 3, 5},
+        {4, 5, 7, true, 3, 4},
         // and from an odd one
-        {5, 5, 0, true, 5, 4}, {5, 5, 1, true, 6, 5}, {5, 5, 2, true, 6, 5}, {5, 5, 3, true, 6, 6},
-        {5, 5, 4, true, 5, 6}, {5, 5, 5, true, 4, 6}, {5, 5, 6, true, 4, 5}, {5, 5, 7, true, 4, 5},
+        {5, 5, 0, true, 5, 4},
+        {5, 5, 1, true, 6, 5},
+        {5, 5, 2, true, 6, 5},
+        {5, 5, 3, true, 6, 6},
+        {5, 5, 4, true, 5, 6},
+        {5, 5, 5, true, 4, 6},
+        {5, 5, 6, true, 4, 5},
+        {5, 5, 7, true, 4, 5},
         // the map's edges
-        {44, 0, DIR_RIGHT, false, 0, 0}, {3, 39, DIR_SE, false, 0, 0}, {0, 10, DIR_SW, false, 0, 0},
-        {4, 5, 8, false, 0, 0}, {4, 5, -1, false, 0, 0},
+        {44, 0, DIR_RIGHT, false, 0, 0},
+        {3, 39, DIR_SE, false, 0, 0},
+        {0, 10, DIR_SW, false, 0, 0},
+        {4, 5, 8, false, 0, 0},
+        {4, 5, -1, false, 0, 0},
     };
     for (const Case& c : cases) {
         int col = c.col, row = c.row;
@@ -64,9 +85,11 @@ TEST(Hex, EveryNeighbourIsOneAwayInItsOwnDirection) {
 }
 
 TEST(Hex, Distances) {
-    struct Case { int c1, r1, c2, r2, exact, approx; };
+    struct Case {
+        int c1, r1, c2, r2, exact, approx;
+    };
     const Case cases[] = {
-        {2, 3, 3, 2, 1, 1}, {0, 0, 0, 5, 5, 5}, {0, 0, 4, 0, 4, 4}, {0, 0, 4, 4, 6, 6},
+        {2, 3, 3, 2, 1, 1}, {0, 0, 0, 5, 5, 5}, {0, 0, 4, 0, 4, 4},     {0, 0, 4, 4, 6, 6},
         {1, 0, 1, 0, 0, 0}, {5, 5, 1, 7, 4, 5}, {0, 0, 44, 39, 61, 63},
     };
     for (const Case& c : cases) {
@@ -77,12 +100,15 @@ TEST(Hex, Distances) {
 }
 
 TEST(Hex, DirectionsAndPairs) {
-    struct Case { int c1, r1, c2, r2, dir; uint8_t pair; };
+    struct Case {
+        int c1, r1, c2, r2, dir;
+        uint8_t pair;
+    };
     const Case cases[] = {
-        {2, 2, 2, 5, DIR_S, 0},       {2, 2, 4, 2, DIR_RIGHT, 0x0A}, {4, 2, 2, 2, DIR_LEFT, 0xA0},
-        {3, 3, 3, 3, DIR_N, 0},       {2, 2, 3, 3, DIR_SE, 0x18},    {2, 2, 1, 3, DIR_SW, 0x30},
-        {2, 2, 3, 0, DIR_NE, 0x03},   {3, 3, 2, 2, DIR_NW, 0x81},    {2, 2, 2, 0, DIR_N, 0},
-        {0, 5, 6, 6, DIR_SE, 0},      {6, 6, 0, 5, DIR_NW, 0},
+        {2, 2, 2, 5, DIR_S, 0},     {2, 2, 4, 2, DIR_RIGHT, 0x0A}, {4, 2, 2, 2, DIR_LEFT, 0xA0},
+        {3, 3, 3, 3, DIR_N, 0},     {2, 2, 3, 3, DIR_SE, 0x18},    {2, 2, 1, 3, DIR_SW, 0x30},
+        {2, 2, 3, 0, DIR_NE, 0x03}, {3, 3, 2, 2, DIR_NW, 0x81},    {2, 2, 2, 0, DIR_N, 0},
+        {0, 5, 6, 6, DIR_SE, 0},    {6, 6, 0, 5, DIR_NW, 0},
     };
     for (const Case& c : cases) {
         gDirectionPair = 0x55;
@@ -313,7 +339,11 @@ TEST(HexGrid, ToggleDrawsThenReloads) {
     SetMapSize(3, 3);
     ResetWorldHooks();
     gRecordedLoads = gRecordedRedraws = gRecordedRestores = gRecordedButtons = 0;
-    gHooks.loadMapPicture = [](int n) { gRecordedLoads++; gRecordedPicture = n; return true; };
+    gHooks.loadMapPicture = [](int n) {
+        gRecordedLoads++;
+        gRecordedPicture = n;
+        return true;
+    };
     gHooks.redrawMapObjects = [](bool keep, bool shade) { gRecordedRedraws++; };
     gHooks.restoreObjectBackgrounds = [] { gRecordedRestores++; };
     gHooks.toggleHexGridButton = [] { gRecordedButtons++; };

@@ -27,13 +27,17 @@ static std::vector<uint8_t> MakeImage(int16_t picture, int16_t width, int16_t he
         seed = seed * 1103515245 + 12345;
         b = uint8_t(seed >> 16);
     }
-    auto put16 = [&](size_t at, int v) { img[at] = uint8_t(v); img[at + 1] = uint8_t(v >> 8); };
+    auto put16 = [&](size_t at, int v) {
+        img[at] = uint8_t(v);
+        img[at + 1] = uint8_t(v >> 8);
+    };
     put16(MAP_OFS_PICTURE, picture);
     put16(MAP_OFS_WIDTH, width);
     put16(MAP_OFS_HEIGHT, height);
     for (int r = 0; r < MAP_ROWS; r++)
         for (int c = 0; c < MAP_COLUMNS; c++)
-            put16(MAP_OFS_CELLS + size_t(r) * MAP_COLUMNS * TERRAIN_CELL_SIZE + c * TERRAIN_CELL_SIZE + CELL_OFS_TERRAIN,
+            put16(MAP_OFS_CELLS + size_t(r) * MAP_COLUMNS * TERRAIN_CELL_SIZE + c * TERRAIN_CELL_SIZE +
+                      CELL_OFS_TERRAIN,
                   (r * 7 + c) % TERRAIN_COUNT);
     return img;
 }
@@ -58,7 +62,8 @@ struct MapfileTest : ::testing::Test {
         fs::remove_all(root);
     }
     void Put(const fs::path& p, const std::vector<uint8_t>& bytes) {
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     std::vector<uint8_t> Get(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -89,7 +94,11 @@ TEST_F(MapfileTest, LoadThenSaveIsByteExact) {
     std::vector<uint8_t> img = MakeImage(5, 30, 20);
     Put(root / "Scenzr1" / "demo.map", img);
     static int picture;
-    gHooks.loadMapPicture = [](int n) { picture = n; gCurrentMap = int16_t(n); return true; };
+    gHooks.loadMapPicture = [](int n) {
+        picture = n;
+        gCurrentMap = int16_t(n);
+        return true;
+    };
     ASSERT_TRUE(LoadMapFile("demo.scn", true)); // the extension is replaced
     EXPECT_EQ(picture, 5);
     EXPECT_EQ(gMap.width, 30);
@@ -126,12 +135,18 @@ TEST_F(MapfileTest, BadFilesAreRefusedAndLeaveTheMap) {
     };
     std::vector<uint8_t> oversize = good;
     oversize.push_back(0);
-    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
     const Case cases[] = {
-        {"picture -1", withWord(MAP_OFS_PICTURE, -1)}, {"oversize", oversize},
+        {"picture -1", withWord(MAP_OFS_PICTURE, -1)},
+        {"oversize", oversize},
         {"short", std::vector<uint8_t>(good.begin(), good.begin() + 5)},
-        {"width 0", withWord(MAP_OFS_WIDTH, 0)},       {"width 46", withWord(MAP_OFS_WIDTH, 46)},
-        {"height 41", withWord(MAP_OFS_HEIGHT, 41)},   {"height -3", withWord(MAP_OFS_HEIGHT, -3)},
+        {"width 0", withWord(MAP_OFS_WIDTH, 0)},
+        {"width 46", withWord(MAP_OFS_WIDTH, 46)},
+        {"height 41", withWord(MAP_OFS_HEIGHT, 41)},
+        {"height -3", withWord(MAP_OFS_HEIGHT, -3)},
     };
     for (const Case& c : cases) {
         Put(root / "Scenzr1" / "bad.map", c.bytes);

@@ -254,7 +254,7 @@ TEST_F(PlaceTest, ArrivalsTakeANeighbourAndBoardAtSea) {
     ASSERT_TRUE(PlaceArrivingUnit(u));
     EXPECT_EQ(gGameMode, GAME_MODE_DEPLOY); // the free rules last only for the placement
     EXPECT_EQ(u->col, 3);
-    EXPECT_EQ(u->row, 2); // the first neighbour, direction 0
+    EXPECT_EQ(u->row, 2);         // the first neighbour, direction 0
     EXPECT_TRUE(gPlaced.empty()); // every machine places its arrivals itself
 
     Unit* swimmer = Add(0, 2, AMPHIB);
@@ -334,8 +334,8 @@ namespace {
 
 TEST_F(PlaceTest, DeploymentZonesHoldTheirPlayerWhenTheZoneRuleIsOn) {
     gScenarioHeader = ScenarioHeader{};
-    gScenarioHeader.hexes[3][3].flags = 1u << HEX_DEPLOY_SHIFT;  // player 0's zone
-    gScenarioHeader.hexes[3][5].flags = 2u << HEX_DEPLOY_SHIFT;  // player 1's zone
+    gScenarioHeader.hexes[3][3].flags = 1u << HEX_DEPLOY_SHIFT; // player 0's zone
+    gScenarioHeader.hexes[3][5].flags = 2u << HEX_DEPLOY_SHIFT; // player 1's zone
     Unit* u = Add(0, 0, RIFLES);
     gDeployZoneRule = 1;
     EXPECT_TRUE(CanPlaceUnit(3, 3, u));

@@ -66,9 +66,11 @@ struct PurchaseTest : ::testing::Test {
 };
 
 TEST_F(PurchaseTest, PricesFollowGradeFactorAndAttachments) {
-    struct Row { int equipment, auxiliary, grade, price; } rows[] = {
-        {TANK, 0, 0, 300}, {TANK, 0, 1, 330}, {TANK, 0, 2, 390}, {TANK, 1, 2, 390},
-        {TANK, 0, 3, 300}, {TANK, 0, -1, 300}, {0, 0, 0, 0}, {-4, 0, 0, 0}, {MAX_EQUIP, 0, 0, 0},
+    struct Row {
+        int equipment, auxiliary, grade, price;
+    } rows[] = {
+        {TANK, 0, 0, 300},  {TANK, 0, 1, 330}, {TANK, 0, 2, 390}, {TANK, 1, 2, 390},    {TANK, 0, 3, 300},
+        {TANK, 0, -1, 300}, {0, 0, 0, 0},      {-4, 0, 0, 0},     {MAX_EQUIP, 0, 0, 0},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(GetUnitPrice(r.equipment, r.auxiliary, r.grade), r.price) << r.equipment << " grade " << r.grade;
@@ -83,24 +85,27 @@ TEST_F(PurchaseTest, PricesFollowGradeFactorAndAttachments) {
 
 TEST_F(PurchaseTest, ListLegalityByDateNationClassAndFlags) {
     // Scenario date: year 5, month 6.
-    Define(10, 3, CLASS_INFANTRY, 11, 5, 6);                 // enters service this month
-    Define(11, 3, CLASS_INFANTRY, 12, 5, 7);                 // next month
-    Define(12, 3, CLASS_INFANTRY, 13, 4, 12);                // an earlier year, later month
-    Define(13, 3, CLASS_INFANTRY, 14, 6, 1);                 // next year
-    Define(14, 4, CLASS_INFANTRY, 15);                       // other nation
+    Define(10, 3, CLASS_INFANTRY, 11, 5, 6);  // enters service this month
+    Define(11, 3, CLASS_INFANTRY, 12, 5, 7);  // next month
+    Define(12, 3, CLASS_INFANTRY, 13, 4, 12); // an earlier year, later month
+    Define(13, 3, CLASS_INFANTRY, 14, 6, 1);  // next year
+    Define(14, 4, CLASS_INFANTRY, 15);        // other nation
     Define(15, 3, CLASS_INFANTRY, 16, 5, 6, EQUIP_NO_BUY);
     Define(16, 3, CLASS_INFANTRY, 17, 5, 6, EQUIP_NO_AI_BUY);
     gEquipTable[17] = gEquipTable[10];
-    gEquipTable[17].equipFlags = 0;                          // not defined
+    gEquipTable[17].equipFlags = 0; // not defined
     auto listed = [](int index) {
         for (int i = 0; i < gBuyCount; i++)
             if (gBuyList[i] == index)
                 return true;
         return false;
     };
-    struct Row { int index; bool person, computer; } rows[] = {
-        {10, true, true}, {11, false, false}, {12, true, true}, {13, false, false},
-        {14, false, false}, {15, false, true}, {16, true, false}, {17, false, false}, {TANK, false, false},
+    struct Row {
+        int index;
+        bool person, computer;
+    } rows[] = {
+        {10, true, true},  {11, false, false}, {12, true, true},   {13, false, false},   {14, false, false},
+        {15, false, true}, {16, true, false},  {17, false, false}, {TANK, false, false},
     };
     ListNationEquipment(CLASS_INFANTRY, 3, 5, 6, false);
     for (const Row& r : rows) {
@@ -236,9 +241,9 @@ TEST_F(PurchaseTest, NoFreeSlotRefusesWithoutCharge) {
 
 TEST_F(PurchaseTest, BadRecordsAreRefusedBeforeAnythingHappens) {
     BuyUnitRecord rows[] = {
-        {0, 0, 0, 0, 0, 0, 0},           {MAX_EQUIP, 0, 0, 0, 0, 0, 0}, {65535, 0, 0, 0, 0, 0, 0},
-        {UNDEFINED, 0, 0, 0, 0, 0, 0},   {RIFLES, 0, 0, 4, 0, 0, 0},    {RIFLES, 0, 0, 65535, 0, 0, 0},
-        {RIFLES, 0, 0, 0, 0, 3, 0},      {RIFLES, 0, 0, 0, 0, 600, 0},  {RIFLES, ATTACH_COUNT, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0},         {MAX_EQUIP, 0, 0, 0, 0, 0, 0}, {65535, 0, 0, 0, 0, 0, 0},
+        {UNDEFINED, 0, 0, 0, 0, 0, 0}, {RIFLES, 0, 0, 4, 0, 0, 0},    {RIFLES, 0, 0, 65535, 0, 0, 0},
+        {RIFLES, 0, 0, 0, 0, 3, 0},    {RIFLES, 0, 0, 0, 0, 600, 0},  {RIFLES, ATTACH_COUNT, 0, 0, 0, 0, 0},
         {RIFLES, 0, 255, 0, 0, 0, 0},
     };
     for (const BuyUnitRecord& r : rows) {
@@ -264,7 +269,13 @@ TEST_F(PurchaseTest, WorthAndReinforceCostByStrengthGradeAndLeader) {
     u.baseEquip = RIFLES;
     u.player = 0;
     u.side = 0;
-    struct Row { int maxStrength; uint32_t grade; int a1, a2; bool leader14; int worth, reinforce; } rows[] = {
+    struct Row {
+        int maxStrength;
+        uint32_t grade;
+        int a1, a2;
+        bool leader14;
+        int worth, reinforce;
+    } rows[] = {
         {12, 0, 0, 0, false, 280, 40},
         {12, 0, ATTACH_CAV, ATTACH_CSU, false, 380, 40},
         {5, 0, 0, 0, false, 100, 40},

@@ -368,8 +368,7 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndChangeNothing) {
     patched("unit status", false, [&](auto& b) { b[units + UNIT_OFF_STATUS] = 9; });
     patched("equipment past the count", false,
             [&](auto& b) { PutU16(b, units + UNIT_OFF_CURRENT_EQUIP, gEquipCount); });
-    patched("column outside the map", false,
-            [&](auto& b) { PutU16(b, units + UNIT_OFF_COL, uint16_t(gMap.width)); });
+    patched("column outside the map", false, [&](auto& b) { PutU16(b, units + UNIT_OFF_COL, uint16_t(gMap.width)); });
     patched("current player 7", false, [&](auto& b) { PutU16(b, SAVE_OFF_CURRENT_PLAYER, 7); });
     patched("weather 9", false, [&](auto& b) { b[SAVE_OFF_WEATHER] = 9; });
     patched("map name with a path", false,
@@ -377,7 +376,8 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndChangeNothing) {
     patched("a byte after the spot map", false, [&](auto& b) { b.push_back(0); });
     patched("bad tail size", true, [&](auto& b) { b.erase(b.end() - 100, b.end()); });
     patched("foreign verifier parameters", true, [&](auto& b) { b[spot + SPOT_MAP_IMAGE_SIZE + t + 2] = '9'; });
-    patched("verifier garbage", true, [&](auto& b) { memcpy(&b[spot + SPOT_MAP_IMAGE_SIZE + 128], "$argon2id$zz", 12); });
+    patched("verifier garbage", true,
+            [&](auto& b) { memcpy(&b[spot + SPOT_MAP_IMAGE_SIZE + 128], "$argon2id$zz", 12); });
     patched("e-mail file with the campaign byte", true, [&](auto& b) { b[SAVE_OFF_CAMPAIGN_RUNNING] = 1; });
     patched("campaign byte 2", false, [&](auto& b) { b[SAVE_OFF_CAMPAIGN_RUNNING] = 2; });
     // Values the scenario the file carries fixes.

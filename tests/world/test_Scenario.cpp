@@ -186,7 +186,7 @@ TEST_F(ScenarioFileTest, TheScenarioAndItsTextsAreSavedTogetherOrNotAtAll) {
     ASSERT_TRUE(LoadScenarioFile(scn.c_str(), false, true));
     std::vector<uint8_t> scnBefore = ReadBytesOf(scn), mBefore = ReadBytesOf(root + "Scenzr1/fix_m.txt"),
                          uBefore = ReadBytesOf(root + "Scenzr1/fix_u.txt");
-    FreeTextEntry(TEXT_SCENARIO, 2);   // the texts and the header both change
+    FreeTextEntry(TEXT_SCENARIO, 2); // the texts and the header both change
     gScenarioHeader.totalTurns = 9;
     for (int nth : {1, 2, 3}) {
         gFailNthFileWrite = nth;
@@ -243,8 +243,8 @@ TEST_F(ScenarioFileTest, CoreUnitsAreWrittenAfterEveryAuxiliaryUnit) {
 }
 
 TEST_F(ScenarioFileTest, CampaignModeMakesCoreUnitsOfAPersonsDeploymentZone) {
-    gScenarioHeader.hexes[3][3].flags |= 1u << HEX_DEPLOY_SHIFT;  // player 0's zone under its unit at (3,3)
-    gScenarioHeader.hexes[6][8].flags |= 2u << HEX_DEPLOY_SHIFT;  // player 1's zone under its unit at (8,6)
+    gScenarioHeader.hexes[3][3].flags |= 1u << HEX_DEPLOY_SHIFT; // player 0's zone under its unit at (3,3)
+    gScenarioHeader.hexes[6][8].flags |= 2u << HEX_DEPLOY_SHIFT; // player 1's zone under its unit at (8,6)
     ASSERT_TRUE(SaveScenarioFile(scn.c_str(), false));
     gPlayerTable[0].computer = 0;
     gPlayerTable[1].computer = 1;
@@ -281,22 +281,39 @@ TEST_F(ScenarioFileTest, RefusedFilesLeaveTheRunningTablesAsTheyWere) {
         std::vector<uint8_t> mapBytes; // the scenario's map, written as bad.map
         const char* reason;            // what the player is told
     } cases[] = {
-        {"short header", std::vector<uint8_t>(good.begin(), good.begin() + 5000), {},
+        {"short header",
+         std::vector<uint8_t>(good.begin(), good.begin() + 5000),
+         {},
          "bad.scn: the file holds 5000 bytes, fewer than the 11350 of a scenario header"},
-        {"truncated units", std::vector<uint8_t>(good.begin(), good.end() - 10), {},
+        {"truncated units",
+         std::vector<uint8_t>(good.begin(), good.end() - 10),
+         {},
          "bad.scn: the file ends inside player 2's auxiliary unit 3 of 3"},
-        {"map name with a path", patch(SCN_OFF_MAP_NAME, {'.', '.', '/', 'x', 0}), {},
+        {"map name with a path",
+         patch(SCN_OFF_MAP_NAME, {'.', '.', '/', 'x', 0}),
+         {},
          "bad.scn: its map name \"../x\" is empty or not a plain file name"},
         {"missing map", patch(SCN_OFF_MAP_NAME, {'n', 'o', 'n', 'e', 0}), {}, "none.map: the file is missing"},
-        {"negative count", patch(SCN_OFF_PLAYERS + SETUP_OFF_AUX_COUNT, {0xFF, 0xFF}), {},
+        {"negative count",
+         patch(SCN_OFF_PLAYERS + SETUP_OFF_AUX_COUNT, {0xFF, 0xFF}),
+         {},
          "bad.scn: player 1 has 0 core and -1 auxiliary units"},
-        {"count over 100", patch(SCN_OFF_PLAYERS + SETUP_OFF_AUX_COUNT, {101, 0}), {},
+        {"count over 100",
+         patch(SCN_OFF_PLAYERS + SETUP_OFF_AUX_COUNT, {101, 0}),
+         {},
          "bad.scn: player 1 has 0 core and 101 auxiliary units"},
-        {"equipment 1200", patch(firstUnit + UNIT_OFF_BASE_EQUIP, {0xB0, 0x04}), {},
+        {"equipment 1200",
+         patch(firstUnit + UNIT_OFF_BASE_EQUIP, {0xB0, 0x04}),
+         {},
          "bad.scn: player 1's auxiliary unit 1 names equipment 1200"},
         {"truncated map", good, std::vector<uint8_t>(map.begin(), map.end() - 1000),
          "bad.map: the file holds 13561 bytes; a map file holds exactly 14561"},
-        {"map with a byte more", good, [&] { auto v = map; v.push_back(0); return v; }(),
+        {"map with a byte more", good,
+         [&] {
+             auto v = map;
+             v.push_back(0);
+             return v;
+         }(),
          "bad.map: the file holds 14562 bytes"},
         {"empty map", good, std::vector<uint8_t>{}, "bad.map: the file is empty"},
         {"map picture -1", good, mapWith(MAP_OFS_PICTURE, {0xFF, 0xFF}), "bad.map: the map picture number is -1"},

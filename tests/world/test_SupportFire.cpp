@@ -20,15 +20,15 @@ struct SupportFire : CombatWorld {
 };
 
 TEST_F(SupportFire, NearestArtilleryInRangeFires) {
-    Unit* near = Put(1, 1, EQ_ART, 4, 6);  // 2 from the attacker
-    Unit* far = Put(1, 2, EQ_ART, 4, 7);   // 3 from the attacker
+    Unit* near = Put(1, 1, EQ_ART, 4, 6); // 2 from the attacker
+    Unit* far = Put(1, 2, EQ_ART, 4, 7);  // 3 from the attacker
     PlayDice({20, 20, 20, 20, 20});
     Fill();
     ASSERT_TRUE(FireArtillerySupport(0, 1, false, false, false));
     EXPECT_TRUE(near->flags & UNIT_SUPPORT_FIRED);
     EXPECT_FALSE(far->flags & UNIT_SUPPORT_FIRED);
     EXPECT_EQ(near->ammo, 4);
-    EXPECT_EQ(gDiceIndex, 10); // next to the defender: no halving
+    EXPECT_EQ(gDiceIndex, 10);                   // next to the defender: no halving
     EXPECT_EQ(gCombatSlots[0].unit.strength, 5); // losses applied to the attacker's copy only
     EXPECT_EQ(a->strength, 10);
     EXPECT_EQ(sWaits, 1);

@@ -47,12 +47,19 @@ static std::vector<std::string> Parse(const std::string& text) {
 
 TEST_F(TextTablesTest, EntriesAreRunsOfPrintableBytes) {
     std::string s300(300, 'x');
-    struct Case { std::string text; std::vector<std::string> entries; } cases[] = {
+    struct Case {
+        std::string text;
+        std::vector<std::string> entries;
+    } cases[] = {
         {"A\r\n\r\nB\r\n", {"A", "B"}},
         {s300, {std::string(255, 'x'), std::string(45, 'x')}},
         {"one\ttwo", {"one", "two"}},
         {"\r\nfirst line\r\n", {"first line"}},
-        {"M\xfcller Stra\xdf" "e\n\x80uro", {"M\xfcller Stra\xdf" "e", "\x80uro"}},
+        {"M\xfcller Stra\xdf"
+         "e\n\x80uro",
+         {"M\xfcller Stra\xdf"
+          "e",
+          "\x80uro"}},
         {"", {}},
     };
     for (const Case& c : cases) {
@@ -76,16 +83,18 @@ TEST_F(TextTablesTest, LookupsNeverReturnNull) {
 }
 
 TEST_F(TextTablesTest, ScenarioTextsFollowTheLanguageAndDropOnlyTheirOwnSuffix) {
-    Put(root / "scen01_m.deu", "Titel\r\nBr\xfc" "cke\r\n");
+    Put(root / "scen01_m.deu", "Titel\r\nBr\xfc"
+                               "cke\r\n");
     Put(root / "scen01_u.deu", "dummy\r\n");
     Put(root / "scen01_m.fra", "Titre\r\n");
     Put(root / "scen01_u.fra", "dummy\r\n");
     Put(root / "map_1_m.txt", "First\r\n");
-    Put(root / "map_1_u.txt", "");   // an empty companion is an empty table
+    Put(root / "map_1_u.txt", ""); // an empty companion is an empty table
     gLanguageId = 7;
     for (const char* name : {"scen01.scn", "scen01_m.scn"}) {
         ASSERT_TRUE(LoadScenarioText(P(name).c_str())) << name;
-        EXPECT_STREQ(GetText(TEXT_SCENARIO, 1), "Br\xfc" "cke");
+        EXPECT_STREQ(GetText(TEXT_SCENARIO, 1), "Br\xfc"
+                                                "cke");
         EXPECT_STREQ(GetText(TEXT_SCENARIO_UNIT_NAMES, 0), "dummy");
     }
     gLanguageId = 12;
@@ -96,7 +105,7 @@ TEST_F(TextTablesTest, ScenarioTextsFollowTheLanguageAndDropOnlyTheirOwnSuffix) 
     ASSERT_TRUE(LoadScenarioText(P("map_1.scn").c_str()));
     EXPECT_STREQ(GetText(TEXT_SCENARIO, 0), "First");
     EXPECT_EQ(CountTextEntries(TEXT_SCENARIO_UNIT_NAMES), 0);
-    EXPECT_FALSE(LoadScenarioText(P("scen01.scn").c_str()));   // no scen01_m.txt
+    EXPECT_FALSE(LoadScenarioText(P("scen01.scn").c_str())); // no scen01_m.txt
     EXPECT_FALSE(ReadScenarioTitle(P("scen01.scn").c_str(), title));
 }
 
@@ -132,7 +141,7 @@ TEST_F(TextTablesTest, AllocationPrefersFreeMarkersAndCountsIncludeThem) {
         if (i != 5)
             gTextTables[TEXT_UNIT_NAMES][i] = static_cast<char*>(TrackedCalloc(2, 1, __LINE__, __FILE__));
     FreeTextEntry(TEXT_UNIT_NAMES, 10);
-    FreeTextEntry(TEXT_UNIT_NAMES, 5);   // empty: stays empty
+    FreeTextEntry(TEXT_UNIT_NAMES, 5); // empty: stays empty
     EXPECT_EQ(gTextTables[TEXT_UNIT_NAMES][5], nullptr);
     EXPECT_EQ(CountTextEntries(TEXT_UNIT_NAMES), 11);
     EXPECT_EQ(AllocTextEntry(TEXT_UNIT_NAMES, 21), 10);
@@ -154,7 +163,7 @@ TEST_F(TextTablesTest, StartUpLoadsEachTableOnItsOwnAndNotesWhatIsMissing) {
     EXPECT_EQ(gEquipNameCount, 2);
     EXPECT_STREQ(GetText(TEXT_GUI, 0), "gui0");
     EXPECT_EQ(CountTextEntries(TEXT_LEADER_NAMES), 0);
-    EXPECT_STREQ(GetText(TEXT_MISC, 0), "misc0");   // after the missing zr2name.txt
+    EXPECT_STREQ(GetText(TEXT_MISC, 0), "misc0"); // after the missing zr2name.txt
     std::string notice = gLoadNotice;
     EXPECT_NE(notice.find("zr2name.txt is missing"), std::string::npos) << notice;
     EXPECT_NE(notice.find("zr2tips.txt is missing"), std::string::npos) << notice;
@@ -199,13 +208,15 @@ TEST_F(TextTablesTest, ADamagedByteStillSplitsButIsNoted) {
     // tell where it was meant to be. What a reader can tell is that no writer put it there.
     for (const char* name : {"zr1-eqp.txt", "zr2name.txt", "zr2misc.txt", "zr2tips.txt"})
         Put(root / name, "x\r\n");
-    Put(root / "zr1gui.txt", std::string("Alpha\r\nBr\x01" "avo\r\nCharlie\tDelta\n\nEcho\r\n"));
+    Put(root / "zr1gui.txt", std::string("Alpha\r\nBr\x01"
+                                         "avo\r\nCharlie\tDelta\n\nEcho\r\n"));
     ClearLoadReport();
     ASSERT_TRUE(InitGlobalText());
     EXPECT_STREQ(GetText(TEXT_GUI, 1), "Br");
     EXPECT_STREQ(GetText(TEXT_GUI, 2), "avo");
-    EXPECT_STREQ(GetText(TEXT_GUI, 4), "Delta");   // a tab and an empty line are the format's own separators
-    EXPECT_STREQ(gLoadNotice, "The text file zr1gui.txt is damaged at byte 9: its texts from text 2 on may be out of place.");
+    EXPECT_STREQ(GetText(TEXT_GUI, 4), "Delta"); // a tab and an empty line are the format's own separators
+    EXPECT_STREQ(gLoadNotice,
+                 "The text file zr1gui.txt is damaged at byte 9: its texts from text 2 on may be out of place.");
     // A lone carriage return inside a line is damage too; line ends of either kind are not.
     Put(root / "zr1gui.txt", "One\nTwo\rThree\r\n");
     ClearLoadReport();

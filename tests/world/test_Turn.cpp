@@ -1,5 +1,7 @@
 // Turn order, unit selection, the viewed side, arrivals, the calendar and the weather.
+#include "world/EndAction.h"
 #include "world/Turn.h"
+#include "RulesWorld.h"
 #include "ScenarioDriver.h"
 #include "world/Equipment.h"
 #include "world/Hex.h"
@@ -10,7 +12,6 @@
 #include "world/State.h"
 #include "world/TextTables.h"
 #include "world/Unit.h"
-#include "world/Undo.h"
 #include "world/Unitmove.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -115,11 +116,10 @@ TEST_F(TurnTest, CalendarKeepsTwoTurnsADay) {
     struct Case {
         int day, month, year, ftd, turns, wantDay, wantMonth, wantYear;
     } cases[] = {
-        {31, 12, 41, 1, 1, 31, 12, 41}, // turn 2 keeps the day
-        {31, 12, 41, 1, 2, 1, 1, 42},   // turn 3 opens the next year
-        {28, 2, 44, 1, 2, 29, 2, 44},   // leap year
-        {28, 2, 43, 1, 2, 1, 3, 43},
-        {30, 4, 43, 0, 1, 1, 5, 43},    // FTD 0: turn 2 opens a day
+        {31, 12, 41, 1, 1, 31, 12, 41},                              // turn 2 keeps the day
+        {31, 12, 41, 1, 2, 1, 1, 42},                                // turn 3 opens the next year
+        {28, 2, 44, 1, 2, 29, 2, 44},                                // leap year
+        {28, 2, 43, 1, 2, 1, 3, 43},    {30, 4, 43, 0, 1, 1, 5, 43}, // FTD 0: turn 2 opens a day
         {30, 4, 43, 0, 2, 1, 5, 43},
     };
     for (const Case& c : cases) {
@@ -260,9 +260,9 @@ TEST_F(TurnTest, ReadyUnitCyclingWrapsAndSkipsSetAsideUnits) {
     };
     ready(5);
     gSelectedUnit = 5;
-    EXPECT_EQ(NextReadyUnit(), 5);       // the only ready unit is the selection itself
+    EXPECT_EQ(NextReadyUnit(), 5); // the only ready unit is the selection itself
     EXPECT_FALSE(HasAnotherReadyUnit());
-    EXPECT_EQ(PreviousReadyUnit(), -1);  // never the selection; the selection is cleared
+    EXPECT_EQ(PreviousReadyUnit(), -1); // never the selection; the selection is cleared
     EXPECT_EQ(gSelectedUnit, -1);
     ready(0);
     ready(99);
@@ -453,3 +453,37 @@ TEST(ScenarioDriver, MovesUnitsOfTheDemoScenarioEveryTurn) {
     RemoveAllUnits(false);
     FreeAllText();
 }
+
+namespace {
+
+TEST_F(RulesWorld, PlayerTurnChangeSuppliesDigsInAndStartsTheNextSide) {
+    Terrain(4, 4, TERRAIN_CITY);
+    Unit* rested = Put(0, 0, EQ_INF, 4, 4);
+    rested->movePoints = 3;
+    Unit* enemy = Put(1, 0, EQ_TANK, 7, 7);
+    enemy->flags = UNIT_MOVED | UNIT_ACTED;
+    enemy->movePoints = 0;
+    RebuildUnitGrid();
+    ASSERT_EQ(StartNextPlayerTurn(true), 1);
+    EXPECT_GT(rested->ammo, 0);                // supplied at the end of its turn
+    EXPECT_EQ(rested->entrenchment, 1);        // 12 points on a City reach level 1
+    EXPECT_TRUE(enemy->flags & UNIT_MAY_MOVE); // the next player's units start their turn
+    EXPECT_FALSE(enemy->flags & (UNIT_MOVED | UNIT_ACTED));
+    EXPECT_EQ(enemy->movePoints, 6);
+    EXPECT_EQ(gSelectedUnit, 0);
+    EXPECT_NE(GetMoveMapMP(6, 7), 255); // the selected unit's move map is filled
+}
+
+TEST_F(RulesWorld, FirstRoundRefillsAmmunitionOfEverySide) {
+    gScenarioHeader.totalTurns = 5;
+    Unit* a = Put(0, 0, EQ_INF, 2, 2);
+    Unit* b = Put(1, 0, EQ_TANK, 6, 6);
+    RebuildUnitGrid();
+    StartFirstRound(false, true);
+    EXPECT_EQ(a->ammo, 8);
+    EXPECT_EQ(b->ammo, 8);
+    EXPECT_EQ(a->movePoints, 3);
+    EXPECT_EQ(gCurrentPlayer, 0);
+}
+
+} // namespace

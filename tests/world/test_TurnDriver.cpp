@@ -172,8 +172,8 @@ TEST_F(TurnDriver, HotSpotsMergeWithinFiveColumnsAndRows) {
     EXPECT_TRUE(AddEnemyHotSpot(10, 10, 5));
     EXPECT_TRUE(AddEnemyHotSpot(20, 20, 8));
     ASSERT_EQ(gAiEnemyHotSpotCount, 2);
-    EXPECT_EQ(gAiEnemyHotSpots[0].col, 20); // heaviest first
-    EXPECT_TRUE(AddEnemyHotSpot(14, 15, 9));  // 4 columns, 5 rows: replaces the lighter one in place
+    EXPECT_EQ(gAiEnemyHotSpots[0].col, 20);  // heaviest first
+    EXPECT_TRUE(AddEnemyHotSpot(14, 15, 9)); // 4 columns, 5 rows: replaces the lighter one in place
     EXPECT_EQ(gAiEnemyHotSpotCount, 2);
     EXPECT_EQ(gAiEnemyHotSpots[1].col, 14);
     EXPECT_EQ(gAiEnemyHotSpots[1].weight, 9);
@@ -201,11 +201,16 @@ TEST_F(TurnDriver, WantsFollowTheStance) {
         bool hotSpot;
         int wanted;
     } rows[] = {
-        {AI_STANCE_DEFENSIVE, 1, 5, 0, false, 1}, {AI_STANCE_DEFENSIVE, 1, 6, 9, false, 0},
-        {AI_STANCE_DEFENSIVE, 2, 9, 0, true, 3},  {AI_STANCE_DEFENSIVE, 2, 9, 4, false, 1},
-        {AI_STANCE_DEFENSIVE, 2, 9, 3, false, 0}, {AI_STANCE_DEFENSIVE, 3, 99, 0, false, 3},
-        {AI_STANCE_OFFENSIVE, 1, 1, 9, true, 0},  {AI_STANCE_OFFENSIVE, 2, 5, 0, false, 1},
-        {AI_STANCE_OFFENSIVE, 3, 9, 0, true, 3},  {AI_STANCE_OFFENSIVE, 3, 9, 0, false, 1},
+        {AI_STANCE_DEFENSIVE, 1, 5, 0, false, 1},
+        {AI_STANCE_DEFENSIVE, 1, 6, 9, false, 0},
+        {AI_STANCE_DEFENSIVE, 2, 9, 0, true, 3},
+        {AI_STANCE_DEFENSIVE, 2, 9, 4, false, 1},
+        {AI_STANCE_DEFENSIVE, 2, 9, 3, false, 0},
+        {AI_STANCE_DEFENSIVE, 3, 99, 0, false, 3},
+        {AI_STANCE_OFFENSIVE, 1, 1, 9, true, 0},
+        {AI_STANCE_OFFENSIVE, 2, 5, 0, false, 1},
+        {AI_STANCE_OFFENSIVE, 3, 9, 0, true, 3},
+        {AI_STANCE_OFFENSIVE, 3, 9, 0, false, 1},
         {7, 3, 1, 9, true, 0},
     };
     for (const Row& r : rows) {

@@ -1,5 +1,6 @@
 // Unit records: the image codec and its checks, slots, constructors, destruction and naming.
 #include "world/Unit.h"
+#include "RulesWorld.h"
 #include "world/Hooks.h"
 #include "world/State.h"
 #include "world/TextTables.h"
@@ -150,7 +151,12 @@ TEST_F(UnitTest, ValidationRefusesBadEquipmentAndBringsIndexesIntoRange) {
         {"current 65535", [](Unit& u) { u.currentEquip = 65535; }, false, 3, 4, UNIT_ON_MAP, 5},
         {"col 300", [](Unit& u) { u.col = 300; }, true, 45, 40, UNIT_OFF_MAP, 5},
         {"row -1", [](Unit& u) { u.row = -1; }, true, 45, 40, UNIT_OFF_MAP, 5},
-        {"on map at 45,40", [](Unit& u) { u.col = 45; u.row = 40; }, true, 45, 40, UNIT_OFF_MAP, 5},
+        {"on map at 45,40",
+         [](Unit& u) {
+             u.col = 45;
+             u.row = 40;
+         },
+         true, 45, 40, UNIT_OFF_MAP, 5},
         {"status 7", [](Unit& u) { u.status = 7; }, true, 3, 4, UNIT_OFF_MAP, 5},
         {"facing 17", [](Unit& u) { u.facing = 17; }, true, 3, 4, UNIT_ON_MAP, 1},
         {"facing -1", [](Unit& u) { u.facing = -1; }, true, 3, 4, UNIT_ON_MAP, 15},
@@ -178,8 +184,14 @@ TEST_F(UnitTest, ValidationRefusesBadEquipmentAndBringsIndexesIntoRange) {
 }
 
 TEST_F(UnitTest, NewUnitsByLevel) {
-    struct Case { int level; uint32_t grade; } cases[] = {
-        {0, 0}, {1, UNIT_GRADE_1}, {2, UNIT_GRADE_2}, {3, 0},
+    struct Case {
+        int level;
+        uint32_t grade;
+    } cases[] = {
+        {0, 0},
+        {1, UNIT_GRADE_1},
+        {2, UNIT_GRADE_2},
+        {3, 0},
     };
     for (const Case& c : cases) {
         int index = AddNewUnit(Spec(TANK, 1, c.level));
@@ -209,9 +221,9 @@ TEST_F(UnitTest, AmmunitionWithAttachments) {
     int a = AddNewUnit(csu);
     EXPECT_EQ(gUnitTable[0][a].ammo, 18);
     EXPECT_TRUE(gUnitTable[0][a].flags & UNIT_AUXILIARY);
-    csu.equipment = RIFLES;   // no ammunition: the CSU adds nothing
+    csu.equipment = RIFLES; // no ammunition: the CSU adds nothing
     EXPECT_EQ(gUnitTable[0][AddNewUnit(csu)].ammo, 0);
-    gEquipTable[TANK].maxAmmo = 200;   // saturates instead of wrapping
+    gEquipTable[TANK].maxAmmo = 200; // saturates instead of wrapping
     EXPECT_EQ(gUnitTable[0][AddNewUnit(Spec(TANK))].ammo, 255);
 }
 
@@ -254,7 +266,7 @@ TEST_F(UnitTest, LookupsAndSlotChoice) {
     EXPECT_EQ(GetUnitPtr(0, 100), nullptr);
     EXPECT_EQ(GetUnitPtr(0, -1), nullptr);
     EXPECT_EQ(GetUnitPtr(0, 5), &gUnitTable[0][5]);
-    EXPECT_EQ(GetUnitPtr(256 + 3, 1), &gUnitTable[3][1]);   // the player is taken as a byte
+    EXPECT_EQ(GetUnitPtr(256 + 3, 1), &gUnitTable[3][1]); // the player is taken as a byte
 
     EXPECT_EQ(ChooseUnitSlot(0, 7), 7);
     gUnitTable[0][7].status = UNIT_OFF_MAP;
@@ -321,7 +333,7 @@ TEST_F(UnitTest, DestroyFreesTheTableSlotAndTellsTheOtherMachines) {
     gSelectedUnit = int16_t(b);
     int16_t objectA = gUnitTable[0][a].mapObject;
 
-    Unit copy = gUnitTable[0][a];   // a combat-slot style copy names the unit
+    Unit copy = gUnitTable[0][a]; // a combat-slot style copy names the unit
     DestroyUnit(&copy, true, false);
     EXPECT_EQ(gUnitTable[0][a].status, UNIT_FREE);
     EXPECT_EQ(gSelectedUnit, b);
@@ -361,7 +373,7 @@ TEST_F(UnitTest, CountsByKindAndSide) {
     AddNewUnit(aux);
     int onMap = AddNewUnit(Spec(TANK, 0));
     gUnitTable[0][onMap].status = UNIT_ON_MAP;
-    int other = AddNewUnit(Spec(TANK, 2));   // slot 2 is not playing
+    int other = AddNewUnit(Spec(TANK, 2)); // slot 2 is not playing
     gUnitTable[2][other].status = UNIT_ON_MAP;
     int core, auxiliary;
     CountUnitKinds(0, &core, &auxiliary);
@@ -396,7 +408,7 @@ TEST_F(UnitTest, NamesComeFromTheTableTheFlagsName) {
     EXPECT_STREQ(GetUnitName(&u), "3rd Rifles");
     u.flags |= UNIT_RENAMED;
     EXPECT_STREQ(GetUnitName(&u), "Iron Wolves");
-    u.nameIndex = 5000;   // out of range: an empty name, never null
+    u.nameIndex = 5000; // out of range: an empty name, never null
     EXPECT_STREQ(GetUnitName(&u), "");
     EXPECT_EQ(GetUnitName(nullptr), nullptr);
     EXPECT_EQ(GetClassName(nullptr), nullptr);
@@ -424,6 +436,26 @@ TEST_F(UnitTest, AirLayerToggles) {
     EXPECT_EQ(gAirLayer, 1);
     ToggleAirLayer();
     EXPECT_EQ(gAirLayer, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RulesWorld, RemovingAUnitRefillsTheSelectedUnitsMoveMap) {
+    Unit* tank = Put(0, 0, EQ_TANK, 2, 4);
+    tank->flags = UNIT_MAY_MOVE;
+    tank->movePoints = 6;
+    Unit* enemy = Put(1, 0, EQ_INF, 4, 4);
+    RebuildUnitGrid();
+    gSelectedUnit = 0;
+    ASSERT_TRUE(SetUnitActive(0, 0, false, true));
+    EXPECT_EQ(GetMoveMapMP(4, 4), 255);
+    DestroyUnit(enemy, false, true);
+    EXPECT_NE(GetMoveMapMP(4, 4), 255);
+    DestroyUnit(tank, false, true);
+    EXPECT_EQ(gSelectedUnit, -1);
+    EXPECT_EQ(gMoveMap[4][2].groundPlayer, NO_OCCUPANT); // deselecting rebuilds the grid
 }
 
 } // namespace

@@ -15,18 +15,74 @@ TEST(AttackGrades, OutcomesGiveGradesAndAdmission) {
         int attackerGrade, defenderGrade;
         bool admitted;
     } rows[] = {
-        {"defender destroyed, no loss", {10, 10, 10, 0, 100, 100, false, CLASS_TANK}, true, false, AI_MODE_STRONG, 7, 1, true},
-        {"attacker destroyed", {10, 0, 10, 8, 100, 100, false, CLASS_TANK}, false, false, AI_MODE_OFFENSIVE, 2, 6, false},
+        {"defender destroyed, no loss",
+         {10, 10, 10, 0, 100, 100, false, CLASS_TANK},
+         true,
+         false,
+         AI_MODE_STRONG,
+         7,
+         1,
+         true},
+        {"attacker destroyed",
+         {10, 0, 10, 8, 100, 100, false, CLASS_TANK},
+         false,
+         false,
+         AI_MODE_OFFENSIVE,
+         2,
+         6,
+         false},
         {"nobody hurt", {10, 10, 10, 10, 100, 100, false, CLASS_TANK}, false, false, AI_MODE_OFFENSIVE, 8, 8, false},
         {"nobody hurt, dug in", {10, 10, 10, 10, 100, 100, true, CLASS_TANK}, true, false, AI_MODE_HOLDING, 7, 7, true},
-        {"a fair trade in mode 2", {10, 9, 10, 5, 100, 100, false, CLASS_TANK}, false, false, AI_MODE_OFFENSIVE, 7, 3, true},
-        {"mode 4 refuses grade 3", {10, 9, 10, 5, 100, 100, false, CLASS_TANK}, false, false, AI_MODE_STRONG, 7, 3, false},
-        {"one point left of the defender", {10, 8, 10, 1, 100, 100, false, CLASS_TANK}, false, false, AI_MODE_STRONG, 7, 2, true},
-        {"costly for the attacker", {10, 4, 10, 9, 100, 100, false, CLASS_TANK}, true, false, AI_MODE_HOLDING, 3, 6, false},
-        {"artillery defender", {10, 9, 10, 5, 100, 100, false, CLASS_ARTILLERY}, true, false, AI_MODE_FROM_PLACE, 7, 2, true},
+        {"a fair trade in mode 2",
+         {10, 9, 10, 5, 100, 100, false, CLASS_TANK},
+         false,
+         false,
+         AI_MODE_OFFENSIVE,
+         7,
+         3,
+         true},
+        {"mode 4 refuses grade 3",
+         {10, 9, 10, 5, 100, 100, false, CLASS_TANK},
+         false,
+         false,
+         AI_MODE_STRONG,
+         7,
+         3,
+         false},
+        {"one point left of the defender",
+         {10, 8, 10, 1, 100, 100, false, CLASS_TANK},
+         false,
+         false,
+         AI_MODE_STRONG,
+         7,
+         2,
+         true},
+        {"costly for the attacker",
+         {10, 4, 10, 9, 100, 100, false, CLASS_TANK},
+         true,
+         false,
+         AI_MODE_HOLDING,
+         3,
+         6,
+         false},
+        {"artillery defender",
+         {10, 9, 10, 5, 100, 100, false, CLASS_ARTILLERY},
+         true,
+         false,
+         AI_MODE_FROM_PLACE,
+         7,
+         2,
+         true},
         {"recon defender", {10, 10, 10, 9, 100, 100, false, CLASS_RECON}, true, false, AI_MODE_FROM_PLACE, 7, 3, true},
         {"on a victory hex", {10, 10, 10, 9, 100, 100, false, CLASS_TANK}, true, true, AI_MODE_FROM_PLACE, 5, 4, false},
-        {"off a victory hex", {10, 10, 10, 9, 100, 100, false, CLASS_TANK}, true, false, AI_MODE_FROM_PLACE, 7, 4, true},
+        {"off a victory hex",
+         {10, 10, 10, 9, 100, 100, false, CLASS_TANK},
+         true,
+         false,
+         AI_MODE_FROM_PLACE,
+         7,
+         4,
+         true},
         // 3 x 33000 passes 65535: in 16 bits the defender's loss would look smaller than the attacker's.
         {"dear units", {10, 9, 10, 7, 30000, 33000, false, CLASS_TANK}, true, false, AI_MODE_FROM_PLACE, 6, 4, true},
     };
@@ -200,9 +256,9 @@ TEST_F(UnitOrders, AKeptMapTakesAFriendsMoveAsAFreshFillLeavesIt) {
         int col, row;
         bool bridges, reused;
     } steps[] = {
-        {inf, 6, 6, false, true},     {inf, 7, 4, false, true}, {inf, 13, 13, false, true},
-        {fighter, 5, 5, false, true}, {fighter, 6, 4, false, true},
-        {engineer, 6, 6, true, false}, {engineer, 6, 6, true, true},
+        {inf, 6, 6, false, true},     {inf, 7, 4, false, true},     {inf, 13, 13, false, true},
+        {fighter, 5, 5, false, true}, {fighter, 6, 4, false, true}, {engineer, 6, 6, true, false},
+        {engineer, 6, 6, true, true},
     };
     AiFillMoveMaps(tank, 255, 255);
     for (const Step& s : steps) {
@@ -321,7 +377,7 @@ TEST_F(UnitOrders, CheckedActionsRefuseWhatAClickCouldNotDo) {
     EXPECT_FALSE(ComputerMoveUnit(u, 13, 13)); // out of reach
     EXPECT_FALSE(ComputerAttack(u, enemy));    // out of range
     gCurrentPlayer = 1;
-    EXPECT_FALSE(ComputerAttack(u, other));    // not the current player's unit
+    EXPECT_FALSE(ComputerAttack(u, other)); // not the current player's unit
     EXPECT_EQ(gAiCounters.refusedActions, 4u);
     EXPECT_EQ(gAiCounters.moves + gAiCounters.attacks, 0u);
     EXPECT_EQ(u->col, 7);

@@ -83,7 +83,7 @@ TEST_F(MoveTest, CostTableClampsItsIndexes) {
     EXPECT_EQ(GetMoveCost(TERRAIN_MOUNTAIN, MOVE_MODE_TRACK, 1), 255);
     EXPECT_EQ(GetMoveCost(TERRAIN_FOREST, MOVE_MODE_WHEELED, 1), 254);
     EXPECT_EQ(GetMoveCost(ROAD_COST_ROW, MOVE_MODE_WHEELED, 1), 2);
-    EXPECT_EQ(GetMoveCost(TERRAIN_FOREST, 12, 0), GetMoveCost(TERRAIN_FOREST, 0, 0));  // mode 12 as 0
+    EXPECT_EQ(GetMoveCost(TERRAIN_FOREST, 12, 0), GetMoveCost(TERRAIN_FOREST, 0, 0));            // mode 12 as 0
     EXPECT_EQ(GetMoveCost(400, MOVE_MODE_GUN, 0), GetMoveCost(TERRAIN_CLEAR, MOVE_MODE_GUN, 0)); // as Clear
     EXPECT_EQ(GetMoveCost(TERRAIN_SWAMP, MOVE_MODE_TRACK, 7), GetMoveCost(TERRAIN_SWAMP, MOVE_MODE_TRACK, 1));
 }
@@ -233,8 +233,7 @@ TEST_F(MoveTest, AirUnitIgnoresTerrainAndGroundZones) {
 TEST_F(MoveTest, QueuePopsLargestThenOldestAndDropsWhenFull) {
     FillMoveMaps(nullptr, 255, 255);
     int c, r, mp;
-    while (PopMoveQueue(&c, &r, &mp)) {
-    }
+    while (PopMoveQueue(&c, &r, &mp)) {}
     PushMoveQueue(1, 0, 3);
     PushMoveQueue(2, 0, 5);
     PushMoveQueue(3, 0, 3);
@@ -252,8 +251,7 @@ TEST_F(MoveTest, QueuePopsLargestThenOldestAndDropsWhenFull) {
     for (int i = 0; i < MOVE_QUEUE_SIZE + 5; i++)
         PushMoveQueue(0, 0, i % 7);
     EXPECT_EQ(GetMoveQueueCount(), MOVE_QUEUE_SIZE);
-    while (PopMoveQueue(&c, &r, &mp)) {
-    }
+    while (PopMoveQueue(&c, &r, &mp)) {}
 }
 
 TEST_F(MoveTest, PathTieGoesToTheNeighbourNearestTheStart) {

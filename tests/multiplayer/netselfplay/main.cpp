@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
         turnEnds += o.turnEnds;
         outOfStep += o.outOfStep || reported ? 1 : 0;
         unfinished += finished ? 0 : 1;
-        printf("game %d: %s seed %d, %d machines: %d messages, %d turn ends compared%s%s%s\n", g + 1, k.scenario,
-               seed, k.machines, o.messages, o.turnEnds, finished ? "" : ", UNFINISHED",
+        printf("game %d: %s seed %d, %d machines: %d messages, %d turn ends compared%s%s%s\n", g + 1, k.scenario, seed,
+               k.machines, o.messages, o.turnEnds, finished ? "" : ", UNFINISHED",
                o.outOfStep || reported ? ", OUT OF STEP: " : "", o.firstDifference.c_str());
         fflush(stdout);
     }
