@@ -6,6 +6,7 @@
 #include "screens/LoadSave.h"
 #include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
+#include "screens/Unitpanel.h"
 #include "world/CombatAttack.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
@@ -222,14 +223,14 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     // The unit panel from a right click: rename the tank, then close.
     ClickHex(tank->col, tank->row, true);
     ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
-    Click(409, 508);
+    PostHotspotClick(UNIT_PANEL_RENAME);
     for (int i = 0; i < 30; i++)
         Key(VK_BACK);
     Type("Iron Wake");
     Key(VK_RETURN);
     Pump();
     EXPECT_STREQ(GetUnitName(tank), "Iron Wake");
-    ClickAndPump(493, 508);
+    ClickHotspot(UNIT_PANEL_CLOSE);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
 
     // Saved on the save screen in the middle of the game, to be loaded once it is over.
