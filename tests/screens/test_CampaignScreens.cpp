@@ -22,17 +22,17 @@ TEST_F(CopiedGameTest, TheCampaignChoiceListsTheDemoCampaign) {
     EXPECT_STREQ(gCampaignChoice.list[0].fileName, "democamp.cam");
     EXPECT_STREQ(gCampaignChoice.list[0].title, "Road to Vel Tarrin");
     EXPECT_EQ(gCampaignChoice.list[0].nation, 1);
-    EXPECT_TRUE(Active(0));
-    EXPECT_FALSE(Active(1));  // only the rows that show a campaign
-    EXPECT_FALSE(Active(13)); // start waits for a choice
-    ClickAndPump(316, 220);   // the list arrows do nothing with one campaign
+    EXPECT_TRUE(Active(CAMPAIGN_FIRST_ROW));
+    EXPECT_FALSE(Active(CAMPAIGN_FIRST_ROW + 1)); // only the rows that show a campaign
+    EXPECT_FALSE(Active(CAMPAIGN_START));         // start waits for a choice
+    ClickHotspot(CAMPAIGN_LIST_DOWN);             // the list arrows do nothing with one campaign
     EXPECT_EQ(gCampaignChoice.firstRow, 0);
-    ClickAndPump(150, 50);
+    ClickHotspot(CAMPAIGN_FIRST_ROW);
     EXPECT_EQ(gCampaignChoice.selection, 0);
-    EXPECT_TRUE(Active(13));
-    ClickAndPump(102, 465); // raise slot 0's prestige percent
+    EXPECT_TRUE(Active(CAMPAIGN_START));
+    ClickHotspot(CAMPAIGN_RAISE_0); // raise slot 0's prestige percent
     EXPECT_EQ(gPrestigePercent[0], 125);
-    ClickAndPump(284, 556);
+    ClickHotspot(CAMPAIGN_LEAVE);
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
     EXPECT_EQ(gCampaignChoice.count, 0);
 }
@@ -54,7 +54,7 @@ TEST_F(CopiedGameTest, CampaignsLeftOutOfTheListAreNamedOnceWithTheReason) {
     EXPECT_EQ(gCampaignChoice.count, 1);
     EXPECT_STREQ(gCampaignChoice.list[0].fileName, "democamp.cam");
     // Said once: choosing a campaign brings no second message.
-    ClickAndPump(150, 50);
+    ClickHotspot(CAMPAIGN_FIRST_ROW);
     EXPECT_EQ(gGameMode, GAME_MODE_CAMPAIGN_CHOICE);
     EXPECT_EQ(gCampaignChoice.selection, 0);
 }
