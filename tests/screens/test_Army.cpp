@@ -143,14 +143,14 @@ TEST_F(ArmyTest, TheListSkipsTrucksAircraftAndShipsAndInspectShowsTheCounters) {
     gCampaignRunning = running;
     gCampaignProgress.levelHistory[u->unitIx][0] = 0;
     // The unit panel from here returns to the army screen, not to the inspection.
-    ClickAndPump(451, 508);
+    ClickHotspot(INSPECT_PANEL);
     ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
-    ClickAndPump(493, 508);
+    ClickHotspot(UNIT_PANEL_CLOSE);
     EXPECT_EQ(gGameMode, GAME_MODE_ARMY);
     // Back to inspect (the list was built afresh: the card is chosen again), then a right click
     // anywhere closes it.
-    ClickAndPump(378, 92);
-    ClickAndPump(399, 521);
+    ClickHotspot(ARMY_CARD_ENTRY);
+    ClickHotspot(ARMY_INSPECT);
     ASSERT_EQ(gGameMode, GAME_MODE_INSPECT_UNIT);
     ClickAndPump(700, 300, true);
     EXPECT_EQ(gGameMode, GAME_MODE_ARMY);
@@ -293,11 +293,11 @@ TEST_F(ArmyTest, TheUnitPanelsInspectOrderOpensTheInspectionAndItsCloseGoesBackP
     OpenUnitPanel(u);
     Pump();
     ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
-    ClickAndPump(451, 508);
+    ClickHotspot(UNIT_PANEL_INSPECT);
     ASSERT_EQ(gGameMode, GAME_MODE_INSPECT_UNIT);
     EXPECT_EQ(gInspectUnitPtr, u);
-    EXPECT_EQ(gHotspotList[0].text, u->nation - 1) << "the big flag's help names the nation";
-    ClickAndPump(493, 508);
+    EXPECT_EQ(gHotspotList[INSPECT_FLAG].text, u->nation - 1) << "the big flag's help names the nation";
+    ClickHotspot(INSPECT_OK);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
 
     // A unit without a nation: no flag and no help over where it would be.
