@@ -4,6 +4,7 @@
 #include "engine/Toolkit.h"
 #include "screens/CampaignChoice.h"
 #include "screens/DossierScreen.h"
+#include "screens/HighScoreScreen.h"
 #include "world/HighScores.h"
 #include "world/ScenarioVictory.h"
 #include <cstring>
