@@ -73,29 +73,29 @@ TEST_F(CopiedGameTest, AHighScoreRowOpensItsCommandersDossierWithItsMedals) {
     e.dossier.kills[5] = 4;
     ClickAndPump(382 + 38 * 4, 555);
     ASSERT_EQ(gGameMode, GAME_MODE_HIGH_SCORES);
-    EXPECT_TRUE(Active(0));
-    EXPECT_FALSE(Active(1));
-    ClickAndPump(145, 192);
+    EXPECT_TRUE(Active(HIGH_SCORE_DOSSIER));
+    EXPECT_FALSE(Active(HIGH_SCORE_DOSSIER + 1));
+    ClickHotspot(HIGH_SCORE_DOSSIER);
     ASSERT_EQ(gGameMode, GAME_MODE_DOSSIER);
     EXPECT_EQ(gDossierShown, 0);
     EXPECT_EQ(ShownDossier(), &gHighScoreTable[0].dossier);
     EXPECT_EQ(SelectDossierToShow(), 2);
-    EXPECT_FALSE(Active(19)); // no renaming of a high-score commander
+    EXPECT_FALSE(Active(DOSSIER_RENAME)); // no renaming of a high-score commander
     // The panel holds every entry of the screen but the whole-screen one, each medal at its size in its place.
     ASSERT_GE(gDossierShapes.count, 4u);
     const ShapeFrame& panel = gDossierShapes.frames[3];
-    for (int i = 0; i <= 20; i++) {
+    for (int i = 0; i <= DOSSIER_LEAVE; i++) {
         const Hotspot& h = gHotspotList[i];
         EXPECT_TRUE(h.left >= 242 && h.top >= 54 && h.right < 242 + panel.width && h.bottom < 54 + panel.height)
             << "entry " << i;
-        if (i >= 1 && i <= 18 && (h.flags & HOTSPOT_VISIBLE)) {
+        if (i >= DOSSIER_MEDAL && i < DOSSIER_MEDAL + DOSSIER_MEDALS && (h.flags & HOTSPOT_VISIBLE)) {
             const ShapeFrame& medal = gDossierShapes.frames[h.picture - 11];
             EXPECT_TRUE(medal.width <= h.right - h.left + 1 && medal.height <= h.bottom - h.top + 1) << "medal " << i;
         }
     }
-    ClickAndPump(528, 519);
+    ClickHotspot(DOSSIER_LEAVE);
     EXPECT_EQ(gGameMode, GAME_MODE_HIGH_SCORES);
-    ClickAndPump(639, 382);
+    ClickHotspot(HIGH_SCORE_LEAVE);
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
     EXPECT_EQ(gCampaignRunning, 0);
     memset(gHighScoreTable, 0, sizeof gHighScoreTable);
