@@ -274,7 +274,7 @@ TEST_F(ArmyTest, TheNextCampaignScenarioShowsTheNationsNewEquipmentFirst) {
     }
     Pump();
     gFogOfWar = 0;
-    ClickAndPump(400, 505); // OK
+    ClickHotspot(NEW_EQUIPMENT_OK);
     EXPECT_NE(gGameMode, GAME_MODE_NEW_EQUIPMENT);
     EXPECT_EQ(gPlayerTable[1].computer, 1) << "the campaign's enemy is the computer";
     EXPECT_EQ(gFogOfWar, 1) << "a campaign scenario is played under fog of war";
