@@ -4,6 +4,7 @@
 #include "opponent/TurnDriver.h"
 #include "engine/Capture.h"
 #include "screens/LoadSave.h"
+#include "screens/Purchase.h"
 #include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
 #include "screens/Unitpanel.h"
@@ -184,10 +185,10 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
             card = c;
     ASSERT_GE(card, 0) << "the demo leaves prestige to buy with";
     int equipment = gBuyList[card];
-    ClickAndPump(180 + 142 * (card % 2), 95 + 86 * (card / 2));
-    ClickAndPump(582, 527);
+    ClickHotspot(PURCHASE_BUY_CARD + card);
+    ClickHotspot(PURCHASE_BUY);
     EXPECT_EQ(gPrestige[0], prestige - GetUnitPrice(equipment, 0, 0));
-    ClickAndPump(736, 527);
+    ClickHotspot(PURCHASE_DONE);
     ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
     ASSERT_EQ(gPlaceCount, 2);
     Unit* bought = nullptr;
