@@ -1,4 +1,4 @@
-// Mapobj.cpp -- map objects (unit sprites and short effects) with their save-under areas
+// Mapobj.cpp -- map objects (unit sprites and short effects) with their save-under areas, their redraw and the view centred on them
 #include "engine/Mapobj.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
@@ -245,11 +245,6 @@ static bool SeenByViewer(const Unit* u) {
 }
 
 static bool FullyKnown(const Unit* u) { return SpottedLevel(u) == SPOT_IDENTIFIED || u->side == gViewSide; }
-
-void RedrawMapObjectsNow() {
-    RedrawMapObjects(false, true);
-    RequestRedraw(true);
-}
 
 void ForceRedraw(int) {
     gRedrawNeeded = 1;
@@ -650,11 +645,6 @@ void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook) {
     TakeLooks();
 }
 
-bool DrawUnitSprite(int object) {
-    MapObject* o = GetMapObject(object);
-    return o && o->kind == OBJECT_UNIT && DrawOnMap(object, &gMapTarget);
-}
-
 bool DrawEffectObject(int object) {
     MapObject* o = GetMapObject(object);
     return o && o->kind == OBJECT_EFFECT && DrawOnMap(object, &gMapTarget);
@@ -778,17 +768,6 @@ static bool CentreViewOnPoints(int ax, int ay, int cx, int cy) {
         return false;
     CentreViewOnPoint((ax + cx) / 2, (ay + cy) / 2);
     return true;
-}
-
-bool CentreViewOnPair(int objectA, int objectB) {
-    MapObject* a = GetMapObject(objectA);
-    MapObject* c = GetMapObject(objectB);
-    if (!a || !c)
-        return false;
-    int ba[4], bb[4];
-    ObjectBox(a, ba);
-    ObjectBox(c, bb);
-    return CentreViewOnPoints((ba[0] + ba[2]) / 2, (ba[1] + ba[3]) / 2, (bb[0] + bb[2]) / 2, (bb[1] + bb[3]) / 2);
 }
 
 bool CentreViewOnHexPair(int col1, int row1, int col2, int row2) {

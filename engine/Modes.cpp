@@ -1,4 +1,4 @@
-// Modes.cpp -- game modes and their table, mode switching, and the keyboard commands of accelerator table 102
+// Modes.cpp -- game modes and their table, mode switching, the screen under a modal box, accelerator table 102 and its commands' dispatch
 #include "engine/Modes.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"

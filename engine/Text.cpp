@@ -1,4 +1,4 @@
-// Text.cpp -- text drawing, colour slots, the fixed text boxes, measuring, carets and the pop-up message box
+// Text.cpp -- text drawing, colour slots, the fixed text boxes, measuring, carets, the pop-up message box and the chat overlay
 #include "engine/Text.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"

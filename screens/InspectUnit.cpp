@@ -1,4 +1,4 @@
-// InspectUnit.cpp -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters
+// InspectUnit.cpp -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters; the next campaign scenario's start
 #include "screens/InspectUnit.h"
 #include "screens/NewEquipment.h"
 #include "screens/UnitDetail.h"

@@ -1,4 +1,4 @@
-// InspectUnit.h -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters
+// InspectUnit.h -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters; the next campaign scenario's start
 #pragma once
 
 // The inspect-unit screen's entries by their index in its hotspot list.

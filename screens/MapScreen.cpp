@@ -295,8 +295,6 @@ static void EndTurnNow() {
     UpdateMainButtons();
 }
 
-void PressEndTurn() { EndTurnNow(); }
-
 void PressMainButton() {
     if (gAnimating)
         return;
