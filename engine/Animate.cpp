@@ -349,11 +349,6 @@ void RotateToFaceEachOther(Unit* attacker, Unit* defender) {
     RequestRedraw(true);
 }
 
-void RotateUnitToward(Unit* unit, const Unit* target) {
-    if (unit && target)
-        RotateObjectTowardHex(unit->mapObject, target->col, target->row);
-}
-
 void RotateObjectTowardHex(int object, int col, int row) {
     MapObject* o = GetMapObject(object);
     const Unit* unit = o && o->kind == OBJECT_UNIT ? GetUnitPtr(o->player, o->unit) : nullptr;

@@ -41,7 +41,6 @@ int RotToTarget(const Unit* unit, const Unit* target);
 void StepObjectFacing(int object, int target, int* frame);
 void SetObjectFacing(int object, int facing);
 void RotateToFaceEachOther(Unit* attacker, Unit* defender);
-void RotateUnitToward(Unit* unit, const Unit* target);
 // Turns a unit's sprite one facing step at a time until it faces the hex.
 void RotateObjectTowardHex(int object, int col, int row);
 void AnimateCombatMove(Unit* unit, int col, int row);

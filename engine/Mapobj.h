@@ -1,4 +1,4 @@
-// Mapobj.h -- map objects (unit sprites and short effects) with their save-under areas
+// Mapobj.h -- map objects (unit sprites and short effects) with their save-under areas, their redraw and the view centred on them
 #pragma once
 #include <cstdint>
 
@@ -62,15 +62,12 @@ void RestoreObjectBackgrounds();
 void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook);
 // Test switch: false redraws every object every time.
 extern bool gRedrawOnlyChanged;
-void RedrawMapObjectsNow();
 void ForceRedraw(int ignored);
 // Frame and mirror of a sprite facing: 0..8 as they are, 9..15 as 16 - f mirrored.
 int FacingFrame(int facing, bool* mirrored);
-bool DrawUnitSprite(int object);
 bool DrawEffectObject(int object);
 void DrawMovingObjects();
 void DrawStrategicUnitFlags(int left, int top, int width, int height);
 bool CentreViewOnObject(int object, bool force);
-bool CentreViewOnPair(int objectA, int objectB);
 bool CentreViewOnHexPair(int col1, int row1, int col2, int row2); // the two hexes' centres
 void SetObjectSpotted(int object, int level);

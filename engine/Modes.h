@@ -60,15 +60,17 @@ extern const Accelerator gAccelTable[ACCELERATOR_COUNT];
 typedef void (*ModeRoutine)();
 typedef void (*CommandRoutine)(int command);
 
-// One row of the game-mode table: everything a screen answers while its mode is current.
+// One row of the game-mode table: everything a screen answers while its mode is current. The
+// screens' (and editor's, network's, engine's) Register... routines fill the rows at start-up:
+// entry, draw, escape and proc through RegisterGameMode, overlay and command directly.
 struct GameModeInfo {
-    const char* name;
-    ModeRoutine entry;      // makes the screen's hotspot list current and sets it up
+    const char* name;       // the mode's constant, by InitGameModes; for test and debug output
+    ModeRoutine entry;      // by SetGameMode, ReenterGameMode: makes the screen's hotspot list current, sets it up
     ModeRoutine draw;       // the frame draw (DrawFrame, DrawScreenUnder); null: nothing drawn
-    ModeRoutine overlay;    // over the screen under a menu (12), yes/no (28) or message panel (33); null: none
-    ModeRoutine escape;     // the Escape key; null: nothing
-    CommandRoutine command; // the other keyboard commands, on a local turn only; null: none
-    WindowProc proc;        // null: MainWndProc
+    ModeRoutine overlay;    // by DrawFrame over the screen under a menu (12), yes/no (28) or message panel (33)
+    ModeRoutine escape;     // by HandleCommand, the Escape key; null: nothing
+    CommandRoutine command; // by HandleCommand, the other keyboard commands, on a local turn only; null: none
+    WindowProc proc;        // by WndProcByMode, every window message; null: MainWndProc
 };
 extern GameModeInfo gModeTable[GAME_MODE_COUNT + 1];
 

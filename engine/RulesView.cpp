@@ -1,4 +1,4 @@
-// RulesView.cpp -- the rules' hooks of combat, moves, undo, capture and placement reach the map, the text boxes and the waits
+// RulesView.cpp -- the rules' hooks of combat, moves, undo, capture and placement reach the map, the text boxes and the waits; the turn seams
 #include "engine/RulesView.h"
 #include "engine/Animate.h"
 #include "engine/Draw.h"

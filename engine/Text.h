@@ -1,4 +1,4 @@
-// Text.h -- text drawing, colour slots, the fixed text boxes, measuring and the pop-up message box
+// Text.h -- text drawing, colour slots, the fixed text boxes, measuring, the pop-up message box and the chat overlay
 #pragma once
 #include <cstddef>
 #include <cstdint>

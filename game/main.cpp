@@ -1,4 +1,4 @@
-// main.cpp -- the game program's entry point: hands the screens to start-up, then runs the game
+// main.cpp -- the game program's entry point: hands the screens, editor, network, sound, movies and clock to start-up, then runs the game
 #include "engine/Init.h"
 #include "engine/MainLoop.h"
 #include "multiplayer/GamePage.h"

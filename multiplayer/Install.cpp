@@ -1,4 +1,4 @@
-// Install.cpp -- fills the rules' send hooks and the engine's network seams at start-up
+// Install.cpp -- fills the rules' send hooks and the engine's network seams, and registers the set-up screen, at start-up
 #include "multiplayer/Install.h"
 #include "engine/Animate.h"
 #include "engine/Seams.h"
@@ -70,7 +70,7 @@ void InstallNetworkPlay() {
     gSeams.sendPlayerQuit = MessagePlayerQuit;
     gSeams.blitChatWindow = BlitChatWindow;
     gSeams.connectFromLobby = ConnectFromLobby;
-    gReceivePump = ReceiveGameMessages;
-    gWaitRefresh = RefreshDuringWait;
+    gSeams.refreshDuringWait = RefreshDuringWait;
+    gSeams.receiveDuringWait = ReceiveGameMessages;
     RegisterMultiPlayerScreen();
 }

@@ -1,4 +1,4 @@
-// Install.h -- fills the rules' send hooks and the engine's network seams at start-up
+// Install.h -- fills the rules' send hooks and the engine's network seams, and registers the set-up screen, at start-up
 #pragma once
 
 // The program's entry hands it to start-up through gSeams.registerNetworkPlay.

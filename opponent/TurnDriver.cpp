@@ -381,10 +381,6 @@ bool AddEnemyHotSpot(int col, int row, int weight) {
     return AddHotSpot(gAiEnemyHotSpots, &gAiEnemyHotSpotCount, col, row, weight);
 }
 
-bool AddFriendlyHotSpot(int col, int row, int weight) {
-    return AddHotSpot(gAiFriendlyHotSpots, &gAiFriendlyHotSpotCount, col, row, weight);
-}
-
 static int HotSpotThreshold(const AiHotSpot* list, int count) {
     return count == AI_HOT_SPOTS ? list[AI_HOT_SPOTS - 1].weight : 2;
 }

@@ -106,7 +106,6 @@ int HolderPreference(const uint8_t* prefs, const Unit* unit);
 
 void BuildForceGrid(int player);
 bool AddEnemyHotSpot(int col, int row, int weight);
-bool AddFriendlyHotSpot(int col, int row, int weight);
 bool IsNearEnemyHotSpot(int objective);
 
 void InitUnitTasks(int player);

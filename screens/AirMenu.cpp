@@ -24,12 +24,6 @@
 
 enum : int {
     SLOT_PITCH = 68,
-    ENTRY_FLY = 4,
-    ENTRY_FEWER = 5,
-    ENTRY_MORE = 9,
-    ENTRY_BADGE = 13,
-    ENTRY_CLEAR = 17,
-    ENTRY_CLOSE = 18,
     BADGE_FRAME = 186,
     HIGHLIGHT_FRAME = 0,
     PANEL_X = 264,
@@ -51,9 +45,6 @@ enum : int {
     HANDLE_X = 491,
     HANDLE_RIGHT = 516,
     HANDLE_HEIGHT = 26,
-    SUP_ENTRY_HANDLE = 0,
-    SUP_ENTRY_TRACK = 1,
-    SUP_ENTRY_CLOSE = 2,
     SUP_PANEL_X = 236,
     SUP_PANEL_Y = 69,
     TRACK_X = 493,
@@ -72,7 +63,7 @@ static void HoverAirMission();
     { uint16_t(flags), l, t, r, b, pic, text, 0, nullptr, nullptr, click, CloseAirMissionScreen, HoverAirMission }
 constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE;
 
-static Hotspot gAirMissionList[21] = {
+static Hotspot sAirMissionList[] = {
     MENU_ENTRY(BTN, 299, 167, 363, 207, 266, -1, SelectSlot),
     MENU_ENTRY(BTN, 299, 235, 363, 275, 267, -1, SelectSlot),
     MENU_ENTRY(BTN, 299, 303, 363, 343, 268, -1, SelectSlot),
@@ -95,6 +86,7 @@ static Hotspot gAirMissionList[21] = {
     MENU_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, nullptr),
     MENU_ENTRY(HOTSPOT_END, 0, 0, 0, 0, -1, -1, nullptr),
 };
+static_assert(sizeof sAirMissionList / sizeof sAirMissionList[0] == AIR_ENTRIES + 1, "one name per entry");
 
 static int16_t sHover = -1; // entry whose highlight is drawn
 
@@ -134,23 +126,23 @@ static void UpdateMenuButtons() {
     for (int i = 0; i < MISSION_MENU_SLOTS; i++) {
         int type = SlotType(i);
         bool usable = gMenuSlotUsable[i];
-        SetListButtonActive(gAirMissionList, i, usable);
-        SetListButtonActive(gAirMissionList, ENTRY_FEWER + i, gPlayerTable[player].queuedMissions[type] > 0);
-        SetListButtonActive(gAirMissionList, ENTRY_MORE + i, usable && gAirPointsLeft >= MISSION_COST[type]);
+        SetListButtonActive(sAirMissionList, i, usable);
+        SetListButtonActive(sAirMissionList, AIR_FEWER + i, gPlayerTable[player].queuedMissions[type] > 0);
+        SetListButtonActive(sAirMissionList, AIR_MORE + i, usable && gAirPointsLeft >= MISSION_COST[type]);
         int exp = gPlayerTable[player].missionExperience[type] / 100;
-        gAirMissionList[ENTRY_BADGE + i].picture = int16_t(BADGE_FRAME + (exp > 6 ? 6 : exp));
-        uint16_t& f = gAirMissionList[i].flags;
+        sAirMissionList[AIR_BADGE + i].picture = int16_t(BADGE_FRAME + (exp > 6 ? 6 : exp));
+        uint16_t& f = sAirMissionList[i].flags;
         f = uint16_t(gSelectedMissionSlot == i ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
     }
     int sel = gSelectedMissionSlot;
     bool fly = sel != MISSION_NO_SLOT && (gPlayerTable[player].queuedMissions[SlotType(sel)] > 0 ||
                                           gAirPointsLeft >= MISSION_COST[SlotType(sel)]);
-    SetListButtonActive(gAirMissionList, ENTRY_FLY, fly);
-    SetListButtonActive(gAirMissionList, ENTRY_CLEAR, gAirPointsUsed > 0);
+    SetListButtonActive(sAirMissionList, AIR_FLY, fly);
+    SetListButtonActive(sAirMissionList, AIR_CLEAR, gAirPointsUsed > 0);
 }
 
 static void InitAirMissionScreen() {
-    SetHotspotList(gAirMissionList);
+    SetHotspotList(sAirMissionList);
     sHover = -1;
     if (ReturningFromOverlay())
         return;
@@ -188,10 +180,10 @@ static void DrawAirMissionScreen() {
         PrintXY(299, 424, &gScreenTarget, "%s", GetText(TEXT_GUI, WEATHER_TEXT));
     }
     SelectTextColor(COLOUR_PALE_YELLOW);
-    DrawHotspotList(gAirMissionList);
-    if (sHover >= 0 && sHover < MISSION_MENU_SLOTS && (gAirMissionList[sHover].flags & HOTSPOT_ACTIVE))
-        DrawShape(&gScreenTarget, &gMouseShapes, HIGHLIGHT_FRAME, gAirMissionList[sHover].left,
-                  gAirMissionList[sHover].top);
+    DrawHotspotList(sAirMissionList);
+    if (sHover >= 0 && sHover < MISSION_MENU_SLOTS && (sAirMissionList[sHover].flags & HOTSPOT_ACTIVE))
+        DrawShape(&gScreenTarget, &gMouseShapes, HIGHLIGHT_FRAME, sAirMissionList[sHover].left,
+                  sAirMissionList[sHover].top);
 }
 
 static void MenuChanged() {
@@ -201,24 +193,24 @@ static void MenuChanged() {
 
 static void SelectSlot() {
     int i = gActiveButton;
-    if (i < 0 || i >= MISSION_MENU_SLOTS || !(gAirMissionList[i].flags & HOTSPOT_ACTIVE))
+    if (i < 0 || i >= MISSION_MENU_SLOTS || !(sAirMissionList[i].flags & HOTSPOT_ACTIVE))
         return;
     UpdateMenuButtons();
     gSelectedMissionSlot = uint8_t(i);
     for (int k = 0; k < MISSION_MENU_SLOTS; k++) {
-        uint16_t& f = gAirMissionList[k].flags;
+        uint16_t& f = sAirMissionList[k].flags;
         f = uint16_t(k == i ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
     }
     int sel = gSelectedMissionSlot;
     int player = Player();
-    SetListButtonActive(gAirMissionList, ENTRY_FLY,
+    SetListButtonActive(sAirMissionList, AIR_FLY,
                         gPlayerTable[player].queuedMissions[SlotType(sel)] > 0 ||
                             gAirPointsLeft >= MISSION_COST[SlotType(sel)]);
     RequestRedraw(false);
 }
 
 static void FlyMission() {
-    if (!(gAirMissionList[ENTRY_FLY].flags & HOTSPOT_ACTIVE) || gSelectedMissionSlot == MISSION_NO_SLOT)
+    if (!(sAirMissionList[AIR_FLY].flags & HOTSPOT_ACTIVE) || gSelectedMissionSlot == MISSION_NO_SLOT)
         return;
     int player = Player(), type = SlotType(gSelectedMissionSlot);
     if (gPlayerTable[player].queuedMissions[type] == 0)
@@ -227,7 +219,7 @@ static void FlyMission() {
 }
 
 static void FewerMissions() {
-    int i = gActiveButton - ENTRY_FEWER;
+    int i = gActiveButton - AIR_FEWER;
     if (i < 0 || i >= MISSION_MENU_SLOTS)
         return;
     uint16_t& q = gPlayerTable[Player()].queuedMissions[SlotType(i)];
@@ -240,8 +232,8 @@ static void FewerMissions() {
 }
 
 static void MoreMissions() {
-    int i = gActiveButton - ENTRY_MORE;
-    if (i < 0 || i >= MISSION_MENU_SLOTS || !(gAirMissionList[ENTRY_MORE + i].flags & HOTSPOT_ACTIVE))
+    int i = gActiveButton - AIR_MORE;
+    if (i < 0 || i >= MISSION_MENU_SLOTS || !(sAirMissionList[AIR_MORE + i].flags & HOTSPOT_ACTIVE))
         return;
     CountAirMissionPoints(Player());
     if (!gMenuSlotUsable[i] || gAirPointsLeft < MISSION_COST[SlotType(i)])
@@ -251,7 +243,7 @@ static void MoreMissions() {
 }
 
 static void ClearMissions() {
-    if (!(gAirMissionList[ENTRY_CLEAR].flags & HOTSPOT_ACTIVE))
+    if (!(sAirMissionList[AIR_CLEAR].flags & HOTSPOT_ACTIVE))
         return;
     for (uint16_t& q : gPlayerTable[Player()].queuedMissions)
         q = 0;
@@ -265,22 +257,22 @@ static void CloseAirMissionScreen() {
 
 static void HoverAirMission() {
     int now = gActiveButton;
-    if (now == sHover || gHotspotList != gAirMissionList)
+    if (now == sHover || gHotspotList != sAirMissionList)
         return;
     sHover = int16_t(now);
     HidePopupText();
     CallSeam(gSeams.clearScreenBars);
     RequestRedraw(false);
-    if (now >= ENTRY_BADGE && now < ENTRY_BADGE + int(MISSION_MENU_SLOTS)) {
-        int type = SlotType(now - ENTRY_BADGE);
+    if (now >= AIR_BADGE && now < AIR_BADGE + int(MISSION_MENU_SLOTS)) {
+        int type = SlotType(now - AIR_BADGE);
         char text[96];
         snprintf(text, sizeof text, "%s %d", GetText(TEXT_GUI, EXPERIENCE_TEXT),
                  gPlayerTable[Player()].missionExperience[type]);
         ShowPopupText(400 - GetTextWidth(text) / 2, 5, 0, "%s", text);
-    } else if (now == ENTRY_FLY || now == ENTRY_CLEAR || now == ENTRY_CLOSE) {
+    } else if (now == AIR_FLY || now == AIR_CLEAR || now == AIR_CLOSE) {
         DrawButtonHighlight();
         ShowHotspotHelp();
-    } else if (now >= 0 && now < ENTRY_BADGE + int(MISSION_MENU_SLOTS))
+    } else if (now >= 0 && now < AIR_BADGE + int(MISSION_MENU_SLOTS))
         ShowHotspotHelp();
 }
 
@@ -290,7 +282,7 @@ static void MoveHandle();
 static void CloseAirSupremacyScreen();
 static void HoverSupremacy();
 
-static Hotspot gSupremacyList[5] = {
+static Hotspot sSupremacyList[] = {
     {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, HANDLE_X, 393, HANDLE_RIGHT, 418, 105, -1, 0, nullptr, nullptr, MoveHandle,
      CloseAirSupremacyScreen, HoverSupremacy},
     {HOTSPOT_ACTIVE, HANDLE_X, SLIDER_TRACK_TOP, HANDLE_RIGHT, SLIDER_TRACK_BOTTOM, -1, -1, 0, nullptr, nullptr,
@@ -300,6 +292,7 @@ static Hotspot gSupremacyList[5] = {
     {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, nullptr, CloseAirSupremacyScreen, HoverSupremacy},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sSupremacyList / sizeof sSupremacyList[0] == SUPREMACY_ENTRIES + 1, "one name per entry");
 
 static uint8_t sSupremacySide = 0;
 static int sLowRow = 0, sHighRow = 0; // the handle's centre rows of the two limits
@@ -308,12 +301,12 @@ static int CentreRow(int percent) { return SupremacyStepTop(percent / 5) + HANDL
 
 static void PlaceHandle(int percent) {
     int top = SupremacyStepTop(percent / 5);
-    gSupremacyList[SUP_ENTRY_HANDLE].top = int16_t(top);
-    gSupremacyList[SUP_ENTRY_HANDLE].bottom = int16_t(top + HANDLE_HEIGHT - 1);
+    sSupremacyList[SUPREMACY_HANDLE].top = int16_t(top);
+    sSupremacyList[SUPREMACY_HANDLE].bottom = int16_t(top + HANDLE_HEIGHT - 1);
 }
 
 static void InitAirSupremacyScreen() {
-    SetHotspotList(gSupremacyList);
+    SetHotspotList(sSupremacyList);
     if (ReturningFromOverlay())
         return;
     sSupremacySide = uint8_t(gPlayerTable[0].side < 2 ? gPlayerTable[0].side : 0);
@@ -362,7 +355,7 @@ static void DrawAirSupremacyScreen() {
                 gScenarioHeader.airCost[sSupremacySide] / 5;
     PrintXY(SUP_PANEL_X + 20, 420, &gScreenTarget, "%d  /  %d", int(gPrestige[0]), spent);
     PrintXY(SUP_PANEL_X + 20, 438, &gScreenTarget, "%d  /  %d", GetBaseAirPoints(0), GetBaseAirPoints(1));
-    DrawHotspotList(gSupremacyList);
+    DrawHotspotList(sSupremacyList);
 }
 
 static void MoveHandle() {
@@ -370,17 +363,17 @@ static void MoveHandle() {
     row = row > sLowRow ? sLowRow : row < sHighRow ? sHighRow : row;
     int step = SupremacyStepOfTop(row - HANDLE_HEIGHT / 2);
     BuySupremacyStep(sSupremacySide, 0, step);
-    gSupremacyList[SUP_ENTRY_HANDLE].top = int16_t(row - 13);
-    gSupremacyList[SUP_ENTRY_HANDLE].bottom = int16_t(row + 12);
+    sSupremacyList[SUPREMACY_HANDLE].top = int16_t(row - 13);
+    sSupremacyList[SUPREMACY_HANDLE].bottom = int16_t(row + 12);
     RequestRedraw(false);
 }
 
 static void HoverSupremacy() {
-    if (gHotspotList != gSupremacyList)
+    if (gHotspotList != sSupremacyList)
         return;
-    if (gLeftButtonDown && (gActiveButton == SUP_ENTRY_HANDLE || gActiveButton == SUP_ENTRY_TRACK))
+    if (gLeftButtonDown && (gActiveButton == SUPREMACY_HANDLE || gActiveButton == SUPREMACY_TRACK))
         MoveHandle();
-    else if (gActiveButton == SUP_ENTRY_CLOSE)
+    else if (gActiveButton == SUPREMACY_CLOSE)
         ShowHotspotHelp();
 }
 

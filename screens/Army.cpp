@@ -36,29 +36,6 @@ static const int8_t CLASS_SORT_WEIGHTS[CLASS_COUNT] = {-1, 6, 0,  3,  1,  5,  -1
                                                        -1, 7, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 enum : int {
-    E_CARD_HELP = 0,
-    E_DETAIL = 44,
-    E_CARD = 45,
-    CARDS = 10,
-    E_NATION = 55,
-    E_CELLS = 56,
-    E_ABILITY = 72,
-    E_PAGE_UP = 76,
-    E_PAGE_DOWN = 77,
-    E_REINFORCE = 78,
-    E_REDUCE = 79,
-    E_AIR = 80,
-    E_DOSSIER = 81,
-    E_INSPECT = 82,
-    E_SELECT = 83,
-    E_PURCHASE = 84,
-    E_UPGRADE = 85,
-    E_RENAME = 86,
-    E_DONE = 87,
-    E_DISBAND = 88,
-    E_MENU = 89,
-    E_SCREEN = 90,
-    E_COUNT = 91,
     BOX_NAMES = 57,
     BOX_EQUIPMENT = 67,
     BOX_CARD = 77,
@@ -111,7 +88,7 @@ constexpr uint16_t CARD = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_A
 #define A_BUTTON(l, pic, text, click) A_ENTRY(BTN, l, 508, (l) + 25, 533, pic, text, DrawBehind, nullptr, click)
 #define A_ARROW(t, pic, click) A_ENTRY(BTN, 583, t, 599, (t) + 8, pic, -1, DrawBehind, nullptr, click)
 
-static Hotspot gArmyHotspots[E_COUNT + 1] = {
+static Hotspot sArmyList[] = {
     A_CARD_HELP(151, 106),
     A_ROW_HELP(0),
     A_ROW_HELP(1),
@@ -162,6 +139,7 @@ static Hotspot gArmyHotspots[E_COUNT + 1] = {
     A_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, 453, nullptr, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sArmyList / sizeof sArmyList[0] == ARMY_ENTRIES + 1, "one name per entry");
 
 static int Player() { return gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0; }
 
@@ -237,10 +215,10 @@ static Unit* ListedUnit(int i) {
 static Unit* PanelUnit() { return gArmy.panelShown ? GetUnitPtr(Player(), gArmy.panelUnit) : nullptr; }
 static const Unit* ShownUnit() { return sLayout.panelUnit ? sLayout.panelUnit() : nullptr; }
 
-static void SetUsable(int entry, bool on) { SetEntryUsable(gArmyHotspots, entry, on); }
-static void Hide(int entry) { HideEntry(gArmyHotspots, entry); }
+static void SetUsable(int entry, bool on) { SetEntryUsable(sArmyList, entry, on); }
+static void Hide(int entry) { HideEntry(sArmyList, entry); }
 static void Redraw(int entry) {
-    if (gHotspotList == gArmyHotspots)
+    if (gHotspotList == sArmyList)
         RedrawHotspot(entry);
 }
 static void RedrawShown(Hotspot* list, int entry) {
@@ -252,7 +230,7 @@ static void DrawBehind(int entry) { ClearBehindEntry(sLayout.list, sLayout.count
 
 static void DrawArmyCard(int entry) {
     if (sLayout.list && gHotspotList == sLayout.list)
-        DrawUnitCard(ListedUnit(gArmy.first + entry - E_CARD), entry);
+        DrawUnitCard(ListedUnit(gArmy.first + entry - ARMY_CARD_ENTRY), entry);
 }
 
 static void DrawDetail(int entry) {
@@ -264,7 +242,7 @@ void ShowArmyLayoutIn(const ArmyLayoutUser& user) { sLayout = user; }
 
 void CopyArmyEntries(Hotspot* list, int at, int first, int count, void (*rightClick)(), void (*hover)()) {
     for (int i = 0; i < count && first + i < ARMY_LAYOUT_ENTRIES; i++) {
-        list[at + i] = gArmyHotspots[first + i];
+        list[at + i] = sArmyList[first + i];
         list[at + i].onRightClick = rightClick;
         list[at + i].onHover = hover;
     }
@@ -307,24 +285,24 @@ void RefreshArmyDetailCard(Hotspot* list, const ArmyDetailEntries& at, const Uni
         DrawShape(&gScreenTarget, &gFlagShapes, shown->nation - 1, list[at.nation].left, list[at.nation].top);
 }
 
-static const ArmyDetailEntries ARMY_DETAIL = {E_DETAIL, E_NATION, E_CELLS};
+static const ArmyDetailEntries ARMY_DETAIL = {ARMY_DETAIL_ENTRY, ARMY_NATION_ENTRY, ARMY_CELL_ENTRY};
 
 static void RefreshDetail() {
     Unit* u = PanelUnit();
     if (u)
         gPanelUnit = *u;
-    for (int e : {E_SELECT, E_RENAME, E_DISBAND, E_INSPECT})
-        if (e != E_SELECT || !gCampaignPurchasePhase)
+    for (int e : {ARMY_SELECT, ARMY_RENAME, ARMY_DISBAND, ARMY_INSPECT})
+        if (e != ARMY_SELECT || !gCampaignPurchasePhase)
             SetUsable(e, u != nullptr);
     if (gCampaignPurchasePhase) {
-        SetUsable(E_UPGRADE, u != nullptr);
-        SetUsable(E_REINFORCE, CanReinforce(u));
-        SetUsable(E_REDUCE, CanReduce(u));
+        SetUsable(ARMY_UPGRADE, u != nullptr);
+        SetUsable(ARMY_REINFORCE, CanReinforce(u));
+        SetUsable(ARMY_REDUCE, CanReduce(u));
     }
-    gArmyHotspots[E_DISBAND].text = int16_t(gCampaignPurchasePhase && u && !(u->flags & UNIT_NO_VALUE) ? 328 : 67);
-    for (int e = E_PAGE_UP; e < E_COUNT - 1; e++)
+    sArmyList[ARMY_DISBAND].text = int16_t(gCampaignPurchasePhase && u && !(u->flags & UNIT_NO_VALUE) ? 328 : 67);
+    for (int e = ARMY_PAGE_UP; e < ARMY_ENTRIES - 1; e++)
         Redraw(e);
-    RefreshArmyDetailCard(gArmyHotspots, ARMY_DETAIL, u ? &gPanelUnit : nullptr);
+    RefreshArmyDetailCard(sArmyList, ARMY_DETAIL, u ? &gPanelUnit : nullptr);
 }
 
 // A card's two lines inside its card: the unit's name and its equipment's name, each cut to the card; a name
@@ -349,7 +327,7 @@ void RefreshArmyRows() {
         return;
     const Unit* shown = ShownUnit();
     // The strip under each row of cards is cleared first: a shorter name must not leave the longer one's end.
-    for (int r = 0; r < CARDS / 2; r++) {
+    for (int r = 0; r < ARMY_CARDS / 2; r++) {
         gTextBoxes[BOX_BEHIND] = {320,
                                   gTextBoxes[BOX_NAMES + 2 * r].top,
                                   620,
@@ -359,23 +337,23 @@ void RefreshArmyRows() {
                                   0};
         ClearTextBox(BOX_BEHIND);
     }
-    for (int k = 0; k < CARDS; k++) {
+    for (int k = 0; k < ARMY_CARDS; k++) {
         const Unit* u = ListedUnit(gArmy.first + k);
-        SetEntryUsable(list, E_CARD + k, u != nullptr);
-        SetEntryFlag(list, E_CARD + k, HOTSPOT_CHECKED, u && shown && u->unitIx == shown->unitIx);
+        SetEntryUsable(list, ARMY_CARD_ENTRY + k, u != nullptr);
+        SetEntryFlag(list, ARMY_CARD_ENTRY + k, HOTSPOT_CHECKED, u && shown && u->unitIx == shown->unitIx);
         SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintCardNames(k, u);
         SelectTextColor(COLOUR_PALE_YELLOW);
         if (u)
-            RedrawShown(list, E_CARD + k);
+            RedrawShown(list, ARMY_CARD_ENTRY + k);
         else
-            DrawBehind(E_CARD + k);
+            DrawBehind(ARMY_CARD_ENTRY + k);
     }
 }
 
 static int16_t KeepLastPageFull(int first) {
-    if (first + CARDS > gArmy.count)
-        first = gArmy.count - CARDS;
+    if (first + ARMY_CARDS > gArmy.count)
+        first = gArmy.count - ARMY_CARDS;
     return int16_t(first < 0 ? 0 : first);
 }
 
@@ -389,12 +367,12 @@ static const Unit* ArmyPanelShown() { return PanelUnit(); }
 
 void InitArmyScreen() {
     gSuppressHotspotDraw = 1;
-    SetHotspotList(gArmyHotspots);
-    ShowArmyLayoutIn({gArmyHotspots, E_COUNT, ArmyPanelShown, PickArmyUnit});
+    SetHotspotList(sArmyList);
+    ShowArmyLayoutIn({sArmyList, ARMY_ENTRIES, ArmyPanelShown, PickArmyUnit});
     DrawMapUnderPanels();
     DrawShape(&gScreenTarget, &gPurchaseShapes, 2, 105, 38);
     SaveScreen();
-    gArmyHotspots[E_SCREEN].text = int16_t(gCampaignPurchasePhase ? 576 : 453);
+    sArmyList[ARMY_SCREEN].text = int16_t(gCampaignPurchasePhase ? 576 : 453);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT) {
         gSuppressHotspotDraw = 0;
         return;
@@ -411,15 +389,15 @@ void InitArmyScreen() {
                     gArmy.panelShown = true;
                     gArmy.first = KeepLastPageFull(i);
                 }
-        for (int e : {E_REINFORCE, E_REDUCE, E_AIR, E_UPGRADE})
+        for (int e : {ARMY_REINFORCE, ARMY_REDUCE, ARMY_AIR, ARMY_UPGRADE})
             if (gCampaignPurchasePhase)
                 SetUsable(e, true);
             else
                 Hide(e);
         if (gCampaignPurchasePhase)
-            Hide(E_SELECT);
+            Hide(ARMY_SELECT);
         else
-            SetUsable(E_SELECT, true);
+            SetUsable(ARMY_SELECT, true);
     }
     gSuppressHotspotDraw = 0;
     RequestRedraw(true);
@@ -428,7 +406,7 @@ void InitArmyScreen() {
 void DrawArmyScreen() {
     BeginPanelRedraw();
     // The entries first: a cell's background would cover the value printed in it.
-    DrawHotspotList(gArmyHotspots);
+    DrawHotspotList(sArmyList);
     RefreshDetail();
     RefreshArmyRows();
     PrintArmyPrestige();
@@ -449,7 +427,7 @@ void LeaveArmyScreen() {
 }
 
 static void ClickCard() {
-    const Unit* u = ListedUnit(gArmy.first + gActiveButton - E_CARD);
+    const Unit* u = ListedUnit(gArmy.first + gActiveButton - ARMY_CARD_ENTRY);
     const Unit* shown = ShownUnit();
     if (!u || (shown && u->unitIx == shown->unitIx) || !sLayout.pick)
         return;
@@ -457,11 +435,11 @@ static void ClickCard() {
 }
 
 static void PageUp() {
-    gArmy.first = KeepLastPageFull(gArmy.first - CARDS);
+    gArmy.first = KeepLastPageFull(gArmy.first - ARMY_CARDS);
     RefreshArmyRows();
 }
 static void PageDown() {
-    gArmy.first = KeepLastPageFull(gArmy.first + CARDS);
+    gArmy.first = KeepLastPageFull(gArmy.first + ARMY_CARDS);
     RefreshArmyRows();
 }
 
@@ -560,28 +538,28 @@ static void RightClickScreen() {
 
 static void HoverArmy() {
     int now = gActiveButton, before = gHelpHotspot;
-    if (now == before || now < 0 || now >= E_COUNT || gGameMode != GAME_MODE_ARMY || gHotspotList != gArmyHotspots)
+    if (now == before || now < 0 || now >= ARMY_ENTRIES || gGameMode != GAME_MODE_ARMY || gHotspotList != sArmyList)
         return;
-    if (before >= E_REINFORCE && before <= E_MENU && (gArmyHotspots[before].flags & HOTSPOT_VISIBLE))
+    if (before >= ARMY_REINFORCE && before <= ARMY_MENU && (sArmyList[before].flags & HOTSPOT_VISIBLE))
         Redraw(before);
-    Hotspot& h = gArmyHotspots[now];
-    if (now >= E_PAGE_UP && now <= E_MENU && (h.flags & HOTSPOT_ACTIVE))
+    Hotspot& h = sArmyList[now];
+    if (now >= ARMY_PAGE_UP && now <= ARMY_MENU && (h.flags & HOTSPOT_ACTIVE))
         DrawButtonHighlight();
     const Unit* u = nullptr;
     int kind = CARD_HELP_NAME, cardLeft = 320;
-    if (now < E_DETAIL) {
+    if (now < ARMY_DETAIL_ENTRY) {
         int card = now / 4;
         kind = CARD_HELP_EXPERIENCE + now % 4;
         u = card == 0 ? PanelUnit() : ListedUnit(gArmy.first + card - 1);
         cardLeft = card == 0 ? 151 : (card - 1) % 2 ? 463 : 320;
-    } else if (now >= E_CARD && now < E_CARD + CARDS) {
-        u = ListedUnit(gArmy.first + now - E_CARD);
+    } else if (now >= ARMY_CARD_ENTRY && now < ARMY_CARD_ENTRY + ARMY_CARDS) {
+        u = ListedUnit(gArmy.first + now - ARMY_CARD_ENTRY);
         cardLeft = h.left;
-    } else if (now == E_DETAIL) {
+    } else if (now == ARMY_DETAIL_ENTRY) {
         u = PanelUnit();
         cardLeft = h.left;
     }
-    if (now <= E_CARD + CARDS - 1) {
+    if (now <= ARMY_CARD_ENTRY + ARMY_CARDS - 1) {
         char text[POPUP_TEXT_MAX + 1];
         FormatCardHelp(u, kind, text, sizeof text);
         int left = cardLeft - GetTextWidth(text) - 15;

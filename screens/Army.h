@@ -30,16 +30,35 @@ void LeaveArmyScreen();
 
 void RegisterArmyScreen();
 
-// The army screen's layout, shared with the editor's force list and leader screen: the cards'
-// help areas (0..43), the detail card (44), ten cards (45..54), the detail card's nation help
-// (55), stat cells (56..71) and ability slots (72..75), and the page buttons (76, 77).
-enum : int {
-    ARMY_LAYOUT_ENTRIES = 78,
+// The army screen's entries by their index in its hotspot list. The first ARMY_LAYOUT_ENTRIES are its
+// layout, shared with the editor's force list and leader screen: the cards' help areas (four per card,
+// the detail card's first), the detail card, ten cards, the detail card's nation help, stat cells and
+// ability slots, and the page buttons.
+enum ArmyEntry : int {
+    ARMY_CARD_HELP = 0,
     ARMY_DETAIL_ENTRY = 44,
     ARMY_CARD_ENTRY = 45,
     ARMY_CARDS = 10,
-    ARMY_NATION_ENTRY = 55,
-    ARMY_CELL_ENTRY = 56
+    ARMY_NATION_ENTRY = ARMY_CARD_ENTRY + ARMY_CARDS,
+    ARMY_CELL_ENTRY,
+    ARMY_ABILITY_ENTRY = ARMY_CELL_ENTRY + 16,
+    ARMY_PAGE_UP = ARMY_ABILITY_ENTRY + 4,
+    ARMY_PAGE_DOWN,
+    ARMY_LAYOUT_ENTRIES,
+    ARMY_REINFORCE = ARMY_LAYOUT_ENTRIES,
+    ARMY_REDUCE,
+    ARMY_AIR,
+    ARMY_DOSSIER,
+    ARMY_INSPECT,
+    ARMY_SELECT,
+    ARMY_PURCHASE,
+    ARMY_UPGRADE,
+    ARMY_RENAME,
+    ARMY_DONE,
+    ARMY_DISBAND,
+    ARMY_MENU,
+    ARMY_SCREEN,
+    ARMY_ENTRIES,
 };
 // Copies count entries of the army screen's list from first to list + at, with the screen's own
 // right click and hover.

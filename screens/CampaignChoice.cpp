@@ -26,17 +26,6 @@
 CampaignChoiceState gCampaignChoice;
 
 enum {
-    E_PERCENT_0 = 6,
-    E_RAISE_0 = 7,
-    E_LOWER_0 = 8,
-    E_PERCENT_1 = 9,
-    E_RAISE_1 = 10,
-    E_LOWER_1 = 11,
-    E_LEAVE = 12,
-    E_START = 13,
-    E_UP = 14,
-    E_DOWN = 15,
-    E_SCREEN = 16,
     BACKGROUND_FRAME = 0,
     ROW_HIGHLIGHT_FRAME = 1,
     MARKER_0_FRAME = 8,
@@ -65,7 +54,7 @@ static void HoverCampaignChoice();
 constexpr uint16_t BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t SHOWN = HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER;
 
-static Hotspot gCampaignChoiceList[] = {
+static Hotspot sCampaignChoiceList[] = {
     ROW(0),
     ROW(1),
     ROW(2),
@@ -85,6 +74,7 @@ static Hotspot gCampaignChoiceList[] = {
     ENTRY(HOTSPOT_GREYED, 0, 0, 799, 599, -1, 572, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sCampaignChoiceList / sizeof sCampaignChoiceList[0] == CAMPAIGN_ENTRIES + 1, "one name per entry");
 
 void FreeCampaignList() {
     for (int i = 0; i < gCampaignChoice.count; i++) {
@@ -164,7 +154,7 @@ static void PrintCampaignRow(int index) {
     int entry = gCampaignChoice.firstRow + index;
     if (entry < 0 || entry >= gCampaignChoice.count)
         return;
-    const Hotspot& h = gCampaignChoiceList[index];
+    const Hotspot& h = sCampaignChoiceList[index];
     const CampaignListEntry& e = gCampaignChoice.list[entry];
     SelectTextColor(entry == gCampaignChoice.selection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 11, h.top + 7, &gScreenTarget, "%s", e.title ? e.title : e.fileName);
@@ -175,7 +165,7 @@ static void PrintCampaignRow(int index) {
 
 static void DrawCampaignRows() {
     for (int r = 0; r < CAMPAIGN_ROWS; r++) {
-        Hotspot& h = gCampaignChoiceList[r];
+        Hotspot& h = sCampaignChoiceList[r];
         int entry = gCampaignChoice.firstRow + r;
         bool shown = entry < gCampaignChoice.count;
         h.flags = uint16_t(shown ? (h.flags | HOTSPOT_ACTIVE | HOTSPOT_VISIBLE)
@@ -190,7 +180,8 @@ static void DrawCampaignRows() {
 
 static void DrawCampaignPercent(int index) {
     SelectTextColor(COLOUR_LIGHT_GREEN);
-    PrintTextBox(index == E_PERCENT_0 ? 98 : 99, "%d", int(gPrestigePercent[index == E_PERCENT_0 ? 0 : 1]));
+    PrintTextBox(index == CAMPAIGN_PERCENT_0 ? 98 : 99, "%d",
+                 int(gPrestigePercent[index == CAMPAIGN_PERCENT_0 ? 0 : 1]));
 }
 
 static void DrawCampaignDescription() {
@@ -209,7 +200,7 @@ static void DrawCampaignScreen() {
         return;
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, BACKGROUND_FRAME, 0, 0);
-    DrawHotspotList(gCampaignChoiceList);
+    DrawHotspotList(sCampaignChoiceList);
     gFullRedraw = 0;
     gDirtyOverflow = 1;
     DrawCampaignRows();
@@ -219,7 +210,7 @@ static void DrawCampaignScreen() {
 }
 
 static void InitCampaignScreen() {
-    SetHotspotList(gCampaignChoiceList);
+    SetHotspotList(sCampaignChoiceList);
     gCampaignChoice.hover = -1;
     gCampaignChoice.firstRow = 0;
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY ||
@@ -231,7 +222,7 @@ static void InitCampaignScreen() {
     SortCampaignList();
     for (int32_t& p : gPrestigePercent)
         p = 100;
-    SetListButtonActive(gCampaignChoiceList, E_START, false);
+    SetListButtonActive(sCampaignChoiceList, CAMPAIGN_START, false);
     RequestRedraw(false);
     if (gCampaignsLeftOut[0]) {
         char text[PANEL_TEXT_SIZE];
@@ -252,17 +243,17 @@ static void ClickCampaignRow() {
     gCampaignChoice.descriptionLine = 0;
     DrawCampaignDescription();
     DrawCampaignRows();
-    SetButtonActive(E_START, true);
-    RedrawHotspot(E_START);
+    SetButtonActive(CAMPAIGN_START, true);
+    RedrawHotspot(CAMPAIGN_START);
 }
 
 static void ClickCampaignPercent() {
     int b = gActiveButton;
-    int slot = b <= E_LOWER_0 ? 0 : 1;
+    int slot = b <= CAMPAIGN_LOWER_0 ? 0 : 1;
     int before = gPrestigePercent[slot];
-    gPrestigePercent[slot] = StepPrestigePercent(before, b == E_RAISE_0 || b == E_RAISE_1);
+    gPrestigePercent[slot] = StepPrestigePercent(before, b == CAMPAIGN_RAISE_0 || b == CAMPAIGN_RAISE_1);
     if (gPrestigePercent[slot] != before)
-        RedrawHotspot(slot == 0 ? E_PERCENT_0 : E_PERCENT_1);
+        RedrawHotspot(slot == 0 ? CAMPAIGN_PERCENT_0 : CAMPAIGN_PERCENT_1);
 }
 
 void ScrollCampaignList(bool up) {
@@ -277,19 +268,19 @@ void ScrollCampaignList(bool up) {
     }
 }
 
-static void ClickCampaignArrow() { ScrollCampaignList(gActiveButton == E_UP); }
+static void ClickCampaignArrow() { ScrollCampaignList(gActiveButton == CAMPAIGN_LIST_UP); }
 
 static void HoverCampaignChoice() {
     int now = gActiveButton, old = gCampaignChoice.hover;
     if (now == old || now < 0 || now >= gHotspotCount)
         return;
-    if (old >= 0 && old != E_PERCENT_0 && old != E_PERCENT_1)
+    if (old >= 0 && old != CAMPAIGN_PERCENT_0 && old != CAMPAIGN_PERCENT_1)
         RedrawHotspot(old);
     gCampaignChoice.hover = int16_t(now);
-    const Hotspot& h = gCampaignChoiceList[now];
+    const Hotspot& h = sCampaignChoiceList[now];
     if (now < 4 && (h.flags & HOTSPOT_VISIBLE))
         DrawShape(&gScreenTarget, &gScenarioListShapes, ROW_HIGHLIGHT_FRAME, h.left, h.top);
-    else if ((now == E_LEAVE || now == E_START) && (h.flags & HOTSPOT_ACTIVE))
+    else if ((now == CAMPAIGN_LEAVE || now == CAMPAIGN_START) && (h.flags & HOTSPOT_ACTIVE))
         DrawButtonHighlight();
     ClearTextBox(HELP_BOX);
     if (h.text >= 0)

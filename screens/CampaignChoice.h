@@ -5,6 +5,23 @@
 
 enum { CAMPAIGN_LIST_SIZE = 64, CAMPAIGN_ROWS = 6, CAMPAIGN_LEFT_OUT_SIZE = 1024 };
 
+// The campaign choice's entries by their index in its hotspot list; the list rows come first.
+enum CampaignChoiceEntry : int {
+    CAMPAIGN_FIRST_ROW = 0, // .. CAMPAIGN_ROWS - 1
+    CAMPAIGN_PERCENT_0 = CAMPAIGN_ROWS,
+    CAMPAIGN_RAISE_0,
+    CAMPAIGN_LOWER_0,
+    CAMPAIGN_PERCENT_1,
+    CAMPAIGN_RAISE_1,
+    CAMPAIGN_LOWER_1,
+    CAMPAIGN_LEAVE,
+    CAMPAIGN_START,
+    CAMPAIGN_LIST_UP,
+    CAMPAIGN_LIST_DOWN,
+    CAMPAIGN_SCREEN,
+    CAMPAIGN_ENTRIES,
+};
+
 struct CampaignListEntry {
     char* title;       // owned
     char* description; // owned

@@ -20,11 +20,6 @@
 #include <cstring>
 
 enum {
-    E_NAME = 0,
-    E_FIRST_MEDAL = 1,
-    E_RENAME = 19,
-    E_LEAVE = 20,
-    E_SCREEN = 21,
     PANEL_X = 242,
     PANEL_Y = 54,
     PANEL_FRAME = 3,
@@ -46,7 +41,7 @@ static void HoverDossier();
             HoverDossier                                                                                               \
     }
 
-static Hotspot gDossierList[] = {
+static Hotspot sDossierList[] = {
     {0, 265, 87, 531, 103, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverDossier},
     MEDAL(0),
     MEDAL(1),
@@ -73,6 +68,7 @@ static Hotspot gDossierList[] = {
     {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, nullptr, LeaveDossierClick, HoverDossier},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sDossierList / sizeof sDossierList[0] == DOSSIER_ENTRIES + 1, "one name per entry");
 
 // The medal place of each shown medal: the campaign result slot whose citation it shows.
 static int8_t sMedalSlot[DOSSIER_CAMPAIGN_RESULTS];
@@ -86,16 +82,16 @@ Dossier* ShownDossier() {
 
 int SelectDossierToShow() {
     bool own = gDossierShown < 0 || gDossierShown >= HIGH_SCORE_ENTRIES;
-    SetListButtonActive(gDossierList, E_RENAME, own);
+    SetListButtonActive(sDossierList, DOSSIER_RENAME, own);
     const Dossier* d = ShownDossier();
     int shown = 0;
-    for (int k = 0; k < 18; k++)
-        gDossierList[E_FIRST_MEDAL + k].flags &= ~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE);
-    for (int i = 0; gCampaignRunning && i < DOSSIER_CAMPAIGN_RESULTS && shown < 18; i++) {
+    for (int k = 0; k < DOSSIER_MEDALS; k++)
+        sDossierList[DOSSIER_MEDAL + k].flags &= ~(HOTSPOT_VISIBLE | HOTSPOT_ACTIVE);
+    for (int i = 0; gCampaignRunning && i < DOSSIER_CAMPAIGN_RESULTS && shown < DOSSIER_MEDALS; i++) {
         int r = d->campaignResults[i];
         if (r > 2)
             continue;
-        Hotspot& h = gDossierList[E_FIRST_MEDAL + shown];
+        Hotspot& h = sDossierList[DOSSIER_MEDAL + shown];
         h.picture = int16_t(MEDAL_PICTURE + r);
         h.flags |= HOTSPOT_VISIBLE | HOTSPOT_ACTIVE;
         sMedalSlot[shown++] = int8_t(i);
@@ -104,7 +100,7 @@ int SelectDossierToShow() {
 }
 
 static void InitDossierScreen() {
-    SetHotspotList(gDossierList);
+    SetHotspotList(sDossierList);
     sDossierHover = -1;
     if (gLastGameMode == GAME_MODE_TEXT_ENTRY || gLastGameMode == GAME_MODE_TIMED_WAIT)
         return;
@@ -151,7 +147,7 @@ static void DrawDossierScreen() {
         }
     }
     SelectTextColor(COLOUR_PALE_YELLOW);
-    DrawHotspotList(gDossierList);
+    DrawHotspotList(sDossierList);
     gFullRedraw = 0;
     gDirtyOverflow = 1;
 }
@@ -160,16 +156,16 @@ static void HoverDossier() {
     int now = gActiveButton, old = sDossierHover;
     if (now == old || now < 0 || now >= gHotspotCount)
         return;
-    if (old == E_RENAME || old == E_LEAVE)
+    if (old == DOSSIER_RENAME || old == DOSSIER_LEAVE)
         RedrawHotspot(old);
     sDossierHover = int16_t(now);
     const char* text = nullptr;
-    if (now >= E_FIRST_MEDAL && now < E_FIRST_MEDAL + 18 && (gDossierList[now].flags & HOTSPOT_VISIBLE))
-        text = ShownDossier()->citations[sMedalSlot[now - E_FIRST_MEDAL]];
-    else if (now == E_RENAME || now == E_LEAVE) {
-        if (gDossierList[now].flags & HOTSPOT_ACTIVE)
+    if (now >= DOSSIER_MEDAL && now < DOSSIER_MEDAL + DOSSIER_MEDALS && (sDossierList[now].flags & HOTSPOT_VISIBLE))
+        text = ShownDossier()->citations[sMedalSlot[now - DOSSIER_MEDAL]];
+    else if (now == DOSSIER_RENAME || now == DOSSIER_LEAVE) {
+        if (sDossierList[now].flags & HOTSPOT_ACTIVE)
             DrawButtonHighlight();
-        text = GetText(TEXT_GUI, gDossierList[now].text);
+        text = GetText(TEXT_GUI, sDossierList[now].text);
     }
     if (!text || !*text) {
         HidePopupText();
@@ -180,7 +176,7 @@ static void HoverDossier() {
 }
 
 static void RedrawNameEntry(const char* text) {
-    const Hotspot& h = gDossierList[E_NAME];
+    const Hotspot& h = sDossierList[DOSSIER_NAME];
     RestoreScreen();
     SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintCentered(h.left, h.top, h.right, h.bottom - 1, &gScreenTarget, "%s", text);

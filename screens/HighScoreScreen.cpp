@@ -15,8 +15,6 @@
 #include "world/TextTables.h"
 
 enum {
-    E_ROW = 5,
-    E_LEAVE = 10,
     START_PICTURE_FRAME = 1,
     PANEL_X = 120,
     PANEL_Y = 170,
@@ -43,7 +41,7 @@ static void LeaveHighScoreClick() { LeaveHighScoreScreen(); }
             nullptr, DrawHighScoreRow, nullptr, nullptr, HoverHighScores                                               \
     }
 
-static Hotspot gHighScoreList[] = {
+static Hotspot sHighScoreList[] = {
     ROW_BUTTON(0),
     ROW_BUTTON(1),
     ROW_BUTTON(2),
@@ -59,9 +57,10 @@ static Hotspot gHighScoreList[] = {
     {HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverHighScores},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sHighScoreList / sizeof sHighScoreList[0] == HIGH_SCORE_LIST_ENTRIES + 1, "one name per entry");
 
 static void DrawHighScoreRow(int index) {
-    int k = index - E_ROW;
+    int k = index - HIGH_SCORE_ROW;
     const HighScoreEntry& e = gHighScoreTable[k];
     if (!e.used)
         return;
@@ -83,7 +82,7 @@ static bool AnyHighScore() {
 }
 
 static void InitHighScoreScreen() {
-    SetHotspotList(gHighScoreList);
+    SetHotspotList(sHighScoreList);
     sHighScoreHover = -1;
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, START_PICTURE_FRAME, 0, 0);
@@ -96,7 +95,7 @@ static void InitHighScoreScreen() {
     SelectTextColor(COLOUR_PALE_YELLOW);
     SaveScreen();
     for (int k = 0; k < HIGH_SCORE_ENTRIES; k++)
-        SetListButtonActive(gHighScoreList, k, gHighScoreTable[k].used != 0);
+        SetListButtonActive(sHighScoreList, k, gHighScoreTable[k].used != 0);
     RequestRedraw(false);
 }
 
@@ -104,7 +103,7 @@ static void DrawHighScoreScreen() {
     if (!gFullRedraw)
         return;
     RestoreScreen();
-    DrawHotspotList(gHighScoreList);
+    DrawHotspotList(sHighScoreList);
     gFullRedraw = 0;
     gDirtyOverflow = 1;
 }
@@ -122,10 +121,10 @@ static void HoverHighScores() {
     int now = gActiveButton, old = sHighScoreHover;
     if (now == old || now < 0 || now >= gHotspotCount)
         return;
-    if (old >= 0 && (old < E_ROW || old == E_LEAVE))
+    if (old >= 0 && (old < HIGH_SCORE_ROW || old == HIGH_SCORE_LEAVE))
         RedrawHotspot(old);
     sHighScoreHover = int16_t(now);
-    if ((now < E_ROW || now == E_LEAVE) && (gHighScoreList[now].flags & HOTSPOT_ACTIVE))
+    if ((now < HIGH_SCORE_ROW || now == HIGH_SCORE_LEAVE) && (sHighScoreList[now].flags & HOTSPOT_ACTIVE))
         DrawButtonHighlight();
     ShowHotspotHelp();
 }

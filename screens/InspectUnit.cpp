@@ -1,4 +1,4 @@
-// InspectUnit.cpp -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters
+// InspectUnit.cpp -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters; the next campaign scenario's start
 #include "screens/InspectUnit.h"
 #include "screens/NewEquipment.h"
 #include "screens/UnitDetail.h"
@@ -23,17 +23,6 @@
 #include <cstdio>
 
 enum : int {
-    E_FLAG = 0,
-    E_EXPERIENCE = 1,
-    E_LEADER = 2,
-    E_ATTACH1 = 3,
-    E_ATTACH2 = 4,
-    E_CARD = 5,
-    E_COUNTERS = 6,
-    E_PANEL = 14,
-    E_OK = 15,
-    E_SCREEN = 16,
-    E_COUNT = 17,
     PANEL_LEFT = 231,
     PANEL_TOP = 46,
     FLAG_CENTRE_X = 291,
@@ -64,7 +53,7 @@ constexpr uint16_t HELP = HOTSPOT_GREYED;
     I_ENTRY(HELP, COUNTER_X[(i) % 4], COUNTER_Y[(i) / 4], COUNTER_X[(i) % 4] + 36, COUNTER_Y[(i) / 4] + 40, -1,        \
             492 + (i), nullptr, nullptr, nullptr)
 
-static Hotspot gInspectList[E_COUNT + 1] = {
+static Hotspot sInspectList[] = {
     I_ENTRY(0, 0, 0, 0, 0, -1, -1, nullptr, nullptr, nullptr),
     I_ENTRY(HELP, 337, 101, 355, 118, -1, 192, nullptr, nullptr, nullptr),
     I_ENTRY(HELP, 337, 126, 355, 143, -1, -1, nullptr, nullptr, nullptr),
@@ -87,21 +76,22 @@ static Hotspot gInspectList[E_COUNT + 1] = {
     I_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, 457, nullptr, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sInspectList / sizeof sInspectList[0] == INSPECT_ENTRIES + 1, "one name per entry");
 
 static const ShapeFrame* BigFlag(const Unit* u) {
     return u && u->nation && u->nation + BIG_FLAGS < int(gFlagShapes.count) ? &gFlagShapes.frames[u->nation + BIG_FLAGS]
                                                                             : nullptr;
 }
 
-static void DrawBehind(int entry) { ClearBehindEntry(gInspectList, E_COUNT, entry, BOX_BEHIND); }
+static void DrawBehind(int entry) { ClearBehindEntry(sInspectList, INSPECT_ENTRIES, entry, BOX_BEHIND); }
 
 static void DrawCard(int entry) {
-    if (gHotspotList == gInspectList)
+    if (gHotspotList == sInspectList)
         DrawUnitCard(gInspectUnitPtr, entry);
 }
 
 void InitInspectUnitScreen() {
-    SetHotspotList(gInspectList);
+    SetHotspotList(sInspectList);
     RequestRedraw(true);
     DrawMapUnderPanels();
     DrawShape(&gScreenTarget, &gAirSetShapes, 0, PANEL_LEFT, PANEL_TOP);
@@ -109,7 +99,7 @@ void InitInspectUnitScreen() {
     const Unit* u = gInspectUnitPtr;
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY || !u)
         return;
-    Hotspot& flag = gInspectList[E_FLAG];
+    Hotspot& flag = sInspectList[INSPECT_FLAG];
     if (const ShapeFrame* f = BigFlag(u)) {
         flag = I_ENTRY(HELP, FLAG_CENTRE_X - f->width / 2, FLAG_TOP, FLAG_CENTRE_X + f->width / 2, FLAG_TOP + f->height,
                        -1, int16_t(u->nation - 1), nullptr, nullptr, nullptr);
@@ -118,9 +108,9 @@ void InitInspectUnitScreen() {
         flag.text = -1;
     }
     const Leader* l = u->leaderSlot ? GetUnitLeader(u) : nullptr;
-    gInspectList[E_LEADER].text = !l ? -1 : l->randomPower ? int16_t(269 + l->randomPower) : int16_t(193);
-    gInspectList[E_ATTACH1].text = u->attachment1 ? int16_t(19 + u->attachment1) : int16_t(-1);
-    gInspectList[E_ATTACH2].text = u->attachment2 ? int16_t(19 + u->attachment2) : int16_t(-1);
+    sInspectList[INSPECT_LEADER].text = !l ? -1 : l->randomPower ? int16_t(269 + l->randomPower) : int16_t(193);
+    sInspectList[INSPECT_ATTACH1].text = u->attachment1 ? int16_t(19 + u->attachment1) : int16_t(-1);
+    sInspectList[INSPECT_ATTACH2].text = u->attachment2 ? int16_t(19 + u->attachment2) : int16_t(-1);
 }
 
 // A core unit of the campaign's person: each level it reached, with the title of the scenario
@@ -167,7 +157,7 @@ void DrawInspectUnitScreen() {
         PrintCentered(x, top + 27, x + 37, top + 40, &gScreenTarget, "%d", int(u->kills[i]));
     }
     SelectTextColor(COLOUR_PALE_YELLOW);
-    DrawHotspotList(gInspectList);
+    DrawHotspotList(sInspectList);
 }
 
 void OpenInspectedUnitPanel() {
@@ -184,29 +174,29 @@ void CloseInspectUnitScreen() {
     RequestRedraw(true);
 }
 
-static bool InCardGroup(int entry) { return entry >= E_EXPERIENCE && entry <= E_CARD; }
+static bool InCardGroup(int entry) { return entry >= INSPECT_EXPERIENCE && entry <= INSPECT_CARD; }
 
 static void HoverInspect() {
     int now = gActiveButton, before = gHelpHotspot;
-    if (now == before || now < 0 || now >= E_COUNT || gHotspotList != gInspectList)
+    if (now == before || now < 0 || now >= INSPECT_ENTRIES || gHotspotList != sInspectList)
         return;
-    const Hotspot& card = gInspectList[E_CARD];
-    if (before >= 0 && before < E_COUNT) {
+    const Hotspot& card = sInspectList[INSPECT_CARD];
+    if (before >= 0 && before < INSPECT_ENTRIES) {
         if (InCardGroup(before) && !InCardGroup(now))
-            RedrawHotspot(E_CARD);
-        if (before == E_PANEL || before == E_OK)
+            RedrawHotspot(INSPECT_CARD);
+        if (before == INSPECT_PANEL || before == INSPECT_OK)
             RedrawHotspot(before);
     }
     if (InCardGroup(now) && !InCardGroup(before))
         DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_MARK_FRAME, card.left, card.top);
-    if (now == E_PANEL || now == E_OK)
+    if (now == INSPECT_PANEL || now == INSPECT_OK)
         DrawButtonHighlight();
     const Unit* u = gInspectUnitPtr;
-    const Hotspot& h = gInspectList[now];
+    const Hotspot& h = sInspectList[now];
     char text[POPUP_TEXT_MAX + 1] = "";
-    if (now == E_EXPERIENCE)
+    if (now == INSPECT_EXPERIENCE)
         FormatCardHelp(u, CARD_HELP_EXPERIENCE, text, sizeof text);
-    else if (now == E_LEADER && u && u->leaderSlot)
+    else if (now == INSPECT_LEADER && u && u->leaderSlot)
         FormatCardHelp(u, CARD_HELP_LEADER, text, sizeof text);
     else if (h.text >= 0)
         snprintf(text, sizeof text, "%s", GetText(TEXT_GUI, h.text));

@@ -1,5 +1,20 @@
-// InspectUnit.h -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters
+// InspectUnit.h -- the inspect-unit screen (mode 20): one unit's nation, value, career and kill counters; the next campaign scenario's start
 #pragma once
+
+// The inspect-unit screen's entries by their index in its hotspot list.
+enum InspectEntry : int {
+    INSPECT_FLAG = 0,
+    INSPECT_EXPERIENCE,
+    INSPECT_LEADER,
+    INSPECT_ATTACH1,
+    INSPECT_ATTACH2,
+    INSPECT_CARD,
+    INSPECT_COUNTERS, // eight kill counters
+    INSPECT_PANEL = INSPECT_COUNTERS + 8,
+    INSPECT_OK,
+    INSPECT_SCREEN,
+    INSPECT_ENTRIES,
+};
 
 void InitInspectUnitScreen();
 void DrawInspectUnitScreen();

@@ -72,7 +72,6 @@ void UpdateMainButtons();
 void PressMainButton(); // reads gActiveButton, a MainColumnEntry
 void PressOptionsPanelButton();
 void PressSoundPanelButton();
-void PressEndTurn();
 void LeaveEndedScenario();
 void SwitchMainPanel(int kind);
 void ToggleFullScreenMap();

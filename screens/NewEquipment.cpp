@@ -15,20 +15,22 @@
 int gNewEquipment[NEW_EQUIPMENT_MAX];
 int gNewEquipmentCount = 0;
 
-enum : int { PANEL_LEFT = 111, PANEL_TOP = 64, LIST_LEFT = 140, LIST_TOP = 100, LINE_STEP = 14, E_OK = 0, E_COUNT = 2 };
+enum : int { PANEL_LEFT = 111, PANEL_TOP = 64, LIST_LEFT = 140, LIST_TOP = 100, LINE_STEP = 14 };
 
 static void HoverNewEquipment() {
-    if (gActiveButton != gHelpHotspot && gActiveButton == E_OK)
+    if (gActiveButton != gHelpHotspot && gActiveButton == NEW_EQUIPMENT_OK)
         DrawButtonHighlight();
     ShowHotspotHelp();
 }
 
-static Hotspot gNewEquipmentList[E_COUNT + 1] = {
+static Hotspot sNewEquipmentList[] = {
     {HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, 355, 492, 444, 519, 66, 110, 0, nullptr, nullptr, CloseNewEquipmentScreen,
      nullptr, HoverNewEquipment},
     {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, nullptr, CloseNewEquipmentScreen, nullptr},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sNewEquipmentList / sizeof sNewEquipmentList[0] == NEW_EQUIPMENT_ENTRIES + 1,
+              "one name per entry");
 
 static int MonthIndex(int year, int month) { return year * 12 + month; }
 
@@ -45,7 +47,7 @@ bool ListNewEquipment(int nation, int fromYear, int fromMonth, int toYear, int t
 }
 
 void InitNewEquipmentScreen() {
-    SetHotspotList(gNewEquipmentList);
+    SetHotspotList(sNewEquipmentList);
     DrawMapUnderPanels();
     DrawShape(&gScreenTarget, &gNewEquipmentShapes, 0, PANEL_LEFT, PANEL_TOP);
     SaveScreen();
@@ -61,7 +63,7 @@ void DrawNewEquipmentScreen() {
                 GetText(TEXT_EQUIP_NAMES, gNewEquipment[k]), GetClassName(e));
     }
     SelectTextColor(COLOUR_PALE_YELLOW);
-    DrawHotspotList(gNewEquipmentList);
+    DrawHotspotList(sNewEquipmentList);
 }
 
 void CloseNewEquipmentScreen() {

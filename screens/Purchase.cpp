@@ -31,32 +31,6 @@ static const uint8_t CLASS_BUTTON_ORDER[] = {5, 4, 2, 1, 4, 6, 0, 3};
 PurchaseState gPurchase;
 
 enum : int {
-    E_FLAG = 0,
-    E_PREV = 1,
-    E_NEXT = 2,
-    E_GRADE = 3,
-    E_CLASS = 6,
-    E_NATION_HELP = 13,
-    E_BUY_CARD = 23,
-    BUY_CARDS = 10,
-    E_BUY = 33,
-    E_BUY_UP = 34,
-    E_BUY_DOWN = 35,
-    E_CARD_NATION = 36,
-    E_CELLS = 37,
-    E_ABILITY = 53,
-    E_ATTACH = 57,
-    ATTACHMENTS = 9,
-    E_CARD_HELP = 66,
-    E_DETAIL = 94,
-    E_UNIT = 95,
-    UNIT_ROWS = 6,
-    E_DISBAND = 101,
-    E_DONE = 102,
-    E_UNIT_UP = 103,
-    E_UNIT_DOWN = 104,
-    E_SCREEN = 105,
-    E_COUNT = 106,
     BOX_NAMES = 11,
     BOX_PRICES = 21,
     BOX_PRESTIGE = 31,
@@ -119,7 +93,7 @@ constexpr uint16_t CARD = HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_A
         P_HELP(l + 95, t + 31, 18, 17)
 #define P_UNIT(k) P_ENTRY(CARD, 633, 68 + 72 * (k), 750, 123 + 72 * (k), -1, -1, DrawBehind, DrawListCard, ClickUnit)
 
-static Hotspot gPurchaseList[E_COUNT + 1] = {
+static Hotspot sPurchaseList[] = {
     P_HELP(60, 79, 32, 26),
     P_ARROW(68, 110, 109, ClickPrevNation),
     P_ARROW(68, 66, 110, ClickNextNation),
@@ -197,6 +171,7 @@ static Hotspot gPurchaseList[E_COUNT + 1] = {
     P_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, 452, nullptr, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sPurchaseList / sizeof sPurchaseList[0] == PURCHASE_ENTRIES + 1, "one name per entry");
 
 // Record 0 and unused records are no equipment.
 static EquipRecord* DefinedEquipment(int index) {
@@ -209,11 +184,11 @@ static bool InPurchaseModes() {
 }
 static bool Upgrading() { return gGameMode == GAME_MODE_UPGRADE; }
 
-static void SetFlag(int entry, uint16_t flag, bool on) { SetEntryFlag(gPurchaseList, entry, flag, on); }
-static void SetUsable(int entry, bool on) { SetEntryUsable(gPurchaseList, entry, on); }
-static void Hide(int entry) { HideEntry(gPurchaseList, entry); }
+static void SetFlag(int entry, uint16_t flag, bool on) { SetEntryFlag(sPurchaseList, entry, flag, on); }
+static void SetUsable(int entry, bool on) { SetEntryUsable(sPurchaseList, entry, on); }
+static void Hide(int entry) { HideEntry(sPurchaseList, entry); }
 static void Redraw(int entry) {
-    if (gHotspotList == gPurchaseList)
+    if (gHotspotList == sPurchaseList)
         RedrawHotspot(entry);
 }
 
@@ -225,7 +200,7 @@ static Unit* ListUnit(int i) {
 static Unit* ChosenUnit() { return gPurchase.unit >= 0 ? GetUnitPtr(Player(), gPurchase.unit) : nullptr; }
 static int BuyCardEquipment(int card) {
     int i = gPurchase.buyListTop + card;
-    return card >= 0 && card < BUY_CARDS && i >= 0 && i < gBuyCount ? gBuyList[i] : 0;
+    return card >= 0 && card < PURCHASE_BUY_CARDS && i >= 0 && i < gBuyCount ? gBuyList[i] : 0;
 }
 static bool InSideListOne(int nation) {
     for (int i = 0; i < SIDE_NATION_COUNT && gSideNations[1][i]; i++)
@@ -239,14 +214,14 @@ static int CardGrade(int equipment) {
     return e && !InSideListOne(e->nation) && g > 1 ? 1 : g;
 }
 
-static void DrawBehind(int entry) { ClearBehindEntry(gPurchaseList, E_COUNT, entry, BOX_BEHIND); }
+static void DrawBehind(int entry) { ClearBehindEntry(sPurchaseList, PURCHASE_ENTRIES, entry, BOX_BEHIND); }
 
 static void DrawBuyCard(int entry) {
-    int card = entry - E_BUY_CARD, equip = BuyCardEquipment(card);
+    int card = entry - PURCHASE_BUY_CARD, equip = BuyCardEquipment(card);
     const EquipRecord* e = DefinedEquipment(equip);
-    if (!e || gHotspotList != gPurchaseList)
+    if (!e || gHotspotList != sPurchaseList)
         return;
-    const Hotspot& h = gPurchaseList[entry];
+    const Hotspot& h = sPurchaseList[entry];
     DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_FRAME, h.left, h.top);
     int grade = CardGrade(equip);
     DrawUnitPictureAndStars(entry, equip, grade, grade);
@@ -257,12 +232,12 @@ static void DrawBuyCard(int entry) {
 }
 
 static void DrawListCard(int entry) {
-    if (gHotspotList == gPurchaseList)
-        DrawUnitCard(ListUnit(gPurchase.unitListTop + entry - E_UNIT), entry);
+    if (gHotspotList == sPurchaseList)
+        DrawUnitCard(ListUnit(gPurchase.unitListTop + entry - PURCHASE_UNIT), entry);
 }
 
 static void DrawDetailCard(int entry) {
-    if (gHotspotList == gPurchaseList && gPurchase.panelShown)
+    if (gHotspotList == sPurchaseList && gPurchase.panelShown)
         DrawUnitCard(&gPanelUnit, entry);
 }
 
@@ -314,20 +289,20 @@ static void RefreshAttachments() {
             gPanelUnit.attachment2 = 0;
     }
     bool full = gPanelUnit.attachment1 && gPanelUnit.attachment2;
-    for (int k = 0; k < ATTACHMENTS; k++) {
+    for (int k = 0; k < PURCHASE_ATTACHMENTS; k++) {
         int code = AttachmentCode(k);
         bool held = e && (gPanelUnit.attachment1 == code || gPanelUnit.attachment2 == code);
         bool allowed = e && AttachmentAllowed(cls, code) && (held || !full);
-        SetUsable(E_ATTACH + k, allowed);
-        SetFlag(E_ATTACH + k, HOTSPOT_CHECKED, held);
-        Redraw(E_ATTACH + k);
+        SetUsable(PURCHASE_ATTACH + k, allowed);
+        SetFlag(PURCHASE_ATTACH + k, HOTSPOT_CHECKED, held);
+        Redraw(PURCHASE_ATTACH + k);
     }
     gPurchase.attachmentCost = e ? GetAttachmentCost(PlayerSide(), gPanelUnit.attachment1, gPanelUnit.attachment2) : 0;
 }
 
 static void RefreshDetailCard() {
     RefreshAttachments();
-    SetUsable(E_DETAIL, gPurchase.panelShown);
+    SetUsable(PURCHASE_DETAIL, gPurchase.panelShown);
     int cost = CurrentCost();
     char text[64] = "";
     if (gPurchase.panelShown)
@@ -336,14 +311,14 @@ static void RefreshDetailCard() {
     PrintTextBox(BOX_COST, "%s", text);
     bool buyable = Upgrading() ? ChosenUnit() != nullptr
                                : gPurchase.equipment != 0 && gPurchase.panelShown && !gPurchase.panelShowsUnit;
-    SetUsable(E_BUY, buyable && CanPay(cost));
+    SetUsable(PURCHASE_BUY, buyable && CanPay(cost));
     if (!Upgrading())
-        SetUsable(E_DISBAND, gGameMode == GAME_MODE_EDITOR_PURCHASE || ChosenUnit() != nullptr);
-    ShowDetailCardTexts(gPurchaseList, E_CELLS, E_CARD_NATION, BOX_VALUES, BOX_CARD,
+        SetUsable(PURCHASE_DISBAND, gGameMode == GAME_MODE_EDITOR_PURCHASE || ChosenUnit() != nullptr);
+    ShowDetailCardTexts(sPurchaseList, PURCHASE_CELLS, PURCHASE_CARD_NATION, BOX_VALUES, BOX_CARD,
                         gPurchase.panelShown ? &gPanelUnit : nullptr);
-    Redraw(E_DETAIL);
-    Redraw(E_BUY);
-    Redraw(E_DISBAND);
+    Redraw(PURCHASE_DETAIL);
+    Redraw(PURCHASE_BUY);
+    Redraw(PURCHASE_DISBAND);
 }
 
 // The detail card shows a new unit of the equipment.
@@ -400,15 +375,15 @@ static void ClearBeside(int firstBox, int lastBox, int left, int right) {
 }
 
 static void RefreshBuyCards() {
-    for (int r = 0; r < BUY_CARDS / 2; r++)
+    for (int r = 0; r < PURCHASE_BUY_CARDS / 2; r++)
         ClearBeside(BOX_NAMES + 2 * r, BOX_PRICES + 2 * r, 124, 447);
-    for (int c = 0; c < BUY_CARDS; c++) {
+    for (int c = 0; c < PURCHASE_BUY_CARDS; c++) {
         int equip = BuyCardEquipment(c);
         const EquipRecord* e = DefinedEquipment(equip);
-        SetUsable(E_BUY_CARD + c, e != nullptr);
+        SetUsable(PURCHASE_BUY_CARD + c, e != nullptr);
         if (!e)
-            SetFlag(E_BUY_CARD + c, HOTSPOT_VISIBLE, false);
-        gPurchaseList[E_NATION_HELP + c].text = e && e->nation ? int16_t(e->nation - 1) : int16_t(-1);
+            SetFlag(PURCHASE_BUY_CARD + c, HOTSPOT_VISIBLE, false);
+        sPurchaseList[PURCHASE_NATION_HELP + c].text = e && e->nation ? int16_t(e->nation - 1) : int16_t(-1);
         SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintTextBox(BOX_NAMES + c, "%s", e ? GetText(TEXT_EQUIP_NAMES, equip) : "");
         if (e)
@@ -417,35 +392,35 @@ static void RefreshBuyCards() {
             ClearTextBox(BOX_PRICES + c);
         SelectTextColor(COLOUR_PALE_YELLOW);
         if (e)
-            Redraw(E_BUY_CARD + c);
+            Redraw(PURCHASE_BUY_CARD + c);
         else
-            DrawBehind(E_BUY_CARD + c);
+            DrawBehind(PURCHASE_BUY_CARD + c);
     }
 }
 
 static void ListChosenClass() {
     ListBuyableEquipment(gPurchase.equipClass, gPurchase.nation, gScenarioHeader.year, gScenarioHeader.month, false,
                          false);
-    if (gPurchase.buyListTop > gBuyCount - BUY_CARDS)
-        gPurchase.buyListTop = int16_t(gBuyCount - BUY_CARDS < 0 ? 0 : gBuyCount - BUY_CARDS);
+    if (gPurchase.buyListTop > gBuyCount - PURCHASE_BUY_CARDS)
+        gPurchase.buyListTop = int16_t(gBuyCount - PURCHASE_BUY_CARDS < 0 ? 0 : gBuyCount - PURCHASE_BUY_CARDS);
     RefreshBuyCards();
 }
 
 static void RefreshUnitRows() {
-    for (int k = 0; k < UNIT_ROWS; k++) {
+    for (int k = 0; k < PURCHASE_UNIT_ROWS; k++) {
         ClearBeside(BOX_UNIT_NAMES + k, BOX_UNIT_NAMES + k, 633, 799);
         const Unit* u = ListUnit(gPurchase.unitListTop + k);
-        SetUsable(E_UNIT + k, u != nullptr);
+        SetUsable(PURCHASE_UNIT + k, u != nullptr);
         if (!u)
-            SetFlag(E_UNIT + k, HOTSPOT_VISIBLE, false);
-        SetFlag(E_UNIT + k, HOTSPOT_CHECKED, u && u->unitIx == gPurchase.unit);
+            SetFlag(PURCHASE_UNIT + k, HOTSPOT_VISIBLE, false);
+        SetFlag(PURCHASE_UNIT + k, HOTSPOT_CHECKED, u && u->unitIx == gPurchase.unit);
         SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintTextBox(BOX_UNIT_NAMES + k, "%s", u ? GetUnitName(u) : "");
         SelectTextColor(COLOUR_PALE_YELLOW);
         if (u)
-            Redraw(E_UNIT + k);
+            Redraw(PURCHASE_UNIT + k);
         else
-            DrawBehind(E_UNIT + k);
+            DrawBehind(PURCHASE_UNIT + k);
     }
 }
 
@@ -479,9 +454,9 @@ static void RefreshClassButtons() {
     gPurchase.classButton = ChooseClassButton(gPurchase.classButton, usable);
     gPurchase.equipClass = gBuyClassTable[gPurchase.classButton];
     for (int k = 0; k < BUY_CLASS_BUTTONS; k++) {
-        SetUsable(E_CLASS + k, usable[k]);
-        SetFlag(E_CLASS + k, HOTSPOT_CHECKED, k == gPurchase.classButton);
-        Redraw(E_CLASS + k);
+        SetUsable(PURCHASE_CLASS + k, usable[k]);
+        SetFlag(PURCHASE_CLASS + k, HOTSPOT_CHECKED, k == gPurchase.classButton);
+        Redraw(PURCHASE_CLASS + k);
     }
 }
 
@@ -493,17 +468,17 @@ static void RefreshGradeButtons() {
     if (!eliteAllowed && gPurchase.grade > 1)
         gPurchase.grade = 1;
     for (int g = 0; g < 3; g++) {
-        SetUsable(E_GRADE + g, g < 2 || eliteAllowed);
-        SetFlag(E_GRADE + g, HOTSPOT_CHECKED, g == gPurchase.grade);
-        Redraw(E_GRADE + g);
+        SetUsable(PURCHASE_GRADE + g, g < 2 || eliteAllowed);
+        SetFlag(PURCHASE_GRADE + g, HOTSPOT_CHECKED, g == gPurchase.grade);
+        Redraw(PURCHASE_GRADE + g);
     }
 }
 
 static void DrawFlag() {
-    if (gHotspotList != gPurchaseList || !gPurchase.nation || gPurchase.nation > gFlagShapes.count)
+    if (gHotspotList != sPurchaseList || !gPurchase.nation || gPurchase.nation > gFlagShapes.count)
         return;
-    const Hotspot& h = gPurchaseList[E_FLAG];
-    DrawBehind(E_FLAG);
+    const Hotspot& h = sPurchaseList[PURCHASE_FLAG];
+    DrawBehind(PURCHASE_FLAG);
     DrawShape(&gScreenTarget, &gFlagShapes, gPurchase.nation - 1, h.left, h.top);
 }
 
@@ -542,7 +517,7 @@ static void ListCoreUnits() {
 }
 
 void InitPurchaseScreen() {
-    SetHotspotList(gPurchaseList);
+    SetHotspotList(sPurchaseList);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_YES_NO)
         return;
     gSuppressHotspotDraw = 1;
@@ -553,14 +528,14 @@ void InitPurchaseScreen() {
     SaveScreen();
 
     bool upgrading = Upgrading(), editor = gGameMode == GAME_MODE_EDITOR_PURCHASE;
-    gPurchaseList[E_SCREEN].text = int16_t(upgrading ? 455 : editor ? 456 : 452);
-    gPurchaseList[E_BUY].picture = int16_t(upgrading ? 93 : 81);
-    gPurchaseList[E_BUY].text = int16_t(upgrading ? 66 : 107);
+    sPurchaseList[PURCHASE_SCREEN].text = int16_t(upgrading ? 455 : editor ? 456 : 452);
+    sPurchaseList[PURCHASE_BUY].picture = int16_t(upgrading ? 93 : 81);
+    sPurchaseList[PURCHASE_BUY].text = int16_t(upgrading ? 66 : 107);
     if (upgrading)
-        Hide(E_DISBAND);
+        Hide(PURCHASE_DISBAND);
     else if (!editor)
-        SetUsable(E_DISBAND, false);
-    for (int e = E_PREV; e < E_CLASS; e++)
+        SetUsable(PURCHASE_DISBAND, false);
+    for (int e = PURCHASE_PREV_NATION; e < PURCHASE_CLASS; e++)
         if (upgrading)
             Hide(e);
         else
@@ -589,7 +564,7 @@ void InitPurchaseScreen() {
         for (int i = 0; i < gPlaceCount; i++)
             if (gPlaceTable[i].unitIx == gPurchase.upgradeUnitWanted)
                 wanted = i;
-        gPurchase.unitListTop = int16_t(wanted < UNIT_ROWS ? 0 : wanted - UNIT_ROWS + 1);
+        gPurchase.unitListTop = int16_t(wanted < PURCHASE_UNIT_ROWS ? 0 : wanted - PURCHASE_UNIT_ROWS + 1);
         ChooseListUnit(wanted);
     } else {
         BuildPlaceTable(Player());
@@ -610,7 +585,7 @@ void InitPurchaseScreen() {
 void DrawPurchaseScreen() {
     BeginPanelRedraw();
     // The entries first: a cell's background would cover the value printed in it.
-    DrawHotspotList(gPurchaseList);
+    DrawHotspotList(sPurchaseList);
     RefreshBuyCards();
     RefreshUnitRows();
     RefreshDetailCard();
@@ -709,7 +684,7 @@ static void ClickBuy() {
     SortUnitList(gPlaceTable, gPlaceCount);
     for (int i = 0; i < gPlaceCount; i++)
         if (gPlaceTable[i].unitIx == ix)
-            gPurchase.unitListTop = int16_t(i < UNIT_ROWS ? 0 : i - UNIT_ROWS + 1);
+            gPurchase.unitListTop = int16_t(i < PURCHASE_UNIT_ROWS ? 0 : i - PURCHASE_UNIT_ROWS + 1);
     RefreshUnitRows();
     RefreshDetailCard();
     PrintPrestige();
@@ -723,8 +698,8 @@ static void ClickDisband() {
         return;
     RemoveFromPlaceTable(u->unitIx);
     SortUnitList(gPlaceTable, gPlaceCount);
-    if (gPurchase.unitListTop > gPlaceCount - UNIT_ROWS)
-        gPurchase.unitListTop = int16_t(gPlaceCount - UNIT_ROWS < 0 ? 0 : gPlaceCount - UNIT_ROWS);
+    if (gPurchase.unitListTop > gPlaceCount - PURCHASE_UNIT_ROWS)
+        gPurchase.unitListTop = int16_t(gPlaceCount - PURCHASE_UNIT_ROWS < 0 ? 0 : gPlaceCount - PURCHASE_UNIT_ROWS);
     int refund = (u->flags & UNIT_NO_VALUE) ? 0 : GetUnitWorth(u);
     HookSendSellUnit(u->player, u->unitIx, refund);
     ChangePrestige(refund, u->player, false);
@@ -741,17 +716,17 @@ static void ChangeNationSlot(int slot, bool fromAbove) {
     int old = gPurchase.nation;
     gPurchase.nationSlot = slot;
     gPurchase.nation = p.nations[slot];
-    const Hotspot& h = gPurchaseList[E_FLAG];
+    const Hotspot& h = sPurchaseList[PURCHASE_FLAG];
     int height = h.bottom - h.top + 1;
     DrawTarget t = {h.left, h.top, h.right, h.bottom, gBackBuffer};
     for (int step = 1; step <= SLIDE_STEPS && old && gPurchase.nation <= gFlagShapes.count; step++) {
         int shift = height * step / SLIDE_STEPS;
-        DrawBehind(E_FLAG);
+        DrawBehind(PURCHASE_FLAG);
         DrawShape(&t, &gFlagShapes, old - 1, 0, fromAbove ? shift : -shift);
         DrawShape(&t, &gFlagShapes, gPurchase.nation - 1, 0, fromAbove ? shift - height : height - shift);
         PresentDirtyRects(false);
         TimedWait(SLIDE_MS, false);
-        if (gHotspotList != gPurchaseList)
+        if (gHotspotList != sPurchaseList)
             return;
     }
     CountClasses();
@@ -782,7 +757,7 @@ static void ClickPrevNation() {
 }
 
 static void ClickGrade() {
-    int g = gActiveButton - E_GRADE;
+    int g = gActiveButton - PURCHASE_GRADE;
     if (g < 0 || g > 2 || Upgrading() || !gPurchase.panelShown || gPurchase.panelShowsUnit)
         return;
     const EquipRecord* e = DefinedEquipment(gPurchase.equipment);
@@ -796,7 +771,7 @@ static void ClickGrade() {
 }
 
 static void ClickClass() {
-    int k = gActiveButton - E_CLASS;
+    int k = gActiveButton - PURCHASE_CLASS;
     if (k < 0 || k >= BUY_CLASS_BUTTONS || k == gPurchase.classButton)
         return;
     gPurchase.classButton = k;
@@ -828,7 +803,7 @@ static void ClickClass() {
 }
 
 static void ClickBuyCard() {
-    int equip = BuyCardEquipment(gActiveButton - E_BUY_CARD);
+    int equip = BuyCardEquipment(gActiveButton - PURCHASE_BUY_CARD);
     if (!equip || (equip == gPurchase.equipment && gPurchase.panelShown && !gPurchase.panelShowsUnit))
         return;
     bool keep = gPurchase.panelShown && !gPurchase.panelShowsUnit;
@@ -853,25 +828,25 @@ static int16_t Page(int top, int step, int count, int page) {
 }
 
 static void PageBuyUp() {
-    gPurchase.buyListTop = Page(gPurchase.buyListTop, -BUY_CARDS, gBuyCount, BUY_CARDS);
+    gPurchase.buyListTop = Page(gPurchase.buyListTop, -PURCHASE_BUY_CARDS, gBuyCount, PURCHASE_BUY_CARDS);
     RefreshBuyCards();
 }
 static void PageBuyDown() {
-    gPurchase.buyListTop = Page(gPurchase.buyListTop, BUY_CARDS, gBuyCount, BUY_CARDS);
+    gPurchase.buyListTop = Page(gPurchase.buyListTop, PURCHASE_BUY_CARDS, gBuyCount, PURCHASE_BUY_CARDS);
     RefreshBuyCards();
 }
 static void PageUnitsUp() {
-    gPurchase.unitListTop = Page(gPurchase.unitListTop, -UNIT_ROWS, gPlaceCount, UNIT_ROWS);
+    gPurchase.unitListTop = Page(gPurchase.unitListTop, -PURCHASE_UNIT_ROWS, gPlaceCount, PURCHASE_UNIT_ROWS);
     RefreshUnitRows();
 }
 static void PageUnitsDown() {
-    gPurchase.unitListTop = Page(gPurchase.unitListTop, UNIT_ROWS, gPlaceCount, UNIT_ROWS);
+    gPurchase.unitListTop = Page(gPurchase.unitListTop, PURCHASE_UNIT_ROWS, gPlaceCount, PURCHASE_UNIT_ROWS);
     RefreshUnitRows();
 }
 
 static void ClickAttachment() {
-    int code = AttachmentCode(gActiveButton - E_ATTACH);
-    if (code < 1 || code > ATTACHMENTS || !gPurchase.panelShown)
+    int code = AttachmentCode(gActiveButton - PURCHASE_ATTACH);
+    if (code < 1 || code > PURCHASE_ATTACHMENTS || !gPurchase.panelShown)
         return;
     if (gPanelUnit.attachment1 == code)
         gPanelUnit.attachment1 = 0;
@@ -885,7 +860,7 @@ static void ClickAttachment() {
 }
 
 static void ClickUnit() {
-    int i = gPurchase.unitListTop + gActiveButton - E_UNIT;
+    int i = gPurchase.unitListTop + gActiveButton - PURCHASE_UNIT;
     if (!ListUnit(i))
         return;
     ChooseListUnit(i);
@@ -897,33 +872,33 @@ static void ClickUnit() {
 
 // The unit a card help area belongs to, and which help it gives.
 static const Unit* HelpUnit(int entry, int* kind) {
-    if (entry >= E_CARD_HELP && entry < E_DETAIL) {
-        int n = entry - E_CARD_HELP;
+    if (entry >= PURCHASE_CARD_HELP && entry < PURCHASE_DETAIL) {
+        int n = entry - PURCHASE_CARD_HELP;
         *kind = CARD_HELP_EXPERIENCE + n % 4;
         if (n < 4)
             return gPurchase.panelShown ? &gPanelUnit : nullptr;
         return ListUnit(gPurchase.unitListTop + (n - 4) / 4);
     }
     *kind = CARD_HELP_NAME;
-    if (entry == E_DETAIL)
+    if (entry == PURCHASE_DETAIL)
         return gPurchase.panelShown ? &gPanelUnit : nullptr;
-    if (entry >= E_UNIT && entry < E_UNIT + UNIT_ROWS)
-        return ListUnit(gPurchase.unitListTop + entry - E_UNIT);
+    if (entry >= PURCHASE_UNIT && entry < PURCHASE_UNIT + PURCHASE_UNIT_ROWS)
+        return ListUnit(gPurchase.unitListTop + entry - PURCHASE_UNIT);
     return nullptr;
 }
 
 static void HoverPurchase() {
     int now = gActiveButton, before = gHelpHotspot;
-    if (now == before || now < 0 || now >= E_COUNT || !InPurchaseModes() || gHotspotList != gPurchaseList)
+    if (now == before || now < 0 || now >= PURCHASE_ENTRIES || !InPurchaseModes() || gHotspotList != sPurchaseList)
         return;
-    bool beforeButton = before >= 0 && before < E_COUNT && (gPurchaseList[before].flags & HOTSPOT_ACTIVE) &&
-                        gPurchaseList[before].picture >= 0 && before != E_SCREEN;
-    if (beforeButton || (before >= E_CELLS && before < E_ATTACH))
+    bool beforeButton = before >= 0 && before < PURCHASE_ENTRIES && (sPurchaseList[before].flags & HOTSPOT_ACTIVE) &&
+                        sPurchaseList[before].picture >= 0 && before != PURCHASE_SCREEN;
+    if (beforeButton || (before >= PURCHASE_CELLS && before < PURCHASE_ATTACH))
         Redraw(before);
-    Hotspot& h = gPurchaseList[now];
-    if ((h.flags & HOTSPOT_ACTIVE) && h.picture >= 0 && now != E_SCREEN)
+    Hotspot& h = sPurchaseList[now];
+    if ((h.flags & HOTSPOT_ACTIVE) && h.picture >= 0 && now != PURCHASE_SCREEN)
         DrawButtonHighlight();
-    if (now >= E_CELLS && now < E_ATTACH && (h.flags & HOTSPOT_VISIBLE) && h.picture >= 0) {
+    if (now >= PURCHASE_CELLS && now < PURCHASE_ATTACH && (h.flags & HOTSPOT_VISIBLE) && h.picture >= 0) {
         uint16_t keep = h.flags;
         h.flags |= HOTSPOT_PRESSED;
         Redraw(now);
@@ -932,18 +907,18 @@ static void HoverPurchase() {
     int kind;
     const Unit* u = HelpUnit(now, &kind);
     char text[POPUP_TEXT_MAX + 1] = "";
-    if (u || (now >= E_CARD_HELP && now <= E_UNIT + UNIT_ROWS - 1)) {
+    if (u || (now >= PURCHASE_CARD_HELP && now <= PURCHASE_UNIT + PURCHASE_UNIT_ROWS - 1)) {
         CallSeam(gSeams.clearScreenBars);
         if (!FormatCardHelp(u, kind, text, sizeof text)) {
             HidePopupText();
         } else {
-            int cardLeft = now >= E_UNIT || (now >= E_CARD_HELP + 4 && now < E_DETAIL) ? 633 : 448;
+            int cardLeft = now >= PURCHASE_UNIT || (now >= PURCHASE_CARD_HELP + 4 && now < PURCHASE_DETAIL) ? 633 : 448;
             ShowPopupText(cardLeft - GetTextWidth(text) - 15, h.top, 0, "%s", text);
         }
         gHelpHotspot = int16_t(now);
         return;
     }
-    if (now >= E_BUY_CARD && now < E_BUY_CARD + BUY_CARDS)
+    if (now >= PURCHASE_BUY_CARD && now < PURCHASE_BUY_CARD + PURCHASE_BUY_CARDS)
         h.text = int16_t(Upgrading() ? 502 : 504);
     ShowHotspotHelp();
     gHelpHotspot = int16_t(now);

@@ -29,6 +29,36 @@ struct PurchaseState {
 };
 extern PurchaseState gPurchase;
 
+// The purchase screens' entries by their index in their hotspot list.
+enum PurchaseEntry : int {
+    PURCHASE_FLAG = 0,
+    PURCHASE_PREV_NATION,
+    PURCHASE_NEXT_NATION,
+    PURCHASE_GRADE, // three grades
+    PURCHASE_CLASS = PURCHASE_GRADE + 3,
+    PURCHASE_NATION_HELP = PURCHASE_CLASS + BUY_CLASS_BUTTONS, // one per buy card
+    PURCHASE_BUY_CARDS = 10,
+    PURCHASE_BUY_CARD = PURCHASE_NATION_HELP + PURCHASE_BUY_CARDS,
+    PURCHASE_BUY = PURCHASE_BUY_CARD + PURCHASE_BUY_CARDS,
+    PURCHASE_BUY_UP,
+    PURCHASE_BUY_DOWN,
+    PURCHASE_CARD_NATION,
+    PURCHASE_CELLS,
+    PURCHASE_ABILITY = PURCHASE_CELLS + 16,
+    PURCHASE_ATTACH = PURCHASE_ABILITY + 4,
+    PURCHASE_ATTACHMENTS = 9,
+    PURCHASE_CARD_HELP = PURCHASE_ATTACH + PURCHASE_ATTACHMENTS, // four per card: the detail card, the unit rows
+    PURCHASE_UNIT_ROWS = 6,
+    PURCHASE_DETAIL = PURCHASE_CARD_HELP + 4 * (1 + PURCHASE_UNIT_ROWS),
+    PURCHASE_UNIT,
+    PURCHASE_DISBAND = PURCHASE_UNIT + PURCHASE_UNIT_ROWS,
+    PURCHASE_DONE,
+    PURCHASE_UNIT_UP,
+    PURCHASE_UNIT_DOWN,
+    PURCHASE_SCREEN,
+    PURCHASE_ENTRIES,
+};
+
 void EnterUpgrade(int unitIx);
 void InitPurchaseScreen();
 void DrawPurchaseScreen();

@@ -1,4 +1,4 @@
-// ScreenModes.cpp -- registers every game screen's modes at start-up
+// ScreenModes.cpp -- registers every game screen's modes at start-up, and fills the toggle-button and right-click hooks
 #include "screens/ScreenModes.h"
 #include "screens/AirMenu.h"
 #include "screens/Army.h"

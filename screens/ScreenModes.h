@@ -1,4 +1,4 @@
-// ScreenModes.h -- registers every game screen's modes at start-up
+// ScreenModes.h -- registers every game screen's modes at start-up, and fills the toggle-button and right-click hooks
 #pragma once
 
 // Every screen of a game: start, scenario choice, turn information and results, deployment, the

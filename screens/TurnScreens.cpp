@@ -143,13 +143,14 @@ static void DrawInfoBackground() {
 
 // ---- Information screen ------------------------------------------------------------------------
 
-static Hotspot gInfoList[] = {
+static Hotspot sInfoList[] = {
     {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, FullScreenButton, FullScreenButton, nullptr},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sInfoList / sizeof sInfoList[0] == TURN_INFO_ENTRIES + 1, "one name per entry");
 
 static void InitScenarioInfoScreen() {
-    SetHotspotList(gInfoList);
+    SetHotspotList(sInfoList);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT)
         return;
     NoteGameInPlay(true);
@@ -293,13 +294,14 @@ void FullScreenButton() {
 
 static void HoverResultScreen() { ShowHotspotHelp(); }
 
-static Hotspot gResultList[] = {
+static Hotspot sResultList[] = {
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 613, 318, 639, 344, 80, 324, 0, nullptr, nullptr, ViewFinalMap, nullptr,
      HoverResultScreen},
     {HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, FullScreenButton, FullScreenButton,
      HoverResultScreen},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sResultList / sizeof sResultList[0] == RESULT_ENTRIES + 1, "one name per entry");
 
 void ShowScenarioResult() {
     StopTextEntry(); // a chat entry in progress ends with the scenario
@@ -307,7 +309,7 @@ void ShowScenarioResult() {
 }
 
 static void InitResultScreen() {
-    SetHotspotList(gResultList);
+    SetHotspotList(sResultList);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_YES_NO)
         return;
     DrawInfoBackground();
@@ -339,7 +341,7 @@ static void DrawResultScreen() {
         PrintCentred(230, line);
     }
     SelectTextColor(COLOUR_PALE_YELLOW);
-    DrawHotspotList(gResultList);
+    DrawHotspotList(sResultList);
     DrawScreenFrame();
 }
 

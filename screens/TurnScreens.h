@@ -12,6 +12,10 @@ struct TurnScreensState {
 };
 extern TurnScreensState gTurnScreens;
 
+// The information screen's and the result screen's entries by their index in their hotspot lists.
+enum TurnInfoEntry : int { TURN_INFO_SCREEN, TURN_INFO_ENTRIES };
+enum ResultEntry : int { RESULT_FINAL_MAP, RESULT_SCREEN, RESULT_ENTRIES };
+
 // Our own long date for language ids 9 (English), 7 (German) and 12 (French; others read as
 // English); no system locale. year is the full year. False for a date outside the calendar.
 bool FormatLongDate(int day, int month, int year, int language, char* out, size_t size);

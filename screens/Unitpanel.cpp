@@ -38,14 +38,6 @@ enum : int {
     FLAG_CENTRE_X = 291,
     FLAG_TOP = 95,
     CARD_MARK_FRAME = 32,
-    ENTRY_NAMES = 6,
-    ENTRY_EXPERIENCE = 7,
-    ENTRY_LEADER = 8,
-    ENTRY_CARD = 11,
-    ENTRY_FLAG = 12,
-    ENTRY_TRANSPORT = 13,
-    ENTRY_ABILITY = 29,
-    ENTRY_SCREEN = 33,
     TEXT_BOX_ENTRY = 263,
     UNIT_NAME_SIZE = 21,
     UNIT_NAME_MAX = 20,
@@ -63,7 +55,7 @@ constexpr uint16_t HOVER = HOTSPOT_GREYED; // help text only: draws nothing, pas
             HoverUnitPanel                                                                                             \
     }
 
-static Hotspot gUnitPanelList[ENTRY_SCREEN + 2] = {
+static Hotspot sUnitPanelList[] = {
     UP_ENTRY(BTN | HOTSPOT_GREYED, 271, 496, 296, 521, 72, 42, OrderAirTransport),
     UP_ENTRY(BTN | HOTSPOT_ACTIVE, 355, 496, 380, 521, 73, 43, SupplyPanelUnit),
     UP_ENTRY(BTN | HOTSPOT_ACTIVE, 313, 496, 338, 521, 74, 44, ReinforcePanelUnit),
@@ -101,6 +93,7 @@ static Hotspot gUnitPanelList[ENTRY_SCREEN + 2] = {
     {HOTSPOT_ACTIVE, 0, 0, 800, 600, -1, -1, 0, nullptr, nullptr, nullptr, CloseUnitPanel, HoverUnitPanel},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sUnitPanelList / sizeof sUnitPanelList[0] == UNIT_PANEL_ENTRIES + 1, "one name per entry");
 
 void FormatIntText(char* out, size_t size, const char* format, int a, int b) {
     const int values[2] = {a, b};
@@ -108,7 +101,7 @@ void FormatIntText(char* out, size_t size, const char* format, int a, int b) {
 }
 
 static DrawTarget EntryTarget(int entry) {
-    const Hotspot& h = gUnitPanelList[entry];
+    const Hotspot& h = sUnitPanelList[entry];
     return {h.left, h.top, h.right, h.bottom, gBackBuffer};
 }
 
@@ -134,29 +127,30 @@ static bool CanReinforce(Unit* unit) {
 }
 
 void InitUnitPanel() {
-    SetHotspotList(gUnitPanelList);
+    SetHotspotList(sUnitPanelList);
     gRedrawNeeded = 1;
     DrawUnitPanelBackdrop();
     Unit* u = gUnitPanelPtr;
     int grade = u ? GetUnitGrade(u) : 0;
-    gUnitPanelList[2].picture = grade == 1 ? 141 : grade == 2 ? 140 : 74;
+    sUnitPanelList[UNIT_PANEL_REINFORCE].picture = grade == 1 ? 141 : grade == 2 ? 140 : 74;
 
     bool orders = u && IsLocalTurn() && !gUnitPanel.rewardUnitShown &&
                   (gLastGameMode == GAME_MODE_MAP || gUnitPanel.fromMap) && u->player == gCurrentPlayer;
-    SetListButtonActive(gUnitPanelList, 0, orders && AskSeam(gSeams.canFlyAirMission, false, u, 2, int(u->player)));
-    SetListButtonActive(gUnitPanelList, 1, orders && CanResupply(u));
-    SetListButtonActive(gUnitPanelList, 2, orders && CanReinforce(u));
-    SetListButtonActive(gUnitPanelList, 3, orders);
-    SetListButtonActive(gUnitPanelList, 4, orders);
+    SetListButtonActive(sUnitPanelList, UNIT_PANEL_AIR_TRANSPORT,
+                        orders && AskSeam(gSeams.canFlyAirMission, false, u, 2, int(u->player)));
+    SetListButtonActive(sUnitPanelList, UNIT_PANEL_SUPPLY, orders && CanResupply(u));
+    SetListButtonActive(sUnitPanelList, UNIT_PANEL_REINFORCE, orders && CanReinforce(u));
+    SetListButtonActive(sUnitPanelList, UNIT_PANEL_RENAME, orders);
+    SetListButtonActive(sUnitPanelList, UNIT_PANEL_INSPECT, orders);
 
     const Leader* leader = u && u->leaderSlot ? GetUnitLeader(u) : nullptr;
-    gUnitPanelList[ENTRY_LEADER].text = !leader               ? -1
-                                        : leader->randomPower ? int16_t(269 + leader->randomPower)
-                                                              : int16_t(193);
-    gUnitPanelList[9].text = u && u->attachment1 ? int16_t(19 + u->attachment1) : int16_t(-1);
-    gUnitPanelList[10].text = u && u->attachment2 ? int16_t(19 + u->attachment2) : int16_t(-1);
+    sUnitPanelList[UNIT_PANEL_LEADER].text = !leader               ? -1
+                                             : leader->randomPower ? int16_t(269 + leader->randomPower)
+                                                                   : int16_t(193);
+    sUnitPanelList[UNIT_PANEL_ATTACH1].text = u && u->attachment1 ? int16_t(19 + u->attachment1) : int16_t(-1);
+    sUnitPanelList[UNIT_PANEL_ATTACH2].text = u && u->attachment2 ? int16_t(19 + u->attachment2) : int16_t(-1);
 
-    Hotspot& flag = gUnitPanelList[ENTRY_FLAG];
+    Hotspot& flag = sUnitPanelList[UNIT_PANEL_FLAG];
     const ShapeFrame* f =
         u && u->nation && u->nation + 19u < gFlagShapes.count ? &gFlagShapes.frames[u->nation + 19] : nullptr;
     if (f) {
@@ -171,7 +165,7 @@ void InitUnitPanel() {
         flag.flags = 0;
     }
 
-    FillStatGrid(gUnitPanelList, ENTRY_TRANSPORT, ENTRY_ABILITY, u, BTN);
+    FillStatGrid(sUnitPanelList, UNIT_PANEL_TRANSPORT, UNIT_PANEL_ABILITY, u, BTN);
 }
 
 static void PrintValue(int left, int top, int right, int bottom, const char* format, int a, int b = 0) {
@@ -234,14 +228,14 @@ void DrawUnitPanel() {
     if (u && u->equipment)
         DrawUnitValues(u);
     SelectTextColor(COLOUR_PALE_YELLOW);
-    DrawHotspotList(gUnitPanelList);
+    DrawHotspotList(sUnitPanelList);
 }
 
 static void ClearUnitPanelEntry(int entry) {
-    if (entry < 0 || entry >= gHotspotCount || gHotspotList != gUnitPanelList)
+    if (entry < 0 || entry >= gHotspotCount || gHotspotList != sUnitPanelList)
         return;
-    const Hotspot& h = gUnitPanelList[entry];
-    if (entry == ENTRY_NAMES) {
+    const Hotspot& h = sUnitPanelList[entry];
+    if (entry == UNIT_PANEL_NAMES) {
         DrawTarget t = EntryTarget(entry);
         DrawShape(&t, &gAirSetShapes, 0, PANEL_LEFT - h.left, PANEL_TOP - h.top);
         return;
@@ -253,7 +247,7 @@ static void ClearUnitPanelEntry(int entry) {
 
 static void DrawNamesArea() {
     const Unit* u = gUnitPanelPtr;
-    const Hotspot& h = gUnitPanelList[ENTRY_NAMES];
+    const Hotspot& h = sUnitPanelList[UNIT_PANEL_NAMES];
     SelectTextColor(COLOUR_LIGHT_GREEN);
     if (!gUnitPanel.rewardUnitShown)
         PrintXY(h.left, h.top, &gScreenTarget, "%s", GetUnitName(u));
@@ -268,32 +262,32 @@ static void DrawNamesArea() {
 }
 
 static void DrawUnitPanelEntry(int entry) {
-    if (!gUnitPanelPtr || gHotspotList != gUnitPanelList)
+    if (!gUnitPanelPtr || gHotspotList != sUnitPanelList)
         return;
-    if (entry == ENTRY_NAMES)
+    if (entry == UNIT_PANEL_NAMES)
         DrawNamesArea();
     else
         DrawUnitCard(gUnitPanelPtr, entry);
 }
 
 static void DrawRenameEntry(const char* text) {
-    ClearUnitPanelEntry(ENTRY_NAMES);
-    DrawTarget t = EntryTarget(ENTRY_NAMES);
+    ClearUnitPanelEntry(UNIT_PANEL_NAMES);
+    DrawTarget t = EntryTarget(UNIT_PANEL_NAMES);
     PrintTextWithCaret(0, text, &t);
 }
 
-static bool InCardGroup(int entry) { return entry >= ENTRY_EXPERIENCE && entry <= ENTRY_CARD; }
+static bool InCardGroup(int entry) { return entry >= UNIT_PANEL_EXPERIENCE && entry <= UNIT_PANEL_CARD; }
 
 // The help text of the entry under the pointer; false when it shows none.
 static bool HelpText(int entry, char* out, size_t size) {
-    const Hotspot& h = gUnitPanelList[entry];
+    const Hotspot& h = sUnitPanelList[entry];
     const Unit* u = gUnitPanelPtr;
     if (h.text < 0 || (h.flags & HOTSPOT_TRANSPARENT) || !*GetText(TEXT_GUI, h.text))
         return false;
     snprintf(out, size, "%s", GetText(TEXT_GUI, h.text));
-    if (entry == ENTRY_EXPERIENCE && u)
+    if (entry == UNIT_PANEL_EXPERIENCE && u)
         FormatIntText(out, size, GetText(TEXT_GUI, GUI_EXPERIENCE_BASE + GetUnitGrade(u)), u->experience, 0);
-    const Leader* l = entry == ENTRY_LEADER && u ? GetUnitLeader(u) : nullptr;
+    const Leader* l = entry == UNIT_PANEL_LEADER && u ? GetUnitLeader(u) : nullptr;
     if (l && l->classPower && l->randomPower)
         snprintf(out, size, "%s/%s", GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->classPower),
                  GetText(TEXT_GUI, GUI_LEADER_POWER_BASE + l->randomPower));
@@ -305,20 +299,21 @@ static bool HelpText(int entry, char* out, size_t size) {
 
 static void HoverUnitPanel() {
     int now = gActiveButton, before = gHelpHotspot;
-    if (now == before || now < 0 || now >= gHotspotCount || gHotspotList != gUnitPanelList)
+    if (now == before || now < 0 || now >= gHotspotCount || gHotspotList != sUnitPanelList)
         return;
     if (before >= 0 && before < gHotspotCount) {
-        if ((before <= 5 && (gUnitPanelList[before].flags & HOTSPOT_ACTIVE)) || (before >= 13 && before <= 32))
+        if ((before <= UNIT_PANEL_CLOSE && (sUnitPanelList[before].flags & HOTSPOT_ACTIVE)) ||
+            (before >= UNIT_PANEL_TRANSPORT && before < UNIT_PANEL_SCREEN))
             RedrawHotspot(before);
         if (InCardGroup(before) && !InCardGroup(now))
-            RedrawHotspot(ENTRY_CARD);
+            RedrawHotspot(UNIT_PANEL_CARD);
     }
-    Hotspot& h = gUnitPanelList[now];
+    Hotspot& h = sUnitPanelList[now];
     if (now <= 5 && (h.flags & HOTSPOT_ACTIVE))
         DrawButtonHighlight();
     if (InCardGroup(now) && !InCardGroup(before))
-        DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_MARK_FRAME, gUnitPanelList[ENTRY_CARD].left,
-                  gUnitPanelList[ENTRY_CARD].top);
+        DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_MARK_FRAME, sUnitPanelList[UNIT_PANEL_CARD].left,
+                  sUnitPanelList[UNIT_PANEL_CARD].top);
     if (now >= 13 && now <= 32 && (h.flags & HOTSPOT_VISIBLE)) {
         uint16_t keep = h.flags;
         h.flags |= HOTSPOT_PRESSED;

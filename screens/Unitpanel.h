@@ -1,5 +1,26 @@
 // Unitpanel.h -- the unit panel (mode 31): one unit's card, values and the player's orders for it
 #pragma once
+
+// The unit panel's entries by their index in its hotspot list.
+enum UnitPanelEntry : int {
+    UNIT_PANEL_AIR_TRANSPORT = 0,
+    UNIT_PANEL_SUPPLY,
+    UNIT_PANEL_REINFORCE,
+    UNIT_PANEL_RENAME,
+    UNIT_PANEL_INSPECT,
+    UNIT_PANEL_CLOSE,
+    UNIT_PANEL_NAMES,
+    UNIT_PANEL_EXPERIENCE,
+    UNIT_PANEL_LEADER,
+    UNIT_PANEL_ATTACH1,
+    UNIT_PANEL_ATTACH2,
+    UNIT_PANEL_CARD,
+    UNIT_PANEL_FLAG,
+    UNIT_PANEL_TRANSPORT, // the first of the 16 stat cells
+    UNIT_PANEL_ABILITY = UNIT_PANEL_TRANSPORT + 16,
+    UNIT_PANEL_SCREEN = UNIT_PANEL_ABILITY + 4,
+    UNIT_PANEL_ENTRIES,
+};
 #include <cstddef>
 #include <cstdint>
 #include "engine/TextEntry.h"

@@ -153,12 +153,18 @@ inline void ClickAndPump(int x, int y, bool right = false) {
     Pump();
 }
 
-// A click on the centre of an entry of the current hotspot list (the screen's enum names it), then
-// passes until the queue is empty.
-inline void ClickHotspot(int index, bool right = false) {
+// A click on the centre of an entry of the current hotspot list (the screen's enum names it), only
+// posted: for a button whose modal box (a yes/no, a text entry) the events posted next answer.
+inline void PostHotspotClick(int index, bool right = false) {
     ASSERT_TRUE(gHotspotList && index >= 0 && index < gHotspotCount) << "the current list has no entry " << index;
     const Hotspot& h = gHotspotList[index];
-    ClickAndPump((h.left + h.right) / 2, (h.top + h.bottom) / 2, right);
+    Click((h.left + h.right) / 2, (h.top + h.bottom) / 2, right);
+}
+
+// The same click, then passes until the queue is empty.
+inline void ClickHotspot(int index, bool right = false) {
+    PostHotspotClick(index, right);
+    Pump();
 }
 
 // The screen point of a hex centre in the current view.

@@ -1,1 +1,1 @@
-// Placeholder translation unit for a library whose folder has no module yet.
+// empty.cpp -- the stand-in translation unit of a library whose folder holds no module

@@ -60,6 +60,7 @@ struct Ending {
     int32_t mismatches; // the game's own out-of-step check
     int32_t refused;
     int32_t panelsShown;         // times the screen showed an out-of-step text
+    int32_t slot;                // the machine's own slot: the joiners' order is not fixed
     char panel[PANEL_TEXT_SIZE]; // the first out-of-step text the screen showed, empty none
 };
 
@@ -205,9 +206,9 @@ inline int PlayMachineBody(const Game& g, int machine) {
     gAfterTurnEnd = g.afterTurnEnd;
     gGameTurnPassed = gHooks.turnPassed;
     gHooks.turnPassed = NoteTurnEnd;
-    gMessageApplied = NoteMessage;
-    gGameWaitRefresh = gWaitRefresh;
-    gWaitRefresh = WaitRefreshInRealTime;
+    gSeams.messageApplied = NoteMessage;
+    gGameWaitRefresh = gSeams.refreshDuringWait;
+    gSeams.refreshDuringWait = WaitRefreshInRealTime;
     gGameMode = GAME_MODE_MAP_BACKDROP;
     SetGameMode(GAME_MODE_START_SCREEN, true);
     gMultiPlayerActive = true;
@@ -223,6 +224,7 @@ inline int PlayMachineBody(const Game& g, int machine) {
     gEnding.turnEnds = gStateHashTurns;
     gEnding.mismatches = gStateHashMismatches;
     gEnding.refused = int32_t(gNet->refused);
+    gEnding.slot = gNet->mySlot;
     if (!over || gNet->sessionClosed)
         return over ? 13 : 14;
     // The others take the last messages and receipts before the session goes.

@@ -2,6 +2,7 @@
 // every machine's state compared with the host's after every message that changes the world.
 #include "tests/multiplayer/NetSelfPlay.h"
 #include <gtest/gtest.h>
+#include <string>
 
 using netselfplay::Game;
 using netselfplay::Outcome;
@@ -63,14 +64,16 @@ TEST(NetSelfPlayFaults, AForcedDifferenceIsShownOnceOnEveryMachine) {
            }};
     Outcome o = netselfplay::Run(g);
     ASSERT_EQ(o.endings.size(), 3u);
+    ASSERT_GE(o.endings[2].slot, 1);
     EXPECT_TRUE(o.outOfStep);
     EXPECT_NE(o.firstDifference.find("the units of player 1, first unit"), std::string::npos) << o.firstDifference;
     for (int m = 0; m < 3; m++) {
         const netselfplay::Ending& e = o.endings[size_t(m)];
         EXPECT_GE(e.mismatches, 1) << "machine " << m;
         EXPECT_EQ(e.panelsShown, 1) << "machine " << m;
-        const char* names = m == 2 ? "(slot 1)" : "machine 2 (slot 3)";
-        EXPECT_NE(strstr(e.panel, names), nullptr) << "machine " << m << ": " << e.panel;
+        // Machine 2 is told it differs from the host (slot 1); the others name it in whichever slot it joined.
+        std::string names = m == 2 ? "(slot 1)" : "machine 2 (slot " + std::to_string(o.endings[2].slot + 1) + ")";
+        EXPECT_NE(strstr(e.panel, names.c_str()), nullptr) << "machine " << m << ": " << e.panel;
         EXPECT_NE(strstr(e.panel, "since turn end 4: the units of player 1 differ"), nullptr) << e.panel;
     }
 }

@@ -1,5 +1,6 @@
 // test_AirMenu.cpp -- the map's air button, the mission menu, the target click and the supremacy screen
 #include "ScreenFixture.h"
+#include "screens/AirMenu.h"
 #include "screens/MapScreen.h"
 #include "screens/Start.h"
 #include "world/AirMission.h"
@@ -10,10 +11,6 @@
 #include "screens/Mapclick.h"
 
 namespace {
-
-constexpr int FLY_X = 532, FLY_Y = 511;
-constexpr int SLOT_X = 330;
-int SlotY(int slot) { return 187 + 68 * slot; }
 
 class AirMenuTest : public ScreenTest {
 protected:
@@ -29,12 +26,12 @@ TEST_F(AirMenuTest, AReconnaissanceAndAStrikeFromTheAirButton) {
     PressAirButton();
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
     // Reconnaissance: queue one more, then fly it.
-    ClickAndPump(SLOT_X, SlotY(2));
+    ClickHotspot(AIR_SLOT + 2);
     EXPECT_EQ(gSelectedMissionSlot, 2);
-    ClickAndPump(282, 172 + 68 * 2); // one more
+    ClickHotspot(AIR_MORE + 2); // one more
     EXPECT_EQ(gPlayerTable[player].queuedMissions[MISSION_RECON], 1);
     EXPECT_EQ(gAirPointsUsed, 2);
-    ClickAndPump(FLY_X, FLY_Y);
+    ClickHotspot(AIR_FLY);
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
     Unit* enemy = FirstGroundEnemy();
     ASSERT_NE(enemy, nullptr);
@@ -46,8 +43,8 @@ TEST_F(AirMenuTest, AReconnaissanceAndAStrikeFromTheAirButton) {
     // A strike on the enemy unit.
     PressAirButton();
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
-    ClickAndPump(SLOT_X, SlotY(1));
-    ClickAndPump(FLY_X, FLY_Y);
+    ClickHotspot(AIR_SLOT + 1);
+    ClickHotspot(AIR_FLY);
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
     gAirLayer = 0;
     ClickHex(enemy->col, enemy->row);
@@ -61,8 +58,8 @@ TEST_F(AirMenuTest, AReconnaissanceOfAnEmptyHexUnderThePointer) {
     StartDemoOnTheMap();
     int player = gCurrentPlayer, points = GetAirPoints(player);
     PressAirButton();
-    ClickAndPump(SLOT_X, SlotY(2));
-    ClickAndPump(FLY_X, FLY_Y);
+    ClickHotspot(AIR_SLOT + 2);
+    ClickHotspot(AIR_FLY);
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
     ASSERT_NE(gMissionAircraft, nullptr);
     ClickAndPump(700, 300);
@@ -74,8 +71,8 @@ TEST_F(AirMenuTest, AReconnaissanceOfAnEmptyHexUnderThePointer) {
 TEST_F(AirMenuTest, AimingAStrikePreviewsItAndTheCursorTellsLegalHexes) {
     StartDemoOnTheMap();
     PressAirButton();
-    ClickAndPump(SLOT_X, SlotY(1));
-    ClickAndPump(FLY_X, FLY_Y);
+    ClickHotspot(AIR_SLOT + 1);
+    ClickHotspot(AIR_FLY);
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
     Unit* enemy = FirstGroundEnemy();
     ASSERT_NE(enemy, nullptr);
@@ -118,27 +115,27 @@ TEST_F(AirMenuTest, CancelClearAndCloseLeaveThePointsAlone) {
     int player = gCurrentPlayer, points = GetAirPoints(player);
     PressAirButton();
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
-    ClickAndPump(282, 172 + 68 * 2);
-    ClickAndPump(282, 172 + 68 * 2);
+    ClickHotspot(AIR_MORE + 2);
+    ClickHotspot(AIR_MORE + 2);
     EXPECT_EQ(gAirPointsUsed, 4);
-    ClickAndPump(282, 201 + 68 * 2); // one fewer
+    ClickHotspot(AIR_FEWER + 2); // one fewer
     EXPECT_EQ(gPlayerTable[player].queuedMissions[MISSION_RECON], 1);
-    ClickAndPump(311, 511); // clear
+    ClickHotspot(AIR_CLEAR);
     EXPECT_EQ(gAirPointsUsed, 0);
-    ClickAndPump(SLOT_X, SlotY(2));
-    ClickAndPump(FLY_X, FLY_Y);
+    ClickHotspot(AIR_SLOT + 2);
+    ClickHotspot(AIR_FLY);
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
     ClickAndPump(400, 300, true); // a right click off any unit cancels
     Settle();
     EXPECT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
     EXPECT_EQ(gMissionAircraft, nullptr);
-    ClickAndPump(FLY_X, FLY_Y);
+    ClickHotspot(AIR_FLY);
     ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION_TARGET);
     Key(VK_ESCAPE); // Escape cancels too
     Pump();
     EXPECT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
     EXPECT_EQ(gMissionAircraft, nullptr);
-    ClickAndPump(350, 511); // close
+    ClickHotspot(AIR_CLOSE);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     EXPECT_EQ(GetAirPoints(player), points);
 }

@@ -108,13 +108,13 @@ TEST_F(ArmyTest, TheListSkipsTrucksAircraftAndShipsAndInspectShowsTheCounters) {
             << GetUnitName(u);
     }
     ASSERT_GT(gArmy.count, 1);
-    ClickAndPump(378, 92); // the first card
+    ClickHotspot(ARMY_CARD_ENTRY); // the first card
     Unit* u = GetUnitPtr(0, gArmy.panelUnit);
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(gPanelUnit.unitIx, u->unitIx);
     u->kills[0] = 3;
     u->kills[5] = 255;
-    ClickAndPump(399, 521); // inspect
+    ClickHotspot(ARMY_INSPECT);
     ASSERT_EQ(gGameMode, GAME_MODE_INSPECT_UNIT);
     EXPECT_EQ(gInspectUnitPtr, u);
     Pump();
@@ -143,14 +143,14 @@ TEST_F(ArmyTest, TheListSkipsTrucksAircraftAndShipsAndInspectShowsTheCounters) {
     gCampaignRunning = running;
     gCampaignProgress.levelHistory[u->unitIx][0] = 0;
     // The unit panel from here returns to the army screen, not to the inspection.
-    ClickAndPump(451, 508);
+    ClickHotspot(INSPECT_PANEL);
     ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
-    ClickAndPump(493, 508);
+    ClickHotspot(UNIT_PANEL_CLOSE);
     EXPECT_EQ(gGameMode, GAME_MODE_ARMY);
     // Back to inspect (the list was built afresh: the card is chosen again), then a right click
     // anywhere closes it.
-    ClickAndPump(378, 92);
-    ClickAndPump(399, 521);
+    ClickHotspot(ARMY_CARD_ENTRY);
+    ClickHotspot(ARMY_INSPECT);
     ASSERT_EQ(gGameMode, GAME_MODE_INSPECT_UNIT);
     ClickAndPump(700, 300, true);
     EXPECT_EQ(gGameMode, GAME_MODE_ARMY);
@@ -172,10 +172,10 @@ TEST_F(ArmyTest, ReinforceAndReduceInThePurchasePhaseAndDisbandRefundsOnlyThere)
             row = i;
     ASSERT_GE(row, 0);
     ASSERT_LT(row, 10);
-    ClickAndPump(378 + 143 * (row % 2), 92 + 88 * (row / 2));
+    ClickHotspot(ARMY_CARD_ENTRY + row);
     ASSERT_EQ(gArmy.panelUnit, u->unitIx);
     // Both buttons are the size of their places in every state, and their help says what they do.
-    for (int entry : {78, 79}) {
+    for (int entry : {ARMY_REINFORCE, ARMY_REDUCE}) {
         const Hotspot& h = gHotspotList[entry];
         EXPECT_TRUE(h.flags & HOTSPOT_VISIBLE);
         int base = h.picture;
@@ -189,21 +189,21 @@ TEST_F(ArmyTest, ReinforceAndReduceInThePurchasePhaseAndDisbandRefundsOnlyThere)
             EXPECT_EQ(hh, h.bottom - h.top + 1) << "entry " << entry << " frame " << frame;
         }
     }
-    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[78].text), "Reinforce by one strength point");
-    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[79].text), "Reduce by one strength point");
+    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[ARMY_REINFORCE].text), "Reinforce by one strength point");
+    EXPECT_STREQ(GetText(TEXT_GUI, gHotspotList[ARMY_REDUCE].text), "Reduce by one strength point");
     int cost = GetReinforceCost(u);
     for (int i = 0; i < 5; i++)
-        ClickAndPump(159, 521);
+        ClickHotspot(ARMY_REINFORCE);
     EXPECT_EQ(u->strength, 13) << "full strength + level is the most";
     EXPECT_EQ(u->maxStrength, 13);
     EXPECT_EQ(gPrestige[0], 5000 - 3 * cost);
     for (int i = 0; i < 5; i++)
-        ClickAndPump(199, 521);
+        ClickHotspot(ARMY_REDUCE);
     EXPECT_EQ(u->strength, 10) << "reducing stops at full strength";
     EXPECT_EQ(gPrestige[0], 5000);
     // A unit without a value can do neither.
     u->flags |= UNIT_NO_VALUE;
-    ClickAndPump(159, 521);
+    ClickHotspot(ARMY_REINFORCE);
     EXPECT_EQ(u->strength, 10);
     u->flags &= ~UNIT_NO_VALUE;
 
@@ -211,7 +211,7 @@ TEST_F(ArmyTest, ReinforceAndReduceInThePurchasePhaseAndDisbandRefundsOnlyThere)
     ClickAndPump(700, 300, true);
     EXPECT_EQ(gGameMode, GAME_MODE_ARMY);
     int worth = GetUnitWorth(u), ix = u->unitIx;
-    Click(319, 521);
+    PostHotspotClick(ARMY_DISBAND);
     Click(YES_X, YES_Y);
     Pump();
     EXPECT_EQ(gUnitTable[0][ix].status, UNIT_FREE);
@@ -230,8 +230,8 @@ TEST_F(ArmyTest, DisbandOutsideThePurchasePhaseGivesNoPrestigeAndRenameNamesTheU
             row = i;
     ASSERT_GE(row, 0);
     ASSERT_LT(row, 10);
-    ClickAndPump(378 + 143 * (row % 2), 92 + 88 * (row / 2));
-    Click(519, 521); // rename: the entry starts with the unit's name
+    ClickHotspot(ARMY_CARD_ENTRY + row);
+    PostHotspotClick(ARMY_RENAME); // the entry starts with the unit's name
     for (int i = 0; i < 30; i++)
         Key(VK_BACK);
     Type("Iron Duke");
@@ -240,7 +240,7 @@ TEST_F(ArmyTest, DisbandOutsideThePurchasePhaseGivesNoPrestigeAndRenameNamesTheU
     EXPECT_STREQ(GetUnitName(u), "Iron Duke");
     EXPECT_TRUE(u->flags & UNIT_RENAMED);
     int prestige = gPrestige[0];
-    Click(319, 521);
+    PostHotspotClick(ARMY_DISBAND);
     Click(YES_X, YES_Y);
     Pump();
     EXPECT_EQ(gUnitTable[0][ix].status, UNIT_FREE);
@@ -252,7 +252,7 @@ TEST_F(ArmyTest, LeavingThePurchasePhaseStartsTheFirstRoundWithoutMovingTheDate)
     gCampaignPurchasePhase = 1;
     OpenArmy();
     int day = gScenarioHeader.day, month = gScenarioHeader.month, year = gScenarioHeader.year;
-    ClickAndPump(566, 521); // done
+    ClickHotspot(ARMY_DONE);
     EXPECT_EQ(gCampaignPurchasePhase, 0);
     EXPECT_EQ(gTurn, 1);
     EXPECT_EQ(gScenarioHeader.day, day);
@@ -274,7 +274,7 @@ TEST_F(ArmyTest, TheNextCampaignScenarioShowsTheNationsNewEquipmentFirst) {
     }
     Pump();
     gFogOfWar = 0;
-    ClickAndPump(400, 505); // OK
+    ClickHotspot(NEW_EQUIPMENT_OK);
     EXPECT_NE(gGameMode, GAME_MODE_NEW_EQUIPMENT);
     EXPECT_EQ(gPlayerTable[1].computer, 1) << "the campaign's enemy is the computer";
     EXPECT_EQ(gFogOfWar, 1) << "a campaign scenario is played under fog of war";
@@ -293,11 +293,11 @@ TEST_F(ArmyTest, TheUnitPanelsInspectOrderOpensTheInspectionAndItsCloseGoesBackP
     OpenUnitPanel(u);
     Pump();
     ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
-    ClickAndPump(451, 508);
+    ClickHotspot(UNIT_PANEL_INSPECT);
     ASSERT_EQ(gGameMode, GAME_MODE_INSPECT_UNIT);
     EXPECT_EQ(gInspectUnitPtr, u);
-    EXPECT_EQ(gHotspotList[0].text, u->nation - 1) << "the big flag's help names the nation";
-    ClickAndPump(493, 508);
+    EXPECT_EQ(gHotspotList[INSPECT_FLAG].text, u->nation - 1) << "the big flag's help names the nation";
+    ClickHotspot(INSPECT_OK);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
 
     // A unit without a nation: no flag and no help over where it would be.

@@ -4,6 +4,7 @@
 #include "engine/Toolkit.h"
 #include "screens/CampaignChoice.h"
 #include "screens/DossierScreen.h"
+#include "screens/HighScoreScreen.h"
 #include "world/HighScores.h"
 #include "world/ScenarioVictory.h"
 #include <cstring>
@@ -22,17 +23,17 @@ TEST_F(CopiedGameTest, TheCampaignChoiceListsTheDemoCampaign) {
     EXPECT_STREQ(gCampaignChoice.list[0].fileName, "democamp.cam");
     EXPECT_STREQ(gCampaignChoice.list[0].title, "Road to Vel Tarrin");
     EXPECT_EQ(gCampaignChoice.list[0].nation, 1);
-    EXPECT_TRUE(Active(0));
-    EXPECT_FALSE(Active(1));  // only the rows that show a campaign
-    EXPECT_FALSE(Active(13)); // start waits for a choice
-    ClickAndPump(316, 220);   // the list arrows do nothing with one campaign
+    EXPECT_TRUE(Active(CAMPAIGN_FIRST_ROW));
+    EXPECT_FALSE(Active(CAMPAIGN_FIRST_ROW + 1)); // only the rows that show a campaign
+    EXPECT_FALSE(Active(CAMPAIGN_START));         // start waits for a choice
+    ClickHotspot(CAMPAIGN_LIST_DOWN);             // the list arrows do nothing with one campaign
     EXPECT_EQ(gCampaignChoice.firstRow, 0);
-    ClickAndPump(150, 50);
+    ClickHotspot(CAMPAIGN_FIRST_ROW);
     EXPECT_EQ(gCampaignChoice.selection, 0);
-    EXPECT_TRUE(Active(13));
-    ClickAndPump(102, 465); // raise slot 0's prestige percent
+    EXPECT_TRUE(Active(CAMPAIGN_START));
+    ClickHotspot(CAMPAIGN_RAISE_0); // raise slot 0's prestige percent
     EXPECT_EQ(gPrestigePercent[0], 125);
-    ClickAndPump(284, 556);
+    ClickHotspot(CAMPAIGN_LEAVE);
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
     EXPECT_EQ(gCampaignChoice.count, 0);
 }
@@ -54,7 +55,7 @@ TEST_F(CopiedGameTest, CampaignsLeftOutOfTheListAreNamedOnceWithTheReason) {
     EXPECT_EQ(gCampaignChoice.count, 1);
     EXPECT_STREQ(gCampaignChoice.list[0].fileName, "democamp.cam");
     // Said once: choosing a campaign brings no second message.
-    ClickAndPump(150, 50);
+    ClickHotspot(CAMPAIGN_FIRST_ROW);
     EXPECT_EQ(gGameMode, GAME_MODE_CAMPAIGN_CHOICE);
     EXPECT_EQ(gCampaignChoice.selection, 0);
 }
@@ -72,29 +73,29 @@ TEST_F(CopiedGameTest, AHighScoreRowOpensItsCommandersDossierWithItsMedals) {
     e.dossier.kills[5] = 4;
     ClickAndPump(382 + 38 * 4, 555);
     ASSERT_EQ(gGameMode, GAME_MODE_HIGH_SCORES);
-    EXPECT_TRUE(Active(0));
-    EXPECT_FALSE(Active(1));
-    ClickAndPump(145, 192);
+    EXPECT_TRUE(Active(HIGH_SCORE_DOSSIER));
+    EXPECT_FALSE(Active(HIGH_SCORE_DOSSIER + 1));
+    ClickHotspot(HIGH_SCORE_DOSSIER);
     ASSERT_EQ(gGameMode, GAME_MODE_DOSSIER);
     EXPECT_EQ(gDossierShown, 0);
     EXPECT_EQ(ShownDossier(), &gHighScoreTable[0].dossier);
     EXPECT_EQ(SelectDossierToShow(), 2);
-    EXPECT_FALSE(Active(19)); // no renaming of a high-score commander
+    EXPECT_FALSE(Active(DOSSIER_RENAME)); // no renaming of a high-score commander
     // The panel holds every entry of the screen but the whole-screen one, each medal at its size in its place.
     ASSERT_GE(gDossierShapes.count, 4u);
     const ShapeFrame& panel = gDossierShapes.frames[3];
-    for (int i = 0; i <= 20; i++) {
+    for (int i = 0; i <= DOSSIER_LEAVE; i++) {
         const Hotspot& h = gHotspotList[i];
         EXPECT_TRUE(h.left >= 242 && h.top >= 54 && h.right < 242 + panel.width && h.bottom < 54 + panel.height)
             << "entry " << i;
-        if (i >= 1 && i <= 18 && (h.flags & HOTSPOT_VISIBLE)) {
+        if (i >= DOSSIER_MEDAL && i < DOSSIER_MEDAL + DOSSIER_MEDALS && (h.flags & HOTSPOT_VISIBLE)) {
             const ShapeFrame& medal = gDossierShapes.frames[h.picture - 11];
             EXPECT_TRUE(medal.width <= h.right - h.left + 1 && medal.height <= h.bottom - h.top + 1) << "medal " << i;
         }
     }
-    ClickAndPump(528, 519);
+    ClickHotspot(DOSSIER_LEAVE);
     EXPECT_EQ(gGameMode, GAME_MODE_HIGH_SCORES);
-    ClickAndPump(639, 382);
+    ClickHotspot(HIGH_SCORE_LEAVE);
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
     EXPECT_EQ(gCampaignRunning, 0);
     memset(gHighScoreTable, 0, sizeof gHighScoreTable);

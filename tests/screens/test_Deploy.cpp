@@ -150,7 +150,7 @@ TEST_F(DeployTest, RightClickOnARowOpensTheUnitPanelAndComesBackUnchanged) {
     ClickAndPump(690, 95, true);
     ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
     EXPECT_EQ(gUnitPanelPtr, &gUnitTable[0][picked]);
-    EXPECT_FALSE(gHotspotList[1].flags & HOTSPOT_ACTIVE) << "no orders away from the map";
+    EXPECT_FALSE(gHotspotList[UNIT_PANEL_SUPPLY].flags & HOTSPOT_ACTIVE) << "no orders away from the map";
     ClickAndPump(100, 100, true); // any right click closes
     EXPECT_EQ(gGameMode, GAME_MODE_DEPLOY);
     EXPECT_TRUE(gDeploy.panelOpen);

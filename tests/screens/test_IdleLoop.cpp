@@ -1,14 +1,11 @@
 // test_IdleLoop.cpp -- the main loop at rest on the real screens: it sleeps and shows nothing new, and edge scrolling keeps the display's pace
 #include "ScreenFixture.h"
+#include "screens/AirMenu.h"
 #include "screens/MapScreen.h"
 #include "world/AirMission.h"
 #include "world/Airpower.h"
 
 namespace {
-
-constexpr int FLY_X = 532, FLY_Y = 511;
-constexpr int SLOT_X = 330;
-int SlotY(int slot) { return 187 + 68 * slot; }
 
 struct Rest {
     int passes;
@@ -92,8 +89,8 @@ TEST_F(IdleLoopTest, TheMapRestsAfterEachAirMission) {
         PointerAt(400, 300);
         PressMainColumn(MAIN_BUTTON_AIR_MISSIONS);
         ASSERT_EQ(gGameMode, GAME_MODE_AIR_MISSION);
-        ClickAndPump(SLOT_X, SlotY(slot));
-        ClickAndPump(FLY_X, FLY_Y);
+        ClickHotspot(AIR_SLOT + slot);
+        ClickHotspot(AIR_FLY);
         if (gGameMode == GAME_MODE_AIR_MISSION_TARGET) {
             Unit* enemy = FirstGroundEnemy();
             ASSERT_NE(enemy, nullptr);

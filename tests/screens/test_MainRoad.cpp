@@ -4,8 +4,10 @@
 #include "opponent/TurnDriver.h"
 #include "engine/Capture.h"
 #include "screens/LoadSave.h"
+#include "screens/Purchase.h"
 #include "screens/ScenarioChoice.h"
 #include "screens/Start.h"
+#include "screens/Unitpanel.h"
 #include "world/CombatAttack.h"
 #include "world/Hex.h"
 #include "world/Mapfile.h"
@@ -183,10 +185,10 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
             card = c;
     ASSERT_GE(card, 0) << "the demo leaves prestige to buy with";
     int equipment = gBuyList[card];
-    ClickAndPump(180 + 142 * (card % 2), 95 + 86 * (card / 2));
-    ClickAndPump(582, 527);
+    ClickHotspot(PURCHASE_BUY_CARD + card);
+    ClickHotspot(PURCHASE_BUY);
     EXPECT_EQ(gPrestige[0], prestige - GetUnitPrice(equipment, 0, 0));
-    ClickAndPump(736, 527);
+    ClickHotspot(PURCHASE_DONE);
     ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
     ASSERT_EQ(gPlaceCount, 2);
     Unit* bought = nullptr;
@@ -222,14 +224,14 @@ TEST_F(MainRoadTest, TwoPersonsPlayTheDemoToItsEndAndComeBack) {
     // The unit panel from a right click: rename the tank, then close.
     ClickHex(tank->col, tank->row, true);
     ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
-    Click(409, 508);
+    PostHotspotClick(UNIT_PANEL_RENAME);
     for (int i = 0; i < 30; i++)
         Key(VK_BACK);
     Type("Iron Wake");
     Key(VK_RETURN);
     Pump();
     EXPECT_STREQ(GetUnitName(tank), "Iron Wake");
-    ClickAndPump(493, 508);
+    ClickHotspot(UNIT_PANEL_CLOSE);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
 
     // Saved on the save screen in the middle of the game, to be loaded once it is over.

@@ -293,7 +293,7 @@ TEST_F(MapClickTest, EndTurnClosesTheOptionsPanelAndTheStrategicMapFirst) {
     ToggleStrategicMap();
     ASSERT_TRUE(gStrategicMap);
     gActiveButton = MAIN_BUTTON_END_TURN;
-    PressEndTurn();
+    PressMainButton();
     EXPECT_FALSE(gStrategicMap);
     EXPECT_EQ(gMainPanelFlags & MAIN_PANEL_OPTIONS, 0);
     EXPECT_EQ(gCurrentPlayer, 1);

@@ -9,20 +9,8 @@
 #include "world/Values.h"
 
 namespace {
-constexpr int BUY_X = 582, BUY_Y = 527, DONE_X = 736, DONE_Y = 527, DISBAND_X = 648, DISBAND_Y = 527;
 constexpr int YES_X = 510, YES_Y = 300;
 
-void CardPoint(int card, int* x, int* y) {
-    *x = 180 + 142 * (card % 2);
-    *y = 95 + 86 * (card / 2);
-}
-void ClickCard(int card) {
-    int x, y;
-    CardPoint(card, &x, &y);
-    ClickAndPump(x, y);
-}
-void ClickClassButton(int k) { ClickAndPump(55, 165 + 58 * k); }
-void ClickUnitRow(int k) { ClickAndPump(690, 95 + 72 * k); }
 int WaitingUnits() {
     int n = 0;
     for (const Unit& u : gUnitTable[0])
@@ -70,11 +58,11 @@ TEST_F(PurchaseScreenTest, BuyingChargesThePriceAndTheDeploymentPanelListsTheNew
             card = c;
     ASSERT_GE(card, 0);
     int equip = gBuyList[card];
-    ClickCard(card);
+    ClickHotspot(PURCHASE_BUY_CARD + card);
     EXPECT_EQ(gPurchase.equipment, equip);
-    ClickAndPump(140, 515); // attachment 1, Cav
+    ClickHotspot(PURCHASE_ATTACH); // attachment 1, Cav
     EXPECT_EQ(gPanelUnit.attachment1, 1);
-    ClickAndPump(BUY_X, BUY_Y);
+    ClickHotspot(PURCHASE_BUY);
     int price = GetUnitPrice(equip, 0, 0) + GetAttachmentCost(gPlayerTable[0].side, 1, 0);
     EXPECT_EQ(gPrestige[0], prestige - price);
     EXPECT_EQ(WaitingUnits(), waiting + 1);
@@ -87,7 +75,7 @@ TEST_F(PurchaseScreenTest, BuyingChargesThePriceAndTheDeploymentPanelListsTheNew
     EXPECT_FALSE(bought->flags & UNIT_AUXILIARY);
 
     uint8_t zoneRule = gDeployZoneRule;
-    ClickAndPump(DONE_X, DONE_Y);
+    ClickHotspot(PURCHASE_DONE);
     ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY) << "back to the deployment the screen was opened from";
     EXPECT_EQ(gDeployZoneRule, zoneRule);
     bool listed = false;
@@ -99,17 +87,17 @@ TEST_F(PurchaseScreenTest, BuyingChargesThePriceAndTheDeploymentPanelListsTheNew
 TEST_F(PurchaseScreenTest, PurchasesThatTheRulesForbidAreRefusedAndChangeNothing) {
     // Too little prestige: BUY is greyed, and a key or a stray click on it buys nothing either.
     gPrestige[0] = 10;
-    ClickCard(0);
+    ClickHotspot(PURCHASE_BUY_CARD);
     int slots = UsedSlots();
-    EXPECT_FALSE(gHotspotList[33].flags & HOTSPOT_ACTIVE);
-    ClickAndPump(BUY_X, BUY_Y);
+    EXPECT_FALSE(gHotspotList[PURCHASE_BUY].flags & HOTSPOT_ACTIVE);
+    ClickHotspot(PURCHASE_BUY);
     gActiveButton = 33;
-    gHotspotList[33].onLeftClick();
+    gHotspotList[PURCHASE_BUY].onLeftClick();
     EXPECT_EQ(gPrestige[0], 10);
     EXPECT_EQ(UsedSlots(), slots);
 
     // Not in service at the scenario's date, or not for sale to a person: never on offer.
-    ClickClassButton(5);
+    ClickHotspot(PURCHASE_CLASS + 5);
     int future = FindEquipment("Horizon Prototype Tank"), noBuy = FindEquipment("Relic Parade Tank");
     ASSERT_GT(future, 0);
     ASSERT_GT(noBuy, 0);
@@ -123,8 +111,8 @@ TEST_F(PurchaseScreenTest, PurchasesThatTheRulesForbidAreRefusedAndChangeNothing
     for (Unit& u : gUnitTable[0])
         if (u.status == UNIT_FREE)
             u.status = UNIT_OFF_MAP, u.arrivalTurn = 9;
-    ClickCard(0);
-    ClickAndPump(BUY_X, BUY_Y);
+    ClickHotspot(PURCHASE_BUY_CARD);
+    ClickHotspot(PURCHASE_BUY);
     EXPECT_EQ(gPrestige[0], 5000);
     for (Unit& u : gUnitTable[0])
         if (u.arrivalTurn == 9 && !u.equipment)
@@ -132,53 +120,53 @@ TEST_F(PurchaseScreenTest, PurchasesThatTheRulesForbidAreRefusedAndChangeNothing
 }
 
 TEST_F(PurchaseScreenTest, PagingKeepsTheLastPageFullAndEveryCardShowsEquipment) {
-    ClickClassButton(5); // tanks: more than one page
+    ClickHotspot(PURCHASE_CLASS + 5); // tanks: more than one page
     ASSERT_GT(gBuyCount, 10);
-    ClickAndPump(397, 460);
+    ClickHotspot(PURCHASE_BUY_DOWN);
     EXPECT_EQ(gPurchase.buyListTop, gBuyCount - 10);
-    ClickAndPump(397, 460);
+    ClickHotspot(PURCHASE_BUY_DOWN);
     EXPECT_EQ(gPurchase.buyListTop, gBuyCount - 10);
-    ClickAndPump(397, 75);
+    ClickHotspot(PURCHASE_BUY_UP);
     EXPECT_EQ(gPurchase.buyListTop, 0);
     // The next nation of the player's list has tanks too, but fewer than a page.
-    ClickAndPump(76, 70);
+    ClickHotspot(PURCHASE_NEXT_NATION);
     EXPECT_EQ(gPurchase.nation, gScenarioHeader.players[0].nations[1]);
     ASSERT_GT(gBuyCount, 0);
     EXPECT_LT(gBuyCount, 10);
     for (int i = 0; i < gBuyCount; i++)
         EXPECT_EQ(gEquipTable[gBuyList[i]].nation, gPurchase.nation);
     for (int c = gBuyCount; c < 10; c++)
-        EXPECT_FALSE(gHotspotList[23 + c].flags & HOTSPOT_ACTIVE) << "card " << c;
+        EXPECT_FALSE(gHotspotList[PURCHASE_BUY_CARD + c].flags & HOTSPOT_ACTIVE) << "card " << c;
     // A class the nation has none of is greyed; back to the first nation by the previous button.
-    EXPECT_FALSE(gHotspotList[6 + 6].flags & HOTSPOT_ACTIVE) << "no helicopter for the second nation";
-    ClickAndPump(76, 114);
+    EXPECT_FALSE(gHotspotList[PURCHASE_CLASS + 6].flags & HOTSPOT_ACTIVE) << "no helicopter for the second nation";
+    ClickHotspot(PURCHASE_PREV_NATION);
     EXPECT_EQ(gPurchase.nation, gScenarioHeader.players[0].nations[0]);
 }
 
 TEST_F(PurchaseScreenTest, GradesAttachmentsAndTheCostLine) {
-    ClickClassButton(5);
-    ClickCard(0);
+    ClickHotspot(PURCHASE_CLASS + 5);
+    ClickHotspot(PURCHASE_BUY_CARD);
     int equip = gPurchase.equipment;
-    ClickAndPump(42, 93); // grade 1
+    ClickHotspot(PURCHASE_GRADE + 1);
     EXPECT_EQ(gPurchase.grade, 1);
     EXPECT_EQ(gPanelUnit.experience, 100);
     EXPECT_TRUE(gPanelUnit.flags & UNIT_GRADE_1);
-    ClickAndPump(42, 123); // grade 2: not for a nation outside side list 1
+    ClickHotspot(PURCHASE_GRADE + 2); // grade 2: not for a nation outside side list 1
     EXPECT_EQ(gPurchase.grade, 1);
     // At most two attachments; a third button is greyed.
-    ClickAndPump(140, 515);
-    ClickAndPump(173, 515);
+    ClickHotspot(PURCHASE_ATTACH);
+    ClickHotspot(PURCHASE_ATTACH + 1);
     EXPECT_EQ(gPanelUnit.attachment1, 1);
     EXPECT_EQ(gPanelUnit.attachment2, 2);
-    ClickAndPump(206, 515);
+    ClickHotspot(PURCHASE_ATTACH + 2);
     EXPECT_EQ(gPanelUnit.attachment1, 1);
     EXPECT_EQ(gPanelUnit.attachment2, 2);
-    EXPECT_FALSE(gHotspotList[59].flags & HOTSPOT_ACTIVE);
-    ClickAndPump(140, 515); // a checked one comes off again
+    EXPECT_FALSE(gHotspotList[PURCHASE_ATTACH + 2].flags & HOTSPOT_ACTIVE);
+    ClickHotspot(PURCHASE_ATTACH); // a checked one comes off again
     EXPECT_EQ(gPanelUnit.attachment1, 0);
     int prestige = gPrestige[0];
     gPrestige[0] = 5000;
-    ClickAndPump(BUY_X, BUY_Y);
+    ClickHotspot(PURCHASE_BUY);
     EXPECT_EQ(5000 - gPrestige[0], GetUnitPrice(equip, 0, 1) + GetAttachmentCost(gPlayerTable[0].side, 0, 2));
     gPrestige[0] = uint16_t(prestige);
 }
@@ -246,10 +234,10 @@ TEST_F(UpgradeTest, NewEquipmentCostsOrRefundsTheDifferenceAndKeepsExperience) {
     ASSERT_GT(cheaper, 0);
     ASSERT_GT(dearer, 0);
     ASSERT_GE(CardOf(cheaper), 0);
-    ClickCard(CardOf(cheaper));
+    ClickHotspot(PURCHASE_BUY_CARD + CardOf(cheaper));
     int refund = -GetUpgradeCost(tank, cheaper);
     ASSERT_GT(refund, 0);
-    ClickAndPump(BUY_X, BUY_Y);
+    ClickHotspot(PURCHASE_BUY);
     EXPECT_EQ(gPrestige[0], 2000 + refund);
     EXPECT_EQ(tank->baseEquip, cheaper);
     EXPECT_EQ(tank->currentEquip, cheaper);
@@ -258,9 +246,9 @@ TEST_F(UpgradeTest, NewEquipmentCostsOrRefundsTheDifferenceAndKeepsExperience) {
 
     // Too dear: refused inside the upgrade as well as by the greyed button.
     gPrestige[0] = 1;
-    ClickCard(CardOf(dearer));
+    ClickHotspot(PURCHASE_BUY_CARD + CardOf(dearer));
     gActiveButton = 33;
-    gHotspotList[33].onLeftClick();
+    gHotspotList[PURCHASE_BUY].onLeftClick();
     EXPECT_EQ(tank->baseEquip, cheaper);
     EXPECT_EQ(gPrestige[0], 1);
 }
@@ -269,8 +257,8 @@ TEST_F(UpgradeTest, TheSameEquipmentOnlyChangesAttachmentsAndRefillsAmmunition) 
     int equip = tank->baseEquip;
     tank->flags |= UNIT_RENAMED;
     uint16_t name = tank->nameIndex;
-    ClickAndPump(140, 515); // Cav on the unit's own card
-    ClickAndPump(BUY_X, BUY_Y);
+    ClickHotspot(PURCHASE_ATTACH); // Cav on the unit's own card
+    ClickHotspot(PURCHASE_BUY);
     EXPECT_EQ(tank->baseEquip, equip);
     EXPECT_EQ(tank->attachment1, 1);
     EXPECT_EQ(tank->ammo, 2 * GetUnitMaxAmmo(tank));
@@ -283,19 +271,19 @@ TEST_F(PurchaseScreenTest, DisbandRefundsTheWorthAndTellsThePeers) {
     sold[0] = sold[1] = sold[2] = -1;
     gHooks.sendSellUnit = [](int p, int u, int price) { sold[0] = p, sold[1] = u, sold[2] = price; };
     // Opened from the map this time.
-    ClickAndPump(DONE_X, DONE_Y);
+    ClickHotspot(PURCHASE_DONE);
     ASSERT_EQ(gGameMode, GAME_MODE_DEPLOY);
     ClickHotspot(DEPLOY_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     ClickHotspot(MAIN_BUTTON_PURCHASE);
     ASSERT_EQ(gGameMode, GAME_MODE_PURCHASE);
-    EXPECT_FALSE(gHotspotList[101].flags & HOTSPOT_ACTIVE) << "disband waits for a chosen unit";
-    ClickUnitRow(0);
+    EXPECT_FALSE(gHotspotList[PURCHASE_DISBAND].flags & HOTSPOT_ACTIVE) << "disband waits for a chosen unit";
+    ClickHotspot(PURCHASE_UNIT);
     ASSERT_GE(gPurchase.unit, 0);
     Unit* u = GetUnitPtr(0, gPurchase.unit);
     int ix = u->unitIx, worth = GetUnitWorth(u), prestige = gPrestige[0], count = gPlaceCount;
     ASSERT_GT(worth, 0);
-    Click(DISBAND_X, DISBAND_Y);
+    PostHotspotClick(PURCHASE_DISBAND);
     Click(YES_X, YES_Y);
     Pump();
     EXPECT_EQ(gPrestige[0], prestige + worth);
@@ -306,22 +294,22 @@ TEST_F(PurchaseScreenTest, DisbandRefundsTheWorthAndTellsThePeers) {
     EXPECT_EQ(sold[2], worth);
     gHooks.sendSellUnit = nullptr;
     // Nothing waits now: done goes back to the map.
-    ClickAndPump(DONE_X, DONE_Y);
+    ClickHotspot(PURCHASE_DONE);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
 }
 
 TEST_F(PurchaseScreenTest, FromTheMapWithUnitsWaitingDoneOpensTheDeploymentWithoutTheZoneRule) {
-    ClickAndPump(DONE_X, DONE_Y);
+    ClickHotspot(PURCHASE_DONE);
     ClickHotspot(DEPLOY_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP);
     ClickHotspot(MAIN_BUTTON_PURCHASE);
     ASSERT_EQ(gGameMode, GAME_MODE_PURCHASE);
     gPrestige[0] = 5000;
-    ClickCard(0);
-    ClickAndPump(BUY_X, BUY_Y);
+    ClickHotspot(PURCHASE_BUY_CARD);
+    ClickHotspot(PURCHASE_BUY);
     ASSERT_GT(gPlaceCount, 0);
     gDeployZoneRule = 1;
-    ClickAndPump(DONE_X, DONE_Y);
+    ClickHotspot(PURCHASE_DONE);
     EXPECT_EQ(gGameMode, GAME_MODE_DEPLOY);
     EXPECT_EQ(gDeployZoneRule, 0);
 }

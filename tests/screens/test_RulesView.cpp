@@ -8,6 +8,7 @@
 #include "engine/Draw.h"
 #include "engine/Mapobj.h"
 #include "engine/RulesView.h"
+#include "screens/Purchase.h"
 #include "screens/Mapclick.h"
 #include "engine/Text.h"
 #include "engine/Shape.h"
@@ -405,10 +406,10 @@ TEST_F(RulesViewTest, EveryPanelOverTheMapShowsItselfNotTheCountersOrTheScreenBe
          GAME_MODE_PURCHASE,
          [] { Key('R'); },
          {{&gPurchaseShapes, 1, 18, 40}, {&gPurchaseShapes, 2, 103, 40}, {&gPurchaseShapes, 3, 620, 40}},
-         {{"class Tank", [] { ClickAndPump(55, 143 + 58 * 5 + 20); }},
-          {"a tank chosen", [] { ClickAndPump(180, 90); }},
-          {"class Recon", [] { ClickAndPump(55, 143 + 58 * 4 + 20); }},
-          {"class Infantry", [] { ClickAndPump(55, 143 + 58 * 3 + 20); }}}},
+         {{"class Tank", [] { ClickHotspot(PURCHASE_CLASS + 5); }},
+          {"a tank chosen", [] { ClickHotspot(PURCHASE_BUY_CARD); }},
+          {"class Recon", [] { ClickHotspot(PURCHASE_CLASS + 4); }},
+          {"class Infantry", [] { ClickHotspot(PURCHASE_CLASS + 3); }}}},
         {"army", GAME_MODE_ARMY, [] { Key('F'); }, {{&gPurchaseShapes, 2, 105, 38}}, {}},
         {"dossier", GAME_MODE_DOSSIER, [] { Key('G'); }, {{&gDossierShapes, 3, 242, 54}}, {}},
         {"save", GAME_MODE_SAVE_GAME, [] { Command(CMD_SAVE_GAME); }, {{&gLoadSaveShapes, 0, 194, 78}}, {}},

@@ -135,7 +135,7 @@ TEST_F(TurnScreensTest, EveryResultReturnsToTheStartScreen) {
     gGameResult = RESULT_VICTORY;
     gWinningSide = 0;
     ShowScenarioResult();
-    ClickAndPump(626, 331);
+    ClickHotspot(RESULT_FINAL_MAP);
     EXPECT_EQ(gGameMode, GAME_MODE_FINAL_MAP);
     for (const Unit& u : gUnitTable[1])
         if (u.status != UNIT_FREE) {

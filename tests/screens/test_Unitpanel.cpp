@@ -29,26 +29,20 @@ protected:
         ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
     }
     static bool Active(int entry) { return gHotspotList[entry].flags & HOTSPOT_ACTIVE; }
-    static void ClickButton(int entry, bool pump = true) {
-        const Hotspot& h = gHotspotList[entry];
-        Click((h.left + h.right) / 2, (h.top + h.bottom) / 2);
-        if (pump)
-            Pump();
-    }
 };
 
 TEST_F(UnitPanelTest, SupplyRefillsOnceAndTellsThePeers) {
     unit->ammo = 0;
     Open();
-    ASSERT_TRUE(Active(1));
-    ClickButton(1);
+    ASSERT_TRUE(Active(UNIT_PANEL_SUPPLY));
+    ClickHotspot(UNIT_PANEL_SUPPLY);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     int after = unit->ammo;
     EXPECT_GT(after, 0);
     EXPECT_EQ(sSupplySent, 1);
     Open();
-    EXPECT_FALSE(Active(1)) << "the unit has acted";
-    ClickButton(1);
+    EXPECT_FALSE(Active(UNIT_PANEL_SUPPLY)) << "the unit has acted";
+    ClickHotspot(UNIT_PANEL_SUPPLY);
     EXPECT_EQ(unit->ammo, after);
     EXPECT_EQ(sSupplySent, 1);
 }
@@ -56,14 +50,14 @@ TEST_F(UnitPanelTest, SupplyRefillsOnceAndTellsThePeers) {
 TEST_F(UnitPanelTest, ReplacementsRaiseStrengthOnce) {
     unit->strength = 4;
     Open();
-    ASSERT_TRUE(Active(2));
-    ClickButton(2);
+    ASSERT_TRUE(Active(UNIT_PANEL_REINFORCE));
+    ClickHotspot(UNIT_PANEL_REINFORCE);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     int after = unit->strength;
     EXPECT_GT(after, 4);
     Open();
-    EXPECT_FALSE(Active(2));
-    ClickButton(2);
+    EXPECT_FALSE(Active(UNIT_PANEL_REINFORCE));
+    ClickHotspot(UNIT_PANEL_REINFORCE);
     EXPECT_EQ(unit->strength, after);
 }
 
@@ -71,7 +65,7 @@ TEST_F(UnitPanelTest, RenameIsBoundedFlaggedAndKeepsItsEntry) {
     std::string old = GetUnitName(unit);
     Open();
     // Cancelled: nothing changes.
-    ClickButton(3, false);
+    PostHotspotClick(UNIT_PANEL_RENAME);
     Type("Ignored");
     Key(VK_ESCAPE);
     Pump();
@@ -80,7 +74,7 @@ TEST_F(UnitPanelTest, RenameIsBoundedFlaggedAndKeepsItsEntry) {
     ASSERT_EQ(gGameMode, GAME_MODE_UNIT_VIEW);
 
     // Confirmed: at most 20 characters.
-    ClickButton(3, false);
+    PostHotspotClick(UNIT_PANEL_RENAME);
     for (int i = 0; i < 40; i++)
         Key(VK_BACK);
     Type("Abcdefghijklmnopqrstuvwxyz");
@@ -94,7 +88,7 @@ TEST_F(UnitPanelTest, RenameIsBoundedFlaggedAndKeepsItsEntry) {
     TrackedFree(gTextTables[TEXT_UNIT_NAMES][entry]);
     gTextTables[TEXT_UNIT_NAMES][entry] = static_cast<char*>(TrackedCalloc(3, 1, __LINE__, __FILE__));
     memcpy(gTextTables[TEXT_UNIT_NAMES][entry], "Ab", 3);
-    ClickButton(3, false);
+    PostHotspotClick(UNIT_PANEL_RENAME);
     Type("cdefghijklmnopqrstuvwxyz");
     Key(VK_RETURN);
     Pump();
@@ -102,7 +96,7 @@ TEST_F(UnitPanelTest, RenameIsBoundedFlaggedAndKeepsItsEntry) {
     EXPECT_EQ(unit->nameIndex, entry);
 
     // An empty name keeps the old one.
-    ClickButton(3, false);
+    PostHotspotClick(UNIT_PANEL_RENAME);
     for (int i = 0; i < 40; i++)
         Key(VK_BACK);
     Key(VK_RETURN);
@@ -112,7 +106,7 @@ TEST_F(UnitPanelTest, RenameIsBoundedFlaggedAndKeepsItsEntry) {
 
 TEST_F(UnitPanelTest, CloseAndRightClickReturnToTheMap) {
     Open();
-    ClickButton(5);
+    ClickHotspot(UNIT_PANEL_CLOSE);
     EXPECT_EQ(gGameMode, GAME_MODE_MAP);
     Open();
     ClickAndPump(20, 300, true);
@@ -132,10 +126,10 @@ TEST_F(UnitPanelTest, OrdersOnlyOnTheCurrentPlayersUnitFromTheMap) {
     for (int e = 0; e <= 4; e++) {
         EXPECT_FALSE(Active(e)) << e;
     }
-    EXPECT_TRUE(Active(5));
+    EXPECT_TRUE(Active(UNIT_PANEL_CLOSE));
     CloseUnitPanel();
     Open();
-    EXPECT_TRUE(Active(3));
+    EXPECT_TRUE(Active(UNIT_PANEL_RENAME));
     EXPECT_TRUE(Active(4));
     EXPECT_FALSE(Active(0)) << "air transport waits for the air mission rules";
 }
