@@ -54,11 +54,13 @@ static void BM_ComputerTurn(benchmark::State& state) {
         state.SkipWithError("the generated scenario could not be written or loaded");
         return;
     }
-    double fillNs = FillMoveMapsNs();
-    double turnNs = 0;
+    // The fills are timed in every iteration beside the turn, so a busy spell weighs on both alike.
+    double fillNs = 0, turnNs = 0;
     uint64_t fills = 0, previews = 0, moves = 0, computerUnits = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        Prepare(file.c_str());
+        fillNs += FillMoveMapsNs();
         Prepare(file.c_str());
         for (const Unit& u : gUnitTable[gCurrentPlayer])
             computerUnits += u.status == UNIT_ON_MAP;
@@ -74,9 +76,9 @@ static void BM_ComputerTurn(benchmark::State& state) {
         moves += gAiCounters.moves;
     }
     double turns = double(state.iterations());
-    state.counters["fill_us"] = fillNs / 1000.0;
+    state.counters["fill_us"] = fillNs / turns / 1000.0;
     state.counters["turn_ms"] = turnNs / 1e6 / turns;
-    state.counters["turn_in_fills"] = turnNs / turns / fillNs;
+    state.counters["turn_in_fills"] = turnNs / fillNs;
     state.counters["fills_per_turn"] = double(fills) / turns;
     state.counters["fills_per_unit"] = computerUnits ? double(fills) / double(computerUnits) : 0;
     state.counters["previews_per_turn"] = double(previews) / turns;
