@@ -17,7 +17,7 @@
 #include "world/TextTables.h"
 #include "world/Turn.h"
 
-enum { MENU_ENTRIES = 15, MAP_AREA = 14, GUI_QUIT_QUESTION = 578, GUI_IMPORTED = 460 };
+enum { GUI_QUIT_QUESTION = 578, GUI_IMPORTED = 460 };
 
 static void PressEditMenuButton();
 static void RightClickEditMenu();
@@ -30,7 +30,7 @@ static void RightClickEditMenu();
 constexpr uint16_t ON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t OFF = HOTSPOT_VISIBLE | HOTSPOT_GREYED;
 
-static Hotspot gEditMenuList[MENU_ENTRIES + 1] = {
+static Hotspot sEditMenuList[] = {
     MENU_BUTTON(0, ON, 69, 116),
     MENU_BUTTON(1, ON, 71, 122),
     MENU_BUTTON(2, ON, 71, 120),
@@ -49,6 +49,7 @@ static Hotspot gEditMenuList[MENU_ENTRIES + 1] = {
      ShowHoverStatus},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sEditMenuList / sizeof sEditMenuList[0] == EDIT_MENU_ENTRIES + 1, "one name per entry");
 
 static void ImportEquipment() {
     char path[FILE_DIALOG_PATH_SIZE];
@@ -97,13 +98,13 @@ void SaveCampaignCommand() {
 
 static void PressEditMenuButton() {
     switch (gActiveButton) {
-    case 0: SetGameMode(GAME_MODE_EDITOR_SCENARIO_LIST, true); break;
-    case 1: SetGameMode(GAME_MODE_MAP_EDITOR, true); break;
-    case 2: SetGameMode(GAME_MODE_HEX_EDIT, true); break;
-    case 3: ImportEquipment(); break;
-    case 4: CompileCampaignScriptCommand(); break;
-    case 5: SaveCampaignCommand(); break;
-    case 13:
+    case EDIT_MENU_CHOOSER: SetGameMode(GAME_MODE_EDITOR_SCENARIO_LIST, true); break;
+    case EDIT_MENU_MAP_EDITOR: SetGameMode(GAME_MODE_MAP_EDITOR, true); break;
+    case EDIT_MENU_HEX_EDIT: SetGameMode(GAME_MODE_HEX_EDIT, true); break;
+    case EDIT_MENU_IMPORT_EQUIPMENT: ImportEquipment(); break;
+    case EDIT_MENU_COMPILE_CAMPAIGN: CompileCampaignScriptCommand(); break;
+    case EDIT_MENU_SAVE_CAMPAIGN: SaveCampaignCommand(); break;
+    case EDIT_MENU_PLAY:
         StartFirstRound(false, false);
         SetGameMode(GAME_MODE_MAP, true);
         break;
@@ -115,7 +116,7 @@ static void PressEditMenuButton() {
 // A stray right click must not lose the editing: the quit is asked first.
 static void RightClickEditMenu() {
     int e = gActiveButton;
-    if ((e >= 0 && e <= 5) || e == 13) {
+    if ((e >= EDIT_MENU_CHOOSER && e <= EDIT_MENU_SAVE_CAMPAIGN) || e == EDIT_MENU_PLAY) {
         if (AskYesNo(GetText(TEXT_GUI, GUI_QUIT_QUESTION), true))
             endgame(__LINE__, "EditMenu");
         else
@@ -125,7 +126,7 @@ static void RightClickEditMenu() {
 
 static void InitEditMenuScreen() {
     gFogOfWar = 0;
-    SetHotspotList(gEditMenuList);
+    SetHotspotList(sEditMenuList);
     SetHelpHotspot(-1);
 }
 

@@ -17,23 +17,6 @@
 #include "world/Unit.h"
 
 enum : int {
-    ROW_ENTRIES = 6,
-    E_ALL = UNIT_LIST_ROWS * ROW_ENTRIES,
-    E_UP = E_ALL + ROW_ENTRIES,
-    E_DOWN,
-    E_THUMB,
-    E_TRACK,
-    E_BACK,
-    E_NAME,
-    E_SCREEN = E_NAME + UNIT_LIST_ROWS,
-    E_COUNT,
-    // within a row and the all-units row
-    LEVEL_VALUE = 0,
-    LEVEL_UP,
-    LEVEL_DOWN,
-    STRENGTH_VALUE,
-    STRENGTH_UP,
-    STRENGTH_DOWN,
     BACKGROUND_FRAME = 4,
     BOX_HEADING = 157,
     BOX_ALL = 158,
@@ -78,7 +61,7 @@ constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
     U_ENTRY(HOTSPOT_ACTIVE, 77, 86 + 25 * (i), 342, 104 + 25 * (i), -1, 432, nullptr, nullptr, ClickName,              \
             ShowHotspotHelp)
 
-static Hotspot gUnitListHotspots[E_COUNT + 1] = {
+static Hotspot sUnitListHotspots[] = {
     U_ROW(0),
     U_ROW(1),
     U_ROW(2),
@@ -113,8 +96,9 @@ static Hotspot gUnitListHotspots[E_COUNT + 1] = {
     U_ENTRY(HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, nullptr, nullptr, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sUnitListHotspots / sizeof sUnitListHotspots[0] == UNIT_LIST_ENTRIES + 1, "one name per entry");
 
-static const ScrollBar BAR = {E_THUMB, TRACK_TOP, TRACK_BOTTOM, UNIT_LIST_ROWS, 1};
+static const ScrollBar BAR = {UNIT_LIST_THUMB, TRACK_TOP, TRACK_BOTTOM, UNIT_LIST_ROWS, 1};
 
 static int Player() { return gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0; }
 static Unit* RowUnit(int row) {
@@ -136,14 +120,14 @@ static void RestoreBackground(int left, int top, int right, int bottom) {
 }
 
 static void DrawBehind(int entry) {
-    if (gHotspotList != gUnitListHotspots || entry < 0 || entry >= E_COUNT)
+    if (gHotspotList != sUnitListHotspots || entry < 0 || entry >= UNIT_LIST_ENTRIES)
         return;
-    const Hotspot& h = gUnitListHotspots[entry];
+    const Hotspot& h = sUnitListHotspots[entry];
     RestoreBackground(h.left, h.top, h.right, h.bottom);
 }
 
 static void DrawThumb(int entry) {
-    const Hotspot& h = gUnitListHotspots[entry];
+    const Hotspot& h = sUnitListHotspots[entry];
     FillRectColor(h.left, h.top, h.right + 1, h.bottom + 1, ColorToPixel(COLOUR_PALE_YELLOW));
     FillRectColor(h.left + 2, h.top + 2, h.right - 1, h.bottom - 1, ColorToPixel(COLOUR_LIGHT_GREEN));
 }
@@ -203,23 +187,23 @@ void StepAllUnitsStrength(int player, bool up) {
 // ---- the entries ----
 
 static void ClickStep() {
-    int row = gActiveButton / ROW_ENTRIES, kind = gActiveButton % ROW_ENTRIES;
+    int row = gActiveButton / UNIT_ROW_ENTRIES, kind = gActiveButton % UNIT_ROW_ENTRIES;
     Unit* u = RowUnit(row);
     if (!u)
         return;
-    if (kind == LEVEL_UP || kind == LEVEL_DOWN)
-        StepUnitListLevel(u, kind == LEVEL_UP);
+    if (kind == UNIT_ROW_LEVEL_UP || kind == UNIT_ROW_LEVEL_DOWN)
+        StepUnitListLevel(u, kind == UNIT_ROW_LEVEL_UP);
     else
-        StepUnitListStrength(u, kind == STRENGTH_UP);
+        StepUnitListStrength(u, kind == UNIT_ROW_STRENGTH_UP);
     RequestRedraw(true);
 }
 
 static void ClickAllStep() {
-    int kind = gActiveButton - E_ALL;
-    if (kind == LEVEL_UP || kind == LEVEL_DOWN)
-        StepAllUnitsLevel(Player(), kind == LEVEL_UP);
+    int kind = gActiveButton - UNIT_LIST_ALL;
+    if (kind == UNIT_ROW_LEVEL_UP || kind == UNIT_ROW_LEVEL_DOWN)
+        StepAllUnitsLevel(Player(), kind == UNIT_ROW_LEVEL_UP);
     else
-        StepAllUnitsStrength(Player(), kind == STRENGTH_UP);
+        StepAllUnitsStrength(Player(), kind == UNIT_ROW_STRENGTH_UP);
     RequestRedraw(true);
 }
 
@@ -261,7 +245,7 @@ static int sRenamedRow = 0;
 
 static void DrawNameField(const char* text) {
     const TextBox& b = gTextBoxes[BOX_NAMES + sRenamedRow];
-    const Hotspot& h = gUnitListHotspots[E_NAME + sRenamedRow];
+    const Hotspot& h = sUnitListHotspots[UNIT_LIST_NAME + sRenamedRow];
     RestoreBackground(h.left, h.top, h.right, h.bottom);
     DrawTarget t = {b.left, b.top, h.right, h.bottom, gBackBuffer};
     SelectTextColor(COLOUR_LIGHT_GREEN);
@@ -270,7 +254,7 @@ static void DrawNameField(const char* text) {
 }
 
 static void ClickName() {
-    int row = gActiveButton - E_NAME;
+    int row = gActiveButton - UNIT_LIST_NAME;
     Unit* u = RowUnit(row);
     if (!u)
         return;
@@ -283,7 +267,7 @@ static void Back() { SetGameMode(GAME_MODE_EDITOR_HEX_FLAGS, true); }
 // ---- the mode ----
 
 static void InitEditUnitListScreen() {
-    SetHotspotList(gUnitListHotspots);
+    SetHotspotList(sUnitListHotspots);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
     BuildArmyList();
@@ -294,13 +278,13 @@ static void InitEditUnitListScreen() {
 // An empty row shows nothing and takes no clicks.
 static void ShowRowEntry(int entry, bool used) {
     if (used)
-        SetEntryUsable(gUnitListHotspots, entry, true);
+        SetEntryUsable(sUnitListHotspots, entry, true);
     else
-        HideEntry(gUnitListHotspots, entry);
+        HideEntry(sUnitListHotspots, entry);
 }
 
 static void PrintValue(int entry, int value) {
-    const Hotspot& h = gUnitListHotspots[entry];
+    const Hotspot& h = sUnitListHotspots[entry];
     PrintXY(h.left, h.top, &gScreenTarget, "%d", value);
 }
 
@@ -309,26 +293,26 @@ static void DrawEditUnitListScreen() {
         return;
     gDirtyOverflow = 1;
     bool scrolls = gArmy.count > UNIT_LIST_ROWS;
-    for (int e : {E_UP, E_DOWN, E_THUMB})
-        SetEntryUsable(gUnitListHotspots, e, scrolls);
+    for (int e : {UNIT_LIST_UP, UNIT_LIST_DOWN, UNIT_LIST_THUMB})
+        SetEntryUsable(sUnitListHotspots, e, scrolls);
     for (int r = 0; r < UNIT_LIST_ROWS; r++) {
         bool used = RowUnit(r) != nullptr;
-        for (int k = LEVEL_UP; k < ROW_ENTRIES; k++)
-            if (k != STRENGTH_VALUE)
-                ShowRowEntry(r * ROW_ENTRIES + k, used);
-        ShowRowEntry(E_NAME + r, used);
+        for (int k = UNIT_ROW_LEVEL_UP; k < UNIT_ROW_ENTRIES; k++)
+            if (k != UNIT_ROW_STRENGTH_VALUE)
+                ShowRowEntry(r * UNIT_ROW_ENTRIES + k, used);
+        ShowRowEntry(UNIT_LIST_NAME + r, used);
     }
-    DrawHotspotList(gUnitListHotspots);
+    DrawHotspotList(sUnitListHotspots);
     SelectTextColor(COLOUR_LIGHT_GREEN);
     for (int r = 0; r < UNIT_LIST_ROWS; r++)
         if (const Unit* u = RowUnit(r)) {
             PrintTextBox(BOX_NAMES + r, "%s", GetUnitName(u));
-            PrintValue(r * ROW_ENTRIES + LEVEL_VALUE, u->level);
-            PrintValue(r * ROW_ENTRIES + STRENGTH_VALUE, u->strength);
+            PrintValue(r * UNIT_ROW_ENTRIES + UNIT_ROW_LEVEL_VALUE, u->level);
+            PrintValue(r * UNIT_ROW_ENTRIES + UNIT_ROW_STRENGTH_VALUE, u->strength);
         }
     const PlayerSetup& s = gScenarioHeader.players[Player()];
-    PrintValue(E_ALL + LEVEL_VALUE, s.listLevel);
-    PrintValue(E_ALL + STRENGTH_VALUE, s.listStrength);
+    PrintValue(UNIT_LIST_ALL + UNIT_ROW_LEVEL_VALUE, s.listLevel);
+    PrintValue(UNIT_LIST_ALL + UNIT_ROW_STRENGTH_VALUE, s.listStrength);
     PrintTextBox(BOX_HEADING, "%s", GetText(TEXT_GUI, GUI_HEADING));
     PrintTextBox(BOX_ALL, "%s", GetText(TEXT_GUI, GUI_ALL_UNITS));
     SelectTextColor(COLOUR_PALE_YELLOW);

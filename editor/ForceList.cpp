@@ -24,25 +24,6 @@
 ForceListState gForceList;
 
 enum : int {
-    // mode 42, after the army screen's layout
-    F_LEADER = ARMY_LAYOUT_ENTRIES,
-    F_EDIT = F_LEADER + 1,
-    FORCE_ENTRIES = F_EDIT + 9,
-    // mode 43: the detail card's part of the layout, the power rows, then the same edit entries
-    D_HELP = 0,
-    D_CARD = 4,
-    D_NATION = 5,
-    D_CELLS = 6,
-    D_ROW = 26,
-    D_UP = D_ROW + LEADER_POWER_ROWS,
-    D_DOWN = D_UP + 1,
-    D_EDIT = D_DOWN + 1,
-    DETAIL_ENTRIES = D_EDIT + 9,
-    // within the edit entries
-    EDIT_STRENGTH_PICTURE = 2,
-    EDIT_STARS = 5,
-    EDIT_NAME = 6,
-    EDIT_BACK = 7,
     BOX_BEHIND = 267,
     GUI_RANDOM_POWER = 313,
     GUI_PANEL_LABEL = 565,
@@ -86,7 +67,7 @@ constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
             ClickPowerRow)
 
 // Strength, level and name, back and the whole screen: the same in both screens.
-#define EDIT_ENTRIES(back)                                                                                             \
+#define EDIT_BLOCK(back)                                                                                               \
     F_STEP(472, 508, 110, 510, ClickStrengthUp), F_STEP(472, 524, 109, 511, ClickStrengthDown),                        \
         F_BOX(442, 191, DrawStrength), F_STEP(525, 508, 110, 566, ClickLevelUp),                                       \
         F_STEP(525, 524, 109, 567, ClickLevelDown), F_BOX(495, 192, DrawStars),                                        \
@@ -95,14 +76,16 @@ constexpr uint16_t BTN = HOTSPOT_VISIBLE | HOTSPOT_ACTIVE | HOTSPOT_DRAW_BEFORE;
         F_ENTRY(HOTSPOT_ACTIVE, 0, 0, 799, 599, -1, 534, nullptr, nullptr, nullptr)
 
 static Hotspot sForceList[FORCE_ENTRIES + 1] = {};
-static const Hotspot FORCE_OWN_ENTRIES[FORCE_ENTRIES - F_LEADER + 1] = {
+static const Hotspot FORCE_OWN_ENTRIES[] = {
     F_ENTRY(BTN, 409, 508, 435, 534, 150, 564, DrawBehind, nullptr, ClickLeader),
-    EDIT_ENTRIES(LeaveForceListScreen),
+    EDIT_BLOCK(LeaveForceListScreen),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof FORCE_OWN_ENTRIES / sizeof FORCE_OWN_ENTRIES[0] == FORCE_ENTRIES - FORCE_LEADER + 1,
+              "one name per entry");
 
-static Hotspot gUnitDetailList[DETAIL_ENTRIES + 1] = {};
-static const Hotspot DETAIL_OWN_ENTRIES[DETAIL_ENTRIES - D_ROW + 1] = {
+static Hotspot sUnitDetailList[DETAIL_ENTRIES + 1] = {};
+static const Hotspot DETAIL_OWN_ENTRIES[] = {
     F_ROW(0),
     F_ROW(1),
     F_ROW(2),
@@ -118,12 +101,14 @@ static const Hotspot DETAIL_OWN_ENTRIES[DETAIL_ENTRIES - D_ROW + 1] = {
     F_ROW(12),
     F_ENTRY(BTN, 583, 73, 599, 81, 110, -1, DrawBehind, nullptr, ScrollPowersUp),
     F_ENTRY(BTN, 583, 438, 599, 446, 109, -1, DrawBehind, nullptr, ScrollPowersDown),
-    EDIT_ENTRIES(LeaveUnitDetailScreen),
+    EDIT_BLOCK(LeaveUnitDetailScreen),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof DETAIL_OWN_ENTRIES / sizeof DETAIL_OWN_ENTRIES[0] == DETAIL_ENTRIES - DETAIL_ROW + 1,
+              "one name per entry");
 
 static const ArmyDetailEntries FORCE_DETAIL = {ARMY_DETAIL_ENTRY, ARMY_NATION_ENTRY, ARMY_CELL_ENTRY};
-static const ArmyDetailEntries UNIT_DETAIL = {D_CARD, D_NATION, D_CELLS};
+static const ArmyDetailEntries UNIT_DETAIL = {DETAIL_CARD, DETAIL_NATION, DETAIL_CELLS};
 
 static int Player() { return gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS ? gCurrentPlayer : 0; }
 static Unit* Selected() {
@@ -131,11 +116,11 @@ static Unit* Selected() {
     return u && u->status != UNIT_FREE ? u : nullptr;
 }
 static const Unit* PanelShown() { return Selected() ? &gPanelUnit : nullptr; }
-static bool OnDetailScreen() { return gHotspotList == gUnitDetailList; }
-static Hotspot* ShownList() { return OnDetailScreen() ? gUnitDetailList : sForceList; }
-static int EditFirst() { return OnDetailScreen() ? int(D_EDIT) : int(F_EDIT); }
+static bool OnDetailScreen() { return gHotspotList == sUnitDetailList; }
+static Hotspot* ShownList() { return OnDetailScreen() ? sUnitDetailList : sForceList; }
+static int EditFirst() { return OnDetailScreen() ? int(DETAIL_EDIT) : int(FORCE_EDIT); }
 static void Redraw(int entry) {
-    if (gHotspotList == sForceList || gHotspotList == gUnitDetailList)
+    if (gHotspotList == sForceList || gHotspotList == sUnitDetailList)
         RedrawHotspot(entry);
 }
 
@@ -283,7 +268,7 @@ static const char* PowerName(int power) {
 }
 
 static void DrawPowerRow(int entry) {
-    int i = gForceList.leaderPowerFirst + entry - D_ROW;
+    int i = gForceList.leaderPowerFirst + entry - DETAIL_ROW;
     const Unit* u = PanelShown();
     if (!OnDetailScreen() || i < 0 || i >= gForceList.leaderPowerCount)
         return;
@@ -300,13 +285,13 @@ static void RefreshPowerRows() {
     for (int r = 0; r < LEADER_POWER_ROWS; r++) {
         int i = gForceList.leaderPowerFirst + r;
         if (i < gForceList.leaderPowerCount) {
-            SetEntryUsable(gUnitDetailList, D_ROW + r, true);
+            SetEntryUsable(sUnitDetailList, DETAIL_ROW + r, true);
             bool chosen = u && gForceList.leaderPowers[i] == u->leaderPower;
-            SetEntryFlag(gUnitDetailList, D_ROW + r, HOTSPOT_CHECKED, chosen);
-            Redraw(D_ROW + r);
+            SetEntryFlag(sUnitDetailList, DETAIL_ROW + r, HOTSPOT_CHECKED, chosen);
+            Redraw(DETAIL_ROW + r);
         } else {
-            HideEntry(gUnitDetailList, D_ROW + r);
-            DrawBehind(D_ROW + r);
+            HideEntry(sUnitDetailList, DETAIL_ROW + r);
+            DrawBehind(DETAIL_ROW + r);
         }
     }
 }
@@ -321,11 +306,11 @@ static void RefreshPanel() {
     for (int e = first; e < first + EDIT_BACK; e++)
         SetEntryUsable(list, e, u != nullptr);
     if (!OnDetailScreen())
-        SetEntryUsable(list, F_LEADER, LeaderScreenOpens(u));
+        SetEntryUsable(list, FORCE_LEADER, LeaderScreenOpens(u));
     for (int e = first; e < first + EDIT_BACK; e++)
         Redraw(e);
     if (!OnDetailScreen())
-        Redraw(F_LEADER);
+        Redraw(FORCE_LEADER);
     RefreshArmyDetailCard(list, OnDetailScreen() ? UNIT_DETAIL : FORCE_DETAIL, PanelShown());
     PrintArmyPrestige();
 }
@@ -383,13 +368,13 @@ static void ClickName() {
 }
 
 static void ClickPowerRow() {
-    int i = gForceList.leaderPowerFirst + gActiveButton - D_ROW;
+    int i = gForceList.leaderPowerFirst + gActiveButton - DETAIL_ROW;
     Unit* u = Selected();
     if (i < 0 || i >= gForceList.leaderPowerCount || !ChooseLeaderPower(u, gForceList.leaderPowers[i]))
         return;
     gPanelUnit = *u;
     RefreshPowerRows();
-    Redraw(D_CARD);
+    Redraw(DETAIL_CARD);
 }
 
 static void ScrollPowers(int by) {
@@ -430,17 +415,17 @@ static bool FormatForceCardHelp(const Unit* u, int place, char* out, size_t size
 
 static bool Highlighted(int entry) {
     int first = EditFirst();
-    return (!OnDetailScreen() && entry == F_LEADER) || entry == first + EDIT_STRENGTH_PICTURE ||
+    return (!OnDetailScreen() && entry == FORCE_LEADER) || entry == first + EDIT_STRENGTH_PICTURE ||
            entry == first + EDIT_STARS || entry == first + EDIT_BACK;
 }
 
 static void HoverForceScreens() {
     int now = gActiveButton, before = gHelpHotspot;
     Hotspot* list = ShownList();
-    if ((gHotspotList != sForceList && gHotspotList != gUnitDetailList) || now == before || now < 0 ||
+    if ((gHotspotList != sForceList && gHotspotList != sUnitDetailList) || now == before || now < 0 ||
         now >= gHotspotCount)
         return;
-    int cells = OnDetailScreen() ? int(D_CELLS) : int(ARMY_CELL_ENTRY), name = EditFirst() + EDIT_NAME;
+    int cells = OnDetailScreen() ? int(DETAIL_CELLS) : int(ARMY_CELL_ENTRY), name = EditFirst() + EDIT_NAME;
     if (before >= 0 && before < gHotspotCount && (list[before].flags & HOTSPOT_VISIBLE)) {
         if (before >= cells && before < cells + STAT_CELLS)
             list[before].flags &= ~HOTSPOT_PRESSED;
@@ -458,10 +443,10 @@ static void HoverForceScreens() {
         DrawShape(&gScreenTarget, &gScenarioListShapes, SCENARIO_HIGHLIGHT_FRAME, h.left, h.top);
     const Unit* u = nullptr;
     int place = -1;
-    if (OnDetailScreen() && now < D_CARD) {
+    if (OnDetailScreen() && now < DETAIL_CARD) {
         u = PanelShown();
         place = CARD_HELP_EXPERIENCE + now;
-    } else if (OnDetailScreen() && now == D_CARD) {
+    } else if (OnDetailScreen() && now == DETAIL_CARD) {
         u = PanelShown();
         place = CARD_HELP_EXPERIENCE;
     } else if (!OnDetailScreen() && now < ARMY_DETAIL_ENTRY) {
@@ -476,7 +461,7 @@ static void HoverForceScreens() {
                                      : nullptr;
         place = CARD_HELP_EXPERIENCE;
     }
-    if (place == CARD_HELP_EXPERIENCE && now < (OnDetailScreen() ? int(D_CARD) : int(ARMY_DETAIL_ENTRY)))
+    if (place == CARD_HELP_EXPERIENCE && now < (OnDetailScreen() ? int(DETAIL_CARD) : int(ARMY_DETAIL_ENTRY)))
         place = CARD_HELP_NAME;
     if (place >= 0) {
         char text[POPUP_TEXT_MAX + 1];
@@ -524,7 +509,7 @@ static void InitForceListScreen() {
     EnterForceScreen({sForceList, FORCE_ENTRIES, PanelShown, PickUnit}, SetUpForceList);
 }
 static void InitUnitDetailScreen() {
-    EnterForceScreen({gUnitDetailList, DETAIL_ENTRIES, PanelShown, nullptr}, SetUpUnitDetail);
+    EnterForceScreen({sUnitDetailList, DETAIL_ENTRIES, PanelShown, nullptr}, SetUpUnitDetail);
 }
 
 static void DrawForceListScreen() {
@@ -538,18 +523,19 @@ static void DrawForceListScreen() {
 static void DrawUnitDetailScreen() {
     BeginPanelRedraw();
     RefreshPowerRows();
-    DrawHotspotList(gUnitDetailList);
+    DrawHotspotList(sUnitDetailList);
     RefreshPanel();
     PrintLabel();
 }
 
 void RegisterForceList() {
     CopyArmyEntries(sForceList, 0, 0, ARMY_LAYOUT_ENTRIES, RightClickBack, HoverForceScreens);
-    memcpy(&sForceList[F_LEADER], FORCE_OWN_ENTRIES, sizeof FORCE_OWN_ENTRIES);
-    CopyArmyEntries(gUnitDetailList, D_HELP, 0, D_CARD, RightClickBack, HoverForceScreens);
-    CopyArmyEntries(gUnitDetailList, D_CARD, ARMY_DETAIL_ENTRY, 1, RightClickBack, HoverForceScreens);
-    CopyArmyEntries(gUnitDetailList, D_NATION, ARMY_NATION_ENTRY, D_ROW - D_NATION, RightClickBack, HoverForceScreens);
-    memcpy(&gUnitDetailList[D_ROW], DETAIL_OWN_ENTRIES, sizeof DETAIL_OWN_ENTRIES);
+    memcpy(&sForceList[FORCE_LEADER], FORCE_OWN_ENTRIES, sizeof FORCE_OWN_ENTRIES);
+    CopyArmyEntries(sUnitDetailList, DETAIL_HELP, 0, DETAIL_CARD, RightClickBack, HoverForceScreens);
+    CopyArmyEntries(sUnitDetailList, DETAIL_CARD, ARMY_DETAIL_ENTRY, 1, RightClickBack, HoverForceScreens);
+    CopyArmyEntries(sUnitDetailList, DETAIL_NATION, ARMY_NATION_ENTRY, DETAIL_ROW - DETAIL_NATION, RightClickBack,
+                    HoverForceScreens);
+    memcpy(&sUnitDetailList[DETAIL_ROW], DETAIL_OWN_ENTRIES, sizeof DETAIL_OWN_ENTRIES);
     RegisterGameMode(GAME_MODE_EDITOR_FORCE_LIST, InitForceListScreen, DrawForceListScreen, LeaveForceListScreen,
                      nullptr);
     RegisterGameMode(GAME_MODE_EDITOR_UNIT_DETAIL, InitUnitDetailScreen, DrawUnitDetailScreen, LeaveUnitDetailScreen,

@@ -18,27 +18,6 @@
 #include <cstring>
 
 enum {
-    E_DESCRIPTION = 10,
-    E_TITLE = 11,
-    E_DAY = 12,
-    E_MONTH = 15,
-    E_YEAR = 18,
-    E_LATITUDE = 21,
-    E_SKY = 26,
-    E_GROUND = 30,
-    E_FIRST_DAY_YES = 32,
-    E_FIRST_DAY_NO = 33,
-    E_TOTAL = 34,
-    E_BRILLIANT = 37,
-    E_VICTORY = 40,
-    E_AIR = 43,
-    E_AIR_SIDE0 = 46,
-    E_OFFENSE1_YES = 49,
-    E_OFFENSE1_NO = 50,
-    E_OFFENSE0_YES = 51,
-    E_OFFENSE0_NO = 52,
-    E_NEXT = 53,
-    CONFIG_ENTRIES = 55,
     DESCRIPTION_BOX = 139,
     TITLE_BOX = 140,
     TURNS_MAX = 30,
@@ -76,7 +55,7 @@ constexpr uint16_t V = HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER;
     CFG(B, x, y, 25, 25, YES_PICTURE, 503, nullptr, ClickConfigEntry),                                                 \
         CFG(B, (x) + 30, y, 25, 25, NO_PICTURE, 341, nullptr, ClickConfigEntry)
 
-static Hotspot gConfigList[CONFIG_ENTRIES + 1] = {
+static Hotspot sConfigList[] = {
     EDITOR_BAR,
     CFG(HOTSPOT_ACTIVE | V, 336, 103, 393, 132, DESCRIPTION_PICTURE, 513, DrawDescriptionBox, ClickDescription), // 10
     CFG(HOTSPOT_ACTIVE | V, 34, 100, 254, 22, -1, 514, DrawTitle, ClickTitle),                                   // 11
@@ -106,6 +85,7 @@ static Hotspot gConfigList[CONFIG_ENTRIES + 1] = {
     CFG(HOTSPOT_GREYED, 0, 0, 800, 600, -1, -1, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sConfigList / sizeof sConfigList[0] == CONFIG_ENTRIES + 1, "one name per entry");
 static uint8_t sConfigHighlights[CONFIG_ENTRIES];
 
 // Labels: text box -> interface text.
@@ -142,30 +122,30 @@ bool ApplyConfigEntry(int entry) {
     uint8_t& brilliant = h.victoryTurns[0];
     uint8_t& victory = h.victoryTurns[1];
     switch (entry) {
-    case E_DAY: h.day = int16_t(h.day >= DaysInMonth(h.month, h.year) ? 1 : h.day + 1); return true;
-    case E_DAY + 1: h.day = int16_t(h.day <= 1 ? DaysInMonth(h.month, h.year) : h.day - 1); return true;
-    case E_MONTH:
+    case CONFIG_DAY: h.day = int16_t(h.day >= DaysInMonth(h.month, h.year) ? 1 : h.day + 1); return true;
+    case CONFIG_DAY + CONFIG_LOWER: h.day = int16_t(h.day <= 1 ? DaysInMonth(h.month, h.year) : h.day - 1); return true;
+    case CONFIG_MONTH:
         h.month = int16_t(h.month >= 12 ? 1 : h.month + 1);
         ClampDay();
         return true;
-    case E_MONTH + 1:
+    case CONFIG_MONTH + CONFIG_LOWER:
         h.month = int16_t(h.month <= 1 ? 12 : h.month - 1);
         ClampDay();
         return true;
-    case E_YEAR:
+    case CONFIG_YEAR:
         h.year = int16_t(h.year >= 127 ? 0 : h.year + 1);
         ClampDay();
         return true;
-    case E_YEAR + 1:
+    case CONFIG_YEAR + CONFIG_LOWER:
         h.year = int16_t(h.year <= 0 ? 127 : h.year - 1);
         ClampDay();
         return true;
-    case E_TOTAL:
+    case CONFIG_TOTAL:
         if (h.totalTurns >= TURNS_MAX)
             return false;
         SetTotalTurns(h.totalTurns + 1);
         return true;
-    case E_TOTAL + 1:
+    case CONFIG_TOTAL + CONFIG_LOWER:
         if (h.totalTurns <= 1)
             return false;
         SetTotalTurns(h.totalTurns - 1);
@@ -174,7 +154,7 @@ bool ApplyConfigEntry(int entry) {
         if (brilliant > h.totalTurns)
             brilliant = h.totalTurns;
         return true;
-    case E_BRILLIANT:
+    case CONFIG_BRILLIANT:
         if (brilliant >= TURNS_MAX)
             return false;
         brilliant++;
@@ -182,62 +162,62 @@ bool ApplyConfigEntry(int entry) {
         if (brilliant > victory)
             victory = brilliant;
         return true;
-    case E_BRILLIANT + 1:
+    case CONFIG_BRILLIANT + CONFIG_LOWER:
         if (brilliant < 2)
             return false;
         brilliant--;
         return true;
-    case E_VICTORY:
+    case CONFIG_VICTORY:
         if (victory >= TURNS_MAX)
             return false;
         victory++;
         RaiseTotalTo(victory);
         return true;
-    case E_VICTORY + 1:
+    case CONFIG_VICTORY + CONFIG_LOWER:
         if (victory < 2)
             return false;
         victory--;
         if (brilliant > victory)
             brilliant = victory;
         return true;
-    case E_AIR:
-    case E_AIR_SIDE0 + 1:
+    case CONFIG_AIR:
+    case CONFIG_AIR_SIDE0 + CONFIG_LOWER:
         if (h.startAirLevel >= 100)
             return false;
         h.startAirLevel = uint8_t(h.startAirLevel / 5 * 5 + 5);
         return true;
-    case E_AIR + 1:
-    case E_AIR_SIDE0:
+    case CONFIG_AIR + CONFIG_LOWER:
+    case CONFIG_AIR_SIDE0:
         if (h.startAirLevel == 0)
             return false;
         h.startAirLevel = uint8_t(h.startAirLevel - (h.startAirLevel % 5 ? h.startAirLevel % 5 : 5));
         return true;
-    case E_FIRST_DAY_YES: h.firstTurnDay = 1; return true;
-    case E_FIRST_DAY_NO: h.firstTurnDay = 0; return true;
-    case E_OFFENSE1_YES:
+    case CONFIG_FIRST_DAY_YES: h.firstTurnDay = 1; return true;
+    case CONFIG_FIRST_DAY_NO: h.firstTurnDay = 0; return true;
+    case CONFIG_OFFENSE1_YES:
         h.offense[1] = 1;
         ApplySideOffense();
         return true;
-    case E_OFFENSE1_NO:
+    case CONFIG_OFFENSE1_NO:
         h.offense[1] = 0;
         ApplySideOffense();
         return true;
-    case E_OFFENSE0_YES:
+    case CONFIG_OFFENSE0_YES:
         h.offense[0] = 1;
         ApplySideOffense();
         return true;
-    case E_OFFENSE0_NO:
+    case CONFIG_OFFENSE0_NO:
         h.offense[0] = 0;
         ApplySideOffense();
         return true;
     default: break;
     }
-    if (entry >= E_LATITUDE && entry < E_SKY)
-        h.latitude = uint8_t(entry - E_LATITUDE);
-    else if (entry >= E_SKY && entry < E_GROUND)
-        h.sky = uint8_t(entry - E_SKY);
-    else if (entry >= E_GROUND && entry < E_FIRST_DAY_YES)
-        h.ground = uint8_t(entry - E_GROUND);
+    if (entry >= CONFIG_LATITUDE && entry < CONFIG_SKY)
+        h.latitude = uint8_t(entry - CONFIG_LATITUDE);
+    else if (entry >= CONFIG_SKY && entry < CONFIG_GROUND)
+        h.sky = uint8_t(entry - CONFIG_SKY);
+    else if (entry >= CONFIG_GROUND && entry < CONFIG_FIRST_DAY_YES)
+        h.ground = uint8_t(entry - CONFIG_GROUND);
     else
         return false;
     return true;
@@ -246,14 +226,14 @@ bool ApplyConfigEntry(int entry) {
 int ConfigValueOf(int valueEntry) {
     const ScenarioHeader& h = gScenarioHeader;
     switch (valueEntry) {
-    case E_DAY + 2: return h.day;
-    case E_MONTH + 2: return h.month;
-    case E_YEAR + 2: return h.year;
-    case E_TOTAL + 2: return h.totalTurns;
-    case E_BRILLIANT + 2: return h.victoryTurns[0];
-    case E_VICTORY + 2: return h.victoryTurns[1];
-    case E_AIR + 2: return h.startAirLevel;
-    case E_AIR_SIDE0 + 2: return 100 - h.startAirLevel;
+    case CONFIG_DAY + CONFIG_VALUE: return h.day;
+    case CONFIG_MONTH + CONFIG_VALUE: return h.month;
+    case CONFIG_YEAR + CONFIG_VALUE: return h.year;
+    case CONFIG_TOTAL + CONFIG_VALUE: return h.totalTurns;
+    case CONFIG_BRILLIANT + CONFIG_VALUE: return h.victoryTurns[0];
+    case CONFIG_VICTORY + CONFIG_VALUE: return h.victoryTurns[1];
+    case CONFIG_AIR + CONFIG_VALUE: return h.startAirLevel;
+    case CONFIG_AIR_SIDE0 + CONFIG_VALUE: return 100 - h.startAirLevel;
     default: return 0;
     }
 }
@@ -262,28 +242,28 @@ int ConfigValueOf(int valueEntry) {
 static void ShowChoices() {
     const ScenarioHeader& h = gScenarioHeader;
     auto mark = [](int e, bool on) {
-        uint16_t& f = gConfigList[e].flags;
+        uint16_t& f = sConfigList[e].flags;
         bool was = f & HOTSPOT_CHECKED;
         f = uint16_t(on ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
-        if (was != on && gHotspotList == gConfigList)
+        if (was != on && gHotspotList == sConfigList)
             RedrawHotspot(e);
     };
     for (int i = 0; i < 5; i++)
-        mark(E_LATITUDE + i, h.latitude == i);
+        mark(CONFIG_LATITUDE + i, h.latitude == i);
     for (int i = 0; i < 4; i++)
-        mark(E_SKY + i, h.sky == i);
+        mark(CONFIG_SKY + i, h.sky == i);
     for (int i = 0; i < 2; i++)
-        mark(E_GROUND + i, h.ground == i);
-    mark(E_FIRST_DAY_YES, h.firstTurnDay == 1);
-    mark(E_FIRST_DAY_NO, h.firstTurnDay != 1);
-    mark(E_OFFENSE1_YES, h.offense[1] != 0);
-    mark(E_OFFENSE1_NO, h.offense[1] == 0);
-    mark(E_OFFENSE0_YES, h.offense[0] != 0);
-    mark(E_OFFENSE0_NO, h.offense[0] == 0);
+        mark(CONFIG_GROUND + i, h.ground == i);
+    mark(CONFIG_FIRST_DAY_YES, h.firstTurnDay == 1);
+    mark(CONFIG_FIRST_DAY_NO, h.firstTurnDay != 1);
+    mark(CONFIG_OFFENSE1_YES, h.offense[1] != 0);
+    mark(CONFIG_OFFENSE1_NO, h.offense[1] == 0);
+    mark(CONFIG_OFFENSE0_YES, h.offense[0] != 0);
+    mark(CONFIG_OFFENSE0_NO, h.offense[0] == 0);
 }
 
 static void DrawValue(int index) {
-    const Hotspot& h = gConfigList[index];
+    const Hotspot& h = sConfigList[index];
     DrawTarget t = {h.left + 7, h.top + 6, h.right - 7, h.bottom - 5, gBackBuffer};
     SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintCentered(0, 0, t.right - t.left, t.bottom - t.top, &t, "%d", ConfigValueOf(index));
@@ -308,8 +288,9 @@ static void ClickConfigEntry() {
         return;
     ShowChoices();
     // The value box of the stepper, and the linked limits.
-    for (int v :
-         {E_DAY + 2, E_MONTH + 2, E_YEAR + 2, E_TOTAL + 2, E_BRILLIANT + 2, E_VICTORY + 2, E_AIR + 2, E_AIR_SIDE0 + 2})
+    for (int v : {CONFIG_DAY + CONFIG_VALUE, CONFIG_MONTH + CONFIG_VALUE, CONFIG_YEAR + CONFIG_VALUE,
+                  CONFIG_TOTAL + CONFIG_VALUE, CONFIG_BRILLIANT + CONFIG_VALUE, CONFIG_VICTORY + CONFIG_VALUE,
+                  CONFIG_AIR + CONFIG_VALUE, CONFIG_AIR_SIDE0 + CONFIG_VALUE})
         RedrawHotspot(v);
     ResetEditorHover();
 }
@@ -332,7 +313,7 @@ static void ClickTitle() {
         return;
     if (!gEntryCancelled)
         SetScenarioTitle(gEntryBuffer);
-    RedrawHotspot(E_TITLE);
+    RedrawHotspot(CONFIG_TITLE);
     ReplayTextEntryClick();
     RequestRedraw(true);
 }
@@ -366,7 +347,7 @@ static void ClickDescription() {
             gScenarioDescription[n] = '\n';
         snprintf(text, sizeof text, "%s", gScenarioDescription);
     }
-    RedrawHotspot(E_DESCRIPTION);
+    RedrawHotspot(CONFIG_DESCRIPTION);
     ReplayTextEntryClick();
     RequestRedraw(true);
 }
@@ -375,11 +356,11 @@ static void ClickNext() { SetGameMode(GAME_MODE_EDITOR_PLAYERS, true); }
 
 static void InitGameConfigScreen() {
     gEditorActive = true;
-    SetHotspotList(gConfigList);
+    SetHotspotList(sConfigList);
     SetEditorHighlights(sConfigHighlights, CONFIG_ENTRIES);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
-    RefreshEditorBar(gConfigList);
+    RefreshEditorBar(sConfigList);
     ShowChoices();
     ApplySideOffense();
 }
@@ -389,7 +370,7 @@ static void DrawGameConfigScreen() {
         return;
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, 0, 0, 0);
-    DrawHotspotList(gConfigList);
+    DrawHotspotList(sConfigList);
     SelectTextColor(COLOUR_LIGHT_GREEN);
     for (const auto& l : LABELS)
         PrintTextBox(l[0], "%s", GetText(TEXT_GUI, l[1]));
@@ -399,16 +380,18 @@ static void DrawGameConfigScreen() {
 }
 
 void RegisterGameConfig() {
-    sConfigHighlights[E_DESCRIPTION] = HIGHLIGHT_CHECKED;
-    sConfigHighlights[E_TITLE] = HIGHLIGHT_ROW;
-    for (int e = E_DAY; e < E_NEXT; e++) {
-        bool value = e == E_DAY + 2 || e == E_MONTH + 2 || e == E_YEAR + 2 || e == E_TOTAL + 2 ||
-                     e == E_BRILLIANT + 2 || e == E_VICTORY + 2 || e == E_AIR + 2 || e == E_AIR_SIDE0 + 2;
-        bool choice = e >= E_LATITUDE && e < E_TOTAL;
-        sConfigHighlights[e] = value                           ? HIGHLIGHT_VALUE
-                               : choice || e >= E_OFFENSE1_YES ? HIGHLIGHT_CHOICE
-                                                               : HIGHLIGHT_BUTTON;
+    sConfigHighlights[CONFIG_DESCRIPTION] = HIGHLIGHT_CHECKED;
+    sConfigHighlights[CONFIG_TITLE] = HIGHLIGHT_ROW;
+    for (int e = CONFIG_DAY; e < CONFIG_NEXT; e++) {
+        bool value = e == CONFIG_DAY + CONFIG_VALUE || e == CONFIG_MONTH + CONFIG_VALUE ||
+                     e == CONFIG_YEAR + CONFIG_VALUE || e == CONFIG_TOTAL + CONFIG_VALUE ||
+                     e == CONFIG_BRILLIANT + CONFIG_VALUE || e == CONFIG_VICTORY + CONFIG_VALUE ||
+                     e == CONFIG_AIR + CONFIG_VALUE || e == CONFIG_AIR_SIDE0 + CONFIG_VALUE;
+        bool choice = e >= CONFIG_LATITUDE && e < CONFIG_TOTAL;
+        sConfigHighlights[e] = value                                ? HIGHLIGHT_VALUE
+                               : choice || e >= CONFIG_OFFENSE1_YES ? HIGHLIGHT_CHOICE
+                                                                    : HIGHLIGHT_BUTTON;
     }
-    sConfigHighlights[E_NEXT] = HIGHLIGHT_BUTTON;
+    sConfigHighlights[CONFIG_NEXT] = HIGHLIGHT_BUTTON;
     RegisterGameMode(GAME_MODE_EDITOR_CONFIG, InitGameConfigScreen, DrawGameConfigScreen, LeaveEditor, PreGameProc);
 }

@@ -24,7 +24,7 @@
 #include "world/TextTables.h"
 #include "world/Values.h"
 
-enum { TOOL_ENTRIES = 15, E_LABELS = 2, E_LEAVE = 13, MAP_AREA = 14, GUI_QUIT_QUESTION = 578 };
+enum { GUI_QUIT_QUESTION = 578 };
 
 static void PressHexEditButton();
 static void RightClickHexEditButton();
@@ -39,7 +39,7 @@ static void RightClickMap();
 constexpr uint16_t ON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t OFF = HOTSPOT_VISIBLE | HOTSPOT_GREYED;
 
-static Hotspot gHexEditList[TOOL_ENTRIES + 1] = {
+static Hotspot sHexEditList[] = {
     TOOL(0, ON, 69, 120),
     TOOL(1, ON, 71, 121),
     TOOL(2, ON, 71, 136),
@@ -57,6 +57,7 @@ static Hotspot gHexEditList[TOOL_ENTRIES + 1] = {
     {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, ClickMap, RightClickMap, ShowHoverStatus},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sHexEditList / sizeof sHexEditList[0] == HEX_TOOL_ENTRIES + 1, "one name per entry");
 
 // The screen's shading: every hex dark, so the labelled ones stand out.
 static void DarkenAllHexes() {
@@ -67,7 +68,7 @@ static void DarkenAllHexes() {
 
 static void ToggleDeploymentLabels() {
     gMapEditor.showHexLabels = !gMapEditor.showHexLabels;
-    uint16_t& f = gHexEditList[E_LABELS].flags;
+    uint16_t& f = sHexEditList[HEX_TOOL_LABELS].flags;
     f = uint16_t(gMapEditor.showHexLabels ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
     if (gMapEditor.showHexLabels)
         DrawDeploymentLabels();
@@ -118,20 +119,20 @@ static void LeaveHexEditScreen() {
 
 static void PressHexEditButton() {
     switch (gActiveButton) {
-    case 0: OpenScenarioProperties(); break;
-    case 1: SaveEditedScenario(); break;
-    case E_LABELS: ToggleDeploymentLabels(); break;
-    case 3: RunCreateArmyDialog(); break;
-    case 4: OpenEditorDeployment(); return;
-    case 5:
+    case HEX_TOOL_PROPERTIES: OpenScenarioProperties(); break;
+    case HEX_TOOL_SAVE: SaveEditedScenario(); break;
+    case HEX_TOOL_LABELS: ToggleDeploymentLabels(); break;
+    case HEX_TOOL_CREATE_ARMY: RunCreateArmyDialog(); break;
+    case HEX_TOOL_DEPLOY: OpenEditorDeployment(); return;
+    case HEX_TOOL_CLEAR_VICTORY:
         if (Ask("Clear victory hexes", "Clear the victory mark of every hex?"))
             ClearVictoryHexes();
         break;
-    case 6:
+    case HEX_TOOL_CLEAR_DATA:
         if (Ask("Clear hex data", "Clear the data and the names of every hex?"))
             ClearAllHexData();
         break;
-    case E_LEAVE: LeaveHexEditScreen(); return;
+    case HEX_TOOL_LEAVE: LeaveHexEditScreen(); return;
     default: break;
     }
     RequestRedraw(true);
@@ -140,7 +141,7 @@ static void PressHexEditButton() {
 // A stray right click must not lose the editing: the quit is asked first.
 static void RightClickHexEditButton() {
     int e = gActiveButton;
-    if (e == 0 || (e >= 3 && e <= 6)) {
+    if (e == HEX_TOOL_PROPERTIES || (e >= HEX_TOOL_CREATE_ARMY && e <= HEX_TOOL_CLEAR_DATA)) {
         if (AskYesNo(GetText(TEXT_GUI, GUI_QUIT_QUESTION), true))
             endgame(__LINE__, "HexEditScreen");
         else
@@ -168,9 +169,9 @@ static void RightClickMap() {
 
 static void EnterHexEditScreen() {
     SetShadingHook(DarkenAllHexes);
-    SetHotspotList(gHexEditList);
+    SetHotspotList(sHexEditList);
     SetHelpHotspot(-1);
-    uint16_t& f = gHexEditList[E_LABELS].flags;
+    uint16_t& f = sHexEditList[HEX_TOOL_LABELS].flags;
     f = uint16_t(gMapEditor.showHexLabels ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
     if (!gHexGridOn)
         ToggleHexGridNoButton();

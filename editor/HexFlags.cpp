@@ -19,23 +19,7 @@
 
 HexFlagsState gHexFlags;
 
-enum {
-    E_NEXT_PLAYER,
-    E_PREVIOUS_PLAYER,
-    E_PLAYER_MARK,
-    E_TOOL_FIRST,
-    E_PURCHASE = 7,
-    E_UNIT_LIST,
-    E_STRATEGIC,
-    E_DEPLOY,
-    E_SCHEDULE,
-    E_CHOOSER,
-    E_MENU,
-    E_MAP,
-    HEX_FLAG_ENTRIES,
-    PLAYER_MARK_FRAME = 6,
-    BUTTON_MARK_FRAME = 67
-};
+enum { PLAYER_MARK_FRAME = 6, BUTTON_MARK_FRAME = 67 };
 
 static int Owner(uint32_t f) { return int((f & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT); }
 
@@ -122,7 +106,7 @@ constexpr uint16_t ON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
     }
 #define HF_TOOL(t, pic, help) HF(ON | HOTSPOT_DRAW_AFTER, 610, t, int16_t((t) + 24), pic, help, DrawButtonMark)
 
-static Hotspot gHexFlagList[HEX_FLAG_ENTRIES + 1] = {
+static Hotspot sHexFlagList[] = {
     HF(ON, 613, 31, 41, 110, -1, nullptr),
     HF(ON, 613, 63, 76, 109, -1, nullptr),
     {HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 608, 43, 635, 63, 40, -1, 0, nullptr, DrawPlayerMark, nullptr, nullptr,
@@ -141,16 +125,17 @@ static Hotspot gHexFlagList[HEX_FLAG_ENTRIES + 1] = {
     {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, ClickHexFlagMap, nullptr, HoverHexFlagMap},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sHexFlagList / sizeof sHexFlagList[0] == HEX_FLAG_ENTRIES + 1, "one name per entry");
 
 static void DrawPlayerMark(int index) {
-    DrawShape(&gScreenTarget, &gEditScenarioShapes, PLAYER_MARK_FRAME + gHexFlags.player, gHexFlagList[index].left + 10,
-              gHexFlagList[index].top + 6);
+    DrawShape(&gScreenTarget, &gEditScenarioShapes, PLAYER_MARK_FRAME + gHexFlags.player, sHexFlagList[index].left + 10,
+              sHexFlagList[index].top + 6);
 }
 
 // The buttons that share the plain picture carry a mark of what they do.
 static void DrawButtonMark(int index) {
     static const int8_t MARK[HEX_FLAG_ENTRIES] = {-1, -1, -1, 0, 1, 2, 3, -1, 4, -1, -1, 5, 6, -1, -1};
-    const Hotspot& h = gHexFlagList[index];
+    const Hotspot& h = sHexFlagList[index];
     int w, hgt, frame = BUTTON_MARK_FRAME + MARK[index];
     if (MARK[index] >= 0 && GetShapeSize(&gEditScenarioShapes, frame, &w, &hgt))
         DrawShape(&gScreenTarget, &gEditScenarioShapes, frame, (h.left + h.right + 1 - w) / 2,
@@ -159,10 +144,10 @@ static void DrawButtonMark(int index) {
 
 static void ShowTool() {
     for (int i = 0; i < 4; i++) {
-        uint16_t& f = gHexFlagList[E_TOOL_FIRST + i].flags;
+        uint16_t& f = sHexFlagList[HEX_FLAG_SUPPLY + i].flags;
         f = uint16_t(gHexFlags.tool == i + 1 ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
     }
-    uint16_t& s = gHexFlagList[E_STRATEGIC].flags;
+    uint16_t& s = sHexFlagList[HEX_FLAG_STRATEGIC].flags;
     s = uint16_t(gStrategicMap ? s | HOTSPOT_CHECKED : s & ~HOTSPOT_CHECKED);
     gDeployZoneRule = gHexFlags.tool == FLAG_TOOL_DEPLOY; // the zones show their players' flags
 }
@@ -180,23 +165,23 @@ static void LeaveTo(int mode) {
 static void PressHexFlagButton() {
     int e = gActiveButton;
     switch (e) {
-    case E_NEXT_PLAYER:
-    case E_PREVIOUS_PLAYER:
-        gHexFlags.player = uint8_t(StepFlagPlayer(e == E_NEXT_PLAYER));
+    case HEX_FLAG_NEXT_PLAYER:
+    case HEX_FLAG_PREVIOUS_PLAYER:
+        gHexFlags.player = uint8_t(StepFlagPlayer(e == HEX_FLAG_NEXT_PLAYER));
         gCurrentPlayer = gHexFlags.player;
         SetEditorPrestige(gHexFlags.player);
-        RedrawHotspot(E_PLAYER_MARK);
+        RedrawHotspot(HEX_FLAG_PLAYER_MARK);
         RedrawHexFlags(true, true);
         break;
-    case E_PURCHASE: LeaveTo(GAME_MODE_EDITOR_PURCHASE); return;
-    case E_UNIT_LIST: LeaveTo(GAME_MODE_EDITOR_UNIT_LIST); return;
-    case E_DEPLOY: LeaveTo(GAME_MODE_EDITOR_DEPLOY); return;
-    case E_SCHEDULE: LeaveTo(GAME_MODE_EDITOR_PRESTIGE); return;
-    case E_CHOOSER:
+    case HEX_FLAG_PURCHASE: LeaveTo(GAME_MODE_EDITOR_PURCHASE); return;
+    case HEX_FLAG_UNIT_LIST: LeaveTo(GAME_MODE_EDITOR_UNIT_LIST); return;
+    case HEX_FLAG_DEPLOY: LeaveTo(GAME_MODE_EDITOR_DEPLOY); return;
+    case HEX_FLAG_SCHEDULE: LeaveTo(GAME_MODE_EDITOR_PRESTIGE); return;
+    case HEX_FLAG_CHOOSER:
         gFogOfWar = 1;
         LeaveTo(GAME_MODE_EDITOR_SCENARIO_LIST);
         return;
-    case E_MENU:
+    case HEX_FLAG_MENU:
         gFogOfWar = 1;
         if (gStrategicMap)
             ToggleStrategicMap();
@@ -205,15 +190,15 @@ static void PressHexFlagButton() {
         gMenuReturnMode = GAME_MODE_EDITOR_HEX_FLAGS;
         LeaveTo(GAME_MODE_GAME_MENU);
         return;
-    case E_STRATEGIC:
+    case HEX_FLAG_STRATEGIC:
         ToggleStrategicMap();
         ShowTool();
         if (!gStrategicMap)
             RedrawHexFlags(true, true);
         break;
     default:
-        if (e >= E_TOOL_FIRST && e < E_TOOL_FIRST + 4 && gHexFlags.tool != e - E_TOOL_FIRST + 1) {
-            gHexFlags.tool = uint8_t(e - E_TOOL_FIRST + 1);
+        if (e >= HEX_FLAG_SUPPLY && e <= HEX_FLAG_ZONE && gHexFlags.tool != e - HEX_FLAG_SUPPLY + 1) {
+            gHexFlags.tool = uint8_t(e - HEX_FLAG_SUPPLY + 1);
             ShowTool();
             RedrawHexFlags(true, true);
         }
@@ -246,7 +231,7 @@ static void HoverHexFlagMap() {
 
 static void InitHexFlagScreen() {
     gEditorActive = true;
-    SetHotspotList(gHexFlagList);
+    SetHotspotList(sHexFlagList);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
     gFogOfWar = 0;

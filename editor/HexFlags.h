@@ -4,6 +4,27 @@
 
 enum : uint8_t { FLAG_TOOL_SUPPLY = 1, FLAG_TOOL_VICTORY, FLAG_TOOL_OWNER, FLAG_TOOL_DEPLOY };
 
+// The hex-flag screen's entries by index in its hotspot list: the flag player's buttons and mark, the
+// four tools, the routes out and the strategic map's toggle, the map.
+enum HexFlagEntry : int {
+    HEX_FLAG_NEXT_PLAYER,
+    HEX_FLAG_PREVIOUS_PLAYER,
+    HEX_FLAG_PLAYER_MARK,
+    HEX_FLAG_SUPPLY,
+    HEX_FLAG_VICTORY,
+    HEX_FLAG_OWNER,
+    HEX_FLAG_ZONE,
+    HEX_FLAG_PURCHASE,
+    HEX_FLAG_UNIT_LIST,
+    HEX_FLAG_STRATEGIC,
+    HEX_FLAG_DEPLOY,
+    HEX_FLAG_SCHEDULE,
+    HEX_FLAG_CHOOSER,
+    HEX_FLAG_MENU,
+    HEX_FLAG_MAP,
+    HEX_FLAG_ENTRIES,
+};
+
 // The hex flags screen's state.
 struct HexFlagsState {
     uint8_t player = 0;             // kept between visits

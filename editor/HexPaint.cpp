@@ -29,23 +29,7 @@
 
 HexPaintState gHexPaint;
 
-enum {
-    E_NEXT_COUNTRY = 10,
-    E_PREVIOUS_COUNTRY = 11,
-    E_TOOL_FIRST = 12,
-    E_FLAG_TOOL = 13,
-    E_AIR = 17,
-    E_STRATEGIC = 18,
-    E_FORCES = 19,
-    E_PURCHASE = 20,
-    E_DEPLOY = 21,
-    E_NEXT = 22,
-    E_HEX_FLAGS = 23,
-    E_MAP = 24,
-    HEX_ENTRIES = 26,
-    GROUND_CLASSES = 10,
-    ENTRENCH_MAX = 5
-};
+enum { GROUND_CLASSES = 10, ENTRENCH_MAX = 5 };
 
 static bool NeverClaimed(int t) {
     return t == TERRAIN_OCEAN || t == TERRAIN_ESCARPMENT || t == TERRAIN_IMPASSABLE_RIVER || t == TERRAIN_LAKE;
@@ -158,7 +142,7 @@ static void DrawFlagTool(int index);
 #define HP_BUTTON(l, t, r, b, pic, help)                                                                               \
     HP(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, l, t, r, b, pic, help, nullptr, ClickHexEntry, nullptr, ShowHotspotHelp)
 
-static Hotspot gHexPaintList[HEX_ENTRIES + 1] = {
+static Hotspot sHexPaintList[] = {
     EDITOR_BAR,
     HP_BUTTON(762, 74, 778, 82, 109, 199),
     HP_BUTTON(762, 32, 778, 40, 110, 198),
@@ -179,13 +163,14 @@ static Hotspot gHexPaintList[HEX_ENTRIES + 1] = {
     HP(HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, nullptr, nullptr, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sHexPaintList / sizeof sHexPaintList[0] == HEX_PAINT_ENTRIES + 1, "one name per entry");
 
 static void DrawFlagTool(int index) {
     int p = gCurrentPlayer;
     int nation = p >= 0 && p < MAX_PLAYERS ? gScenarioHeader.players[p].nations[gHexPaint.countrySlot] : 0;
     if (nation > 0)
-        DrawShape(&gScreenTarget, &gFlagShapes, nation - 1, gHexPaintList[index].left + 6,
-                  gHexPaintList[index].top + 6);
+        DrawShape(&gScreenTarget, &gFlagShapes, nation - 1, sHexPaintList[index].left + 6,
+                  sHexPaintList[index].top + 6);
 }
 
 void RedrawHexFlags(bool erase, bool shade) {
@@ -204,7 +189,7 @@ void RedrawHexFlags(bool erase, bool shade) {
 
 static void ShowTools() {
     for (int i = 0; i < 5; i++) {
-        uint16_t& f = gHexPaintList[E_TOOL_FIRST + i].flags;
+        uint16_t& f = sHexPaintList[HEX_PAINT_VICTORY + i].flags;
         f = uint16_t(gHexPaint.tool == i + 1 ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
     }
 }
@@ -213,12 +198,12 @@ static void ClickHexEntry() {
     int e = gActiveButton, p = gCurrentPlayer;
     const uint8_t* nations = p >= 0 && p < MAX_PLAYERS ? gScenarioHeader.players[p].nations : nullptr;
     switch (e) {
-    case E_NEXT_COUNTRY: {
+    case HEX_PAINT_NEXT_COUNTRY: {
         int next = gHexPaint.countrySlot + 1;
         gHexPaint.countrySlot = int8_t(next >= NATIONS_PER_PLAYER || !nations || !nations[next] ? 0 : next);
         break;
     }
-    case E_PREVIOUS_COUNTRY:
+    case HEX_PAINT_PREVIOUS_COUNTRY:
         if (--gHexPaint.countrySlot < 0) {
             gHexPaint.countrySlot = 0;
             for (int s = NATIONS_PER_PLAYER - 1; s > 0 && nations; s--)
@@ -228,20 +213,20 @@ static void ClickHexEntry() {
                 }
         }
         break;
-    case E_AIR:
+    case HEX_PAINT_AIR:
         gAirLayer = !gAirLayer;
-        ToggleButtonChecked(E_AIR);
+        ToggleButtonChecked(HEX_PAINT_AIR);
         HookRedrawMapObjects(false, false);
         break;
-    case E_STRATEGIC:
+    case HEX_PAINT_STRATEGIC:
         ToggleStrategicMap();
-        ToggleButtonChecked(E_STRATEGIC);
+        ToggleButtonChecked(HEX_PAINT_STRATEGIC);
         break;
-    case E_FORCES: SetGameMode(GAME_MODE_EDITOR_FORCE_LIST, true); return;
-    case E_PURCHASE: SetGameMode(GAME_MODE_EDITOR_PURCHASE, true); return;
-    case E_DEPLOY: SetGameMode(GAME_MODE_EDITOR_DEPLOY, true); return;
-    case E_HEX_FLAGS: SetGameMode(GAME_MODE_EDITOR_HEX_FLAGS, true); return;
-    case E_NEXT:
+    case HEX_PAINT_FORCES: SetGameMode(GAME_MODE_EDITOR_FORCE_LIST, true); return;
+    case HEX_PAINT_PURCHASE: SetGameMode(GAME_MODE_EDITOR_PURCHASE, true); return;
+    case HEX_PAINT_DEPLOY: SetGameMode(GAME_MODE_EDITOR_DEPLOY, true); return;
+    case HEX_PAINT_HEX_FLAGS: SetGameMode(GAME_MODE_EDITOR_HEX_FLAGS, true); return;
+    case HEX_PAINT_NEXT:
         if (NextEditorMode() == GAME_MODE_EDITOR_PLAYER_HEXES) {
             gCurrentPlayer++;
             ReenterGameMode(); // the next player's prestige, bar and buttons
@@ -254,8 +239,9 @@ static void ClickHexEntry() {
         }
         return;
     default:
-        if (e >= E_TOOL_FIRST && e < E_TOOL_FIRST + 5) {
-            gHexPaint.tool = uint8_t(gHexPaint.tool == e - E_TOOL_FIRST + 1 ? PAINT_NONE : e - E_TOOL_FIRST + 1);
+        if (e >= HEX_PAINT_VICTORY && e <= HEX_PAINT_TRIGGER) {
+            int tool = e - HEX_PAINT_VICTORY + 1;
+            gHexPaint.tool = uint8_t(gHexPaint.tool == tool ? PAINT_NONE : tool);
             ShowTools();
         }
         break;
@@ -267,7 +253,7 @@ static void ClickMap() {
     if (gStrategicMap) {
         ScrollToStrategicPoint(gMouseX, gMouseY);
         ToggleStrategicMap();
-        gHexPaintList[E_STRATEGIC].flags &= ~HOTSPOT_CHECKED;
+        sHexPaintList[HEX_PAINT_STRATEGIC].flags &= ~HOTSPOT_CHECKED;
         RequestRedraw(true);
         return;
     }
@@ -299,7 +285,7 @@ static void PlayerHexesCommand(int command) {
 
 static void InitPlayerEditorScreen() {
     gEditorActive = true;
-    SetHotspotList(gHexPaintList);
+    SetHotspotList(sHexPaintList);
     SetEditorHighlights(nullptr, 0);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
@@ -308,11 +294,11 @@ static void InitPlayerEditorScreen() {
     gHexPaint.countrySlot = 0;
     SetEditorPrestige(gCurrentPlayer);
     gFogOfWar = 0;
-    RefreshEditorBar(gHexPaintList);
-    SetListButtonActive(gHexPaintList, 1, false);
+    RefreshEditorBar(sHexPaintList);
+    SetListButtonActive(sHexPaintList, BAR_MAP, false);
     bool toSave = NextEditorMode() == GAME_MODE_SAVE_SCENARIO;
-    bool nextSlotOn = !toSave && (gHexPaintList[4 + gCurrentPlayer + 1].flags & HOTSPOT_ACTIVE);
-    SetListButtonActive(gHexPaintList, E_NEXT, toSave || nextSlotOn);
+    bool nextSlotOn = !toSave && (sHexPaintList[BAR_HEXES_1 + gCurrentPlayer + 1].flags & HOTSPOT_ACTIVE);
+    SetListButtonActive(sHexPaintList, HEX_PAINT_NEXT, toSave || nextSlotOn);
     ShowTools();
     if (gStrategicMap)
         ToggleStrategicMap();

@@ -4,6 +4,29 @@
 
 enum : uint8_t { PAINT_NONE, PAINT_VICTORY, PAINT_FLAG, PAINT_SUPPLY, PAINT_ENTRENCH, PAINT_TRIGGER };
 
+// The player-hex screen's entries by index in its hotspot list, after the editor bar: the flag's
+// country buttons, the five tools (in the order of the paint tools), the air layer, the strategic
+// map, the routes out, next, the map, the whole screen.
+enum HexPaintEntry : int {
+    HEX_PAINT_NEXT_COUNTRY = 10,
+    HEX_PAINT_PREVIOUS_COUNTRY,
+    HEX_PAINT_VICTORY,
+    HEX_PAINT_FLAG,
+    HEX_PAINT_SUPPLY,
+    HEX_PAINT_ENTRENCH,
+    HEX_PAINT_TRIGGER,
+    HEX_PAINT_AIR,
+    HEX_PAINT_STRATEGIC,
+    HEX_PAINT_FORCES,
+    HEX_PAINT_PURCHASE,
+    HEX_PAINT_DEPLOY,
+    HEX_PAINT_NEXT,
+    HEX_PAINT_HEX_FLAGS,
+    HEX_PAINT_MAP,
+    HEX_PAINT_SCREEN,
+    HEX_PAINT_ENTRIES,
+};
+
 // The hex paint screen's state.
 struct HexPaintState {
     uint8_t tool = PAINT_NONE; // kept between visits

@@ -21,11 +21,6 @@
 #include <cstring>
 
 enum {
-    FIRST_ROW = 10,
-    PAGE_UP = 23,
-    PAGE_DOWN = 24,
-    OK_ENTRY = 25,
-    LOAD_MAP_ENTRIES = 27,
     LIST_ROW_PICTURE = 155,
     GUI_HEADING = 538,
 };
@@ -45,7 +40,7 @@ static void DrawRowText(int index);
     LM_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 81, int16_t(119 + 33 * (k)), 346,                  \
              int16_t(145 + 33 * (k)), LIST_ROW_PICTURE, -1, DrawRowText, ClickRow)
 
-static Hotspot gLoadMapList[LOAD_MAP_ENTRIES + 1] = {
+static Hotspot sLoadMapList[] = {
     EDITOR_BAR,
     LM_ROW(0),
     LM_ROW(1),
@@ -66,6 +61,7 @@ static Hotspot gLoadMapList[LOAD_MAP_ENTRIES + 1] = {
     LM_ENTRY(HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sLoadMapList / sizeof sLoadMapList[0] == LOAD_MAP_ENTRIES + 1, "one name per entry");
 static uint8_t sLoadMapHighlights[LOAD_MAP_ENTRIES];
 
 int LoadMapListCount() { return sMapCount; }
@@ -98,8 +94,8 @@ static void BuildMapList() {
 }
 
 static void DrawRowText(int index) {
-    const Hotspot& h = gLoadMapList[index];
-    int entry = sMapListScroll + index - FIRST_ROW;
+    const Hotspot& h = sLoadMapList[index];
+    int entry = sMapListScroll + index - LOAD_MAP_FIRST_ROW;
     if (entry < 0 || entry >= sMapCount)
         return;
     DrawTarget t = {h.left, h.top, h.right, h.bottom, gBackBuffer};
@@ -111,15 +107,15 @@ static void DrawRowText(int index) {
 }
 
 static void DrawRows() {
-    for (int e = FIRST_ROW; e < FIRST_ROW + int(LOAD_MAP_ROWS); e++) {
-        SetHotspotFlag(gLoadMapList[e], HOTSPOT_CHECKED, sMapListScroll + e - FIRST_ROW == sMapListSelection);
+    for (int e = LOAD_MAP_FIRST_ROW; e < LOAD_MAP_FIRST_ROW + int(LOAD_MAP_ROWS); e++) {
+        SetHotspotFlag(sLoadMapList[e], HOTSPOT_CHECKED, sMapListScroll + e - LOAD_MAP_FIRST_ROW == sMapListSelection);
         RedrawHotspot(e);
     }
     ResetEditorHover();
 }
 
 static void ClickRow() {
-    int entry = sMapListScroll + gActiveButton - FIRST_ROW;
+    int entry = sMapListScroll + gActiveButton - LOAD_MAP_FIRST_ROW;
     if (entry >= sMapCount)
         return;
     sMapListSelection = int16_t(entry);
@@ -139,7 +135,7 @@ void PageLoadMapList(bool up) {
         DrawRows();
 }
 
-static void ClickPage() { PageLoadMapList(gActiveButton == PAGE_UP); }
+static void ClickPage() { PageLoadMapList(gActiveButton == LOAD_MAP_PAGE_UP); }
 
 bool LoadSelectedMap(int index) {
     if (index < 0 || index >= sMapCount)
@@ -161,7 +157,7 @@ static void ClickOk() { LoadSelectedMap(sMapListSelection); }
 
 static void InitLoadMapScreen() {
     gEditorActive = true;
-    SetHotspotList(gLoadMapList);
+    SetHotspotList(sLoadMapList);
     SetEditorHighlights(sLoadMapHighlights, LOAD_MAP_ENTRIES);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY ||
         gLastGameMode == GAME_MODE_MESSAGE_PANEL)
@@ -169,7 +165,7 @@ static void InitLoadMapScreen() {
     BuildMapList();
     sMapListSelection = int16_t(sMapCount ? 0 : -1);
     sMapListScroll = 0;
-    RefreshEditorBar(gLoadMapList);
+    RefreshEditorBar(sLoadMapList);
 }
 
 static void LeaveLoadMapScreen() {
@@ -183,7 +179,7 @@ static void DrawLoadMapScreen() {
         return;
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, 0, 0, 0);
-    DrawHotspotList(gLoadMapList);
+    DrawHotspotList(sLoadMapList);
     SelectTextColor(COLOUR_LIGHT_GREEN);
     DrawTarget heading = {94, 103, 334, 116, gBackBuffer};
     PrintCentered(0, 0, 240, 13, &heading, "%s", GetText(TEXT_GUI, GUI_HEADING));
@@ -198,9 +194,10 @@ static void LoadMapListCommand(int command) {
 }
 
 void RegisterLoadMapScreen() {
-    for (int e = FIRST_ROW; e < FIRST_ROW + int(LOAD_MAP_ROWS); e++)
+    for (int e = LOAD_MAP_FIRST_ROW; e < LOAD_MAP_FIRST_ROW + int(LOAD_MAP_ROWS); e++)
         sLoadMapHighlights[e] = HIGHLIGHT_ROW;
-    sLoadMapHighlights[PAGE_UP] = sLoadMapHighlights[PAGE_DOWN] = sLoadMapHighlights[OK_ENTRY] = HIGHLIGHT_BUTTON;
+    sLoadMapHighlights[LOAD_MAP_PAGE_UP] = sLoadMapHighlights[LOAD_MAP_PAGE_DOWN] = sLoadMapHighlights[LOAD_MAP_OK] =
+        HIGHLIGHT_BUTTON;
     RegisterGameMode(GAME_MODE_EDITOR_LOAD_MAP, InitLoadMapScreen, DrawLoadMapScreen, LeaveLoadMapScreen, PreGameProc);
     gModeTable[GAME_MODE_EDITOR_LOAD_MAP].command = LoadMapListCommand;
 }

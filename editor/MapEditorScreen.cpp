@@ -15,7 +15,7 @@
 #include "world/State.h"
 #include "world/TextTables.h"
 
-enum { TOOL_ENTRIES = 15, MAP_AREA = 14, GUI_QUIT_QUESTION = 578, GUI_LEAVE_MAP_EDITOR = 515 };
+enum { GUI_QUIT_QUESTION = 578, GUI_LEAVE_MAP_EDITOR = 515 };
 
 static void PressMapEditorButton();
 static void PaintAtPointer();
@@ -28,7 +28,7 @@ static void PaintAtPointer();
 constexpr uint16_t ON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t OFF = HOTSPOT_VISIBLE | HOTSPOT_GREYED;
 
-static Hotspot gMapEditorList[TOOL_ENTRIES + 1] = {
+static Hotspot sMapEditorList[] = {
     TOOL(0, ON, 69, 127),
     TOOL(1, ON, 71, 128),
     TOOL(2, ON, 71, 129),
@@ -46,6 +46,7 @@ static Hotspot gMapEditorList[TOOL_ENTRIES + 1] = {
     {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, PaintAtPointer, nullptr, PaintAtPointer},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sMapEditorList / sizeof sMapEditorList[0] == MAP_TOOL_ENTRIES + 1, "one name per entry");
 
 static void ShowModeTexts() {
     SelectTextColor(COLOUR_LIGHT_GREEN);
@@ -83,35 +84,35 @@ static void LeaveMapEditor() { SetGameMode(GAME_MODE_EDITOR_MENU, true); }
 
 static void PressMapEditorButton() {
     switch (gActiveButton) {
-    case 0:
+    case MAP_TOOL_BRUSH:
         ChooseBrushTerrain();
         RedrawMapEditorPicture();
         break;
-    case 1: SaveMapWithChooser(); break;
-    case 2: OpenMapWithChooser(); break;
-    case 3: ChooseMapPicture(); break;
-    case 4:
+    case MAP_TOOL_SAVE: SaveMapWithChooser(); break;
+    case MAP_TOOL_OPEN: OpenMapWithChooser(); break;
+    case MAP_TOOL_PICTURE: ChooseMapPicture(); break;
+    case MAP_TOOL_LABELS:
         gMapEditor.showHexLabels = !gMapEditor.showHexLabels;
-        ToggleButtonChecked(4);
+        ToggleButtonChecked(MAP_TOOL_LABELS);
         RedrawMapEditorPicture();
         break;
-    case 5:
+    case MAP_TOOL_CLEAR_ROADS:
         if (DialogMessageBox("Clear roads", "Remove every road of the map?", MSGBOX_YES_NO) == DLG_IDYES) {
             ClearAllRoads();
             RedrawMapEditorPicture();
         }
         break;
-    case 6:
+    case MAP_TOOL_FILL:
         if (DialogMessageBox("Fill", "Paint the whole map with the brush?", MSGBOX_YES_NO) == DLG_IDYES) {
             FillMapWithBrush();
             RedrawMapEditorPicture();
         }
         break;
-    case 7:
+    case MAP_TOOL_ROADS:
         gMapEditor.mode = gMapEditor.mode == MAP_EDIT_ROAD ? MAP_EDIT_TERRAIN : MAP_EDIT_ROAD;
-        ToggleButtonChecked(7);
+        ToggleButtonChecked(MAP_TOOL_ROADS);
         break;
-    case 13: LeaveMapEditor(); return;
+    case MAP_TOOL_LEAVE: LeaveMapEditor(); return;
     default: break;
     }
     gLeftButtonDown = 0; // a dialog took the release
@@ -141,7 +142,7 @@ static int32_t MapEditorWndProc(uint32_t message, uint32_t wParam, int32_t lPara
     case WM_MOUSEMOVE:
         MainWndProc(message, wParam, lParam);
         // The held button paints on over the map, whatever entry the pointer came from.
-        if (gLeftButtonDown && scanbuttons(SCAN_HIT_TEST, gMouseX, gMouseY) && gActiveButton == MAP_AREA)
+        if (gLeftButtonDown && scanbuttons(SCAN_HIT_TEST, gMouseX, gMouseY) && gActiveButton == MAP_TOOL_MAP)
             PaintAtPointer();
         return 0;
     default: break;
@@ -152,14 +153,14 @@ static int32_t MapEditorWndProc(uint32_t message, uint32_t wParam, int32_t lPara
 static void InitMapEditorScreen() {
     gMapEditor.shiftDown = 0;
     gLeftButtonDown = gRightButtonDown = 0;
-    SetHotspotList(gMapEditorList);
+    SetHotspotList(sMapEditorList);
     SetHelpHotspot(-1);
     if (!gHexGridOn)
         ToggleHexGridNoButton();
     SetShadingHook(ShadeBrushTerrain);
-    uint16_t& labels = gMapEditorList[4].flags;
+    uint16_t& labels = sMapEditorList[MAP_TOOL_LABELS].flags;
     labels = uint16_t(gMapEditor.showHexLabels ? labels | HOTSPOT_CHECKED : labels & ~HOTSPOT_CHECKED);
-    uint16_t& road = gMapEditorList[7].flags;
+    uint16_t& road = sMapEditorList[MAP_TOOL_ROADS].flags;
     road = uint16_t(gMapEditor.mode == MAP_EDIT_ROAD ? road | HOTSPOT_CHECKED : road & ~HOTSPOT_CHECKED);
     RedrawMapEditorPicture();
 }

@@ -137,18 +137,6 @@ bool StepStartPrestige(int slot, bool up) {
 // ---- the screen ----
 
 enum {
-    E_PALETTE = 10,
-    E_COUNT = 30,
-    E_SIDE = 34,
-    E_COUNTRY = 42,
-    E_AIR_UP = 62,
-    E_AIR_DOWN = 66,
-    E_AIR = 70,
-    E_PRESTIGE_UP = 74,
-    E_PRESTIGE_DOWN = 78,
-    E_PRESTIGE = 82,
-    E_NEXT = 86,
-    PLAYERS_ENTRIES = 87,
     PALETTE_ROW = 10,
     ROW_TOP = 281,
     ROW_STEP = 41,
@@ -180,14 +168,24 @@ static const int16_t PALETTE_Y[2] = {159, 196};
 static const int16_t COUNTRY_X[NATIONS_PER_PLAYER] = {259, 317, 357, 397, 437};
 static const int16_t HEADING_XY[6][2] = {{114, 244}, {183, 244}, {258, 244}, {381, 244}, {592, 244}, {491, 244}};
 
-static Hotspot gPlayersList[PLAYERS_ENTRIES + 2];
+static Hotspot sPlayersList[PLAYERS_ENTRIES + 2];
+static_assert(int(PLAYERS_PALETTE) == int(EDITOR_BAR_ENTRIES) &&
+                  PLAYERS_COUNT == PLAYERS_PALETTE + int(PALETTE_COUNTRIES) + 1 &&
+                  PLAYERS_SIDE == PLAYERS_COUNT + MAX_PLAYERS && PLAYERS_COUNTRY == PLAYERS_SIDE + 2 * MAX_PLAYERS &&
+                  PLAYERS_AIR_UP == PLAYERS_COUNTRY + NATIONS_PER_PLAYER * MAX_PLAYERS &&
+                  PLAYERS_AIR_DOWN == PLAYERS_AIR_UP + MAX_PLAYERS && PLAYERS_AIR == PLAYERS_AIR_DOWN + MAX_PLAYERS &&
+                  PLAYERS_PRESTIGE_UP == PLAYERS_AIR + MAX_PLAYERS &&
+                  PLAYERS_PRESTIGE_DOWN == PLAYERS_PRESTIGE_UP + MAX_PLAYERS &&
+                  PLAYERS_PRESTIGE == PLAYERS_PRESTIGE_DOWN + MAX_PLAYERS &&
+                  PLAYERS_NEXT == PLAYERS_PRESTIGE + MAX_PLAYERS && PLAYERS_ENTRIES == PLAYERS_NEXT + 1,
+              "one name per entry");
 static uint8_t sPlayersHighlights[PLAYERS_ENTRIES];
 
 static int RowTop(int slot) { return ROW_TOP + ROW_STEP * slot; }
 
 // The panel under an entry, so a highlight or an old value goes.
 static void RestorePanel(int index) {
-    const Hotspot& h = gPlayersList[index];
+    const Hotspot& h = sPlayersList[index];
     DrawTarget t = {h.left, h.top, h.right, h.bottom, gBackBuffer};
     DrawShape(&t, &gStartBackgroundShapes, 0, -h.left, -h.top);
 }
@@ -218,29 +216,29 @@ static void PrintInField(const Hotspot& h, int value) {
 }
 
 static void DrawPaletteBox(int index) {
-    const Hotspot& h = gPlayersList[index];
+    const Hotspot& h = sPlayersList[index];
     DrawField(h);
-    DrawFlagIn(h, index - E_PALETTE);
+    DrawFlagIn(h, index - PLAYERS_PALETTE);
 }
 
 static void DrawCountBox(int index) {
-    const Hotspot& h = gPlayersList[index];
+    const Hotspot& h = sPlayersList[index];
     DrawField(h);
-    PrintInField(h, index - E_COUNT + 1);
+    PrintInField(h, index - PLAYERS_COUNT + 1);
 }
 
 static void DrawCountryBox(int index) {
-    const Hotspot& h = gPlayersList[index];
-    int slot = (index - E_COUNTRY) % MAX_PLAYERS, position = (index - E_COUNTRY) / MAX_PLAYERS;
+    const Hotspot& h = sPlayersList[index];
+    int slot = (index - PLAYERS_COUNTRY) % MAX_PLAYERS, position = (index - PLAYERS_COUNTRY) / MAX_PLAYERS;
     DrawField(h);
     if (Playing(slot))
         DrawFlagIn(h, gScenarioHeader.players[slot].nations[position]);
 }
 
 static void DrawValueBox(int index) {
-    const Hotspot& h = gPlayersList[index];
-    bool air = index < E_PRESTIGE;
-    int slot = index - (air ? E_AIR : E_PRESTIGE);
+    const Hotspot& h = sPlayersList[index];
+    bool air = index < PLAYERS_PRESTIGE;
+    int slot = index - (air ? PLAYERS_AIR : PLAYERS_PRESTIGE);
     DrawField(h);
     if (!Playing(slot))
         return;
@@ -249,60 +247,60 @@ static void DrawValueBox(int index) {
 }
 
 static void MarkChecked(int index, bool on) {
-    uint16_t& f = gPlayersList[index].flags;
+    uint16_t& f = sPlayersList[index].flags;
     f = uint16_t(on ? f | HOTSPOT_CHECKED : f & ~HOTSPOT_CHECKED);
 }
 
 // Every state from the scenario: the bar, the check marks, what a free slot cannot use.
 static void RefreshPlayersStates() {
-    Hotspot* list = gPlayersList;
+    Hotspot* list = sPlayersList;
     RefreshEditorBar(list);
     for (int k = 0; k <= PALETTE_COUNTRIES; k++)
-        MarkChecked(E_PALETTE + k, k == gPlayersScreen.paletteCountry);
+        MarkChecked(PLAYERS_PALETTE + k, k == gPlayersScreen.paletteCountry);
     int highest = 0;
     for (int s = 0; s < MAX_PLAYERS; s++)
         if (gPlayerTable[s].playing)
             highest = s;
     for (int k = 0; k < MAX_PLAYERS; k++)
-        MarkChecked(E_COUNT + k, k == highest);
-    SetListButtonActive(list, E_COUNT, false); // at least two slots play
+        MarkChecked(PLAYERS_COUNT + k, k == highest);
+    SetListButtonActive(list, PLAYERS_COUNT, false); // at least two slots play
     for (int s = 0; s < MAX_PLAYERS; s++) {
         bool on = Playing(s);
-        SetListButtonActive(list, E_AIR + s, on);
-        SetListButtonActive(list, E_PRESTIGE + s, on);
+        SetListButtonActive(list, PLAYERS_AIR + s, on);
+        SetListButtonActive(list, PLAYERS_PRESTIGE + s, on);
         for (int side = 0; side < 2; side++) {
-            SetListButtonActive(list, E_SIDE + 2 * s + side, on);
-            MarkChecked(E_SIDE + 2 * s + side, on && gPlayerTable[s].side == side);
+            SetListButtonActive(list, PLAYERS_SIDE + 2 * s + side, on);
+            MarkChecked(PLAYERS_SIDE + 2 * s + side, on && gPlayerTable[s].side == side);
         }
         for (int n = 0; n < NATIONS_PER_PLAYER; n++)
-            SetListButtonActive(list, E_COUNTRY + s + MAX_PLAYERS * n, on);
+            SetListButtonActive(list, PLAYERS_COUNTRY + s + MAX_PLAYERS * n, on);
     }
-    SetListButtonActive(list, E_NEXT, Playing(0) && gScenarioHeader.players[0].nations[0] != 0);
+    SetListButtonActive(list, PLAYERS_NEXT, Playing(0) && gScenarioHeader.players[0].nations[0] != 0);
 }
 
 static void ClickPlayersEntry() {
     int e = gActiveButton;
     bool changed = false, full = true;
-    if (e >= E_PALETTE && e < E_COUNT) {
-        gPlayersScreen.paletteCountry = int8_t(e - E_PALETTE);
+    if (e >= PLAYERS_PALETTE && e < PLAYERS_COUNT) {
+        gPlayersScreen.paletteCountry = int8_t(e - PLAYERS_PALETTE);
         changed = true;
-    } else if (e > E_COUNT && e < E_SIDE) {
-        if (SetPlayingSlots(e - E_COUNT + 1) && gCurrentMap >= 0)
+    } else if (e > PLAYERS_COUNT && e < PLAYERS_SIDE) {
+        if (SetPlayingSlots(e - PLAYERS_COUNT + 1) && gCurrentMap >= 0)
             RedrawHexFlags(true);
         changed = true;
-    } else if (e >= E_SIDE && e < E_COUNTRY) {
-        changed = SetSlotSide((e - E_SIDE) / 2, (e - E_SIDE) % 2);
-    } else if (e >= E_COUNTRY && e < E_AIR_UP) {
-        changed = ClickSlotCountry((e - E_COUNTRY) % MAX_PLAYERS, (e - E_COUNTRY) / MAX_PLAYERS);
-    } else if (e >= E_AIR_UP && e < E_AIR) {
-        int slot = (e - E_AIR_UP) % MAX_PLAYERS;
-        if (StepMaxAirPoints(slot, e < E_AIR_DOWN))
-            RedrawHotspot(E_AIR + slot);
+    } else if (e >= PLAYERS_SIDE && e < PLAYERS_COUNTRY) {
+        changed = SetSlotSide((e - PLAYERS_SIDE) / 2, (e - PLAYERS_SIDE) % 2);
+    } else if (e >= PLAYERS_COUNTRY && e < PLAYERS_AIR_UP) {
+        changed = ClickSlotCountry((e - PLAYERS_COUNTRY) % MAX_PLAYERS, (e - PLAYERS_COUNTRY) / MAX_PLAYERS);
+    } else if (e >= PLAYERS_AIR_UP && e < PLAYERS_AIR) {
+        int slot = (e - PLAYERS_AIR_UP) % MAX_PLAYERS;
+        if (StepMaxAirPoints(slot, e < PLAYERS_AIR_DOWN))
+            RedrawHotspot(PLAYERS_AIR + slot);
         full = false;
-    } else if (e >= E_PRESTIGE_UP && e < E_PRESTIGE) {
-        int slot = (e - E_PRESTIGE_UP) % MAX_PLAYERS;
-        if (StepStartPrestige(slot, e < E_PRESTIGE_DOWN))
-            RedrawHotspot(E_PRESTIGE + slot);
+    } else if (e >= PLAYERS_PRESTIGE_UP && e < PLAYERS_PRESTIGE) {
+        int slot = (e - PLAYERS_PRESTIGE_UP) % MAX_PLAYERS;
+        if (StepStartPrestige(slot, e < PLAYERS_PRESTIGE_DOWN))
+            RedrawHotspot(PLAYERS_PRESTIGE + slot);
         full = false;
     }
     if (changed && full) {
@@ -337,53 +335,53 @@ static void BuildPlayersList() {
     static const Hotspot BAR[EDITOR_BAR_ENTRIES] = {EDITOR_BAR};
     constexpr uint16_t B = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE;
     constexpr uint16_t F = B | HOTSPOT_DRAW_AFTER;
-    Hotspot* l = gPlayersList;
+    Hotspot* l = sPlayersList;
     uint8_t* kinds = sPlayersHighlights;
     for (int e = 0; e < EDITOR_BAR_ENTRIES; e++)
         l[e] = BAR[e];
     for (int k = 0; k <= PALETTE_COUNTRIES; k++) {
-        l[E_PALETTE + k] = Entry(F, PALETTE_X[k % PALETTE_ROW], PALETTE_Y[k / PALETTE_ROW], BOX_W, BOX_H, -1,
-                                 k ? k - 1 : HELP_ERASER, DrawPaletteBox, ClickPlayersEntry);
-        kinds[E_PALETTE + k] = HIGHLIGHT_CHOICE;
+        l[PLAYERS_PALETTE + k] = Entry(F, PALETTE_X[k % PALETTE_ROW], PALETTE_Y[k / PALETTE_ROW], BOX_W, BOX_H, -1,
+                                       k ? k - 1 : HELP_ERASER, DrawPaletteBox, ClickPlayersEntry);
+        kinds[PLAYERS_PALETTE + k] = HIGHLIGHT_CHOICE;
     }
     for (int s = 0; s < MAX_PLAYERS; s++) {
         int y = RowTop(s);
-        l[E_COUNT + s] = Entry(F, 119, y, BOX_W, VALUE_H, -1, -1, DrawCountBox, ClickPlayersEntry);
-        kinds[E_COUNT + s] = HIGHLIGHT_BUTTON;
+        l[PLAYERS_COUNT + s] = Entry(F, 119, y, BOX_W, VALUE_H, -1, -1, DrawCountBox, ClickPlayersEntry);
+        kinds[PLAYERS_COUNT + s] = HIGHLIGHT_BUTTON;
         for (int side = 0; side < 2; side++) {
-            l[E_SIDE + 2 * s + side] = Entry(B, side ? 207 : 172, y, 30, 30, SIDE_PICTURE + side, HELP_SIDE + side,
-                                             nullptr, ClickPlayersEntry);
-            kinds[E_SIDE + 2 * s + side] = HIGHLIGHT_BUTTON;
+            l[PLAYERS_SIDE + 2 * s + side] = Entry(B, side ? 207 : 172, y, 30, 30, SIDE_PICTURE + side,
+                                                   HELP_SIDE + side, nullptr, ClickPlayersEntry);
+            kinds[PLAYERS_SIDE + 2 * s + side] = HIGHLIGHT_BUTTON;
         }
         for (int n = 0; n < NATIONS_PER_PLAYER; n++) {
-            l[E_COUNTRY + s + MAX_PLAYERS * n] =
+            l[PLAYERS_COUNTRY + s + MAX_PLAYERS * n] =
                 Entry(F, COUNTRY_X[n], y, BOX_W, BOX_H, -1, n ? HELP_OTHER_COUNTRY : HELP_MAIN_COUNTRY, DrawCountryBox,
                       ClickPlayersEntry);
-            kinds[E_COUNTRY + s + MAX_PLAYERS * n] = HIGHLIGHT_CHOICE;
+            kinds[PLAYERS_COUNTRY + s + MAX_PLAYERS * n] = HIGHLIGHT_CHOICE;
         }
         int arrowY = y + (VALUE_H - ARROW_H) / 2;
-        l[E_AIR_UP + s] =
+        l[PLAYERS_AIR_UP + s] =
             Entry(B, 478, arrowY, ARROW_W, ARROW_H, RAISE_PICTURE, HELP_AIR_UP, nullptr, ClickPlayersEntry);
-        l[E_AIR_DOWN + s] =
+        l[PLAYERS_AIR_DOWN + s] =
             Entry(B, 542, arrowY, ARROW_W, ARROW_H, LOWER_PICTURE, HELP_AIR_DOWN, nullptr, ClickPlayersEntry);
-        l[E_AIR + s] = Entry(F, 498, y, 41, VALUE_H, -1, -1, DrawValueBox, nullptr);
-        kinds[E_AIR + s] = HIGHLIGHT_VALUE;
-        l[E_PRESTIGE_UP + s] =
+        l[PLAYERS_AIR + s] = Entry(F, 498, y, 41, VALUE_H, -1, -1, DrawValueBox, nullptr);
+        kinds[PLAYERS_AIR + s] = HIGHLIGHT_VALUE;
+        l[PLAYERS_PRESTIGE_UP + s] =
             Entry(B, 561, arrowY, ARROW_W, ARROW_H, RAISE_PICTURE, HELP_PRESTIGE_UP, nullptr, ClickPlayersEntry);
-        l[E_PRESTIGE_DOWN + s] =
+        l[PLAYERS_PRESTIGE_DOWN + s] =
             Entry(B, 643, arrowY, ARROW_W, ARROW_H, LOWER_PICTURE, HELP_PRESTIGE_DOWN, nullptr, ClickPlayersEntry);
-        l[E_PRESTIGE + s] = Entry(F, 581, y, 60, VALUE_H, -1, -1, DrawValueBox, nullptr);
-        kinds[E_PRESTIGE + s] = HIGHLIGHT_WIDE_VALUE;
+        l[PLAYERS_PRESTIGE + s] = Entry(F, 581, y, 60, VALUE_H, -1, -1, DrawValueBox, nullptr);
+        kinds[PLAYERS_PRESTIGE + s] = HIGHLIGHT_WIDE_VALUE;
     }
-    l[E_NEXT] = Entry(B, 633, 480, 26, 26, NEXT_PICTURE, HELP_NEXT, nullptr, ClickNext);
-    kinds[E_NEXT] = HIGHLIGHT_BUTTON;
+    l[PLAYERS_NEXT] = Entry(B, 633, 480, 26, 26, NEXT_PICTURE, HELP_NEXT, nullptr, ClickNext);
+    kinds[PLAYERS_NEXT] = HIGHLIGHT_BUTTON;
     l[PLAYERS_ENTRIES] = {HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
     l[PLAYERS_ENTRIES + 1] = {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
 }
 
 static void InitEditPlayersScreen() {
     gEditorActive = true;
-    SetHotspotList(gPlayersList);
+    SetHotspotList(sPlayersList);
     SetEditorHighlights(sPlayersHighlights, PLAYERS_ENTRIES);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
@@ -399,7 +397,7 @@ static void DrawEditPlayersScreen() {
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, 0, 0, 0);
     for (int k = 0; k < 6; k++)
         DrawShape(&gScreenTarget, &gEditorHeadingShapes, k, HEADING_XY[k][0], HEADING_XY[k][1]);
-    DrawHotspotList(gPlayersList);
+    DrawHotspotList(sPlayersList);
     gFullRedraw = 0;
     gDirtyOverflow = 1;
     ResetEditorHover();

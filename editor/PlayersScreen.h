@@ -10,6 +10,24 @@ enum : int {
     START_PRESTIGE_STEP = 500,
 };
 
+// The players screen's entries by index in its hotspot list, after the editor bar: the palette
+// (the eraser, then the countries), then per slot the player count, two sides, five countries
+// (by position, the slots side by side), the air and prestige steppers and their values; next.
+enum PlayersEntry : int {
+    PLAYERS_PALETTE = 10,
+    PLAYERS_COUNT = 30,
+    PLAYERS_SIDE = 34,
+    PLAYERS_COUNTRY = 42,
+    PLAYERS_AIR_UP = 62,
+    PLAYERS_AIR_DOWN = 66,
+    PLAYERS_AIR = 70,
+    PLAYERS_PRESTIGE_UP = 74,
+    PLAYERS_PRESTIGE_DOWN = 78,
+    PLAYERS_PRESTIGE = 82,
+    PLAYERS_NEXT = 86,
+    PLAYERS_ENTRIES = 87,
+};
+
 // The players screen's state.
 struct PlayersScreenState {
     int8_t paletteCountry = 0; // the palette's choice, 0 = eraser; 0 on every entry

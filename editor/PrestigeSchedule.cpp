@@ -47,13 +47,6 @@ bool StepScheduleAll(bool up) {
 // ---- the screen ----
 
 enum {
-    E_ALL = 30,
-    E_UP = 31,
-    E_ALL_UP = 61,
-    E_DOWN = 62,
-    E_ALL_DOWN = 92,
-    E_BACK = 93,
-    SCHEDULE_ENTRIES = 94,
     TURNS_PER_COLUMN = 6,
     COLUMN_STEP = 120,
     ROW_STEP = 27,
@@ -85,15 +78,20 @@ enum {
     VALUE_COLOUR = COLOUR_LIGHT_GREEN,
 };
 
-static Hotspot gScheduleList[SCHEDULE_ENTRIES + 2];
+static Hotspot sScheduleList[SCHEDULE_ENTRIES + 2];
+static_assert(SCHEDULE_ALL == PRESTIGE_TURNS && SCHEDULE_UP == SCHEDULE_ALL + 1 &&
+                  SCHEDULE_ALL_UP == SCHEDULE_UP + PRESTIGE_TURNS && SCHEDULE_DOWN == SCHEDULE_ALL_UP + 1 &&
+                  SCHEDULE_ALL_DOWN == SCHEDULE_DOWN + PRESTIGE_TURNS && SCHEDULE_BACK == SCHEDULE_ALL_DOWN + 1 &&
+                  SCHEDULE_ENTRIES == SCHEDULE_BACK + 1,
+              "one name per entry");
 
 static int ColumnX(int turn) { return COLUMN_STEP * (turn / TURNS_PER_COLUMN); }
 static int RowY(int turn) { return FIRST_ROW_Y + ROW_STEP * (turn % TURNS_PER_COLUMN); }
 
 // The background under an entry; a value box's text stands taller than the box.
 static void RestoreBackground(int index) {
-    const Hotspot& h = gScheduleList[index];
-    int bottom = index <= E_ALL ? h.top + TEXT_H - 1 : h.bottom;
+    const Hotspot& h = sScheduleList[index];
+    int bottom = index <= SCHEDULE_ALL ? h.top + TEXT_H - 1 : h.bottom;
     DrawTarget t = {h.left, h.top, h.right, bottom, gBackBuffer};
     DrawShape(&t, &gEditScenarioShapes, BACKGROUND_FRAME, -h.left, -h.top);
 }
@@ -102,13 +100,13 @@ static void DrawTurnValue(int index) {
     const int16_t* s = Schedule();
     if (!s)
         return;
-    const Hotspot& h = gScheduleList[index];
+    const Hotspot& h = sScheduleList[index];
     SelectTextColor(VALUE_COLOUR);
     PrintXY(h.left + BOX_W / 2 - 10, h.top, &gScreenTarget, "%d", s[index]);
 }
 
 static void DrawAllValue(int index) {
-    const Hotspot& h = gScheduleList[index];
+    const Hotspot& h = sScheduleList[index];
     DrawTarget t = {h.left, h.top, h.right, h.top + TEXT_H - 1, gBackBuffer};
     SelectTextColor(VALUE_COLOUR);
     PrintCentered(0, 0, BOX_W - 1, TEXT_H - 1, &t, "%d", gPrestigeSchedule.allValue);
@@ -116,13 +114,13 @@ static void DrawAllValue(int index) {
 
 static void ClickStep() {
     int e = gActiveButton;
-    if (e == E_ALL_UP || e == E_ALL_DOWN) {
-        if (StepScheduleAll(e == E_ALL_UP))
+    if (e == SCHEDULE_ALL_UP || e == SCHEDULE_ALL_DOWN) {
+        if (StepScheduleAll(e == SCHEDULE_ALL_UP))
             RequestRedraw(true);
         return;
     }
-    bool up = e < E_DOWN;
-    int turn = e - (up ? E_UP : E_DOWN);
+    bool up = e < SCHEDULE_DOWN;
+    int turn = e - (up ? SCHEDULE_UP : SCHEDULE_DOWN);
     if (StepScheduleTurn(turn, up))
         RedrawHotspot(turn);
 }
@@ -148,24 +146,24 @@ static Hotspot Entry(uint16_t flags, int l, int t, int w, int h, int picture, vo
 static void BuildScheduleList() {
     constexpr uint16_t V = HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER;
     constexpr uint16_t R = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_REPEAT;
-    Hotspot* l = gScheduleList;
+    Hotspot* l = sScheduleList;
     for (int t = 0; t < PRESTIGE_TURNS; t++) {
         int x = ColumnX(t), y = RowY(t);
         l[t] = Entry(V, BOX_X + x, y, BOX_W, BOX_H, -1, DrawTurnValue, nullptr);
-        l[E_UP + t] = Entry(R, UP_X + x, y - 1, ARROW_W, ARROW_H, RAISE_PICTURE, nullptr, ClickStep);
-        l[E_DOWN + t] = Entry(R, DOWN_X + x, y - 1, ARROW_W, ARROW_H, LOWER_PICTURE, nullptr, ClickStep);
+        l[SCHEDULE_UP + t] = Entry(R, UP_X + x, y - 1, ARROW_W, ARROW_H, RAISE_PICTURE, nullptr, ClickStep);
+        l[SCHEDULE_DOWN + t] = Entry(R, DOWN_X + x, y - 1, ARROW_W, ARROW_H, LOWER_PICTURE, nullptr, ClickStep);
     }
-    l[E_ALL] = Entry(V, ALL_X, ALL_Y, BOX_W, BOX_H, -1, DrawAllValue, nullptr);
+    l[SCHEDULE_ALL] = Entry(V, ALL_X, ALL_Y, BOX_W, BOX_H, -1, DrawAllValue, nullptr);
     constexpr uint16_t B = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
-    l[E_ALL_UP] = Entry(B, ALL_UP_X, ALL_ARROW_Y, ARROW_W, ARROW_H, RAISE_PICTURE, nullptr, ClickStep);
-    l[E_ALL_DOWN] = Entry(B, ALL_DOWN_X, ALL_ARROW_Y, ARROW_W, ARROW_H, LOWER_PICTURE, nullptr, ClickStep);
-    l[E_BACK] = Entry(B, BACK_X, BACK_Y, 26, 26, BACK_PICTURE, nullptr, ClickBack);
+    l[SCHEDULE_ALL_UP] = Entry(B, ALL_UP_X, ALL_ARROW_Y, ARROW_W, ARROW_H, RAISE_PICTURE, nullptr, ClickStep);
+    l[SCHEDULE_ALL_DOWN] = Entry(B, ALL_DOWN_X, ALL_ARROW_Y, ARROW_W, ARROW_H, LOWER_PICTURE, nullptr, ClickStep);
+    l[SCHEDULE_BACK] = Entry(B, BACK_X, BACK_Y, 26, 26, BACK_PICTURE, nullptr, ClickBack);
     l[SCHEDULE_ENTRIES] = {HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
     l[SCHEDULE_ENTRIES + 1] = {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
 }
 
 static void InitPrestigeScheduleScreen() {
-    SetHotspotList(gScheduleList);
+    SetHotspotList(sScheduleList);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
     gPrestigeSchedule.allValue = 0;
@@ -179,7 +177,7 @@ static void DrawPrestigeScheduleScreen() {
     FillSurface(gBackBuffer, nullptr, 0);
     if (!DrawShape(&gScreenTarget, &gEditScenarioShapes, BACKGROUND_FRAME, 0, 0))
         return;
-    DrawHotspotList(gScheduleList);
+    DrawHotspotList(sScheduleList);
     SelectTextColor(VALUE_COLOUR);
     PrintTextBox(HEADING_BOX, "%s", GetText(TEXT_GUI, GUI_SCHEDULE_HEADING));
     PrintTextBox(ALL_LABEL_BOX, "%s", GetText(TEXT_GUI, GUI_ALL_TURNS));

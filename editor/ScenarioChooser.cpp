@@ -14,15 +14,8 @@
 #include "world/State.h"
 #include "world/TextTables.h"
 
+constexpr int ROW_COUNT = 11;
 enum {
-    NEW_ROW = 10,
-    FIRST_ROW = 11,
-    ROW_COUNT = 11,
-    PAGE_UP = 22,
-    PAGE_DOWN = 23,
-    OK_ENTRY = 24,
-    MENU_ENTRY = 25,
-    CHOOSER_ENTRIES = 27,
     HEADING_BOX = 150,
     DESCRIPTION_BOX = 270,
     GUI_NEW_ROW = 536,
@@ -44,7 +37,7 @@ static void DrawRowText(int index);
     CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 81, int16_t(185 + 33 * (k)), 346,             \
                   int16_t(211 + 33 * (k)), LIST_ROW_PICTURE, -1, DrawRowText, ClickRow)
 
-static Hotspot gChooserList[CHOOSER_ENTRIES + 1] = {
+static Hotspot sChooserList[] = {
     EDITOR_BAR,
     CHOOSER_ENTRY(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER, 81, 119, 346, 145, LIST_ROW_PICTURE, 536,
                   DrawRowText, ClickNewRow),
@@ -66,6 +59,8 @@ static Hotspot gChooserList[CHOOSER_ENTRIES + 1] = {
     CHOOSER_ENTRY(HOTSPOT_GREYED, 0, 0, 799, 599, -1, -1, nullptr, nullptr),
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
+static_assert(sizeof sChooserList / sizeof sChooserList[0] == CHOOSER_ENTRIES + 1, "one name per entry");
+static_assert(CHOOSER_PAGE_UP == CHOOSER_FIRST_ROW + ROW_COUNT, "the rows before the page buttons");
 
 static uint8_t sChooserHighlights[CHOOSER_ENTRIES];
 
@@ -75,14 +70,14 @@ static const ScenarioCatalogEntry* Selected() {
 }
 
 static void DrawRowText(int index) {
-    const Hotspot& h = gChooserList[index];
+    const Hotspot& h = sChooserList[index];
     const char* text = "";
     bool chosen;
-    if (index == NEW_ROW) {
+    if (index == CHOOSER_NEW_ROW) {
         text = GetText(TEXT_GUI, GUI_NEW_ROW);
         chosen = gScenarioChoice.selection == -1;
     } else {
-        int entry = gScenarioChoice.scroll + index - FIRST_ROW;
+        int entry = gScenarioChoice.scroll + index - CHOOSER_FIRST_ROW;
         if (entry >= 0 && entry < gNumCatalogScenarios && gScenarioCatalog[entry].title)
             text = gScenarioCatalog[entry].title;
         chosen = entry == gScenarioChoice.selection;
@@ -105,9 +100,9 @@ static void DrawDescription() {
 
 static void DrawRows() {
     // The chosen row is drawn checked, so its colour-8 title stands on the light row picture.
-    for (int e = NEW_ROW; e < FIRST_ROW + ROW_COUNT; e++) {
-        int entry = e == NEW_ROW ? -1 : gScenarioChoice.scroll + e - FIRST_ROW;
-        SetHotspotFlag(gChooserList[e], HOTSPOT_CHECKED, entry == gScenarioChoice.selection);
+    for (int e = CHOOSER_NEW_ROW; e < CHOOSER_FIRST_ROW + ROW_COUNT; e++) {
+        int entry = e == CHOOSER_NEW_ROW ? -1 : gScenarioChoice.scroll + e - CHOOSER_FIRST_ROW;
+        SetHotspotFlag(sChooserList[e], HOTSPOT_CHECKED, entry == gScenarioChoice.selection);
         RedrawHotspot(e);
     }
     DrawDescription();
@@ -122,7 +117,7 @@ static void ClickNewRow() {
 }
 
 static void ClickRow() {
-    gScenarioChoice.selection = int16_t(gScenarioChoice.scroll + gActiveButton - FIRST_ROW);
+    gScenarioChoice.selection = int16_t(gScenarioChoice.scroll + gActiveButton - CHOOSER_FIRST_ROW);
     DrawRows();
 }
 
@@ -138,7 +133,7 @@ void PageScenarioChooser(bool up) {
     DrawRows();
 }
 
-static void ClickPage() { PageScenarioChooser(gActiveButton == PAGE_UP); }
+static void ClickPage() { PageScenarioChooser(gActiveButton == CHOOSER_PAGE_UP); }
 
 static void ClickOk() {
     if (gScenarioChoice.selection == -1) {
@@ -161,7 +156,7 @@ static void ClickMenu() {
 
 static void InitEditScenarioListScreen() {
     gEditorActive = true;
-    SetHotspotList(gChooserList);
+    SetHotspotList(sChooserList);
     SetEditorHighlights(sChooserHighlights, CHOOSER_ENTRIES);
     if (gLastGameMode == GAME_MODE_TIMED_WAIT || gLastGameMode == GAME_MODE_TEXT_ENTRY)
         return;
@@ -174,7 +169,7 @@ static void InitEditScenarioListScreen() {
     }
     gScenarioChoice.scroll = 0;
     gScenarioChoice.selection = -1;
-    RefreshEditorBar(gChooserList);
+    RefreshEditorBar(sChooserList);
 }
 
 static void DrawEditScenarioListScreen() {
@@ -182,7 +177,7 @@ static void DrawEditScenarioListScreen() {
         return;
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, BACKGROUND_FRAME, 0, 0);
-    DrawHotspotList(gChooserList);
+    DrawHotspotList(sChooserList);
     SelectTextColor(COLOUR_LIGHT_GREEN);
     PrintTextBox(HEADING_BOX, "%s", GetText(TEXT_GUI, GUI_HEADING));
     DrawRows();
@@ -191,10 +186,10 @@ static void DrawEditScenarioListScreen() {
 }
 
 void RegisterScenarioChooser() {
-    for (int e = NEW_ROW; e < FIRST_ROW + ROW_COUNT; e++)
+    for (int e = CHOOSER_NEW_ROW; e < CHOOSER_FIRST_ROW + ROW_COUNT; e++)
         sChooserHighlights[e] = HIGHLIGHT_ROW;
-    sChooserHighlights[PAGE_UP] = sChooserHighlights[PAGE_DOWN] = HIGHLIGHT_BUTTON;
-    sChooserHighlights[OK_ENTRY] = sChooserHighlights[MENU_ENTRY] = HIGHLIGHT_BUTTON;
+    sChooserHighlights[CHOOSER_PAGE_UP] = sChooserHighlights[CHOOSER_PAGE_DOWN] = HIGHLIGHT_BUTTON;
+    sChooserHighlights[CHOOSER_OK] = sChooserHighlights[CHOOSER_MENU] = HIGHLIGHT_BUTTON;
     RegisterGameMode(GAME_MODE_EDITOR_SCENARIO_LIST, InitEditScenarioListScreen, DrawEditScenarioListScreen,
                      LeaveEditor, PreGameProc);
 }

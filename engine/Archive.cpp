@@ -10,11 +10,11 @@
 // Sorts after every name a writer accepts, so it can close the directory.
 static const char END_NAME[ARCHIVE_NAME_SIZE] = "~~~~~~~~~~~~";
 
-static uint8_t* gArchiveImage;
-static size_t gArchiveSize;
-static uint32_t gArchiveCount; // directory entries, the end entry included
-static ArchiveHandle gArchiveHandles[ARCHIVE_MAX_HANDLES];
-static int gArchiveHandleCount;
+static uint8_t* sArchiveImage;
+static size_t sArchiveSize;
+static uint32_t sArchiveCount; // directory entries, the end entry included
+static ArchiveHandle sArchiveHandles[ARCHIVE_MAX_HANDLES];
+static int sArchiveHandleCount;
 
 int CompareArchiveNames(const char* a, const char* b) {
     for (;; a++, b++) {
@@ -29,30 +29,30 @@ int CompareArchiveNames(const char* a, const char* b) {
 }
 
 static uint32_t EntryOffset(uint32_t i) {
-    ByteReader r = MakeReader(gArchiveImage + 4 + size_t(i) * ARCHIVE_ENTRY_SIZE, 4);
+    ByteReader r = MakeReader(sArchiveImage + 4 + size_t(i) * ARCHIVE_ENTRY_SIZE, 4);
     return ReadU32(r);
 }
 
 static const char* EntryName(uint32_t i) {
-    return reinterpret_cast<const char*>(gArchiveImage + 4 + size_t(i) * ARCHIVE_ENTRY_SIZE + 4);
+    return reinterpret_cast<const char*>(sArchiveImage + 4 + size_t(i) * ARCHIVE_ENTRY_SIZE + 4);
 }
 
 // Checks the whole directory once, so look-ups and reads never leave the image.
 static bool ValidateDirectory() {
-    if (gArchiveSize < 4)
+    if (sArchiveSize < 4)
         return false;
-    ByteReader r = MakeReader(gArchiveImage, gArchiveSize);
-    gArchiveCount = ReadU32(r);
-    uint64_t header = 4 + uint64_t(gArchiveCount) * ARCHIVE_ENTRY_SIZE;
-    if (gArchiveCount == 0 || header > gArchiveSize)
+    ByteReader r = MakeReader(sArchiveImage, sArchiveSize);
+    sArchiveCount = ReadU32(r);
+    uint64_t header = 4 + uint64_t(sArchiveCount) * ARCHIVE_ENTRY_SIZE;
+    if (sArchiveCount == 0 || header > sArchiveSize)
         return false;
     uint32_t previous = uint32_t(header);
-    for (uint32_t i = 0; i < gArchiveCount; i++) {
+    for (uint32_t i = 0; i < sArchiveCount; i++) {
         const char* name = EntryName(i);
         if (!memchr(name, 0, ARCHIVE_NAME_SIZE) || name[0] == 0)
             return false;
         uint32_t offset = EntryOffset(i);
-        if (offset < previous || offset > gArchiveSize)
+        if (offset < previous || offset > sArchiveSize)
             return false;
         previous = offset;
         if (i > 0 && CompareArchiveNames(EntryName(i - 1), name) >= 0)
@@ -65,8 +65,8 @@ bool OpenArchive(const char* path, int handles) {
     CloseArchive();
     if (!path || handles < 1 || handles > ARCHIVE_MAX_HANDLES)
         return false;
-    gArchiveImage = ReadWholeFile(path, FOLDER_PATH, &gArchiveSize, nullptr, 0);
-    if (!gArchiveImage) {
+    sArchiveImage = ReadWholeFile(path, FOLDER_PATH, &sArchiveSize, nullptr, 0);
+    if (!sArchiveImage) {
         DebugPrint("OpenArchive : cannot read %s \n", path);
         return false;
     }
@@ -75,24 +75,24 @@ bool OpenArchive(const char* path, int handles) {
         CloseArchive();
         return false;
     }
-    gArchiveHandleCount = handles;
+    sArchiveHandleCount = handles;
     return true;
 }
 
 void CloseArchive() {
-    TrackedFree(gArchiveImage);
-    gArchiveImage = nullptr;
-    gArchiveSize = 0;
-    gArchiveCount = 0;
-    gArchiveHandleCount = 0;
-    memset(gArchiveHandles, 0, sizeof gArchiveHandles);
+    TrackedFree(sArchiveImage);
+    sArchiveImage = nullptr;
+    sArchiveSize = 0;
+    sArchiveCount = 0;
+    sArchiveHandleCount = 0;
+    memset(sArchiveHandles, 0, sizeof sArchiveHandles);
 }
 
-bool IsArchiveOpen() { return gArchiveImage != nullptr; }
+bool IsArchiveOpen() { return sArchiveImage != nullptr; }
 
 // Binary search over the real entries only: the end entry has no size of its own.
 static int FindEntry(const char* name) {
-    int low = 0, high = int(gArchiveCount) - 1;
+    int low = 0, high = int(sArchiveCount) - 1;
     while (low < high) {
         int mid = low + (high - low) / 2;
         int c = CompareArchiveNames(name, EntryName(mid));
@@ -107,13 +107,13 @@ static int FindEntry(const char* name) {
 }
 
 ArchiveHandle* OpenArchiveFile(const char* name) {
-    if (!gArchiveImage || !name || !name[0] || strlen(name) >= ARCHIVE_NAME_SIZE)
+    if (!sArchiveImage || !name || !name[0] || strlen(name) >= ARCHIVE_NAME_SIZE)
         return nullptr;
     int entry = FindEntry(name);
     if (entry < 0)
         return nullptr;
-    for (int i = 0; i < gArchiveHandleCount; i++) {
-        ArchiveHandle* h = &gArchiveHandles[i];
+    for (int i = 0; i < sArchiveHandleCount; i++) {
+        ArchiveHandle* h = &sArchiveHandles[i];
         if (h->inUse)
             continue;
         h->inUse = 1;
@@ -132,7 +132,7 @@ bool ReadArchiveFile(ArchiveHandle* h, void* dst, int32_t length) {
     uint64_t end = EntryOffset(h->entry + 1);
     if (uint64_t(h->position) + uint64_t(length) > end)
         return false;
-    memcpy(dst, gArchiveImage + h->position, size_t(length));
+    memcpy(dst, sArchiveImage + h->position, size_t(length));
     h->position += uint32_t(length);
     return true;
 }

@@ -96,7 +96,7 @@ static void ComputerTurn() {
         return;
     if (gMultiPlayerActive) {
         // The others learn of the turn's end as of a person's: through the end-turn button.
-        gActiveButton = 11;
+        gActiveButton = MAIN_COLUMN_END_TURN;
         CallSeam(gSeams.pressMainButton);
         return;
     }
@@ -107,7 +107,7 @@ static void ComputerTurn() {
 bool MainLoopPass(int* exitCode) {
     if (gTurnTimeUp.exchange(0)) {
         SetGameMode(GAME_MODE_MAP, true);
-        gActiveButton = 11;
+        gActiveButton = MAIN_COLUMN_END_TURN;
         CallSeam(gSeams.pressMainButton);
     }
     if (gGameMode != GAME_MODE_MOVIE_STREAM && gGameMode != GAME_MODE_MOVIE)

@@ -30,7 +30,7 @@ uint8_t gGridBeforeStrategic = 0;
 uint8_t gHideUnits = 0;
 uint8_t gBridgeStanding[44];
 uint32_t gMapPieceReads = 0;
-ShapeSet gBridgeShapes;
+static ShapeSet sBridgeShapes;
 
 // The part of the two map surfaces that pictures, and what is drawn over and around them, may
 // have written since the surfaces were made. Clearing and copying keep to it, so the rest of the
@@ -310,7 +310,7 @@ void DrawMapMarkers() {
     int count = BridgeCount(gCurrentMap);
     for (int i = 0; i < count && i < BRIDGE_ENTRIES; i++)
         if (gBridgeStanding[i])
-            DrawShape(&gMapTarget, &gBridgeShapes, i, gBridgeTable.maps[gCurrentMap][i].x,
+            DrawShape(&gMapTarget, &sBridgeShapes, i, gBridgeTable.maps[gCurrentMap][i].x,
                       gBridgeTable.maps[gCurrentMap][i].y);
 }
 
@@ -443,17 +443,17 @@ static void SetHiddenHook(int object, bool hidden) {
 static void ResetObjectsForMapHook() {
     for (MapObject& o : gMapObjects)
         o.flags &= ~OBJ_BACK_SAVED;
-    FreeShapeSet(&gBridgeShapes);
+    FreeShapeSet(&sBridgeShapes);
 }
 
 static int LoadBridgesHook(const char* name, int16_t* widths, int16_t* heights, int capacity) {
     char path[PATH_SIZE];
-    if (!MakeMapPath(name, path) || !LoadShapeFile(path, &gBridgeShapes))
+    if (!MakeMapPath(name, path) || !LoadShapeFile(path, &sBridgeShapes))
         return -1;
-    int n = int(gBridgeShapes.count) < capacity ? int(gBridgeShapes.count) : capacity;
+    int n = int(sBridgeShapes.count) < capacity ? int(sBridgeShapes.count) : capacity;
     for (int i = 0; i < n; i++) {
-        widths[i] = int16_t(gBridgeShapes.frames[i].width);
-        heights[i] = int16_t(gBridgeShapes.frames[i].height);
+        widths[i] = int16_t(sBridgeShapes.frames[i].width);
+        heights[i] = int16_t(sBridgeShapes.frames[i].height);
     }
     return n;
 }

@@ -72,10 +72,10 @@ void FreeMapObject(int object) {
 }
 
 // Put back by the last restore of all, each from its own save.
-static bool gRestored[MAP_OBJECT_COUNT];
+static bool sRestored[MAP_OBJECT_COUNT];
 // The map's stamp after that restore when every save it put back was copied from one state of
 // the map: then each restored area shows exactly its save again, as long as the map keeps the stamp.
-static uint64_t gRestoredStamp = 0;
+static uint64_t sRestoredStamp = 0;
 
 // The save-under's corner for an object at (x, y), kept inside the map picture.
 static void ClampSaveCorner(const MapObject* o, int* x, int* y) {
@@ -86,7 +86,7 @@ static void ClampSaveCorner(const MapObject* o, int* x, int* y) {
 
 // Every save holds the map without sprites, as a whole redraw's restore left it; the redraw of
 // changed objects relies on it and keeps it. A save taken on its own may hold sprites.
-static bool gSavesHoldBareMap = false;
+static bool sSavesHoldBareMap = false;
 
 static void TakeSave(int x, int y, int object) {
     MapObject* o = GetMapObject(object);
@@ -108,7 +108,7 @@ static void TakeSave(int x, int y, int object) {
 }
 
 void SaveObjectBackground(int x, int y, int object) {
-    gSavesHoldBareMap = false;
+    sSavesHoldBareMap = false;
     TakeSave(x, y, object);
 }
 
@@ -117,14 +117,14 @@ void SaveObjectBackground(int x, int y, int object) {
 static bool SaveStillHolds(int i, int x, int y) {
     const MapObject& o = gMapObjects[i];
     ClampSaveCorner(&o, &x, &y);
-    return gRestored[i] && o.savedFrom != 0 && o.save->stamp == o.saveStamp && o.saved[0] == x && o.saved[1] == y &&
+    return sRestored[i] && o.savedFrom != 0 && o.save->stamp == o.saveStamp && o.saved[0] == x && o.saved[1] == y &&
            o.saved[2] == x + o.saveWidth && o.saved[3] == y + o.saveHeight;
 }
 
 void SaveObjectBackgrounds() {
-    gSavesHoldBareMap = false; // taken on their own they may hold sprites; a redraw says when not
+    sSavesHoldBareMap = false; // taken on their own they may hold sprites; a redraw says when not
     bool mapAsRestored =
-        gMapSurface && !gMapSurface->lost && gRestoredStamp != 0 && gMapSurface->stamp == gRestoredStamp;
+        gMapSurface && !gMapSurface->lost && sRestoredStamp != 0 && gMapSurface->stamp == sRestoredStamp;
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         MapObject& o = gMapObjects[i];
         if ((o.flags & OBJ_ALLOCATED) && o.save) {
@@ -221,7 +221,7 @@ static bool SavesAsTaken() {
 
 void RestoreObjectBackgrounds() {
     static const int32_t WHOLE_MAP[4] = {0, 0, MAP_PICTURE_SIZE, MAP_PICTURE_SIZE};
-    bool once = gSavesHoldBareMap && gMapSurface && !gMapSurface->lost && SavesAsTaken();
+    bool once = sSavesHoldBareMap && gMapSurface && !gMapSurface->lost && SavesAsTaken();
     if (once)
         BareMapUnder(WHOLE_MAP);
     uint64_t from = 0;
@@ -229,15 +229,15 @@ void RestoreObjectBackgrounds() {
     // Else last saved first, so overlapping save-unders unwind in the reverse order of saving.
     for (int i = MAP_OBJECT_COUNT - 1; i >= 0; i--) {
         MapObject& o = gMapObjects[i];
-        gRestored[i] = false;
+        sRestored[i] = false;
         if (!HasSaveToPutBack(o) || !gMapSurface)
             continue;
-        gRestored[i] = (once || RestoreFromSave(&o)) && o.savedFrom != 0 && o.save->stamp == o.saveStamp;
+        sRestored[i] = (once || RestoreFromSave(&o)) && o.savedFrom != 0 && o.save->stamp == o.saveStamp;
         if (from == 0)
             from = o.savedFrom;
-        oneState = oneState && gRestored[i] && o.savedFrom == from;
+        oneState = oneState && sRestored[i] && o.savedFrom == from;
     }
-    gRestoredStamp = oneState ? gMapSurface->stamp : 0;
+    sRestoredStamp = oneState ? gMapSurface->stamp : 0;
 }
 
 static bool SeenByViewer(const Unit* u) {
@@ -452,9 +452,9 @@ struct ObjectLook {
 };
 
 bool gRedrawOnlyChanged = true;
-static ObjectLook gLooks[MAP_OBJECT_COUNT];
-static const Surface* gLookedMap = nullptr; // the map and its stamp when the looks were taken; null none
-static uint64_t gLookedStamp = 0;
+static ObjectLook sLooks[MAP_OBJECT_COUNT];
+static const Surface* sLookedMap = nullptr; // the map and its stamp when the looks were taken; null none
+static uint64_t sLookedStamp = 0;
 
 static void JoinBox(int32_t* area, int l, int t, int r, int b) {
     if (area[0] >= area[2]) {
@@ -519,7 +519,7 @@ static void TakeLook(int i, ObjectLook* k) {
 // the next save would be taken where the last was, and a blend over itself would not darken.
 static bool Unchanged(int i, const ObjectLook& now) {
     const MapObject& o = gMapObjects[i];
-    if (memcmp(&now, &gLooks[i], sizeof now) != 0)
+    if (memcmp(&now, &sLooks[i], sizeof now) != 0)
         return false;
     if (!(o.flags & OBJ_ALLOCATED))
         return true;
@@ -535,15 +535,15 @@ static bool AreasMeet(const int32_t* a, const int32_t* b) {
 
 static void TakeLooks() {
     for (int i = 0; i < MAP_OBJECT_COUNT; i++)
-        TakeLook(i, &gLooks[i]);
-    gLookedMap = gMapSurface;
-    gLookedStamp = gMapSurface ? gMapSurface->stamp : 0;
+        TakeLook(i, &sLooks[i]);
+    sLookedMap = gMapSurface;
+    sLookedStamp = gMapSurface ? gMapSurface->stamp : 0;
 }
 
 // The damaged part of the map: pieces that neither overlap nor touch, so each pixel is rebuilt once.
 enum { DAMAGE_MAX = 2 * MAP_OBJECT_COUNT };
-static int32_t gDamage[DAMAGE_MAX][4];
-static int gDamageCount = 0;
+static int32_t sDamage[DAMAGE_MAX][4];
+static int sDamageCount = 0;
 
 static void AddDamage(const int32_t* area) {
     if (area[0] >= area[2] || area[1] >= area[3])
@@ -554,17 +554,17 @@ static void AddDamage(const int32_t* area) {
     if (box[0] >= box[2] || box[1] >= box[3])
         return;
     // A piece that meets the new one is taken into it, and the grown box is tried again.
-    for (int k = 0; k < gDamageCount;) {
-        int32_t* d = gDamage[k];
+    for (int k = 0; k < sDamageCount;) {
+        int32_t* d = sDamage[k];
         if (d[0] <= box[2] && box[0] <= d[2] && d[1] <= box[3] && box[1] <= d[3]) {
             JoinBox(box, d[0], d[1], d[2], d[3]);
-            memcpy(d, gDamage[--gDamageCount], sizeof gDamage[0]);
+            memcpy(d, sDamage[--sDamageCount], sizeof sDamage[0]);
             k = 0;
         } else {
             k++;
         }
     }
-    memcpy(gDamage[gDamageCount++], box, sizeof box);
+    memcpy(sDamage[sDamageCount++], box, sizeof box);
 }
 
 // Redraws the objects that changed. What they covered and will cover is rebuilt: the bare map is
@@ -573,8 +573,8 @@ static void AddDamage(const int32_t* area) {
 // the map or the saves are not as the last redraw left them, or when most objects changed: then
 // all are redrawn.
 static bool RedrawChangedObjects() {
-    if (!gRedrawOnlyChanged || !gSavesHoldBareMap || !gMapSurface || gMapSurface->lost || gLookedMap != gMapSurface ||
-        gMapSurface->stamp != gLookedStamp)
+    if (!gRedrawOnlyChanged || !sSavesHoldBareMap || !gMapSurface || gMapSurface->lost || sLookedMap != gMapSurface ||
+        gMapSurface->stamp != sLookedStamp)
         return false;
     MarkDrawnObjects();
     static ObjectLook now[MAP_OBJECT_COUNT];
@@ -590,14 +590,14 @@ static bool RedrawChangedObjects() {
         return true;
     if (2 * changed > allocated)
         return false;
-    gDamageCount = 0;
+    sDamageCount = 0;
     for (int i = 0; i < MAP_OBJECT_COUNT; i++)
         if (redo[i]) {
-            AddDamage(gLooks[i].area);
+            AddDamage(sLooks[i].area);
             AddDamage(now[i].area);
         }
-    for (int k = 0; k < gDamageCount; k++)
-        BareMapUnder(gDamage[k]);
+    for (int k = 0; k < sDamageCount; k++)
+        BareMapUnder(sDamage[k]);
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         MapObject& o = gMapObjects[i];
         if (!redo[i])
@@ -610,13 +610,13 @@ static bool RedrawChangedObjects() {
         }
     }
     // The saves of the others were taken from an earlier state of the map.
-    gRestoredStamp = 0;
+    sRestoredStamp = 0;
     for (int i = 0; i < MAP_OBJECT_COUNT; i++)
         if (redo[i])
             TakeLook(i, &now[i]); // the area with the new save
     static bool reaches[MAP_OBJECT_COUNT];
-    for (int k = 0; k < gDamageCount; k++) {
-        const int32_t* d = gDamage[k];
+    for (int k = 0; k < sDamageCount; k++) {
+        const int32_t* d = sDamage[k];
         for (int i = 0; i < MAP_OBJECT_COUNT; i++)
             reaches[i] = AreasMeet(now[i].area, d);
         DrawTarget part = {d[0], d[1], d[2] - 1, d[3] - 1, gMapSurface};
@@ -624,8 +624,8 @@ static bool RedrawChangedObjects() {
     }
     for (int i = 0; i < MAP_OBJECT_COUNT; i++)
         if (redo[i])
-            gLooks[i] = now[i];
-    gLookedStamp = gMapSurface->stamp;
+            sLooks[i] = now[i];
+    sLookedStamp = gMapSurface->stamp;
     return true;
 }
 
@@ -639,7 +639,7 @@ void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook) {
         gShadingHook();
     SaveObjectBackgrounds();
     // Put back first, every save was taken from the bare map; kept, they may hold sprites.
-    gSavesHoldBareMap = !keepBackgrounds;
+    sSavesHoldBareMap = !keepBackgrounds;
     MarkDrawnObjects();
     DrawObjectsOnMap(nullptr, &gMapTarget);
     TakeLooks();

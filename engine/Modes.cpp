@@ -66,10 +66,10 @@ const Accelerator gAccelTable[ACCELERATOR_COUNT] = {
     {0, VK_SPACE, CMD_CENTRE_ON_UNIT},
 };
 
-static Hotspot gNoHotspots[1] = {{HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr}};
+static Hotspot sNoHotspots[1] = {{HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr}};
 
 // A mode takes no earlier screen's entries with it.
-static void EnterNoHotspots() { SetHotspotList(gNoHotspots); }
+static void EnterNoHotspots() { SetHotspotList(sNoHotspots); }
 
 // The map view alone: what the last screen left around the map window goes.
 static void EnterMapBackdrop() {

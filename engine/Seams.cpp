@@ -54,6 +54,10 @@ const MemberName ENGINE_SEAM_NAMES[] = {
     SEAM(sendChat),
     SEAM(sendPlayerQuit),
     SEAM(confirmQuit),
+    SEAM(refreshDuringWait),
+    SEAM(receiveDuringWait),
+    SEAM(leaveOnLostReceipts),
+    SEAM(messageApplied),
 };
 #undef SEAM
 const int ENGINE_SEAM_COUNT = int(sizeof ENGINE_SEAM_NAMES / sizeof ENGINE_SEAM_NAMES[0]);

@@ -5,6 +5,10 @@
 
 struct Unit;
 
+// The map column's END TURN by its index in the column's list: the engine sets gActiveButton to it
+// before pressMainButton when the turn ends by the clock or by the computer.
+constexpr int16_t MAIN_COLUMN_END_TURN = 11;
+
 // Each member is filled by the module that owns the routine; a null member is skipped (or
 // answers its default), so the core runs before those modules exist and tests fill recorders.
 // The line over each member names the routines that call it and, after "by", the one that fills it.
@@ -114,6 +118,17 @@ struct EngineSeams {
     void (*sendPlayerQuit)(bool lostConnection); // PLAYER_QUIT: this machine leaves the game
     // MainWndProc (closing the window), HandleCommand (Ctrl+Q); by RegisterLoadSaveScreens
     bool (*confirmQuit)(); // closing the window, Ctrl+Q; null: quit
+
+    // The message layer, while a full send cache waits for receipts.
+    // WaitForReceipts, each pass, first: the window's messages and redraws; by InstallNetworkPlay; null: nothing
+    void (*refreshDuringWait)();
+    // WaitForReceipts, each pass, after the refresh: what the transport received; by InstallNetworkPlay; null: nothing
+    void (*receiveDuringWait)();
+    // GiveUpOnReceipts, after the session closed; by tests only; null: ExitError, which ends the program
+    void (*leaveOnLostReceipts)(const char* text);
+    // EvaluateGameMessage, after a player's numbered message was applied or refused; by the networked
+    // self-play only, which compares the machines after every message; null: nothing
+    void (*messageApplied)(int type, int senderSlot, int32_t index);
 };
 
 extern EngineSeams gSeams;

@@ -185,13 +185,13 @@ static bool BuildTextBoxes() {
         }
     return true;
 }
-[[maybe_unused]] static const bool gBoxesBuilt = BuildTextBoxes();
+[[maybe_unused]] static const bool sBoxesBuilt = BuildTextBoxes();
 
 struct CaretState {
     uint8_t phase;
     uint32_t lastToggle;
 };
-static CaretState gBoxCaret, gFieldCaret;
+static CaretState sBoxCaret, sFieldCaret;
 
 // ---- Font ----
 
@@ -314,7 +314,7 @@ static bool CaretPhase(CaretState& c) {
 }
 
 void PrintTextWithCaret(int skipLines, const char* text, const DrawTarget* target) {
-    PrintScrolledText(skipLines, text, target, CaretPhase(gFieldCaret));
+    PrintScrolledText(skipLines, text, target, CaretPhase(sFieldCaret));
 }
 
 // ---- Measuring ----
@@ -614,7 +614,7 @@ void PrintTextBoxWithCaret(int box, const char* fmt, ...) {
     va_start(ap, fmt);
     FormatInto(text, TEXT_BUFFER_SIZE, fmt, ap);
     va_end(ap);
-    if (CaretPhase(gBoxCaret))
+    if (CaretPhase(sBoxCaret))
         strcat(text, "|");
     PrintBoxText(box, text);
 }

@@ -70,7 +70,7 @@ void InstallNetworkPlay() {
     gSeams.sendPlayerQuit = MessagePlayerQuit;
     gSeams.blitChatWindow = BlitChatWindow;
     gSeams.connectFromLobby = ConnectFromLobby;
-    gReceivePump = ReceiveGameMessages;
-    gWaitRefresh = RefreshDuringWait;
+    gSeams.refreshDuringWait = RefreshDuringWait;
+    gSeams.receiveDuringWait = ReceiveGameMessages;
     RegisterMultiPlayerScreen();
 }

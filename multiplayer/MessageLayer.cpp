@@ -1,6 +1,7 @@
 // MessageLayer.cpp -- numbered, checksummed game messages: receipts, the send and receive caches, ordering
 #include "multiplayer/MessageLayer.h"
 #include "engine/MainLoop.h"
+#include "engine/Seams.h"
 #include "multiplayer/Appliers.h"
 #include "multiplayer/Senders.h"
 #include "multiplayer/Session.h"
@@ -20,11 +21,6 @@ NetMachine* gNet = &sLocalMachine;
 static_assert(MSG_SET_ALL_PLAYERS == NET_PLAYER_TABLE_FRAME && NET_PLAYER_TABLE_ENTRIES == MESSAGE_HEADER_SIZE + 2 &&
               NET_PLAYER_TABLE_ENTRY_SIZE == 12 + NET_NAME_SIZE);
 static_assert(MSG_RECEIPT == NET_RECEIPT_FRAME && MSG_RESEND_MESSAGE == NET_RESEND_FRAME);
-
-void (*gReceivePump)() = nullptr;
-void (*gWaitRefresh)() = nullptr;
-void (*gNetExitError)(const char* text) = ExitError;
-void (*gMessageApplied)(int type, int senderSlot, int32_t index) = nullptr;
 
 void SelectNetMachine(NetMachine* m) {
     gNet->mySlot = int8_t(gMySlot);
@@ -128,10 +124,8 @@ static SendCacheEntry* FreeEntry(SendCacheEntry* table) {
 static void WaitForReceipts() {
     uint32_t start = PlatformTimeMs();
     do {
-        if (gWaitRefresh)
-            gWaitRefresh();
-        if (gReceivePump)
-            gReceivePump();
+        CallSeam(gSeams.refreshDuringWait);
+        CallSeam(gSeams.receiveDuringWait);
         if (!NetReady() || gNet->sessionClosed || FreeEntry(gNet->sendCache))
             return;
         PlatformSleep(SEND_CACHE_POLL_MS);
@@ -148,7 +142,11 @@ static void GiveUpOnReceipts(int32_t index) {
     fputs(why, stderr);
     gNet->sessionClosed = 1;
     CloseSession();
-    gNetExitError("We Can Not Get a Receipt \n");
+    const char* text = "We Can Not Get a Receipt \n";
+    if (gSeams.leaveOnLostReceipts)
+        gSeams.leaveOnLostReceipts(text);
+    else
+        ExitError(text);
 }
 
 // False when the session closed during the wait, or nobody answered: the message is dropped.
@@ -380,8 +378,8 @@ void EvaluateGameMessage(const uint8_t* msg, int size, uint32_t fromId, uint32_t
     if (h.type != MSG_SET_ALL_PLAYERS)
         MessageReceipt(h.index, fromId);
     Apply(h, payload, s, fromId);
-    if (gMessageApplied && s >= 0)
-        gMessageApplied(h.type, s, h.index);
+    if (s >= 0)
+        CallSeam(gSeams.messageApplied, h.type, s, h.index);
     if (h.type == MSG_SET_ALL_PLAYERS)
         MessageReceipt(h.index, fromId);
     s = SlotOfPlayer(fromId);

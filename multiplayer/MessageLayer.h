@@ -119,17 +119,9 @@ void SelectNetMachine(NetMachine* m);
 void ResetMultiPlayerTables();
 bool NetReady();
 
-// A full send cache waits on the platform clock (tests use the virtual one) while these pump:
-// every message received from the transport, and the window's messages and redraws. Both are
-// set by InstallNetworkPlay at start-up; empty, the wait pumps nothing.
-extern void (*gReceivePump)();
-extern void (*gWaitRefresh)();
-// After SEND_CACHE_WAITS unanswered waits the session is closed, the reason logged and this
-// called; ExitError by default, which ends the program.
-extern void (*gNetExitError)(const char* text);
-// Told of every numbered message of a player in a slot once its applier ran (or refused it); empty in
-// the game, filled by the networked self-play that compares the machines after every message.
-extern void (*gMessageApplied)(int type, int senderSlot, int32_t index);
+// A full send cache waits on the platform clock (tests use the virtual one) while gSeams'
+// refreshDuringWait and receiveDuringWait pump; when no receipt comes the session is closed and
+// gSeams.leaveOnLostReceipts called; gSeams.messageApplied hears of every applied message.
 
 int32_t MessageChecksum(int size, const uint8_t* payload);
 // 13 + payload bytes into out (at least MAX_MESSAGE_SIZE); the size, or -1 for a bad size.

@@ -5,8 +5,8 @@
 #include <sys/mman.h>
 
 bool gPixelFormat555 = false;
-static int gCreateFailCountdown = 0;
-static uint64_t gLastStamp = 0;
+static int sCreateFailCountdown = 0;
+static uint64_t sLastStamp = 0;
 
 // The runs of row y are span[first[y]] up to span[first[y + 1]], each a start and an end column.
 struct SurfaceRuns {
@@ -21,7 +21,7 @@ static void DropRuns(Surface* s) {
 
 // Every write and lock goes through here: it renews the stamp and drops the runs.
 static void Touch(Surface* s) {
-    s->stamp = ++gLastStamp;
+    s->stamp = ++sLastStamp;
     if (s->runs)
         DropRuns(s);
 }
@@ -46,7 +46,7 @@ static void FreePixels(uint16_t* pixels, size_t bytes) {
 
 static size_t PixelBytes(const Surface* s) { return size_t(s->height) * size_t(s->pitch); }
 
-void FailSurfaceCreateAt(int n) { gCreateFailCountdown = n > 0 ? n : 0; }
+void FailSurfaceCreateAt(int n) { sCreateFailCountdown = n > 0 ? n : 0; }
 
 void SimulateSurfaceLoss(Surface* s) {
     if (s)
@@ -56,7 +56,7 @@ void SimulateSurfaceLoss(Surface* s) {
 Surface* CreateSurface(int width, int height) {
     if (width < 1 || height < 1 || width > 4096 || height > 4096)
         return nullptr;
-    if (gCreateFailCountdown > 0 && --gCreateFailCountdown == 0)
+    if (sCreateFailCountdown > 0 && --sCreateFailCountdown == 0)
         return nullptr;
     Surface* s = static_cast<Surface*>(calloc(1, sizeof(Surface)));
     if (!s)

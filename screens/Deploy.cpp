@@ -72,7 +72,7 @@ constexpr uint16_t ROW_FLAGS = HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER;
             RightClickDeployListRow, DeployPanelHover                                                                  \
     }
 
-static Hotspot gDeployList[DEPLOY_ENTRIES + 1] = {
+static Hotspot sDeployList[DEPLOY_ENTRIES + 1] = {
     {HOTSPOT_ACTIVE, 0, MAP_TOP, MAP_RIGHT_CLOSED, MAP_BOTTOM, -1, -1, 0, nullptr, nullptr, HandleDeployMapClick,
      MapRightClick, MapHover},
     DP_BUTTON(762, 71, 69, 39, NextPlayerButton, NextPlayerButton),
@@ -103,7 +103,7 @@ static Hotspot gDeployList[DEPLOY_ENTRIES + 1] = {
 static bool InEditorModes() { return gGameMode == GAME_MODE_EDITOR_DEPLOY || gGameMode == GAME_MODE_HEX_EDIT_DEPLOY; }
 static bool InDeployModes() { return gGameMode == GAME_MODE_DEPLOY || InEditorModes(); }
 
-static void SetFlag(int entry, uint16_t flag, bool on) { SetHotspotFlag(gDeployList[entry], flag, on); }
+static void SetFlag(int entry, uint16_t flag, bool on) { SetHotspotFlag(sDeployList[entry], flag, on); }
 
 // Shown and active, or shown greyed.
 static void SetUsable(int entry, bool on) {
@@ -137,13 +137,13 @@ static int RowOf(int entry) {
 static void DrawPanelBehind(int entry) {
     if (entry < 0 || entry >= DEPLOY_ENTRIES || !gDeploy.panelOpen)
         return;
-    const Hotspot& h = gDeployList[entry];
+    const Hotspot& h = sDeployList[entry];
     DrawTarget t = {h.left - 2, h.top, h.right + 6, h.bottom, gBackBuffer};
     DrawShape(&t, &gDeployShapes, 0, PANEL_X - t.left, PANEL_Y - t.top);
 }
 
 static void DrawRowCard(int entry) {
-    if (gHotspotList == gDeployList)
+    if (gHotspotList == sDeployList)
         DrawUnitCard(RowUnit(entry - DEPLOY_ROW), entry);
 }
 
@@ -169,7 +169,7 @@ static void ShowEntrenchEdit(bool checked) {
 static void EntrenchButton() { ToggleEntrenchEdit(); }
 
 void RefreshDeployToggles() {
-    if (gHotspotList != gDeployList)
+    if (gHotspotList != sDeployList)
         return;
     SetFlag(DEPLOY_AIR, HOTSPOT_CHECKED, gAirLayer != 0);
     SetFlag(DEPLOY_GRID, HOTSPOT_CHECKED, gHexGridOn);
@@ -213,7 +213,7 @@ static void CentreViewOnDeployHex(const Unit* u) {
 }
 
 void InitDeployScreen() {
-    SetHotspotList(gDeployList);
+    SetHotspotList(sDeployList);
     if (InEditorModes())
         gDeployZoneRule = 1;
     SetFlag(DEPLOY_STRATEGIC, HOTSPOT_CHECKED, gStrategicMap);
@@ -242,7 +242,7 @@ void InitDeployScreen() {
 void ToggleDeployPanel() {
     bool hexEdit = gGameMode == GAME_MODE_HEX_EDIT_DEPLOY;
     for (int e = DEPLOY_NEXT_PLAYER; e <= DEPLOY_ENTRENCH; e++)
-        gDeployList[e].flags =
+        sDeployList[e].flags =
             uint16_t(BTN | (hexEdit ? HOTSPOT_VISIBLE | HOTSPOT_ACTIVE : HOTSPOT_GREYED | HOTSPOT_TRANSPARENT));
     bool opening = !gDeploy.panelOpen;
     if (opening) {
@@ -255,7 +255,7 @@ void ToggleDeployPanel() {
             SetFlag(e, HOTSPOT_VISIBLE | HOTSPOT_ACTIVE, false);
     }
     SetMapWindow(0, MAP_TOP, opening ? MAP_RIGHT_OPEN : MAP_RIGHT_CLOSED, MAP_BOTTOM, false);
-    gDeployList[DEPLOY_MAP].right = int16_t(gMapWindowRight);
+    sDeployList[DEPLOY_MAP].right = int16_t(gMapWindowRight);
     if (opening) {
         gDeploy.panelOpen = 1;
         for (int e = DEPLOY_PURCHASE; e <= DEPLOY_OK; e++)
@@ -308,7 +308,7 @@ void SelectDeployListRow(int row) {
     gPickedPlaceUnit = u->unitIx;
     for (int r = 0; r < DEPLOY_ROWS; r++) {
         int e = DEPLOY_ROW + r;
-        bool checked = gDeployList[e].flags & HOTSPOT_CHECKED;
+        bool checked = sDeployList[e].flags & HOTSPOT_CHECKED;
         if (r == row || checked) {
             SetFlag(e, HOTSPOT_CHECKED, r == row);
             RedrawHotspot(e);
@@ -321,7 +321,7 @@ void ClickDeployListRow() {
     if (row < 0 || row >= DEPLOY_ROWS)
         return;
     int e = DEPLOY_ROW + row;
-    if (gDeployList[e].flags & HOTSPOT_CHECKED) {
+    if (sDeployList[e].flags & HOTSPOT_CHECKED) {
         SetFlag(e, HOTSPOT_CHECKED, false);
         gPickedPlaceUnit = -1;
         RedrawHotspot(e);
@@ -364,7 +364,7 @@ static bool TakeBack(Unit* u) {
     gPlaceFirstRow = int16_t(gPlaceCount - DEPLOY_ROWS < 0 ? 0 : gPlaceCount - DEPLOY_ROWS);
     RefreshDeployListRows();
     for (int e = DEPLOY_ROW + DEPLOY_ROWS - 1; e >= DEPLOY_ROW; e--)
-        if (gDeployList[e].flags & HOTSPOT_ACTIVE) {
+        if (sDeployList[e].flags & HOTSPOT_ACTIVE) {
             SetFlag(e, HOTSPOT_CHECKED, false);
             gActiveButton = int16_t(e);
             ClickDeployListRow();
@@ -463,7 +463,7 @@ void EndDeployment() {
 
 static void ShowRowHelp(int entry, int row) {
     const Unit* u = RowUnit(row);
-    const Hotspot& card = gDeployList[DEPLOY_ROW + row];
+    const Hotspot& card = sDeployList[DEPLOY_ROW + row];
     char text[POPUP_TEXT_MAX + 1] = "";
     if (u && entry >= DEPLOY_ROW) {
         snprintf(text, sizeof text, "%s", *GetUnitName(u) ? GetUnitName(u) : " ");
@@ -491,19 +491,19 @@ static void ShowRowHelp(int entry, int row) {
 
 static void DeployPanelHover() {
     int now = gActiveButton, before = gHelpHotspot;
-    if (now == before || now < 0 || now >= DEPLOY_ENTRIES || gHotspotList != gDeployList)
+    if (now == before || now < 0 || now >= DEPLOY_ENTRIES || gHotspotList != sDeployList)
         return;
     int row = RowOf(now), beforeRow = before >= 0 && before < DEPLOY_ENTRIES ? RowOf(before) : -1;
-    if (before >= DEPLOY_NEXT_PLAYER && before <= DEPLOY_OK && (gDeployList[before].flags & HOTSPOT_ACTIVE))
+    if (before >= DEPLOY_NEXT_PLAYER && before <= DEPLOY_OK && (sDeployList[before].flags & HOTSPOT_ACTIVE))
         RedrawHotspot(before);
     if (beforeRow >= 0 && beforeRow != row)
         RedrawHotspot(DEPLOY_ROW + beforeRow);
     if (now >= DEPLOY_NEXT_PLAYER && now <= DEPLOY_OK) {
-        if (gDeployList[now].flags & HOTSPOT_ACTIVE)
+        if (sDeployList[now].flags & HOTSPOT_ACTIVE)
             DrawButtonHighlight();
         ShowHotspotHelp();
     } else if (row >= 0) {
-        const Hotspot& card = gDeployList[DEPLOY_ROW + row];
+        const Hotspot& card = sDeployList[DEPLOY_ROW + row];
         if (row != beforeRow)
             DrawShape(&gScreenTarget, &gInfoIconShapes, CARD_MARK_FRAME, card.left, card.top);
         CallSeam(gSeams.clearScreenBars);

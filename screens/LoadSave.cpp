@@ -63,7 +63,7 @@ static void HoverLoadSaveScreen();
             HoverLoadSaveScreen                                                                                        \
     }
 
-static Hotspot gLoadSaveList[] = {
+static Hotspot sLoadSaveList[] = {
     SAVE_ROW(0),
     SAVE_ROW(1),
     SAVE_ROW(2),
@@ -85,7 +85,7 @@ static Hotspot gLoadSaveList[] = {
     {HOTSPOT_GREYED, 0, 0, 800, 600, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverLoadSaveScreen},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
-static_assert(sizeof gLoadSaveList / sizeof gLoadSaveList[0] == SAVE_SCREEN + 2, "one name per entry");
+static_assert(sizeof sLoadSaveList / sizeof sLoadSaveList[0] == SAVE_SCREEN + 2, "one name per entry");
 
 static bool ReturningFromOverlay() {
     int last = gLastGameMode;
@@ -172,13 +172,13 @@ static void SortSaveList() {
 static void MarkSelectedRow() {
     for (int r = 0; r < SAVE_LIST_ROWS; r++) {
         bool on = gLoadSave.selection >= 0 && gLoadSave.top + r == gLoadSave.selection;
-        Hotspot& h = gLoadSaveList[r];
+        Hotspot& h = sLoadSaveList[r];
         h.flags = uint16_t(on ? h.flags | HOTSPOT_CHECKED : h.flags & ~HOTSPOT_CHECKED);
     }
 }
 
 static void RedrawRows() {
-    if (gHotspotList != gLoadSaveList)
+    if (gHotspotList != sLoadSaveList)
         return;
     for (int r = 0; r < SAVE_LIST_ROWS; r++)
         RedrawHotspot(r);
@@ -187,12 +187,12 @@ static void RedrawRows() {
 static void ShowSaveListRows() {
     int shown = gLoadSave.count < SAVE_LIST_ROWS ? int(gLoadSave.count) : int(SAVE_LIST_ROWS);
     for (int r = 0; r < SAVE_LIST_ROWS; r++) {
-        Hotspot& h = gLoadSaveList[r];
+        Hotspot& h = sLoadSaveList[r];
         if (r < shown) {
             h.flags = uint16_t((h.flags | HOTSPOT_ACTIVE | HOTSPOT_VISIBLE) & ~HOTSPOT_GREYED);
         } else {
             h.flags = uint16_t((h.flags | HOTSPOT_GREYED) & ~(HOTSPOT_ACTIVE | HOTSPOT_VISIBLE));
-            if (gHotspotList == gLoadSaveList)
+            if (gHotspotList == sLoadSaveList)
                 ClearSaveRow(r);
         }
     }
@@ -269,7 +269,7 @@ static void SaveListCommand(int command) {
 // ---- drawing -----------------------------------------------------------------------------------
 
 static void ClearSaveRow(int index) {
-    const Hotspot& h = gLoadSaveList[index];
+    const Hotspot& h = sLoadSaveList[index];
     TextBox& b = gTextBoxes[RowBox()];
     b.left = h.left;
     b.top = h.top;
@@ -283,7 +283,7 @@ static void PrintSaveRow(int index) {
     const char* name = EntryName(entry);
     if (!name)
         return;
-    const Hotspot& h = gLoadSaveList[index];
+    const Hotspot& h = sLoadSaveList[index];
     bool lit = index == gLoadSave.lastHover || (h.flags & HOTSPOT_CHECKED);
     SelectTextColor(lit ? COLOUR_BRIGHT_YELLOW : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", name);
@@ -307,7 +307,7 @@ static void DrawLoadSavePanel() {
     }
     DrawShape(&gScreenTarget, &gLoadSaveShapes, FILE_PANEL_FRAME, 194, 78);
     if (!gLoadSave.saving && gLoadSave.count == 0) { // an empty list says so in its first row
-        const Hotspot& row = gLoadSaveList[0];
+        const Hotspot& row = sLoadSaveList[0];
         SelectTextColor(COLOUR_LIGHT_GREEN);
         PrintCentered(row.left, row.top, row.right, row.bottom, &gScreenTarget, "%s", GetText(TEXT_GUI, NO_SAVES_TEXT));
     }
@@ -318,7 +318,7 @@ static void DrawLoadSavePanel() {
 static void DrawLoadSaveScreen() {
     RestoreScreen();
     gFullRedraw = 0;
-    DrawHotspotList(gLoadSaveList);
+    DrawHotspotList(sLoadSaveList);
 }
 
 // The text being typed, in the row being named or in the description box, with a caret.
@@ -328,7 +328,7 @@ static void DrawSaveEntryField(const char* text) {
         PrintTextBoxWithCaret(DescriptionBox(), "%s", text);
     } else if (gLoadSave.editedEntry >= 0 && gLoadSave.editedEntry < SAVE_LIST_ROWS) {
         ClearSaveRow(gLoadSave.editedEntry);
-        const Hotspot& h = gLoadSaveList[gLoadSave.editedEntry];
+        const Hotspot& h = sLoadSaveList[gLoadSave.editedEntry];
         TextBox& b = gTextBoxes[RowBox()];
         b.left = int16_t(h.left + 19);
         b.top = int16_t(h.top + 2);
@@ -347,7 +347,7 @@ static void ClearSelection() {
 }
 
 static void InitLoadSaveScreen() {
-    SetHotspotList(gLoadSaveList);
+    SetHotspotList(sLoadSaveList);
     gActiveButton = -1;
     gLoadSave.lastHover = -1;
     if (ReturningFromOverlay())
@@ -359,7 +359,7 @@ static void InitLoadSaveScreen() {
         RequestRedraw(false);
         return;
     }
-    gLoadSaveList[SAVE_OK].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME   ? 235
+    sLoadSaveList[SAVE_OK].text = int16_t(gGameMode == GAME_MODE_SAVE_GAME   ? 235
                                           : gGameMode == GAME_MODE_LOAD_GAME ? 236
                                                                              : 121);
     gLoadSave.returnMode = gLastGameMode;
@@ -472,7 +472,7 @@ static EntryEnd RunSaveEntry(int maxLength, bool namesOnly, int edited, const ch
             return ENTRY_GO_ON;
         if (hit == edited)
             return ENTRY_SAVE_NOW;
-        if (hit >= 0 && hit < SAVE_LIST_ROWS && (gLoadSaveList[hit].flags & HOTSPOT_ACTIVE))
+        if (hit >= 0 && hit < SAVE_LIST_ROWS && (sLoadSaveList[hit].flags & HOTSPOT_ACTIVE))
             return ENTRY_DROPPED;
         snprintf(text, sizeof text, "%s", gEntryBuffer);
     }
@@ -672,7 +672,7 @@ static void MoveHighlight(const Hotspot* list, int rows, int buttonFirst, int bu
 static void HoverLoadSaveScreen() {
     if (gActiveButton == gLoadSave.lastHover)
         return;
-    MoveHighlight(gLoadSaveList, SAVE_LIST_ROWS, SAVE_OK, SAVE_CANCEL);
+    MoveHighlight(sLoadSaveList, SAVE_LIST_ROWS, SAVE_OK, SAVE_CANCEL);
     ShowHotspotHelp();
 }
 
@@ -693,7 +693,7 @@ static void HoverGameMenu();
             int16_t((top) + 19), -1, text, 0, ClearMenuItem, PrintMenuItem, ClickGameMenuRow, nullptr, HoverGameMenu   \
     }
 
-static Hotspot gGameMenuList[] = {
+static Hotspot sGameMenuList[] = {
     MENU_ITEM(426, 207, 239),
     MENU_ITEM(215, 207, 236),
     MENU_ITEM(215, 242, 235),
@@ -705,12 +705,12 @@ static Hotspot gGameMenuList[] = {
     {HOTSPOT_ACTIVE, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverGameMenu},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
-static_assert(sizeof gGameMenuList / sizeof gGameMenuList[0] == GAME_MENU_SCREEN + 2, "one name per entry");
+static_assert(sizeof sGameMenuList / sizeof sGameMenuList[0] == GAME_MENU_SCREEN + 2, "one name per entry");
 
 static void ClearMenuItem(int index) { ClearTextBox(MENU_ITEM_BOXES[index]); }
 
 static void PrintMenuItem(int index) {
-    const Hotspot& h = gGameMenuList[index];
+    const Hotspot& h = sGameMenuList[index];
     if (h.text < 0)
         return;
     bool lit = index == gLoadSave.lastHover || (h.flags & HOTSPOT_CHECKED);
@@ -720,7 +720,7 @@ static void PrintMenuItem(int index) {
 }
 
 static void InitGameMenu() {
-    SetHotspotList(gGameMenuList);
+    SetHotspotList(sGameMenuList);
     gLoadSave.lastHover = -1;
     // The screen that opened the menu, whole (the map screen with its button column), under the panel.
     RequestRedraw(false);
@@ -734,7 +734,7 @@ static void InitGameMenu() {
     gLoadSave.lastMenuItem = -1;
     SetButtonActive(GAME_MENU_OK, false);
     for (int i = 0; i < MENU_ITEMS; i++)
-        gGameMenuList[i].flags &= ~HOTSPOT_CHECKED;
+        sGameMenuList[i].flags &= ~HOTSPOT_CHECKED;
     // A network game is saved and loaded by nobody; an e-mail game is saved only by END TURN.
     SetButtonActive(GAME_MENU_LOAD, !gMultiPlayerActive);
     SetButtonActive(GAME_MENU_SAVE, !gMultiPlayerActive && !gStart.emailGame);
@@ -744,7 +744,7 @@ static void InitGameMenu() {
 static void DrawGameMenu() {
     RestoreScreen();
     gFullRedraw = 0;
-    DrawHotspotList(gGameMenuList);
+    DrawHotspotList(sGameMenuList);
 }
 
 static void CancelGameMenu() {
@@ -790,7 +790,7 @@ static void ClickGameMenuRow() {
     gLoadSave.menuChoice = int16_t(item);
     SetButtonActive(GAME_MENU_OK, true);
     for (int i = 0; i < MENU_ITEMS; i++) {
-        Hotspot& h = gGameMenuList[i];
+        Hotspot& h = sGameMenuList[i];
         h.flags = uint16_t(i == item ? h.flags | HOTSPOT_CHECKED : h.flags & ~HOTSPOT_CHECKED);
         RedrawHotspot(i);
     }
@@ -799,7 +799,7 @@ static void ClickGameMenuRow() {
         RunGameMenuChoice();
 }
 
-static void HoverGameMenu() { MoveHighlight(gGameMenuList, MENU_ITEMS, GAME_MENU_OK, GAME_MENU_CANCEL); }
+static void HoverGameMenu() { MoveHighlight(sGameMenuList, MENU_ITEMS, GAME_MENU_OK, GAME_MENU_CANCEL); }
 
 void RegisterLoadSaveScreens() {
     for (int mode : {GAME_MODE_SAVE_GAME, GAME_MODE_LOAD_GAME, GAME_MODE_SAVE_SCENARIO}) {

@@ -81,6 +81,7 @@ Hotspot gMainColumnList[MAIN_COLUMN_COUNT + 1] = {
      HoverMapEntry},
     END_ENTRY,
 };
+static_assert(MAIN_BUTTON_END_TURN == MAIN_COLUMN_END_TURN, "the engine presses END TURN by this index");
 
 #define PANEL_BUTTON(top, pic, text, click)                                                                            \
     {                                                                                                                  \

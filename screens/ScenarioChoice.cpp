@@ -63,7 +63,7 @@ static void HoverScenarioChoice();
 constexpr uint16_t BUTTON = HOTSPOT_ACTIVE | HOTSPOT_VISIBLE;
 constexpr uint16_t SHOWN = HOTSPOT_VISIBLE | HOTSPOT_DRAW_AFTER;
 
-static Hotspot gScenarioList[] = {
+static Hotspot sScenarioList[] = {
     ROW(0),
     ROW(1),
     ROW(2),
@@ -94,7 +94,7 @@ static Hotspot gScenarioList[] = {
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-static_assert(sizeof gScenarioList / sizeof gScenarioList[0] == CHOICE_ENTRIES + 1, "one name per entry");
+static_assert(sizeof sScenarioList / sizeof sScenarioList[0] == CHOICE_ENTRIES + 1, "one name per entry");
 
 static const ScenarioCatalogEntry* SelectedEntry() {
     if (gScenarioChoice.selection < 0 || gScenarioChoice.selection >= gNumCatalogScenarios)
@@ -108,7 +108,7 @@ static void PrintScenarioRow(int index) {
     int entry = gScenarioChoice.scroll + index;
     if (entry < 0 || entry >= gNumCatalogScenarios || !gScenarioCatalog[entry].title)
         return;
-    const Hotspot& h = gScenarioList[index];
+    const Hotspot& h = sScenarioList[index];
     SelectTextColor(entry == gScenarioChoice.selection ? COLOUR_DARK_GREEN : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 11, h.top + 7, &gScreenTarget, "%s", gScenarioCatalog[entry].title);
     SelectTextColor(COLOUR_LIGHT_GREEN);
@@ -117,15 +117,15 @@ static void PrintScenarioRow(int index) {
 static void DrawScenarioRows() {
     for (int r = 0; r < CATALOG_ROWS; r++) {
         if (gScenarioChoice.scroll + r == gScenarioChoice.selection && gScenarioChoice.selection >= 0)
-            gScenarioList[r].flags |= HOTSPOT_CHECKED;
+            sScenarioList[r].flags |= HOTSPOT_CHECKED;
         else
-            gScenarioList[r].flags &= ~HOTSPOT_CHECKED;
+            sScenarioList[r].flags &= ~HOTSPOT_CHECKED;
         RedrawHotspot(r);
     }
 }
 
 static void DrawNationFlag(int index) {
-    const Hotspot& h = gScenarioList[index];
+    const Hotspot& h = sScenarioList[index];
     if (h.text >= 0)
         DrawShape(&gScreenTarget, &gFlagShapes, h.text, h.left, h.top);
 }
@@ -145,12 +145,12 @@ static bool MarkerShown() {
 
 static void DrawLocationMarker(int index) {
     if (MarkerShown())
-        DrawShape(&gScreenTarget, &gScenarioListShapes, LOCATION_MARKER_FRAME, gScenarioList[index].left,
-                  gScenarioList[index].top);
+        DrawShape(&gScreenTarget, &gScenarioListShapes, LOCATION_MARKER_FRAME, sScenarioList[index].left,
+                  sScenarioList[index].top);
 }
 
 static void PlaceLocationMarker() {
-    Hotspot& m = gScenarioList[CHOICE_MARKER];
+    Hotspot& m = sScenarioList[CHOICE_MARKER];
     const ScenarioCatalogEntry* e = SelectedEntry();
     m.left = int16_t(e ? e->players[0].locationX : 0);
     m.top = int16_t(e ? e->players[0].locationY : 0);
@@ -192,7 +192,7 @@ static void DrawSideNames() {
 static void ShowScenarioSides() {
     const ScenarioCatalogEntry* e = SelectedEntry();
     for (int p = 0; p < 2; p++) {
-        Hotspot& h = gScenarioList[p == 0 ? CHOICE_FLAG_1 : CHOICE_FLAG_2];
+        Hotspot& h = sScenarioList[p == 0 ? CHOICE_FLAG_1 : CHOICE_FLAG_2];
         int nation = e ? e->players[p].nations[0] : 0;
         h.text = int16_t(nation > 0 ? nation - 1 : -1);
         RedrawHotspot(p == 0 ? CHOICE_FLAG_1 : CHOICE_FLAG_2);
@@ -201,7 +201,7 @@ static void ShowScenarioSides() {
 }
 
 static void SetSidePair(int computerEntry, bool computer) {
-    Hotspot* list = gScenarioList;
+    Hotspot* list = sScenarioList;
     if (computer) {
         list[computerEntry].flags |= HOTSPOT_CHECKED;
         list[computerEntry + 1].flags &= ~HOTSPOT_CHECKED;
@@ -217,7 +217,7 @@ static void ResetSideControls() {
     gScenarioChoice.sideComputer[1] = gStart.emailGame ? 0 : 1;
     SetSidePair(CHOICE_COMPUTER_2, gScenarioChoice.sideComputer[1] != 0);
     for (int e : {CHOICE_COMPUTER_1, CHOICE_PERSON_1, CHOICE_COMPUTER_2, CHOICE_PERSON_2})
-        SetListButtonActive(gScenarioList, e, !gStart.emailGame);
+        SetListButtonActive(sScenarioList, e, !gStart.emailGame);
 }
 
 static void DrawScenarioChoiceScreen() {
@@ -225,7 +225,7 @@ static void DrawScenarioChoiceScreen() {
         return;
     FillSurface(gBackBuffer, nullptr, 0);
     DrawShape(&gScreenTarget, &gStartBackgroundShapes, MENU_BACKGROUND_FRAME, 0, 0);
-    DrawHotspotList(gScenarioList);
+    DrawHotspotList(sScenarioList);
     gFullRedraw = 0;
     gDirtyOverflow = 1;
     DrawScenarioRows();
@@ -235,7 +235,7 @@ static void DrawScenarioChoiceScreen() {
 
 static void InitScenarioChoiceScreen() {
     gMultiPlayerActive = false;
-    SetHotspotList(gScenarioList);
+    SetHotspotList(sScenarioList);
     gScenarioChoice.lastHover = -1;
     // Back from a box (a refused scenario's message among them) the list stays as it was.
     if (ReturningFromModal(true))
@@ -244,11 +244,11 @@ static void InitScenarioChoiceScreen() {
     gScenarioChoice.descriptionScroll = 0;
     ResetSideControls();
     gScenarioChoice.selection = -1;
-    gScenarioList[CHOICE_FLAG_1].text = gScenarioList[CHOICE_FLAG_2].text = -1;
+    sScenarioList[CHOICE_FLAG_1].text = sScenarioList[CHOICE_FLAG_2].text = -1;
     for (int32_t& p : gPrestigePercent)
         p = 100;
     bool any = gGameMode == GAME_MODE_CHOOSE_ANY_SCENARIO;
-    gScenarioList[CHOICE_START].text = int16_t(any ? 458 : 162);
+    sScenarioList[CHOICE_START].text = int16_t(any ? 458 : 162);
     BuildScenarioCatalog(RequiredPlayers());
     PlaceLocationMarker();
     SetButtonActive(CHOICE_START, false);
@@ -354,7 +354,7 @@ static void HoverScenarioChoice() {
         !(old >= CHOICE_FLAG_2 && old <= CHOICE_PERCENT_2))
         RedrawHotspot(old);
     gScenarioChoice.lastHover = gActiveButton;
-    const Hotspot& h = gScenarioList[gActiveButton];
+    const Hotspot& h = sScenarioList[gActiveButton];
     if (gActiveButton < CATALOG_ROWS)
         DrawShape(&gScreenTarget, &gScenarioListShapes, ROW_HIGHLIGHT_FRAME, h.left, h.top);
     else if ((gActiveButton >= CHOICE_COMPUTER_1 && gActiveButton <= CHOICE_PERSON_1) ||

@@ -68,7 +68,7 @@ static void HoverStartScreen();
             567, pic, help, 0, RestoreStartBackground, nullptr, PressStartButton, nullptr, HoverStartScreen            \
     }
 
-static Hotspot gStartList[] = {
+static Hotspot sStartList[] = {
     START_BUTTON(0, 96, 162),
     START_BUTTON(1, 97, 161),
     START_BUTTON(2, 99, 163),
@@ -84,7 +84,7 @@ static Hotspot gStartList[] = {
 };
 
 static void RestoreStartBackground(int index) {
-    const Hotspot& h = gStartList[index];
+    const Hotspot& h = sStartList[index];
     DrawTarget t = {h.left - 5, h.top - 5, h.right + 5, h.bottom + 5, gBackBuffer};
     DrawShape(&t, &gStartBackgroundShapes, START_PICTURE_FRAME, -t.left, -t.top);
 }
@@ -104,11 +104,11 @@ static void DrawStartScreen() {
         SelectTextColor(COLOUR_LIGHT_GREEN);
         gDirtyOverflow = 1;
     }
-    DrawHotspotList(gStartList);
+    DrawHotspotList(sStartList);
 }
 
 static void InitStartScreen() {
-    SetHotspotList(gStartList);
+    SetHotspotList(sStartList);
     gStart.lastHover = -1;
     gEditorActive = false;
     gCampaignRunning = 0;
@@ -172,7 +172,7 @@ static void HoverTextScreen() {
         ShowHotspotHelp();
 }
 
-static Hotspot gTextPageList[] = {
+static Hotspot sTextPageList[] = {
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE, 750, 550, 776, 576, 98, 110, 0, nullptr, nullptr, LeaveTextScreen, nullptr,
      HoverTextScreen},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -184,7 +184,7 @@ static void DrawTextScreen() {
         DrawShape(&gScreenTarget, &gStartBackgroundShapes, TEXT_PAGE_FRAME, 0, 0);
         gDirtyOverflow = 1;
     }
-    DrawHotspotList(gTextPageList);
+    DrawHotspotList(sTextPageList);
     for (int box = 203; box <= 243; box++) {
         if (box == 236)
             continue;
@@ -197,7 +197,7 @@ static void DrawTextScreen() {
 }
 
 static void InitTextScreen() {
-    SetHotspotList(gTextPageList);
+    SetHotspotList(sTextPageList);
     gStart.lastHover = -1;
     if (!ReturningFromModal(false))
         RequestRedraw(false);
@@ -279,7 +279,7 @@ static void PressEmailOk();
 static void PressEmailCancel();
 static void HoverEmailScreen();
 
-static Hotspot gEmailList[] = {
+static Hotspot sEmailList[] = {
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, 215, 242, 366, 261, -1, 239, 0,
      ClearEmailChoice, PrintEmailChoice, ClickEmailChoice, nullptr, HoverEmailScreen},
     {HOTSPOT_ACTIVE | HOTSPOT_VISIBLE | HOTSPOT_DRAW_BEFORE | HOTSPOT_DRAW_AFTER, 215, 207, 366, 226, -1, 236, 0,
@@ -291,12 +291,12 @@ static Hotspot gEmailList[] = {
     {0, 0, 22, 799, 571, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, HoverEmailScreen},
     {HOTSPOT_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
-static_assert(sizeof gEmailList / sizeof gEmailList[0] == EMAIL_SCREEN + 2, "one name per entry");
+static_assert(sizeof sEmailList / sizeof sEmailList[0] == EMAIL_SCREEN + 2, "one name per entry");
 
 static void ClearEmailChoice(int index) { ClearTextBox(index == EMAIL_NEW_GAME ? 260 : 259); }
 
 static void PrintEmailChoice(int index) {
-    const Hotspot& h = gEmailList[index];
+    const Hotspot& h = sEmailList[index];
     bool lit = index == gStart.lastHover || (h.flags & HOTSPOT_CHECKED);
     SelectTextColor(lit ? COLOUR_BRIGHT_YELLOW : COLOUR_LIGHT_GREEN);
     PrintXY(h.left + 19, h.top + 2, &gScreenTarget, "%s", GetText(TEXT_GUI, h.text));
@@ -306,11 +306,11 @@ static void PrintEmailChoice(int index) {
 static void DrawEmailGameScreen() {
     RestoreScreen();
     gFullRedraw = 0;
-    DrawHotspotList(gEmailList);
+    DrawHotspotList(sEmailList);
 }
 
 static void InitEmailGameScreen() {
-    SetHotspotList(gEmailList);
+    SetHotspotList(sEmailList);
     gStart.lastHover = -1;
     DrawPasswordPanel();
     if (ReturningFromModal(true))
@@ -318,8 +318,8 @@ static void InitEmailGameScreen() {
     gStart.emailChoice = -1;
     gStart.emailLastClick = -1;
     SetButtonActive(EMAIL_OK, false);
-    gEmailList[EMAIL_NEW_GAME].flags &= ~HOTSPOT_CHECKED;
-    gEmailList[EMAIL_LOAD_GAME].flags &= ~HOTSPOT_CHECKED;
+    sEmailList[EMAIL_NEW_GAME].flags &= ~HOTSPOT_CHECKED;
+    sEmailList[EMAIL_LOAD_GAME].flags &= ~HOTSPOT_CHECKED;
     RequestRedraw(false);
 }
 
@@ -351,8 +351,8 @@ static void ClickEmailChoice() {
     gFullRedraw = 0;
     SetButtonActive(EMAIL_OK, true);
     gStart.emailChoice = int16_t(index);
-    gEmailList[index].flags |= HOTSPOT_CHECKED;
-    gEmailList[1 - index].flags &= ~HOTSPOT_CHECKED;
+    sEmailList[index].flags |= HOTSPOT_CHECKED;
+    sEmailList[1 - index].flags &= ~HOTSPOT_CHECKED;
     RedrawHotspot(EMAIL_NEW_GAME);
     RedrawHotspot(EMAIL_LOAD_GAME);
     RedrawHotspot(EMAIL_OK);
@@ -371,7 +371,7 @@ static void HoverEmailScreen() {
     if (gActiveButton == EMAIL_OK || gActiveButton == EMAIL_CANCEL)
         DrawButtonHighlight();
     else if (gActiveButton <= EMAIL_LOAD_GAME) {
-        const Hotspot& h = gEmailList[gActiveButton];
+        const Hotspot& h = sEmailList[gActiveButton];
         DrawShape(&gScreenTarget, &gGameFunctionShapes, EMAIL_MARKER_FRAME, h.left, h.top);
         PrintEmailChoice(gActiveButton);
     }

@@ -81,7 +81,10 @@ void ShadeHex(int col, int row, int mode);
 void UnshadeAllHexes();
 void ClearShadePlanes();
 
-// The routine the map redraw runs to shade hexes.
+// The routine that shades the hexes: RedrawMapObjects (and the map screen's redraw) calls it on
+// each shading redraw. It is state, not a call-up: the entry routines of the map screen,
+// deployment and the editor's map screens, and some editor tools, swap it through SetShadingHook
+// as they go; ShadeMoveRangeHook at start, and null shades nothing.
 typedef void (*ShadingHook)();
 extern ShadingHook gShadingHook;
 void SetShadingHook(ShadingHook hook);

@@ -13,11 +13,11 @@ uint8_t gDicePlayback = 0;
 int32_t gLastSeed = 0;
 
 // Every machine must draw the same sequence, so this is our own generator rather than rand().
-static uint32_t gRandomState = 1;
+static uint32_t sRandomState = 1;
 
 static int NextRandom() {
-    gRandomState = gRandomState * 214013u + 2531011u;
-    return int((gRandomState >> 16) & 0x7FFF);
+    sRandomState = sRandomState * 214013u + 2531011u;
+    return int((sRandomState >> 16) & 0x7FFF);
 }
 
 int RandomBelow(int n) {
@@ -99,7 +99,7 @@ void SetRandomSeed(int32_t seed, int line, const char* file) {
     if (!gMultiPlayerActive && seed == gLastSeed)
         return;
     gLastSeed = seed;
-    gRandomState = uint32_t(seed);
+    sRandomState = uint32_t(seed);
     DebugPrint("SetRandomSeed(%d) from %s at line %d \n", int(seed), file ? file : "", line);
 }
 

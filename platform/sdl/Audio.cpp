@@ -10,9 +10,9 @@ struct AudioChunk {
     Mix_Chunk* chunk;
 };
 
-static bool gOpen = false;
-static Mix_Music* gMusic = nullptr;
-static std::atomic<AudioFeed> gFeed{nullptr};
+static bool sOpen = false;
+static Mix_Music* sMusic = nullptr;
+static std::atomic<AudioFeed> sFeed{nullptr};
 
 // The mixer's volumes run 0..128; the game's 0..127.
 static int MixVolume(int volume) { return volume <= 0 ? 0 : volume >= 127 ? MIX_MAX_VOLUME : volume; }
@@ -39,7 +39,7 @@ static bool OpenMixer() {
 }
 
 bool PlatformAudioOpen() {
-    if (gOpen)
+    if (sOpen)
         return true;
     // A machine without a sound device still plays, silently, on SDL's null driver; a driver the
     // person chose through SDL_AUDIODRIVER is taken as it is.
@@ -51,26 +51,26 @@ bool PlatformAudioOpen() {
             return false;
         fprintf(stderr, "vordane: no sound device could be opened; the game plays without sound\n");
     }
-    gOpen = true;
+    sOpen = true;
     return true;
 }
 
 void PlatformAudioClose() {
-    if (!gOpen)
+    if (!sOpen)
         return;
     Mix_HookMusic(nullptr, nullptr);
-    gFeed = nullptr;
+    sFeed = nullptr;
     Mix_HaltChannel(-1);
     PlatformMusicClose();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    gOpen = false;
+    sOpen = false;
 }
 
-bool PlatformAudioIsOpen() { return gOpen; }
+bool PlatformAudioIsOpen() { return sOpen; }
 
 AudioChunk* PlatformAudioDecode(const uint8_t* image, size_t size) {
-    if (!gOpen || !image || size == 0 || size > 0x7FFFFFFF)
+    if (!sOpen || !image || size == 0 || size > 0x7FFFFFFF)
         return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(image, int(size));
     if (!rw)
@@ -94,30 +94,30 @@ void PlatformAudioFree(AudioChunk* chunk) {
 }
 
 bool PlatformVoicePlay(int voice, AudioChunk* chunk, int volume, bool loop) {
-    if (!gOpen || !chunk || voice < 0 || voice >= AUDIO_VOICES)
+    if (!sOpen || !chunk || voice < 0 || voice >= AUDIO_VOICES)
         return false;
     Mix_Volume(voice, MixVolume(volume));
     return Mix_PlayChannel(voice, chunk->chunk, loop ? -1 : 0) == voice;
 }
 
 void PlatformVoiceStop(int voice) {
-    if (gOpen && voice >= 0 && voice < AUDIO_VOICES)
+    if (sOpen && voice >= 0 && voice < AUDIO_VOICES)
         Mix_HaltChannel(voice);
 }
 
-bool PlatformVoiceBusy(int voice) { return gOpen && voice >= 0 && voice < AUDIO_VOICES && Mix_Playing(voice); }
+bool PlatformVoiceBusy(int voice) { return sOpen && voice >= 0 && voice < AUDIO_VOICES && Mix_Playing(voice); }
 
 bool PlatformMusicOpen(const char* path, int volume) {
-    if (!gOpen)
+    if (!sOpen)
         return false;
     PlatformMusicClose();
-    gMusic = Mix_LoadMUS(path);
-    if (!gMusic) {
+    sMusic = Mix_LoadMUS(path);
+    if (!sMusic) {
         DebugPrint("music %s : %s \n", path, Mix_GetError());
         return false;
     }
     Mix_VolumeMusic(MixVolume(volume));
-    if (Mix_PlayMusic(gMusic, 0) != 0) {
+    if (Mix_PlayMusic(sMusic, 0) != 0) {
         PlatformMusicClose();
         return false;
     }
@@ -125,27 +125,27 @@ bool PlatformMusicOpen(const char* path, int volume) {
 }
 
 void PlatformMusicClose() {
-    if (!gMusic)
+    if (!sMusic)
         return;
     Mix_HaltMusic();
-    Mix_FreeMusic(gMusic);
-    gMusic = nullptr;
+    Mix_FreeMusic(sMusic);
+    sMusic = nullptr;
 }
 
 void PlatformMusicPause() {
-    if (gMusic)
+    if (sMusic)
         Mix_PauseMusic();
 }
 
-bool PlatformMusicPlaying() { return gMusic && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool PlatformMusicPlaying() { return sMusic && Mix_PlayingMusic() && !Mix_PausedMusic(); }
 
 void PlatformMusicVolume(int volume) {
-    if (gOpen)
+    if (sOpen)
         Mix_VolumeMusic(MixVolume(volume));
 }
 
 static void FeedHook(void*, Uint8* stream, int len) {
-    AudioFeed f = gFeed.load();
+    AudioFeed f = sFeed.load();
     if (f)
         f(reinterpret_cast<int16_t*>(stream), len / 2);
     else
@@ -153,8 +153,8 @@ static void FeedHook(void*, Uint8* stream, int len) {
 }
 
 void PlatformAudioSetFeed(AudioFeed feed) {
-    if (!gOpen)
+    if (!sOpen)
         return;
-    gFeed = feed;
+    sFeed = feed;
     Mix_HookMusic(feed ? FeedHook : nullptr, nullptr);
 }

@@ -5,14 +5,14 @@
 #include <chrono>
 #include <thread>
 
-static bool gVirtual = false;
-static uint32_t gVirtualNow = 0;
+static bool sVirtual = false;
+static uint32_t sVirtualNow = 0;
 
-uint32_t PlatformTimeMs() { return gVirtual ? gVirtualNow : SDL_GetTicks(); }
+uint32_t PlatformTimeMs() { return sVirtual ? sVirtualNow : SDL_GetTicks(); }
 
 void PlatformSleep(uint32_t ms) {
-    if (gVirtual)
-        gVirtualNow += ms;
+    if (sVirtual)
+        sVirtualNow += ms;
     else
         SDL_Delay(ms);
 }
@@ -20,14 +20,14 @@ void PlatformSleep(uint32_t ms) {
 void PlatformUseVirtualClock(bool on) {
     // Virtual time that ran ahead of the real clock is kept: a clock going back would leave every
     // deadline taken before far in the future.
-    if (on && !gVirtual && SDL_GetTicks() > gVirtualNow)
-        gVirtualNow = SDL_GetTicks();
-    gVirtual = on;
+    if (on && !sVirtual && SDL_GetTicks() > sVirtualNow)
+        sVirtualNow = SDL_GetTicks();
+    sVirtual = on;
 }
 
-bool PlatformVirtualClock() { return gVirtual; }
+bool PlatformVirtualClock() { return sVirtual; }
 
-void PlatformAdvanceClock(uint32_t ms) { gVirtualNow += ms; }
+void PlatformAdvanceClock(uint32_t ms) { sVirtualNow += ms; }
 
 enum { MAX_TICK_FLAGS = 4 };
 
@@ -40,7 +40,7 @@ struct TickFlag {
 };
 
 // Allocated once and never destroyed: exit() must not run a joinable thread's destructor.
-static TickFlag* const gTickFlags = new TickFlag[MAX_TICK_FLAGS]();
+static TickFlag* const sTickFlags = new TickFlag[MAX_TICK_FLAGS]();
 
 static void TickThread(TickFlag* t) {
     auto next = std::chrono::steady_clock::now();
@@ -58,7 +58,7 @@ int PlatformStartTickFlag(uint32_t periodMs) {
     if (periodMs == 0)
         return -1;
     for (int i = 0; i < MAX_TICK_FLAGS; i++) {
-        TickFlag& t = gTickFlags[i];
+        TickFlag& t = sTickFlags[i];
         if (t.running.load())
             continue;
         if (t.thread.joinable())
@@ -67,7 +67,7 @@ int PlatformStartTickFlag(uint32_t periodMs) {
         t.periodMs = periodMs;
         t.nextVirtual = PlatformTimeMs() + periodMs;
         t.running.store(true);
-        if (!gVirtual)
+        if (!sVirtual)
             t.thread = std::thread(TickThread, &t);
         return i;
     }
@@ -77,7 +77,7 @@ int PlatformStartTickFlag(uint32_t periodMs) {
 void PlatformStopTickFlag(int index) {
     if (index < 0 || index >= MAX_TICK_FLAGS)
         return;
-    TickFlag& t = gTickFlags[index];
+    TickFlag& t = sTickFlags[index];
     t.running.store(false);
     if (t.thread.joinable())
         t.thread.join();
@@ -85,9 +85,9 @@ void PlatformStopTickFlag(int index) {
 }
 
 bool PlatformTakeTickFlag(int index) {
-    if (index < 0 || index >= MAX_TICK_FLAGS || !gTickFlags[index].running.load())
+    if (index < 0 || index >= MAX_TICK_FLAGS || !sTickFlags[index].running.load())
         return false;
-    TickFlag& t = gTickFlags[index];
+    TickFlag& t = sTickFlags[index];
     if (!t.thread.joinable() && int32_t(PlatformTimeMs() - t.nextVirtual) >= 0) {
         while (int32_t(PlatformTimeMs() - t.nextVirtual) >= 0)
             t.nextVirtual += t.periodMs;

@@ -9,19 +9,19 @@
 
 int gHeadlessMessageBoxAnswer = 1;
 
-static SDL_Window* gWindow = nullptr;
-static SDL_Renderer* gRenderer = nullptr;
-static SDL_Texture* gTexture = nullptr;
-static Surface* gFront = nullptr;
-static Surface* gBack = nullptr;
-static bool gHeadless = false;
-static bool gVsync = false;
-static bool gKeepsPicture = false; // the software renderer: its output keeps its pixels between presents
-static bool gCursorShown = false;
-static int gClearedW = 0, gClearedH = 0; // output size when the letterbox was last cleared
-static uint32_t gPaceStart = 0;          // clock at the first frame of the current run of paced frames
-static uint32_t gPaceFrames = 0;         // frames shown in that run after its first
-static uint32_t gPresentCount = 0;
+static SDL_Window* sWindow = nullptr;
+static SDL_Renderer* sRenderer = nullptr;
+static SDL_Texture* sTexture = nullptr;
+static Surface* sFront = nullptr;
+static Surface* sBack = nullptr;
+static bool sHeadless = false;
+static bool sVsync = false;
+static bool sKeepsPicture = false; // the software renderer: its output keeps its pixels between presents
+static bool sCursorShown = false;
+static int sClearedW = 0, sClearedH = 0; // output size when the letterbox was last cleared
+static uint32_t sPaceStart = 0;          // clock at the first frame of the current run of paced frames
+static uint32_t sPaceFrames = 0;         // frames shown in that run after its first
+static uint32_t sPresentCount = 0;
 
 // The texture holds 32-bit pixels, the format of common window surfaces: the renderer then
 // copies and scales without a per-pixel format conversion, and only the changed rectangles
@@ -31,10 +31,10 @@ static uint32_t gPresentCount = 0;
 static const SDL_Rect PICTURE = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 
 static bool CreateTexture() {
-    gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH + 1,
+    sTexture = SDL_CreateTexture(sRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH + 1,
                                  SCREEN_HEIGHT);
-    gClearedW = gClearedH = 0;
-    return gTexture != nullptr;
+    sClearedW = sClearedH = 0;
+    return sTexture != nullptr;
 }
 
 int PlatformChosenWindowScale(int stored, const char* environment) {
@@ -60,7 +60,7 @@ int PlatformFittingWindowScale(int wanted, int w, int h) {
 // (the full-screen request alone would leave it at its first size while SDL took it for whole).
 static SDL_Window* OpenWindow(int scale) {
     const char* title = "Ostrel's Vordane";
-    if (gHeadless)
+    if (sHeadless)
         return SDL_CreateWindow(title, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0);
     SDL_Rect desk = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}, usable;
     SDL_GetDisplayBounds(0, &desk);
@@ -75,12 +75,12 @@ static SDL_Window* OpenWindow(int scale) {
 }
 
 bool PlatformInit(const PlatformOptions* options) {
-    if (gWindow)
+    if (sWindow)
         return true;
     const char* driver = getenv("SDL_VIDEODRIVER");
-    gHeadless = (options && options->headless) || (driver && SDL_strcmp(driver, "dummy") == 0);
+    sHeadless = (options && options->headless) || (driver && SDL_strcmp(driver, "dummy") == 0);
     int scale = PlatformChosenWindowScale(options ? options->windowScale : 0, getenv(WINDOW_ENV_VARIABLE));
-    if (gHeadless) {
+    if (sHeadless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         scale = 1;
@@ -94,41 +94,41 @@ bool PlatformInit(const PlatformOptions* options) {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    gWindow = OpenWindow(scale);
-    if (gWindow) {
-        gRenderer = SDL_CreateRenderer(gWindow, -1, gHeadless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC);
-        if (!gRenderer)
-            gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
+    sWindow = OpenWindow(scale);
+    if (sWindow) {
+        sRenderer = SDL_CreateRenderer(sWindow, -1, sHeadless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_PRESENTVSYNC);
+        if (!sRenderer)
+            sRenderer = SDL_CreateRenderer(sWindow, -1, 0);
     }
-    if (!gRenderer || SDL_RenderSetLogicalSize(gRenderer, SCREEN_WIDTH, SCREEN_HEIGHT) != 0 || !CreateTexture()) {
+    if (!sRenderer || SDL_RenderSetLogicalSize(sRenderer, SCREEN_WIDTH, SCREEN_HEIGHT) != 0 || !CreateTexture()) {
         DebugPrint("ERROR : display set-up : %s \n", SDL_GetError());
         PlatformShutdown();
         return false;
     }
     SDL_RendererInfo info;
-    bool known = SDL_GetRendererInfo(gRenderer, &info) == 0;
+    bool known = SDL_GetRendererInfo(sRenderer, &info) == 0;
     // The software renderer reports vertical sync when asked for it, yet never waits.
-    gKeepsPicture = known && (info.flags & SDL_RENDERER_SOFTWARE);
-    gVsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !gKeepsPicture;
+    sKeepsPicture = known && (info.flags & SDL_RENDERER_SOFTWARE);
+    sVsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !sKeepsPicture;
     if (scale <= 0)
-        SDL_SetWindowGrab(gWindow, SDL_TRUE);
+        SDL_SetWindowGrab(sWindow, SDL_TRUE);
     PlatformShowSystemCursor(false);
-    gPaceStart = PlatformTimeMs();
-    gPaceFrames = 0;
+    sPaceStart = PlatformTimeMs();
+    sPaceFrames = 0;
     return true;
 }
 
 void PlatformShutdown() {
     PlatformReleaseFlipChain();
-    if (gTexture)
-        SDL_DestroyTexture(gTexture);
-    if (gRenderer)
-        SDL_DestroyRenderer(gRenderer);
-    if (gWindow)
-        SDL_DestroyWindow(gWindow);
-    gTexture = nullptr;
-    gRenderer = nullptr;
-    gWindow = nullptr;
+    if (sTexture)
+        SDL_DestroyTexture(sTexture);
+    if (sRenderer)
+        SDL_DestroyRenderer(sRenderer);
+    if (sWindow)
+        SDL_DestroyWindow(sWindow);
+    sTexture = nullptr;
+    sRenderer = nullptr;
+    sWindow = nullptr;
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
 }
@@ -141,58 +141,58 @@ int PlatformCreateFlipChain(Surface** front, Surface** back) {
     if (!front || !back)
         return SURFACE_INVALID_PARAMS;
     PlatformReleaseFlipChain();
-    gFront = CreateSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
-    gBack = CreateSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!gFront || !gBack) {
+    sFront = CreateSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    sBack = CreateSurface(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!sFront || !sBack) {
         PlatformReleaseFlipChain();
         return SURFACE_OUT_OF_MEMORY;
     }
-    *front = gFront;
-    *back = gBack;
+    *front = sFront;
+    *back = sBack;
     // Later flips show only rows that differ from the front page: the texture must hold it.
     SurfaceRect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     Upload(&all);
-    gClearedW = gClearedH = 0;
+    sClearedW = sClearedH = 0;
     return SURFACE_OK;
 }
 
 void PlatformReleaseFlipChain() {
-    FreeSurface(gFront);
-    FreeSurface(gBack);
-    gFront = gBack = nullptr;
+    FreeSurface(sFront);
+    FreeSurface(sBack);
+    sFront = sBack = nullptr;
 }
 
 // Without a renderer that waits for the display, frame n of a run of presents is shown no sooner
 // than n / DISPLAY_HZ seconds after its first; a present more than a frame late starts a new run.
 static void PaceFrame() {
-    if (gVsync && !gHeadless)
+    if (sVsync && !sHeadless)
         return;
     uint32_t now = PlatformTimeMs();
-    uint32_t due = gPaceStart + uint32_t(uint64_t(gPaceFrames + 1) * 1000 / DISPLAY_HZ);
+    uint32_t due = sPaceStart + uint32_t(uint64_t(sPaceFrames + 1) * 1000 / DISPLAY_HZ);
     int32_t early = int32_t(due - now);
     if (early < -int32_t(1000 / DISPLAY_HZ)) {
-        gPaceStart = now;
-        gPaceFrames = 0;
+        sPaceStart = now;
+        sPaceFrames = 0;
         return;
     }
     if (early > 0)
         PlatformSleep(uint32_t(early));
-    gPaceFrames++;
+    sPaceFrames++;
 }
 
 // Only the given rectangles are copied when the output still holds the last picture at a
 // whole-number scale, and nothing when none is given; otherwise the whole frame is copied
 // (rects nullptr: always).
 static void Show(const SurfaceRect* rects, int count) {
-    gPresentCount++;
-    if (!gRenderer)
+    sPresentCount++;
+    if (!sRenderer)
         return;
     int ow, oh;
-    if (SDL_GetRendererOutputSize(gRenderer, &ow, &oh) != 0)
+    if (SDL_GetRendererOutputSize(sRenderer, &ow, &oh) != 0)
         ow = SCREEN_WIDTH, oh = SCREEN_HEIGHT;
     float sx, sy;
-    SDL_RenderGetScale(gRenderer, &sx, &sy);
-    bool kept = gKeepsPicture && rects && ow == gClearedW && oh == gClearedH;
+    SDL_RenderGetScale(sRenderer, &sx, &sy);
+    bool kept = sKeepsPicture && rects && ow == sClearedW && oh == sClearedH;
     if (kept && count == 0) {
         PaceFrame();
         return;
@@ -200,20 +200,20 @@ static void Show(const SurfaceRect* rects, int count) {
     if (kept && sx == float(int(sx)) && sx == sy) {
         for (int i = 0; i < count; i++) {
             SDL_Rect r = {rects[i].left, rects[i].top, rects[i].right - rects[i].left, rects[i].bottom - rects[i].top};
-            SDL_RenderCopy(gRenderer, gTexture, &r, &r);
+            SDL_RenderCopy(sRenderer, sTexture, &r, &r);
         }
     } else {
         // The bars beside the picture stay black in a renderer that keeps its picture.
-        if (!gKeepsPicture || ow != gClearedW || oh != gClearedH) {
-            SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-            SDL_RenderClear(gRenderer);
+        if (!sKeepsPicture || ow != sClearedW || oh != sClearedH) {
+            SDL_SetRenderDrawColor(sRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(sRenderer);
         }
-        SDL_RenderCopy(gRenderer, gTexture, &PICTURE, nullptr);
-        gClearedW = ow;
-        gClearedH = oh;
+        SDL_RenderCopy(sRenderer, sTexture, &PICTURE, nullptr);
+        sClearedW = ow;
+        sClearedH = oh;
     }
     PaceFrame();
-    SDL_RenderPresent(gRenderer);
+    SDL_RenderPresent(sRenderer);
 }
 
 // 16-bit pixels to 8-bit channels, the low bits repeating the high ones, so that reading
@@ -242,36 +242,36 @@ template <bool FIVE55> static void ExpandRow(const uint16_t* from, uint32_t* to,
 }
 
 static void Upload(const SurfaceRect* r) {
-    if (!gTexture || !gFront)
+    if (!sTexture || !sFront)
         return;
     SDL_Rect rect = {r->left, r->top, r->right - r->left, r->bottom - r->top};
     void* locked;
     int pitch;
-    if (SDL_LockTexture(gTexture, &rect, &locked, &pitch) != 0)
+    if (SDL_LockTexture(sTexture, &rect, &locked, &pitch) != 0)
         return;
     for (int y = 0; y < rect.h; y++) {
-        const uint16_t* from = gFront->pixels + size_t(r->top + y) * (gFront->pitch / 2) + r->left;
+        const uint16_t* from = sFront->pixels + size_t(r->top + y) * (sFront->pitch / 2) + r->left;
         uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * pitch);
         if (gPixelFormat555)
             ExpandRow<true>(from, to, rect.w);
         else
             ExpandRow<false>(from, to, rect.w);
     }
-    SDL_UnlockTexture(gTexture);
+    SDL_UnlockTexture(sTexture);
 }
 
 int PlatformFlip() {
-    if (!gFront || !gBack)
+    if (!sFront || !sBack)
         return SURFACE_INVALID_PARAMS;
     // A full redraw mostly draws what is shown already: only the bands of rows that differ
     // from the shown page are converted and copied.
     enum { MAX_BANDS = 16 };
     SurfaceRect bands[MAX_BANDS];
     int count = 0;
-    if (!gBack->lost && !gFront->lost) {
-        int rowPixels = gFront->pitch / 2;
+    if (!sBack->lost && !sFront->lost) {
+        int rowPixels = sFront->pitch / 2;
         for (int y = 0; y < SCREEN_HEIGHT; y++) {
-            if (memcmp(gBack->pixels + size_t(y) * rowPixels, gFront->pixels + size_t(y) * rowPixels,
+            if (memcmp(sBack->pixels + size_t(y) * rowPixels, sFront->pixels + size_t(y) * rowPixels,
                        SCREEN_WIDTH * 2) == 0)
                 continue;
             if (count > 0 && bands[count - 1].bottom == y)
@@ -282,7 +282,7 @@ int PlatformFlip() {
                 bands[count - 1].bottom = y + 1; // the last band takes in the rest
         }
     }
-    int rc = SwapSurfacePages(gFront, gBack);
+    int rc = SwapSurfacePages(sFront, sBack);
     if (rc != SURFACE_OK)
         return rc;
     for (int i = 0; i < count; i++)
@@ -292,9 +292,9 @@ int PlatformFlip() {
 }
 
 int PlatformPresentRects(const SurfaceRect* rects, int count) {
-    if (!gFront || (count > 0 && !rects))
+    if (!sFront || (count > 0 && !rects))
         return SURFACE_INVALID_PARAMS;
-    if (gFront->lost)
+    if (sFront->lost)
         return SURFACE_LOST;
     if (count <= 0)
         return SURFACE_OK;
@@ -309,29 +309,29 @@ int PlatformPresentRects(const SurfaceRect* rects, int count) {
     return SURFACE_OK;
 }
 
-uint32_t PlatformPresentCount() { return gPresentCount; }
+uint32_t PlatformPresentCount() { return sPresentCount; }
 
 bool PlatformReadScreen(uint16_t* pixels) {
-    if (!gRenderer || !pixels)
+    if (!sRenderer || !pixels)
         return false;
     SDL_Rect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    SDL_RenderCopy(gRenderer, gTexture, &PICTURE, &all);
-    return SDL_RenderReadPixels(gRenderer, &all, gPixelFormat555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565,
+    SDL_RenderCopy(sRenderer, sTexture, &PICTURE, &all);
+    return SDL_RenderReadPixels(sRenderer, &all, gPixelFormat555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565,
                                 pixels, SCREEN_WIDTH * 2) == 0;
 }
 
 void PlatformRenderReset(bool device) {
-    if (!gRenderer)
+    if (!sRenderer)
         return;
     if (device) {
-        if (gTexture)
-            SDL_DestroyTexture(gTexture);
-        gTexture = nullptr;
+        if (sTexture)
+            SDL_DestroyTexture(sTexture);
+        sTexture = nullptr;
         if (!CreateTexture())
             return;
     }
-    gClearedW = gClearedH = 0;
-    if (gFront) {
+    sClearedW = sClearedH = 0;
+    if (sFront) {
         SurfaceRect all = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         Upload(&all);
         Show(nullptr, 0);
@@ -339,27 +339,27 @@ void PlatformRenderReset(bool device) {
 }
 
 void PlatformShowSystemCursor(bool show) {
-    gCursorShown = show;
+    sCursorShown = show;
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-uint32_t PlatformWindowId() { return gWindow ? SDL_GetWindowID(gWindow) : 0; }
+uint32_t PlatformWindowId() { return sWindow ? SDL_GetWindowID(sWindow) : 0; }
 
 void PlatformResizeWindow(int w, int h) {
-    if (gWindow)
-        SDL_SetWindowSize(gWindow, w, h);
+    if (sWindow)
+        SDL_SetWindowSize(sWindow, w, h);
 }
 
 void PlatformRaiseWindow() {
-    if (!gWindow)
+    if (!sWindow)
         return;
-    if (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_MINIMIZED)
-        SDL_RestoreWindow(gWindow);
-    SDL_RaiseWindow(gWindow);
+    if (SDL_GetWindowFlags(sWindow) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(sWindow);
+    SDL_RaiseWindow(sWindow);
 }
 
 int PlatformMessageBox(const char* caption, const char* text, bool yesNo) {
-    if (gHeadless || !gWindow)
+    if (sHeadless || !sWindow)
         return gHeadlessMessageBoxAnswer;
     const SDL_MessageBoxButtonData yesNoButtons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
@@ -368,16 +368,16 @@ int PlatformMessageBox(const char* caption, const char* text, bool yesNo) {
     const SDL_MessageBoxButtonData okButton[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"}};
     SDL_MessageBoxData box = {
-        SDL_MESSAGEBOX_INFORMATION,      gWindow, caption ? caption : "", text ? text : "", yesNo ? 2 : 1,
+        SDL_MESSAGEBOX_INFORMATION,      sWindow, caption ? caption : "", text ? text : "", yesNo ? 2 : 1,
         yesNo ? yesNoButtons : okButton, nullptr};
-    bool wasShown = gCursorShown;
+    bool wasShown = sCursorShown;
     PlatformShowSystemCursor(true);
-    SDL_SetWindowGrab(gWindow, SDL_FALSE);
+    SDL_SetWindowGrab(sWindow, SDL_FALSE);
     int answer = 0;
     if (SDL_ShowMessageBox(&box, &answer) != 0)
         answer = yesNo ? 0 : 1;
-    if (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP)
-        SDL_SetWindowGrab(gWindow, SDL_TRUE);
+    if (SDL_GetWindowFlags(sWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+        SDL_SetWindowGrab(sWindow, SDL_TRUE);
     PlatformShowSystemCursor(wasShown);
     return answer;
 }
@@ -385,11 +385,11 @@ int PlatformMessageBox(const char* caption, const char* text, bool yesNo) {
 void PlatformFatalMessage(const char* text) {
     fprintf(stderr, "vordane: %s\n", text);
     const char* driver = getenv("SDL_VIDEODRIVER");
-    if (gHeadless || (driver && SDL_strcmp(driver, "dummy") == 0))
+    if (sHeadless || (driver && SDL_strcmp(driver, "dummy") == 0))
         return;
     PlatformShowSystemCursor(true);
-    if (gWindow)
-        SDL_SetWindowGrab(gWindow, SDL_FALSE);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ostrel's Vordane", text, gWindow) != 0)
+    if (sWindow)
+        SDL_SetWindowGrab(sWindow, SDL_FALSE);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ostrel's Vordane", text, sWindow) != 0)
         fprintf(stderr, "vordane: no error box could be shown: %s\n", SDL_GetError());
 }

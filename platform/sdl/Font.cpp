@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-static TTF_Font* gFont = nullptr;
+static TTF_Font* sFont = nullptr;
 
 static const char* const FONT_FOLDERS[FONT_FOLDER_MAX] = {
     "/usr/share/fonts/truetype/dejavu",
@@ -78,30 +78,30 @@ bool PlatformOpenFont(const char* fileName, int pixelHeight) {
         fprintf(stderr, "vordane: the font library could not start: %s\n", TTF_GetError());
         return false;
     }
-    gFont = TTF_OpenFont(path, pixelHeight);
-    if (!gFont) {
+    sFont = TTF_OpenFont(path, pixelHeight);
+    if (!sFont) {
         fprintf(stderr, "vordane: the font %s could not be opened: %s\n", path, TTF_GetError());
         return false;
     }
-    TTF_SetFontHinting(gFont, TTF_HINTING_MONO);
+    TTF_SetFontHinting(sFont, TTF_HINTING_MONO);
     return true;
 }
 
 void PlatformCloseFont() {
-    if (gFont)
-        TTF_CloseFont(gFont);
-    gFont = nullptr;
+    if (sFont)
+        TTF_CloseFont(sFont);
+    sFont = nullptr;
 }
 
-bool PlatformFontOpen() { return gFont != nullptr; }
+bool PlatformFontOpen() { return sFont != nullptr; }
 
 int PlatformTextWidth(const char* text, int len) {
-    if (!gFont || !text || len <= 0)
+    if (!sFont || !text || len <= 0)
         return 0;
     char utf8[UTF8_BUFFER];
     ToUtf8(text, len, utf8);
     int w = 0, h = 0;
-    return TTF_SizeUTF8(gFont, utf8, &w, &h) == 0 ? w : 0;
+    return TTF_SizeUTF8(sFont, utf8, &w, &h) == 0 ? w : 0;
 }
 
 static bool IsBreak(char c) { return c == '\r' || c == '\n'; }
@@ -170,7 +170,7 @@ static void PutSolid(uint16_t* pixels, int pitch, const SurfaceRect& clip, const
 
 int PlatformDrawText(Surface* s, const SurfaceRect* clip, int left, int top, int right, const char* text, int align,
                      uint16_t pixel) {
-    if (!gFont || !s || !text)
+    if (!sFont || !s || !text)
         return 0;
     static FontLine lines[FONT_MAX_LINES];
     int count = PlatformWrapText(text, right - left, lines, FONT_MAX_LINES);
@@ -197,7 +197,7 @@ int PlatformDrawText(Surface* s, const SurfaceRect* clip, int left, int top, int
             continue;
         int x = align == 1 ? left + (right - left - l.width) / 2 : align == 2 ? right - l.width : left;
         ToUtf8(text + l.start, l.length, utf8);
-        SDL_Surface* g = TTF_RenderUTF8_Solid(gFont, utf8, colour);
+        SDL_Surface* g = TTF_RenderUTF8_Solid(sFont, utf8, colour);
         if (!g)
             continue;
         if (SDL_MUSTLOCK(g))

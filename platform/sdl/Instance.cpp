@@ -9,10 +9,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-static int gLockFd = -1;
-static volatile sig_atomic_t gRaiseAsked = 0;
+static int sLockFd = -1;
+static volatile sig_atomic_t sRaiseAsked = 0;
 
-static void OnRaiseSignal(int) { gRaiseAsked = 1; }
+static void OnRaiseSignal(int) { sRaiseAsked = 1; }
 
 InstanceLock PlatformAcquireInstanceLock(const char* path) {
     if (!path)
@@ -37,16 +37,16 @@ InstanceLock PlatformAcquireInstanceLock(const char* path) {
     if (ftruncate(fd, 0) != 0 || write(fd, text, size_t(n)) != n)
         fprintf(stderr, "vordane: cannot write to the lock file %s; a second copy cannot raise this one\n", path);
     PlatformReleaseInstanceLock();
-    gLockFd = fd;
+    sLockFd = fd;
     return INSTANCE_OWNED;
 }
 
 void PlatformReleaseInstanceLock() {
-    if (gLockFd < 0)
+    if (sLockFd < 0)
         return;
-    flock(gLockFd, LOCK_UN);
-    close(gLockFd);
-    gLockFd = -1;
+    flock(sLockFd, LOCK_UN);
+    close(sLockFd);
+    sLockFd = -1;
 }
 
 // The program file of a process, "" when it cannot be read.
@@ -77,8 +77,8 @@ bool PlatformAskRunningInstanceToRaise(const char* path) {
 }
 
 bool PlatformTakeRaiseRequest() {
-    if (!gRaiseAsked)
+    if (!sRaiseAsked)
         return false;
-    gRaiseAsked = 0;
+    sRaiseAsked = 0;
     return true;
 }

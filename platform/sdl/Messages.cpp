@@ -7,19 +7,19 @@
 
 enum { QUEUE_SIZE = 256, MAX_TIMERS = 16 };
 
-static PlatformMessage gQueue[QUEUE_SIZE];
-static int gQueueHead = 0, gQueueCount = 0;
-static bool gQuitPending = false;
-static int gQuitCode = 0;
-static bool gActive = true;
-static bool gDestroyed = false;
-static WindowProc gWindowProc = nullptr;
+static PlatformMessage sQueue[QUEUE_SIZE];
+static int sQueueHead = 0, sQueueCount = 0;
+static bool sQuitPending = false;
+static int sQuitCode = 0;
+static bool sActive = true;
+static bool sDestroyed = false;
+static WindowProc sWindowProc = nullptr;
 
 struct Timer {
     bool on;
     uint32_t id, interval, due;
 };
-static Timer gTimers[MAX_TIMERS];
+static Timer sTimers[MAX_TIMERS];
 
 struct KeyMap {
     SDL_Keycode sym;
@@ -105,7 +105,7 @@ uint8_t PlatformCp1252(uint32_t cp) {
     return 0;
 }
 
-static PlatformMessage* Tail() { return gQueueCount ? &gQueue[(gQueueHead + gQueueCount - 1) % QUEUE_SIZE] : nullptr; }
+static PlatformMessage* Tail() { return sQueueCount ? &sQueue[(sQueueHead + sQueueCount - 1) % QUEUE_SIZE] : nullptr; }
 
 static bool Enqueue(uint32_t message, uint32_t wParam, int32_t lParam, uint8_t mods) {
     PlatformMessage* tail = Tail();
@@ -116,10 +116,10 @@ static bool Enqueue(uint32_t message, uint32_t wParam, int32_t lParam, uint8_t m
         tail->time = PlatformTimeMs();
         return true;
     }
-    if (gQueueCount == QUEUE_SIZE)
+    if (sQueueCount == QUEUE_SIZE)
         return false;
-    gQueue[(gQueueHead + gQueueCount) % QUEUE_SIZE] = {message, wParam, lParam, PlatformTimeMs(), mods, 0};
-    gQueueCount++;
+    sQueue[(sQueueHead + sQueueCount) % QUEUE_SIZE] = {message, wParam, lParam, PlatformTimeMs(), mods, 0};
+    sQueueCount++;
     return true;
 }
 
@@ -145,9 +145,9 @@ static void TextTyped(const char* utf8) {
 }
 
 static void SetActive(bool active) {
-    if (active == gActive)
+    if (active == sActive)
         return;
-    gActive = active;
+    sActive = active;
     Enqueue(WM_ACTIVATEAPP, active ? 1 : 0, 0, 0);
 }
 
@@ -159,7 +159,7 @@ static int32_t LogicalPoint(int x, int y) {
     return MouseLParam(x, y);
 }
 
-static int32_t gLastPointer = MouseLParam(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+static int32_t sLastPointer = MouseLParam(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
 
 // A pointer that left a window for another one stops one pixel inside the edge it crossed, so
 // the map does not go on scrolling while the person works elsewhere.
@@ -173,8 +173,8 @@ static int32_t InsideEdges(int32_t xy) {
 static void Translate(const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEMOTION:
-        gLastPointer = LogicalPoint(e.motion.x, e.motion.y);
-        Enqueue(WM_MOUSEMOVE, 0, gLastPointer, 0);
+        sLastPointer = LogicalPoint(e.motion.x, e.motion.y);
+        Enqueue(WM_MOUSEMOVE, 0, sLastPointer, 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -208,7 +208,7 @@ static void Translate(const SDL_Event& e) {
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
             SetActive(false);
         if (e.window.event == SDL_WINDOWEVENT_LEAVE)
-            Enqueue(WM_MOUSEMOVE, 0, InsideEdges(gLastPointer), 0);
+            Enqueue(WM_MOUSEMOVE, 0, InsideEdges(sLastPointer), 0);
         // Uncovered or resized: the window shows the last frame again, at its new scale.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             PlatformRenderReset(false);
@@ -232,30 +232,30 @@ static void Pump() {
 static Timer* DueTimer() {
     Timer* best = nullptr;
     uint32_t now = PlatformTimeMs();
-    for (Timer& t : gTimers)
+    for (Timer& t : sTimers)
         if (t.on && int32_t(now - t.due) >= 0 && (!best || int32_t(t.due - best->due) < 0))
             best = &t;
     return best;
 }
 
-void PlatformSetWindowProc(WindowProc proc) { gWindowProc = proc; }
+void PlatformSetWindowProc(WindowProc proc) { sWindowProc = proc; }
 
 bool PlatformPeekMessage(PlatformMessage* msg, bool remove) {
     if (!msg)
         return false;
     Pump();
-    if (gQueueCount) {
-        *msg = gQueue[gQueueHead];
+    if (sQueueCount) {
+        *msg = sQueue[sQueueHead];
         if (remove) {
-            gQueueHead = (gQueueHead + 1) % QUEUE_SIZE;
-            gQueueCount--;
+            sQueueHead = (sQueueHead + 1) % QUEUE_SIZE;
+            sQueueCount--;
         }
         return true;
     }
-    if (gQuitPending) {
-        *msg = {WM_QUIT, uint32_t(gQuitCode), 0, PlatformTimeMs(), 0, 0};
+    if (sQuitPending) {
+        *msg = {WM_QUIT, uint32_t(sQuitCode), 0, PlatformTimeMs(), 0, 0};
         if (remove)
-            gQuitPending = false;
+            sQuitPending = false;
         return true;
     }
     if (Timer* t = DueTimer()) {
@@ -270,7 +270,7 @@ bool PlatformPeekMessage(PlatformMessage* msg, bool remove) {
 // Milliseconds until the first timer is due, at most limit; 0 when one is due now.
 static uint32_t UntilNextTimer(uint32_t limit) {
     uint32_t now = PlatformTimeMs();
-    for (const Timer& t : gTimers) {
+    for (const Timer& t : sTimers) {
         if (!t.on)
             continue;
         int32_t left = int32_t(t.due - now);
@@ -284,7 +284,7 @@ static uint32_t UntilNextTimer(uint32_t limit) {
 
 void PlatformWaitMessage(uint32_t maxMs) {
     Pump();
-    if (gQueueCount || gQuitPending)
+    if (sQueueCount || sQuitPending)
         return;
     uint32_t wait = UntilNextTimer(maxMs);
     if (wait == 0)
@@ -307,7 +307,7 @@ int PlatformGetMessage(PlatformMessage* msg) {
         if (PlatformVirtualClock()) {
             // Nothing can arrive but a timer: move the clock to the next deadline.
             uint32_t step = 1;
-            for (const Timer& t : gTimers)
+            for (const Timer& t : sTimers)
                 if (t.on && int32_t(t.due - PlatformTimeMs()) > 0 && (step == 1 || t.due - PlatformTimeMs() < step))
                     step = t.due - PlatformTimeMs();
             PlatformAdvanceClock(step);
@@ -325,12 +325,12 @@ bool PlatformPostMessage(uint32_t message, uint32_t wParam, int32_t lParam) {
 }
 
 void PlatformPostQuitMessage(int code) {
-    gQuitPending = true;
-    gQuitCode = code;
+    sQuitPending = true;
+    sQuitCode = code;
 }
 
 int32_t PlatformSendMessage(uint32_t message, uint32_t wParam, int32_t lParam) {
-    return gWindowProc ? gWindowProc(message, wParam, lParam) : 0;
+    return sWindowProc ? sWindowProc(message, wParam, lParam) : 0;
 }
 
 int32_t PlatformDispatchMessage(const PlatformMessage* msg) {
@@ -361,30 +361,30 @@ int32_t PlatformDefWindowProc(uint32_t message, uint32_t wParam, int32_t lParam)
 }
 
 void PlatformDestroyWindow() {
-    if (gDestroyed)
+    if (sDestroyed)
         return;
-    gDestroyed = true;
+    sDestroyed = true;
     PlatformSendMessage(WM_DESTROY, 0, 0);
 }
 
 void PlatformResetMessages() {
-    gQueueHead = gQueueCount = 0;
-    gQuitPending = false;
-    gActive = true;
-    gDestroyed = false;
-    for (Timer& t : gTimers)
+    sQueueHead = sQueueCount = 0;
+    sQuitPending = false;
+    sActive = true;
+    sDestroyed = false;
+    for (Timer& t : sTimers)
         t.on = false;
     Pump();
-    gQueueHead = gQueueCount = 0;
+    sQueueHead = sQueueCount = 0;
 }
 
 void PlatformWipeTakenMessages() {
-    for (int i = gQueueCount; i < QUEUE_SIZE; i++)
-        gQueue[(gQueueHead + i) % QUEUE_SIZE] = PlatformMessage{};
+    for (int i = sQueueCount; i < QUEUE_SIZE; i++)
+        sQueue[(sQueueHead + i) % QUEUE_SIZE] = PlatformMessage{};
 }
 
 bool PlatformQueueHolds(uint32_t message, uint32_t wParam) {
-    for (const PlatformMessage& m : gQueue)
+    for (const PlatformMessage& m : sQueue)
         if (m.message == message && m.wParam == wParam)
             return true;
     return false;
@@ -392,10 +392,10 @@ bool PlatformQueueHolds(uint32_t message, uint32_t wParam) {
 
 bool PlatformSetTimer(uint32_t id, uint32_t ms) {
     Timer* slot = nullptr;
-    for (Timer& t : gTimers)
+    for (Timer& t : sTimers)
         if (t.on && t.id == id)
             slot = &t;
-    for (Timer& t : gTimers)
+    for (Timer& t : sTimers)
         if (!slot && !t.on)
             slot = &t;
     if (!slot)
@@ -405,12 +405,12 @@ bool PlatformSetTimer(uint32_t id, uint32_t ms) {
 }
 
 void PlatformKillTimer(uint32_t id) {
-    for (Timer& t : gTimers)
+    for (Timer& t : sTimers)
         if (t.on && t.id == id)
             t.on = false;
 }
 
-bool PlatformAppActive() { return gActive; }
+bool PlatformAppActive() { return sActive; }
 
 static void Push(SDL_Event& e) {
     if (!SDL_WasInit(SDL_INIT_EVENTS))

@@ -78,13 +78,13 @@ struct Net {
     std::deque<Frame> in, out;
     bool lost = false;
 };
-Net gNetState;
-bool gEnetStarted = false;
+Net sNetState;
+bool sEnetStarted = false;
 
 bool StartEnet() {
-    if (!gEnetStarted && enet_initialize() == 0)
-        gEnetStarted = true;
-    return gEnetStarted;
+    if (!sEnetStarted && enet_initialize() == 0)
+        sEnetStarted = true;
+    return sEnetStarted;
 }
 
 void PutName(ByteWriter& w, const char* name, size_t field) {
@@ -110,13 +110,13 @@ void SendPacket(ENetPeer* peer, const uint8_t* data, size_t size) {
 }
 
 void QueueIn(uint32_t from, const uint8_t* data, size_t size) {
-    std::lock_guard<std::mutex> g(gNetState.lock);
-    gNetState.in.push_back({from, std::vector<uint8_t>(data, data + size)});
+    std::lock_guard<std::mutex> g(sNetState.lock);
+    sNetState.in.push_back({from, std::vector<uint8_t>(data, data + size)});
 }
 
 bool InQueueFull() {
-    std::lock_guard<std::mutex> g(gNetState.lock);
-    return gNetState.in.size() >= MAX_QUEUED;
+    std::lock_guard<std::mutex> g(sNetState.lock);
+    return sNetState.in.size() >= MAX_QUEUED;
 }
 
 void SystemFrame(uint8_t* out, uint32_t type, uint32_t id, const char* name) {
@@ -133,14 +133,14 @@ void QueueSystem(uint32_t type, uint32_t id, const char* name) {
 }
 
 Member* MemberOf(ENetPeer* peer) {
-    for (Member& m : gNetState.members)
+    for (Member& m : sNetState.members)
         if (m.peer == peer)
             return &m;
     return nullptr;
 }
 
 Member* MemberById(uint32_t id) {
-    for (Member& m : gNetState.members)
+    for (Member& m : sNetState.members)
         if (m.peer && m.id == id)
             return &m;
     return nullptr;
@@ -148,7 +148,7 @@ Member* MemberById(uint32_t id) {
 
 int CurrentPlayers() {
     int n = 1;
-    for (const Member& m : gNetState.members)
+    for (const Member& m : sNetState.members)
         n += m.peer && m.id ? 1 : 0;
     return n;
 }
@@ -202,7 +202,7 @@ void HubSend(uint32_t to, uint32_t except, uint8_t kind, uint32_t stamp, const u
     WriteU8(w, kind);
     WriteU32(w, stamp);
     WriteBytes(w, data, size);
-    for (Member& m : gNetState.members)
+    for (Member& m : sNetState.members)
         if (m.peer && m.id && m.id != except && (to == 0 || m.id == to))
             SendToMember(m, kind, stamp, buf, w.pos);
 }
@@ -231,19 +231,19 @@ void HubHello(ENetPeer* peer, ByteReader& r) {
     uint8_t reply[16];
     ByteWriter w = MakeWriter(reply, sizeof reply);
     if (r.failed || version != NET_VERSION || memcmp(guid, APP_GUID, 16) != 0 ||
-        memcmp(instance, gNetState.instance, 16) != 0 || CurrentPlayers() >= gNetState.maxPlayers) {
+        memcmp(instance, sNetState.instance, 16) != 0 || CurrentPlayers() >= sNetState.maxPlayers) {
         WriteU8(w, KIND_REFUSE);
         SendPacket(peer, reply, w.pos);
         enet_peer_disconnect_later(peer, 0);
         *m = Member{};
         return;
     }
-    m->id = gNetState.nextId++;
+    m->id = sNetState.nextId++;
     m->held = true;
     WriteU8(w, KIND_WELCOME);
     WriteU32(w, m->id);
     WriteU32(w, HOST_PLAYER_ID);
-    WriteU8(w, gNetState.maxPlayers);
+    WriteU8(w, sNetState.maxPlayers);
     SendPacket(peer, reply, w.pos);
     uint8_t f[NET_SYS_MESSAGE_SIZE];
     SystemFrame(f, NET_SYS_CREATE_PLAYER, m->id, name);
@@ -310,9 +310,9 @@ void HubEvent(const ENetEvent& ev) {
 }
 
 void ClientEvent(const ENetEvent& ev) {
-    if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer == gNetState.hub) {
-        gNetState.hub = nullptr;
-        gNetState.lost = true;
+    if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer == sNetState.hub) {
+        sNetState.hub = nullptr;
+        sNetState.lost = true;
         QueueSystem(NET_SYS_SESSION_LOST, 0, "");
         return;
     }
@@ -358,32 +358,32 @@ struct Answered {
     uint32_t host;
     int count;
 };
-Answered gAnswered[ANSWERS_PER_SECOND];
-int gAnsweredSources = 0;
-uint32_t gAnswerSecond = 0;
-int gAnswersThisSecond = 0;
+Answered sAnswered[ANSWERS_PER_SECOND];
+int sAnsweredSources = 0;
+uint32_t sAnswerSecond = 0;
+int sAnswersThisSecond = 0;
 
 bool MayAnswer(const ENetAddress& from) {
     uint32_t now = enet_time_get();
-    if (now - gAnswerSecond >= 1000) {
-        gAnswerSecond = now;
-        gAnswersThisSecond = 0;
-        gAnsweredSources = 0;
+    if (now - sAnswerSecond >= 1000) {
+        sAnswerSecond = now;
+        sAnswersThisSecond = 0;
+        sAnsweredSources = 0;
     }
-    if (gAnswersThisSecond >= ANSWERS_PER_SECOND)
+    if (sAnswersThisSecond >= ANSWERS_PER_SECOND)
         return false;
     Answered* a = nullptr;
-    for (int i = 0; i < gAnsweredSources && !a; i++)
-        if (gAnswered[i].host == from.host)
-            a = &gAnswered[i];
+    for (int i = 0; i < sAnsweredSources && !a; i++)
+        if (sAnswered[i].host == from.host)
+            a = &sAnswered[i];
     if (!a) {
-        a = &gAnswered[gAnsweredSources++];
+        a = &sAnswered[sAnsweredSources++];
         *a = {from.host, 0};
     }
     if (a->count >= ANSWERS_PER_ADDRESS)
         return false;
     a->count++;
-    gAnswersThisSecond++;
+    sAnswersThisSecond++;
     return true;
 }
 
@@ -394,24 +394,24 @@ void AnswerQueries() {
     for (int i = 0; i < 1024; i++) {
         ENetAddress from;
         ENetBuffer b = {buf, sizeof buf};
-        int n = enet_socket_receive(gNetState.discovery, &from, &b, 1);
+        int n = enet_socket_receive(sNetState.discovery, &from, &b, 1);
         if (n <= 0)
             return;
         ByteReader r = MakeReader(buf, size_t(n));
         uint32_t nonce = 0;
-        if (n < QUERY_SIZE || !ReadDiscoveryHead(r, QUERY_MAGIC, &nonce) || CurrentPlayers() >= gNetState.maxPlayers ||
+        if (n < QUERY_SIZE || !ReadDiscoveryHead(r, QUERY_MAGIC, &nonce) || CurrentPlayers() >= sNetState.maxPlayers ||
             !MayAnswer(from))
             continue;
         uint8_t reply[QUERY_SIZE + NET_SESSION_NAME_SIZE];
         ByteWriter w = MakeWriter(reply, sizeof reply);
         WriteDiscoveryHead(w, ANSWER_MAGIC, nonce);
-        WriteBytes(w, gNetState.instance, 16);
-        WriteU16(w, gNetState.enet->address.port);
-        WriteU8(w, gNetState.maxPlayers);
+        WriteBytes(w, sNetState.instance, 16);
+        WriteU16(w, sNetState.enet->address.port);
+        WriteU8(w, sNetState.maxPlayers);
         WriteU8(w, uint8_t(CurrentPlayers()));
-        PutName(w, gNetState.sessionName, NET_SESSION_NAME_SIZE);
+        PutName(w, sNetState.sessionName, NET_SESSION_NAME_SIZE);
         ENetBuffer out = {reply, w.pos};
-        enet_socket_send(gNetState.discovery, &from, &out, 1);
+        enet_socket_send(sNetState.discovery, &from, &out, 1);
     }
 }
 
@@ -420,16 +420,16 @@ void AnswerQueries() {
 // ENet would otherwise keep for half a minute.
 void DropSilentPeers() {
     uint32_t now = enet_time_get();
-    for (Member& m : gNetState.members)
+    for (Member& m : sNetState.members)
         if (m.peer && !m.id && now - m.connectedAt > HELLO_WAIT_MS) {
             enet_peer_disconnect_now(m.peer, 0);
             m = Member{};
         }
-    for (size_t i = 0; i < gNetState.enet->peerCount && i < size_t(MAX_PEERS); i++) {
-        ENetPeer* p = &gNetState.enet->peers[i];
+    for (size_t i = 0; i < sNetState.enet->peerCount && i < size_t(MAX_PEERS); i++) {
+        ENetPeer* p = &sNetState.enet->peers[i];
         bool unfinished = p->state != ENET_PEER_STATE_DISCONNECTED && p->state != ENET_PEER_STATE_CONNECTED &&
                           p->state != ENET_PEER_STATE_ZOMBIE && !MemberOf(p);
-        uint32_t& since = gNetState.handshakeSince[i];
+        uint32_t& since = sNetState.handshakeSince[i];
         if (!unfinished)
             since = 0;
         else if (!since)
@@ -444,50 +444,50 @@ void DropSilentPeers() {
 void SendQueued() {
     std::deque<Frame> out;
     {
-        std::lock_guard<std::mutex> g(gNetState.lock);
-        out.swap(gNetState.out);
+        std::lock_guard<std::mutex> g(sNetState.lock);
+        out.swap(sNetState.out);
     }
     for (const Frame& f : out) {
-        if (gNetState.hosting) {
+        if (sNetState.hosting) {
             HubSend(f.id, 0, KIND_DATA, HOST_PLAYER_ID, f.bytes.data(), f.bytes.size());
-        } else if (gNetState.hub) {
+        } else if (sNetState.hub) {
             uint8_t buf[MAX_ENET_PACKET];
             ByteWriter w = MakeWriter(buf, sizeof buf);
             WriteU8(w, KIND_DATA);
             WriteU32(w, f.id);
             WriteBytes(w, f.bytes.data(), f.bytes.size());
             if (!w.failed)
-                SendPacket(gNetState.hub, buf, w.pos);
+                SendPacket(sNetState.hub, buf, w.pos);
         }
     }
 }
 
 // The network thread: frames in and out, discovery answers and keepalive; never game code.
 void NetThread() {
-    while (!gNetState.stop) {
+    while (!sNetState.stop) {
         SendQueued();
         // While the main thread has a full queue no event is taken: ENet still sends and
         // acknowledges, and keeps further frames up to its waiting limit, so nothing is lost.
         if (InQueueFull()) {
-            enet_host_service(gNetState.enet, nullptr, 5);
+            enet_host_service(sNetState.enet, nullptr, 5);
         } else {
             ENetEvent ev;
-            int got = enet_host_service(gNetState.enet, &ev, 5);
+            int got = enet_host_service(sNetState.enet, &ev, 5);
             while (got > 0) {
-                if (gNetState.hosting)
+                if (sNetState.hosting)
                     HubEvent(ev);
                 else
                     ClientEvent(ev);
-                got = InQueueFull() ? 0 : enet_host_check_events(gNetState.enet, &ev);
+                got = InQueueFull() ? 0 : enet_host_check_events(sNetState.enet, &ev);
             }
         }
-        if (gNetState.hosting) {
+        if (sNetState.hosting) {
             AnswerQueries();
             DropSilentPeers();
         }
     }
     SendQueued();
-    enet_host_flush(gNetState.enet);
+    enet_host_flush(sNetState.enet);
 }
 
 ENetHost* MakeHost(const ENetAddress* address, int peers) {
@@ -501,13 +501,13 @@ ENetHost* MakeHost(const ENetAddress* address, int peers) {
 }
 
 void StartThread() {
-    gNetState.stop = false;
-    gNetState.thread = std::thread(NetThread);
+    sNetState.stop = false;
+    sNetState.thread = std::thread(NetThread);
 }
 
 bool ResolveTarget(ENetAddress* a) {
     const char* target =
-        gNetState.connection == 0 && gNetState.host[0] ? gNetState.host : gNetSettings.discoveryAddress;
+        sNetState.connection == 0 && sNetState.host[0] ? sNetState.host : gNetSettings.discoveryAddress;
     a->port = gNetSettings.discoveryPort;
     return enet_address_set_host_ip(a, target) == 0 || enet_address_set_host(a, target) == 0;
 }
@@ -522,17 +522,17 @@ bool NetOpen(int connection, const char* host) {
     NetClose();
     if (connection < 0 || connection >= NET_CONNECTION_COUNT || !StartEnet())
         return false;
-    gNetState.connection = connection;
-    memset(gNetState.host, 0, sizeof gNetState.host);
+    sNetState.connection = connection;
+    memset(sNetState.host, 0, sizeof sNetState.host);
     if (host)
-        strncpy(gNetState.host, host, sizeof gNetState.host - 1);
+        strncpy(sNetState.host, host, sizeof sNetState.host - 1);
     return true;
 }
 
-bool NetIsOpen() { return gNetState.connection >= 0; }
+bool NetIsOpen() { return sNetState.connection >= 0; }
 
 int NetEnumSessions(NetSessionInfo* out, int capacity) {
-    if (!NetIsOpen() || gNetState.enet || !out || capacity <= 0)
+    if (!NetIsOpen() || sNetState.enet || !out || capacity <= 0)
         return 0;
     ENetAddress target;
     if (!ResolveTarget(&target))
@@ -583,31 +583,31 @@ int NetEnumSessions(NetSessionInfo* out, int capacity) {
 }
 
 bool NetCreateSession(const char* name, int maxPlayers, const char* playerName, uint32_t* playerId) {
-    if (!NetIsOpen() || gNetState.enet || maxPlayers < 2 || maxPlayers > 4)
+    if (!NetIsOpen() || sNetState.enet || maxPlayers < 2 || maxPlayers > 4)
         return false;
     ENetAddress a = {ENET_HOST_ANY, gNetSettings.sessionPort};
-    gNetState.enet = MakeHost(&a, MAX_PEERS);
-    if (!gNetState.enet)
+    sNetState.enet = MakeHost(&a, MAX_PEERS);
+    if (!sNetState.enet)
         return false;
-    gNetState.discovery = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    sNetState.discovery = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
     ENetAddress d = {ENET_HOST_ANY, gNetSettings.discoveryPort};
-    if (gNetState.discovery != ENET_SOCKET_NULL) {
-        enet_socket_set_option(gNetState.discovery, ENET_SOCKOPT_REUSEADDR, 1);
-        enet_socket_set_option(gNetState.discovery, ENET_SOCKOPT_NONBLOCK, 1);
-        if (enet_socket_bind(gNetState.discovery, &d) < 0) {
+    if (sNetState.discovery != ENET_SOCKET_NULL) {
+        enet_socket_set_option(sNetState.discovery, ENET_SOCKOPT_REUSEADDR, 1);
+        enet_socket_set_option(sNetState.discovery, ENET_SOCKOPT_NONBLOCK, 1);
+        if (enet_socket_bind(sNetState.discovery, &d) < 0) {
             DebugPrint("network: the discovery port %u is in use; the session is not listed\n", d.port);
-            enet_socket_destroy(gNetState.discovery);
-            gNetState.discovery = ENET_SOCKET_NULL;
+            enet_socket_destroy(sNetState.discovery);
+            sNetState.discovery = ENET_SOCKET_NULL;
         }
     }
-    gNetState.hosting = true;
-    memset(gNetState.sessionName, 0, sizeof gNetState.sessionName);
-    strncpy(gNetState.sessionName, name ? name : "", sizeof gNetState.sessionName - 1);
+    sNetState.hosting = true;
+    memset(sNetState.sessionName, 0, sizeof sNetState.sessionName);
+    strncpy(sNetState.sessionName, name ? name : "", sizeof sNetState.sessionName - 1);
     for (int i = 0; i < 16; i++)
-        gNetState.instance[i] = uint8_t((enet_time_get() * 2654435761u + uintptr_t(&gNetState) + i * 97u) >> (i % 8));
-    gNetState.maxPlayers = uint8_t(maxPlayers);
-    gNetState.myId = HOST_PLAYER_ID;
-    gNetState.nextId = HOST_PLAYER_ID + 1;
+        sNetState.instance[i] = uint8_t((enet_time_get() * 2654435761u + uintptr_t(&sNetState) + i * 97u) >> (i % 8));
+    sNetState.maxPlayers = uint8_t(maxPlayers);
+    sNetState.myId = HOST_PLAYER_ID;
+    sNetState.nextId = HOST_PLAYER_ID + 1;
     (void)playerName;
     *playerId = HOST_PLAYER_ID;
     StartThread();
@@ -616,19 +616,19 @@ bool NetCreateSession(const char* name, int maxPlayers, const char* playerName, 
 
 bool NetJoinSession(const NetSessionInfo& session, const char* playerName, uint32_t* playerId, int* maxPlayers,
                     uint32_t* hostId) {
-    if (!NetIsOpen() || gNetState.enet)
+    if (!NetIsOpen() || sNetState.enet)
         return false;
-    gNetState.enet = MakeHost(nullptr, 1);
-    if (!gNetState.enet)
+    sNetState.enet = MakeHost(nullptr, 1);
+    if (!sNetState.enet)
         return false;
     ENetAddress a = {session.address, session.port};
-    ENetPeer* peer = enet_host_connect(gNetState.enet, &a, 1, 0);
+    ENetPeer* peer = enet_host_connect(sNetState.enet, &a, 1, 0);
     bool joined = false;
     ENetEvent ev;
     uint32_t start = enet_time_get();
     bool connected = false;
     while (peer && enet_time_get() - start < HELLO_WAIT_MS && !joined) {
-        if (enet_host_service(gNetState.enet, &ev, 20) <= 0)
+        if (enet_host_service(sNetState.enet, &ev, 20) <= 0)
             continue;
         if (ev.type == ENET_EVENT_TYPE_CONNECT && !connected) {
             connected = true;
@@ -661,35 +661,35 @@ bool NetJoinSession(const NetSessionInfo& session, const char* playerName, uint3
         }
     }
     if (!joined) {
-        enet_host_destroy(gNetState.enet);
-        gNetState.enet = nullptr;
+        enet_host_destroy(sNetState.enet);
+        sNetState.enet = nullptr;
         return false;
     }
     enet_peer_timeout(peer, 0, gNetSettings.timeoutMs / 2, gNetSettings.timeoutMs);
-    gNetState.hub = peer;
-    gNetState.hosting = false;
-    gNetState.lost = false;
-    gNetState.myId = *playerId;
+    sNetState.hub = peer;
+    sNetState.hosting = false;
+    sNetState.lost = false;
+    sNetState.myId = *playerId;
     StartThread();
     return true;
 }
 
 bool NetSend(uint32_t to, const uint8_t* data, int size) {
-    if (!gNetState.enet || !data || size < 13 || size > NET_MAX_FRAME || to == gNetState.myId)
+    if (!sNetState.enet || !data || size < 13 || size > NET_MAX_FRAME || to == sNetState.myId)
         return false;
-    std::lock_guard<std::mutex> g(gNetState.lock);
-    gNetState.out.push_back({to, std::vector<uint8_t>(data, data + size)});
+    std::lock_guard<std::mutex> g(sNetState.lock);
+    sNetState.out.push_back({to, std::vector<uint8_t>(data, data + size)});
     return true;
 }
 
 int NetReceive(uint32_t* from, uint8_t* data, int capacity) {
-    if (!gNetState.enet)
+    if (!sNetState.enet)
         return -1;
-    std::lock_guard<std::mutex> g(gNetState.lock);
-    if (gNetState.in.empty())
+    std::lock_guard<std::mutex> g(sNetState.lock);
+    if (sNetState.in.empty())
         return 0;
-    Frame f = std::move(gNetState.in.front());
-    gNetState.in.pop_front();
+    Frame f = std::move(sNetState.in.front());
+    sNetState.in.pop_front();
     if (int(f.bytes.size()) > capacity)
         return 0; // never queued larger than a frame; dropped rather than blocking the queue
     memcpy(data, f.bytes.data(), f.bytes.size());
@@ -698,42 +698,42 @@ int NetReceive(uint32_t* from, uint8_t* data, int capacity) {
 }
 
 void NetClose() {
-    if (gNetState.thread.joinable()) {
-        gNetState.stop = true;
-        gNetState.thread.join();
+    if (sNetState.thread.joinable()) {
+        sNetState.stop = true;
+        sNetState.thread.join();
     }
-    if (gNetState.enet) {
+    if (sNetState.enet) {
         // The peers are told, and what is queued goes first, for at most a second.
-        for (size_t i = 0; i < gNetState.enet->peerCount; i++)
-            if (gNetState.enet->peers[i].state == ENET_PEER_STATE_CONNECTED)
-                enet_peer_disconnect_later(&gNetState.enet->peers[i], 0);
+        for (size_t i = 0; i < sNetState.enet->peerCount; i++)
+            if (sNetState.enet->peers[i].state == ENET_PEER_STATE_CONNECTED)
+                enet_peer_disconnect_later(&sNetState.enet->peers[i], 0);
         ENetEvent ev;
         uint32_t start = enet_time_get();
-        while (enet_time_get() - start < 1000 && enet_host_service(gNetState.enet, &ev, 20) >= 0) {
+        while (enet_time_get() - start < 1000 && enet_host_service(sNetState.enet, &ev, 20) >= 0) {
             if (ev.type == ENET_EVENT_TYPE_RECEIVE)
                 enet_packet_destroy(ev.packet);
             bool anyone = false;
-            for (size_t i = 0; i < gNetState.enet->peerCount; i++)
-                anyone |= gNetState.enet->peers[i].state != ENET_PEER_STATE_DISCONNECTED;
+            for (size_t i = 0; i < sNetState.enet->peerCount; i++)
+                anyone |= sNetState.enet->peers[i].state != ENET_PEER_STATE_DISCONNECTED;
             if (!anyone)
                 break;
         }
-        enet_host_destroy(gNetState.enet);
+        enet_host_destroy(sNetState.enet);
     }
-    if (gNetState.discovery != ENET_SOCKET_NULL)
-        enet_socket_destroy(gNetState.discovery);
-    gNetState.enet = nullptr;
-    gNetState.hub = nullptr;
-    gNetState.discovery = ENET_SOCKET_NULL;
-    gNetState.hosting = false;
-    gNetState.connection = -1;
-    gNetState.myId = 0;
-    for (Member& m : gNetState.members)
+    if (sNetState.discovery != ENET_SOCKET_NULL)
+        enet_socket_destroy(sNetState.discovery);
+    sNetState.enet = nullptr;
+    sNetState.hub = nullptr;
+    sNetState.discovery = ENET_SOCKET_NULL;
+    sNetState.hosting = false;
+    sNetState.connection = -1;
+    sNetState.myId = 0;
+    for (Member& m : sNetState.members)
         m = Member{};
-    memset(gNetState.handshakeSince, 0, sizeof gNetState.handshakeSince);
-    std::lock_guard<std::mutex> g(gNetState.lock);
-    gNetState.in.clear();
-    gNetState.out.clear();
+    memset(sNetState.handshakeSince, 0, sizeof sNetState.handshakeSince);
+    std::lock_guard<std::mutex> g(sNetState.lock);
+    sNetState.in.clear();
+    sNetState.out.clear();
 }
 
 uint32_t NetTimeMs() {
@@ -745,7 +745,7 @@ uint32_t NetTimeMs() {
 
 namespace {
 // Connections that never had a socket: ENet drops whatever is sent to them.
-ENetPeer gUnconnectedPeers[MAX_CLIENTS];
+ENetPeer sUnconnectedPeers[MAX_CLIENTS];
 } // namespace
 
 bool NetHostWithoutThread(int maxPlayers) {
@@ -753,21 +753,21 @@ bool NetHostWithoutThread(int maxPlayers) {
     if (!StartEnet() || maxPlayers < 2 || maxPlayers > 4)
         return false;
     ENetAddress a = {ENET_HOST_ANY, 0};
-    gNetState.enet = MakeHost(&a, MAX_CLIENTS + 2);
-    if (!gNetState.enet)
+    sNetState.enet = MakeHost(&a, MAX_CLIENTS + 2);
+    if (!sNetState.enet)
         return false;
-    gNetState.hosting = true;
-    memset(gNetState.instance, 0, sizeof gNetState.instance);
-    gNetState.maxPlayers = uint8_t(maxPlayers);
-    gNetState.myId = HOST_PLAYER_ID;
-    gNetState.nextId = HOST_PLAYER_ID + 1;
-    for (ENetPeer& p : gUnconnectedPeers)
+    sNetState.hosting = true;
+    memset(sNetState.instance, 0, sizeof sNetState.instance);
+    sNetState.maxPlayers = uint8_t(maxPlayers);
+    sNetState.myId = HOST_PLAYER_ID;
+    sNetState.nextId = HOST_PLAYER_ID + 1;
+    for (ENetPeer& p : sUnconnectedPeers)
         p = ENetPeer{};
     return true;
 }
 
 void NetDeliverPacket(int connection, const uint8_t* data, size_t size) {
-    if (!gNetState.enet || connection < 0 || connection > MAX_CLIENTS || (!data && size))
+    if (!sNetState.enet || connection < 0 || connection > MAX_CLIENTS || (!data && size))
         return;
     ENetEvent ev = {};
     ev.packet = enet_packet_create(data, size, ENET_PACKET_FLAG_RELIABLE);
@@ -775,11 +775,11 @@ void NetDeliverPacket(int connection, const uint8_t* data, size_t size) {
         return;
     ev.type = ENET_EVENT_TYPE_RECEIVE;
     if (connection == MAX_CLIENTS) {
-        ev.peer = gNetState.hub;
+        ev.peer = sNetState.hub;
         ClientEvent(ev);
         return;
     }
-    ev.peer = &gUnconnectedPeers[connection];
+    ev.peer = &sUnconnectedPeers[connection];
     if (!MemberOf(ev.peer)) {
         ENetEvent connect = {};
         connect.type = ENET_EVENT_TYPE_CONNECT;
@@ -790,10 +790,10 @@ void NetDeliverPacket(int connection, const uint8_t* data, size_t size) {
 }
 
 void NetDeliverDisconnect(int connection) {
-    if (!gNetState.enet || connection < 0 || connection >= MAX_CLIENTS)
+    if (!sNetState.enet || connection < 0 || connection >= MAX_CLIENTS)
         return;
     ENetEvent ev = {};
     ev.type = ENET_EVENT_TYPE_DISCONNECT;
-    ev.peer = &gUnconnectedPeers[connection];
+    ev.peer = &sUnconnectedPeers[connection];
     HubEvent(ev);
 }

@@ -206,9 +206,9 @@ inline int PlayMachineBody(const Game& g, int machine) {
     gAfterTurnEnd = g.afterTurnEnd;
     gGameTurnPassed = gHooks.turnPassed;
     gHooks.turnPassed = NoteTurnEnd;
-    gMessageApplied = NoteMessage;
-    gGameWaitRefresh = gWaitRefresh;
-    gWaitRefresh = WaitRefreshInRealTime;
+    gSeams.messageApplied = NoteMessage;
+    gGameWaitRefresh = gSeams.refreshDuringWait;
+    gSeams.refreshDuringWait = WaitRefreshInRealTime;
     gGameMode = GAME_MODE_MAP_BACKDROP;
     SetGameMode(GAME_MODE_START_SCREEN, true);
     gMultiPlayerActive = true;

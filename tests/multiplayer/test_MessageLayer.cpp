@@ -1,6 +1,7 @@
 // The message layer between in-memory machines: checksums, receipts, ordering, the caches and the joins.
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
+#include "engine/Seams.h"
 #include "engine/TurnClock.h"
 #include "multiplayer/Appliers.h"
 #include "multiplayer/GamePage.h"
@@ -40,9 +41,9 @@ protected:
     void SetUp() override {
         ResetWorldHooks();
         PlatformUseVirtualClock(true);
-        gReceivePump = PumpDuringWait;
+        gSeams.receiveDuringWait = PumpDuringWait;
         gDuringWait = nullptr;
-        gNetExitError = RecordExit;
+        gSeams.leaveOnLostReceipts = RecordExit;
         gExits = 0;
         gChat.count = 0;
         gCurrentPlayer = -1;
@@ -51,8 +52,8 @@ protected:
     void TearDown() override {
         gMultiPlayerActive = false;
         gMem.Use(0);
-        gReceivePump = ReceiveGameMessages;
-        gNetExitError = ExitError;
+        gSeams.receiveDuringWait = ReceiveGameMessages;
+        gSeams.leaveOnLostReceipts = nullptr;
         PlatformUseVirtualClock(false);
     }
     static void FillSendCache() {

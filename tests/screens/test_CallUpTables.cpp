@@ -30,12 +30,20 @@ TEST(CallUpTables, NameListsCoverEveryMemberOnce) {
     }
 }
 
+// Empty in the game by design: the lost receipts end the program through ExitError, and only the
+// networked self-play listens to every applied message.
+static const std::set<std::string> EMPTY_BY_DESIGN = {"gSeams.leaveOnLostReceipts", "gSeams.messageApplied"};
+
 TEST(CallUpTables, StartUpFillsEveryMember) {
     ASSERT_TRUE(StartHeadlessGame());
     for (const TableOfRoutines& t : Tables())
-        for (int i = 0; i < t.count; i++)
-            EXPECT_TRUE(IsMemberFilled(t.table, t.names[i].offset))
-                << t.name << "." << t.names[i].name << " is empty after start-up";
+        for (int i = 0; i < t.count; i++) {
+            std::string member = std::string(t.name) + "." + t.names[i].name;
+            EXPECT_EQ(IsMemberFilled(t.table, t.names[i].offset), !EMPTY_BY_DESIGN.count(member))
+                << member
+                << (EMPTY_BY_DESIGN.count(member) ? " is filled but listed as empty by design"
+                                                  : " is empty after start-up");
+        }
 }
 
 // Every screen registered its mode: each has a draw routine but those that have none by design.

@@ -1,5 +1,6 @@
 // test_EditMenu.cpp -- the editor menu's equipment text import: a damaged pick loses nothing and says why
 #include "ScreenFixture.h"
+#include "editor/EditorModes.h"
 #include "engine/Dialog.h"
 #include "world/Equipment.h"
 #include "world/TextTables.h"
@@ -49,7 +50,7 @@ TEST_F(EditMenuTest, ADamagedEquipmentTextLosesNothingAndTheMessageNamesTheFile)
         }
     });
     GoTo(GAME_MODE_EDITOR_MENU);
-    ClickAndPump(774, 31 + 30 * 3 + 11); // entry 3: import the equipment text
+    ClickHotspot(EDIT_MENU_IMPORT_EQUIPMENT);
     ASSERT_EQ(gBoxes.size(), 1u);
     EXPECT_EQ(gBoxes[0], folder + "/broken.txt: line 4 ends before column \"name\"; nothing was imported");
     EXPECT_EQ(gEquipCount, count);

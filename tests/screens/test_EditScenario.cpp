@@ -28,27 +28,31 @@ TEST_F(EditScenarioTest, SteppersKeepEveryValueInItsRange) {
         int wantDay, wantMonth, wantTotal, wantBrilliant, wantVictory, wantAir, wantYear;
     };
     const Case cases[] = {
-        {"day + wraps on the 31st", 31, 1, 39, 10, 10, 10, 50, 12, true, 1, 1, 10, 10, 10, 50, 39},
-        {"day - at 1 gives the last", 1, 2, 40, 10, 10, 10, 50, 13, true, 29, 2, 10, 10, 10, 50, 40},
-        {"month + cuts the day (28)", 31, 1, 39, 10, 10, 10, 50, 15, true, 28, 2, 10, 10, 10, 50, 39},
-        {"month + cuts the day (leap)", 31, 1, 40, 10, 10, 10, 50, 15, true, 29, 2, 10, 10, 10, 50, 40},
-        {"month + cuts the day (year 0)", 31, 1, 0, 10, 10, 10, 50, 15, true, 29, 2, 10, 10, 10, 50, 0},
-        {"month - wraps to 12", 5, 1, 39, 10, 10, 10, 50, 16, true, 5, 12, 10, 10, 10, 50, 39},
-        {"year + wraps to 0", 5, 3, 127, 10, 10, 10, 50, 18, true, 5, 3, 10, 10, 10, 50, 0},
-        {"year - wraps to 127", 5, 3, 0, 10, 10, 10, 50, 19, true, 5, 3, 10, 10, 10, 50, 127},
-        {"total + at 30", 9, 1, 39, 30, 10, 10, 50, 34, false, 9, 1, 30, 10, 10, 50, 39},
-        {"total - at 1", 9, 1, 39, 1, 1, 1, 50, 35, false, 9, 1, 1, 1, 1, 50, 39},
-        {"total - lowers the limits", 9, 1, 39, 10, 10, 10, 50, 35, true, 9, 1, 9, 9, 9, 50, 39},
-        {"brilliant above the total", 9, 1, 39, 11, 11, 11, 50, 37, true, 9, 1, 12, 12, 12, 50, 39},
-        {"brilliant - at 1", 9, 1, 39, 10, 1, 10, 50, 38, false, 9, 1, 10, 1, 10, 50, 39},
-        {"victory - lowers brilliant", 9, 1, 39, 10, 8, 8, 50, 41, true, 9, 1, 10, 7, 7, 50, 39},
-        {"victory + at 30", 9, 1, 39, 30, 10, 30, 50, 40, false, 9, 1, 30, 10, 30, 50, 39},
-        {"air 52 + rounds", 9, 1, 39, 10, 10, 10, 52, 43, true, 9, 1, 10, 10, 10, 55, 39},
-        {"air 52 - rounds", 9, 1, 39, 10, 10, 10, 52, 44, true, 9, 1, 10, 10, 10, 50, 39},
-        {"air 0 -", 9, 1, 39, 10, 10, 10, 0, 44, false, 9, 1, 10, 10, 10, 0, 39},
-        {"air 100 +", 9, 1, 39, 10, 10, 10, 100, 43, false, 9, 1, 10, 10, 10, 100, 39},
-        {"side 0's + lowers the byte", 9, 1, 39, 10, 10, 10, 50, 46, true, 9, 1, 10, 10, 10, 45, 39},
-        {"side 0's - raises it", 9, 1, 39, 10, 10, 10, 50, 47, true, 9, 1, 10, 10, 10, 55, 39},
+        {"day + wraps on the 31st", 31, 1, 39, 10, 10, 10, 50, CONFIG_DAY, true, 1, 1, 10, 10, 10, 50, 39},
+        {"day - at 1 gives the last", 1, 2, 40, 10, 10, 10, 50, CONFIG_DAY + CONFIG_LOWER, true, 29, 2, 10, 10, 10, 50,
+         40},
+        {"month + cuts the day (28)", 31, 1, 39, 10, 10, 10, 50, CONFIG_MONTH, true, 28, 2, 10, 10, 10, 50, 39},
+        {"month + cuts the day (leap)", 31, 1, 40, 10, 10, 10, 50, CONFIG_MONTH, true, 29, 2, 10, 10, 10, 50, 40},
+        {"month + cuts the day (year 0)", 31, 1, 0, 10, 10, 10, 50, CONFIG_MONTH, true, 29, 2, 10, 10, 10, 50, 0},
+        {"month - wraps to 12", 5, 1, 39, 10, 10, 10, 50, CONFIG_MONTH + CONFIG_LOWER, true, 5, 12, 10, 10, 10, 50, 39},
+        {"year + wraps to 0", 5, 3, 127, 10, 10, 10, 50, CONFIG_YEAR, true, 5, 3, 10, 10, 10, 50, 0},
+        {"year - wraps to 127", 5, 3, 0, 10, 10, 10, 50, CONFIG_YEAR + CONFIG_LOWER, true, 5, 3, 10, 10, 10, 50, 127},
+        {"total + at 30", 9, 1, 39, 30, 10, 10, 50, CONFIG_TOTAL, false, 9, 1, 30, 10, 10, 50, 39},
+        {"total - at 1", 9, 1, 39, 1, 1, 1, 50, CONFIG_TOTAL + CONFIG_LOWER, false, 9, 1, 1, 1, 1, 50, 39},
+        {"total - lowers the limits", 9, 1, 39, 10, 10, 10, 50, CONFIG_TOTAL + CONFIG_LOWER, true, 9, 1, 9, 9, 9, 50,
+         39},
+        {"brilliant above the total", 9, 1, 39, 11, 11, 11, 50, CONFIG_BRILLIANT, true, 9, 1, 12, 12, 12, 50, 39},
+        {"brilliant - at 1", 9, 1, 39, 10, 1, 10, 50, CONFIG_BRILLIANT + CONFIG_LOWER, false, 9, 1, 10, 1, 10, 50, 39},
+        {"victory - lowers brilliant", 9, 1, 39, 10, 8, 8, 50, CONFIG_VICTORY + CONFIG_LOWER, true, 9, 1, 10, 7, 7, 50,
+         39},
+        {"victory + at 30", 9, 1, 39, 30, 10, 30, 50, CONFIG_VICTORY, false, 9, 1, 30, 10, 30, 50, 39},
+        {"air 52 + rounds", 9, 1, 39, 10, 10, 10, 52, CONFIG_AIR, true, 9, 1, 10, 10, 10, 55, 39},
+        {"air 52 - rounds", 9, 1, 39, 10, 10, 10, 52, CONFIG_AIR + CONFIG_LOWER, true, 9, 1, 10, 10, 10, 50, 39},
+        {"air 0 -", 9, 1, 39, 10, 10, 10, 0, CONFIG_AIR + CONFIG_LOWER, false, 9, 1, 10, 10, 10, 0, 39},
+        {"air 100 +", 9, 1, 39, 10, 10, 10, 100, CONFIG_AIR, false, 9, 1, 10, 10, 10, 100, 39},
+        {"side 0's + lowers the byte", 9, 1, 39, 10, 10, 10, 50, CONFIG_AIR_SIDE0, true, 9, 1, 10, 10, 10, 45, 39},
+        {"side 0's - raises it", 9, 1, 39, 10, 10, 10, 50, CONFIG_AIR_SIDE0 + CONFIG_LOWER, true, 9, 1, 10, 10, 10, 55,
+         39},
     };
     for (const Case& c : cases) {
         ScenarioHeader& h = gScenarioHeader;
@@ -70,27 +74,27 @@ TEST_F(EditScenarioTest, SteppersKeepEveryValueInItsRange) {
         EXPECT_EQ(h.victoryTurns[0], c.wantBrilliant) << c.what;
         EXPECT_EQ(h.victoryTurns[1], c.wantVictory) << c.what;
         EXPECT_EQ(h.startAirLevel, c.wantAir) << c.what;
-        EXPECT_EQ(ConfigValueOf(48), 100 - c.wantAir) << c.what;
+        EXPECT_EQ(ConfigValueOf(CONFIG_AIR_SIDE0 + CONFIG_VALUE), 100 - c.wantAir) << c.what;
         // Only the total's own steppers move the trigger ends.
-        bool totalStep = (c.entry == 34 || c.entry == 35) && c.changes;
+        bool totalStep = (c.entry == CONFIG_TOTAL || c.entry == CONFIG_TOTAL + CONFIG_LOWER) && c.changes;
         EXPECT_EQ(h.triggerEnds[0], totalStep ? c.wantTotal / 2 : 3) << c.what;
     }
 }
 
 TEST_F(EditScenarioTest, ChoicesAndTheSideOffenseRule) {
-    EXPECT_TRUE(ApplyConfigEntry(24));
+    EXPECT_TRUE(ApplyConfigEntry(CONFIG_LATITUDE + 3));
     EXPECT_EQ(gScenarioHeader.latitude, 3);
-    EXPECT_TRUE(ApplyConfigEntry(29));
+    EXPECT_TRUE(ApplyConfigEntry(CONFIG_SKY + 3));
     EXPECT_EQ(gScenarioHeader.sky, 3);
-    EXPECT_TRUE(ApplyConfigEntry(31));
+    EXPECT_TRUE(ApplyConfigEntry(CONFIG_GROUND + 1));
     EXPECT_EQ(gScenarioHeader.ground, 1);
-    EXPECT_TRUE(ApplyConfigEntry(33));
+    EXPECT_TRUE(ApplyConfigEntry(CONFIG_FIRST_DAY_NO));
     EXPECT_EQ(gScenarioHeader.firstTurnDay, 0);
-    EXPECT_TRUE(ApplyConfigEntry(52)); // side 0 defends
+    EXPECT_TRUE(ApplyConfigEntry(CONFIG_OFFENSE0_NO)); // side 0 defends
     EXPECT_EQ(gScenarioHeader.offense[0], 0);
     EXPECT_EQ(gPlayerTable[1].aiStance, 0); // slot 1 plays side 0
     EXPECT_EQ(gPlayerTable[0].aiStance, 1);
-    EXPECT_FALSE(ApplyConfigEntry(53));
+    EXPECT_FALSE(ApplyConfigEntry(CONFIG_NEXT));
 }
 
 TEST_F(EditScenarioTest, NewScenarioDefaults) {

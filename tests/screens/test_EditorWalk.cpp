@@ -8,6 +8,8 @@
 #include "editor/EditorModes.h"
 #include "editor/HexPaint.h"
 #include "editor/MapEditor.h"
+#include "editor/PlayersScreen.h"
+#include "editor/PrestigeSchedule.h"
 #include "engine/Dialog.h"
 #include "opponent/SelfPlay.h"
 #include "platform/Bytes.h"
@@ -21,10 +23,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-// The map editor's toolbar and the editor menu's column: 22 x 22 buttons 30 apart from y 31.
-static int ToolY(int i) { return 31 + 30 * i + 11; }
-constexpr int TOOL_X = 621, MENU_X = 774;
 
 class EditorWalkTest : public CopiedGameTest {
 protected:
@@ -78,11 +76,11 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     Pump();
     ClickHotspot(START_EDITOR);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    EXPECT_NE(strstr(GetText(TEXT_GUI, gHotspotList[25].text), "editor menu"), nullptr)
+    EXPECT_NE(strstr(GetText(TEXT_GUI, gHotspotList[CHOOSER_MENU].text), "editor menu"), nullptr)
         << "the help names the button's job";
-    ClickAndPump(298, 565);
+    ClickHotspot(CHOOSER_MENU);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
-    ClickAndPump(MENU_X, ToolY(1));
+    ClickHotspot(EDIT_MENU_MAP_EDITOR);
     ASSERT_EQ(gGameMode, GAME_MODE_MAP_EDITOR);
 
     // The plain picture 0, all Clear, then forest and two cities, and a road.
@@ -90,7 +88,7 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
         DlgSelect(d, PICTURE_COMBO, 0);
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(TOOL_X, ToolY(3));
+    ClickHotspot(MAP_TOOL_PICTURE);
     ASSERT_EQ(gCurrentMap, 0);
     ASSERT_GT(gMap.width, 8);
     ASSERT_GT(gMap.height, 6);
@@ -98,33 +96,33 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
         DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CLEAR);
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(TOOL_X, ToolY(0));
+    ClickHotspot(MAP_TOOL_BRUSH);
     gAnswers.push_back([](Dialog* d) { DlgClick(d, DLG_IDYES); });
-    ClickAndPump(TOOL_X, ToolY(6));
+    ClickHotspot(MAP_TOOL_FILL);
     gAnswers.push_back([](Dialog* d) {
         DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_CITY);
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(TOOL_X, ToolY(0));
+    ClickHotspot(MAP_TOOL_BRUSH);
     ClickHexAt(2, 2);
     ClickHexAt(6, 4);
     gAnswers.push_back([](Dialog* d) {
         DlgClick(d, int(BRUSH_DIALOG_FIRST) + TERRAIN_FOREST);
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(TOOL_X, ToolY(0));
+    ClickHotspot(MAP_TOOL_BRUSH);
     Drag({{3, 3}, {4, 3}});
     EXPECT_EQ(gMap.cells[2][2].terrain, TERRAIN_CITY);
     EXPECT_EQ(gMap.cells[3][3].terrain, TERRAIN_FOREST);
     EXPECT_EQ(gMap.cells[3][4].terrain, TERRAIN_FOREST);
     EXPECT_EQ(gMap.cells[1][1].terrain, TERRAIN_CLEAR);
-    ClickAndPump(TOOL_X, ToolY(7)); // roads
+    ClickHotspot(MAP_TOOL_ROADS); // roads
     ASSERT_EQ(gMapEditor.mode, MAP_EDIT_ROAD);
     Drag({{2, 2}, {3, 2}, {4, 2}});
     EXPECT_NE(gMap.cells[2][2].roads, 0);
     EXPECT_NE(gMap.cells[2][3].roads, 0);
     EXPECT_NE(gMap.cells[2][4].roads, 0);
-    ClickAndPump(TOOL_X, ToolY(7));
+    ClickHotspot(MAP_TOOL_ROADS);
     static std::string told;
     gAnswers.push_back([](Dialog* d) {
         DlgType(d, 101, "walk");
@@ -136,10 +134,10 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
         told = text;
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(TOOL_X, ToolY(1));
+    ClickHotspot(MAP_TOOL_SAVE);
     EXPECT_EQ(told, std::string("walk.map ") + GetText(TEXT_GUI, 240)) << "the save says it was done";
     MapRecord painted = gMap;
-    ClickAndPump(TOOL_X, ToolY(13));
+    ClickHotspot(MAP_TOOL_LEAVE);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
 
     // The saved map loads back equal.
@@ -150,9 +148,9 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     EXPECT_EQ(memcmp(gMap.cells, painted.cells, sizeof gMap.cells), 0);
 
     // Menu -> chooser -> new scenario -> its map.
-    ClickAndPump(MENU_X, ToolY(0));
+    ClickHotspot(EDIT_MENU_CHOOSER);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    ClickAndPump(334, 565);
+    ClickHotspot(CHOOSER_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_LOAD_MAP);
     int row = -1;
     for (int i = 0; i < LoadMapListCount(); i++)
@@ -160,8 +158,8 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
             row = i;
     ASSERT_GE(row, 0);
     ASSERT_LT(row, LOAD_MAP_ROWS);
-    ClickAndPump(200, 119 + 33 * row + 13);
-    ClickAndPump(334, 565);
+    ClickHotspot(LOAD_MAP_FIRST_ROW + row);
+    ClickHotspot(LOAD_MAP_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
     EXPECT_STREQ(gScenarioHeader.mapName, "walk.map");
 
@@ -172,9 +170,9 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     Pump();
     EXPECT_STREQ(ScenarioTitleText(), "Walk Ridge");
     EXPECT_EQ(gScenarioHeader.title, 0);
-    ClickAndPump(668, 287);
+    ClickHotspot(CONFIG_TOTAL);
     EXPECT_EQ(gScenarioHeader.totalTurns, 11);
-    ClickAndPump(700, 524);
+    ClickHotspot(CONFIG_OFFENSE0_NO);
     EXPECT_EQ(gScenarioHeader.offense[0], 0);
 
     // Validation refuses first: the players have no units.
@@ -191,15 +189,15 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     ClickHotspot(BAR_HEXES_1);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     ASSERT_EQ(gCurrentPlayer, 0);
-    ClickAndPump(774, 105); // the victory tool
+    ClickHotspot(HEX_PAINT_VICTORY); // the victory tool
     ClickHexAt(2, 2);
     EXPECT_EQ(GetHexCell(2, 2).flags & (HEX_VICTORY | HEX_OWNER_MASK), HEX_VICTORY | (1u << HEX_OWNER_SHIFT));
-    ClickAndPump(774, 539); // next
+    ClickHotspot(HEX_PAINT_NEXT); // next
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     ASSERT_EQ(gCurrentPlayer, 1);
     ClickHexAt(6, 4);
     EXPECT_EQ(GetHexCell(6, 4).flags & (HEX_VICTORY | HEX_OWNER_MASK), HEX_VICTORY | (2u << HEX_OWNER_SHIFT));
-    ClickAndPump(774, 539); // the last slot: validation, then the save screen
+    ClickHotspot(HEX_PAINT_NEXT); // the last slot: validation, then the save screen
     ASSERT_EQ(gGameMode, GAME_MODE_SAVE_SCENARIO);
 
     static uint8_t before[SCENARIO_HEADER_SIZE], after[SCENARIO_HEADER_SIZE];
@@ -250,7 +248,7 @@ TEST_F(EditorWalkTest, TheMenuImportsEquipmentAndSaysSo) {
     std::filesystem::copy_file(VORDANE_SOURCE_DIR "/data/equipment.tsv", folder + "/kit.txt");
     Pump();
     ClickHotspot(START_EDITOR);
-    ClickAndPump(298, 565);
+    ClickHotspot(CHOOSER_MENU);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     static std::string told;
     gAnswers.push_back([](Dialog* d) {
@@ -263,7 +261,7 @@ TEST_F(EditorWalkTest, TheMenuImportsEquipmentAndSaysSo) {
         told = text;
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(MENU_X, ToolY(3));
+    ClickHotspot(EDIT_MENU_IMPORT_EQUIPMENT);
     EXPECT_EQ(told, std::string("kit.txt ") + GetText(TEXT_GUI, 460));
 }
 
@@ -301,14 +299,6 @@ TEST_F(EditorWalkTest, TheMenuCompilesACampaignScriptAndSavesIt) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/Scenzr1/mine.cam"));
     EXPECT_GT(std::filesystem::file_size(folder + "/Scenzr1/mine.cam"), 0u);
 }
-
-// Screen points of the players screen, the hex-flag column, the prestige schedule and the purchase screen.
-static int PlayerRowY(int slot) { return 281 + 41 * slot + 12; }
-static int FlagButtonY(int entry) { return 85 + 33 * (entry - 3) + 12; }
-constexpr int FLAG_X = 622, FLAG_OWNER = 5, FLAG_VICTORY = 4, FLAG_ZONE = 6, FLAG_PURCHASE = 7, FLAG_SCHEDULE = 11,
-              FLAG_CHOOSER = 12;
-static int TurnUpX(int t) { return 54 + 120 * (t / 6) + 8; }
-static int TurnY(int t) { return 245 + 27 * (t % 6) + 3; }
 
 // Clear hexes of a band of columns, away from the map's edges: where a ground unit may stand.
 static std::vector<std::pair<int, int>> ClearHexesIn(int fromCol, int toCol, size_t n) {
@@ -349,15 +339,15 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     Pump();
     ClickHotspot(START_EDITOR);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    ClickAndPump(334, 565); // a new scenario: its map first
+    ClickHotspot(CHOOSER_OK); // a new scenario: its map first
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_LOAD_MAP);
     int row = -1;
     for (int i = 0; i < LoadMapListCount(); i++)
         if (strcmp(LoadMapListName(i), "harrow.map") == 0)
             row = i;
     ASSERT_GE(row, 0);
-    ClickAndPump(200, 119 + 33 * row + 13);
-    ClickAndPump(334, 565);
+    ClickHotspot(LOAD_MAP_FIRST_ROW + row);
+    ClickHotspot(LOAD_MAP_OK);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
 
     Click(100, 110);
@@ -371,15 +361,15 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     // Players: a third slot on side 1 with the first slot's country and a second one.
     ClickHotspot(BAR_PLAYERS);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
-    ClickAndPump(138, PlayerRowY(2));
+    ClickHotspot(PLAYERS_COUNT + 2);
     ASSERT_TRUE(gPlayerTable[2].playing);
     ASSERT_FALSE(gPlayerTable[3].playing);
-    ClickAndPump(139 + 56 * 1, 172); // country 1 from the palette
-    ClickAndPump(278, PlayerRowY(2));
-    ClickAndPump(139 + 56 * 2, 172); // and country 2 as its ally
-    ClickAndPump(336, PlayerRowY(2));
-    ClickAndPump(221, PlayerRowY(2) + 2);
-    ClickAndPump(569, PlayerRowY(2)); // prestige 5000 -> 5500
+    ClickHotspot(PLAYERS_PALETTE + 1); // country 1 from the palette
+    ClickHotspot(PLAYERS_COUNTRY + 2);
+    ClickHotspot(PLAYERS_PALETTE + 2); // and country 2 as its ally
+    ClickHotspot(PLAYERS_COUNTRY + 2 + MAX_PLAYERS);
+    ClickHotspot(PLAYERS_SIDE + 2 * 2 + 1);
+    ClickHotspot(PLAYERS_PRESTIGE_UP + 2); // prestige 5000 -> 5500
     const PlayerSetup& third = gScenarioHeader.players[2];
     EXPECT_EQ(third.nations[0], 1);
     EXPECT_EQ(third.nations[1], 2);
@@ -388,10 +378,10 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     EXPECT_EQ(third.startPrestige, 5500);
 
     // Next: slot 0's hexes, and from there the hex-flag screen.
-    ClickAndPump(645, 492);
+    ClickHotspot(PLAYERS_NEXT);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     ASSERT_EQ(gCurrentPlayer, 0);
-    ClickAndPump(774, 502);
+    ClickHotspot(HEX_PAINT_HEX_FLAGS);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
 
     // Each slot: a zone, a victory hex for the first slot of each side, a ground unit bought and placed there.
@@ -399,40 +389,40 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     for (int p = 0; p < 3; p++) {
         SCOPED_TRACE(p);
         for (int k = 0; k < 4 && gHexFlags.player != p; k++)
-            ClickAndPump(625, 36);
+            ClickHotspot(HEX_FLAG_NEXT_PLAYER);
         ASSERT_EQ(gHexFlags.player, p);
         ASSERT_EQ(gCurrentPlayer, p);
         auto hexes = ClearHexesIn(bands[p][0], bands[p][1], 3);
         ASSERT_EQ(hexes.size(), 3u);
-        ClickAndPump(FLAG_X, FlagButtonY(FLAG_ZONE));
+        ClickHotspot(HEX_FLAG_ZONE);
         for (auto [c, r] : hexes)
             ClickHex(c, r);
         for (auto [c, r] : hexes)
             EXPECT_EQ(GetHexCell(c, r).flags & HEX_DEPLOY_MASK, uint32_t(p + 1) << HEX_DEPLOY_SHIFT);
         if (p < 2) {
-            ClickAndPump(FLAG_X, FlagButtonY(FLAG_VICTORY));
+            ClickHotspot(HEX_FLAG_VICTORY);
             ClickHex(hexes[2].first, hexes[2].second);
             EXPECT_TRUE(GetHexCell(hexes[2].first, hexes[2].second).flags & HEX_VICTORY);
         }
-        ClickAndPump(FLAG_X, FlagButtonY(FLAG_OWNER));
+        ClickHotspot(HEX_FLAG_OWNER);
         ClickHex(hexes[1].first, hexes[1].second);
         EXPECT_EQ(GetHexCell(hexes[1].first, hexes[1].second).flags & HEX_OWNER_MASK, uint32_t(p + 1)
                                                                                           << HEX_OWNER_SHIFT);
 
         if (p == 1) { // the schedule: turns 3 and 6 bring prestige
-            ClickAndPump(FLAG_X, FlagButtonY(FLAG_SCHEDULE));
+            ClickHotspot(HEX_FLAG_SCHEDULE);
             ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PRESTIGE);
             for (int t : {2, 5, 5})
-                ClickAndPump(TurnUpX(t), TurnY(t));
+                ClickHotspot(SCHEDULE_UP + t);
             EXPECT_EQ(gScenarioHeader.players[1].prestigePerTurn[2], 10);
             EXPECT_EQ(gScenarioHeader.players[1].prestigePerTurn[5], 20);
             EXPECT_EQ(gScenarioHeader.players[0].prestigePerTurn[5], 0);
-            ClickAndPump(608, 424);
+            ClickHotspot(SCHEDULE_BACK);
             ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
             ASSERT_EQ(gHexFlags.player, 1);
         }
 
-        ClickAndPump(FLAG_X, FlagButtonY(FLAG_PURCHASE));
+        ClickHotspot(HEX_FLAG_PURCHASE);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PURCHASE);
         int card = -1;
         for (int c = 0; c < 10 && gPurchase.buyListTop + c < gBuyCount && card < 0; c++) {
@@ -456,17 +446,17 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
         ClickAndPump(774, 539);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
         EXPECT_EQ(gCurrentPlayer, p);
-        ClickAndPump(774, 502);
+        ClickHotspot(HEX_PAINT_HEX_FLAGS);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
     }
 
     // Reinforcements through the hex-editing screen's create-army dialog: slot 2 gets a named unit on turn 3,
     // slot 1 one on turn 5.
-    ClickAndPump(FLAG_X, FlagButtonY(FLAG_CHOOSER));
+    ClickHotspot(HEX_FLAG_CHOOSER);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
-    ClickAndPump(298, 565);
+    ClickHotspot(CHOOSER_MENU);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
-    ClickAndPump(MENU_X, ToolY(2));
+    ClickHotspot(EDIT_MENU_HEX_EDIT);
     ASSERT_EQ(gGameMode, GAME_MODE_HEX_EDIT);
     // Slot's first infantry added with the fields: level, strength, arrival turn, X, Y.
     static auto add = [](Dialog* d, int slot, std::array<const char*, 5> fields) {
@@ -498,7 +488,7 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
         DlgType(d, 100, "Relief Column");
         DlgClick(d, DLG_IDOK);
     });
-    ClickAndPump(774, ToolY(3));
+    ClickHotspot(HEX_TOOL_CREATE_ARMY);
     ASSERT_TRUE(gAnswers.empty());
     int relief = -1, late = -1;
     for (int i = 0; i < UNITS_PER_PLAYER; i++) {
@@ -514,18 +504,18 @@ TEST_F(EditorWalkTest, ThreePlayersZonesScheduleAndReinforcementsSavedLoadedAndP
     EXPECT_EQ(gUnitTable[2][relief].row, 6);
     EXPECT_STREQ(GetUnitName(&gUnitTable[2][relief]), "Relief Column");
     EXPECT_EQ(gUnitTable[1][late].arrivalTurn, 5);
-    ClickAndPump(774, ToolY(13));
+    ClickHotspot(HEX_TOOL_LEAVE);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     EXPECT_TRUE(gPlayerTable[2].playing) << "leaving the hex editing keeps the third slot";
 
     // The menu -> the chooser -> slot 0's hexes; next walks the three slots to the checks and the save screen.
-    ClickAndPump(MENU_X, ToolY(0));
+    ClickHotspot(EDIT_MENU_CHOOSER);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_SCENARIO_LIST);
     ClickHotspot(BAR_HEXES_1);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     for (int p = 0; p < 3; p++) {
         ASSERT_EQ(gCurrentPlayer, p);
-        ClickAndPump(774, 539);
+        ClickHotspot(HEX_PAINT_NEXT);
     }
     ASSERT_EQ(gGameMode, GAME_MODE_SAVE_SCENARIO) << "the checks refused with " << ValidateScenario();
     Click(300, 249);

@@ -15,14 +15,10 @@
 #include <string>
 
 namespace {
-// Mode 42: the first card, the leader button, the steppers, the name box, back.
-constexpr int CARD_X = 378, CARD_Y = 92, LEADER_X = 422, BUTTON_Y = 521, STRENGTH_X = 479, LEVEL_X = 532, UP_Y = 511,
-              DOWN_Y = 527, NAME_X = 250, BACK_X = 566, FORCES_X = 774, FORCES_Y = 394;
-// Mode 43: power row r.
-int PowerRowY(int r) { return 73 + 29 * r + 13; }
-// Mode 45: row r's steppers, the all-units row, the name boxes, back.
-constexpr int LIST_LEVEL_UP_X = 372, LIST_LEVEL_DOWN_X = 423, LIST_STRENGTH_UP_X = 463, LIST_STRENGTH_DOWN_X = 517,
-              ALL_Y = 402, LIST_BACK_X = 563, LIST_BACK_Y = 442;
+// Mode 42: the first card, the name box.
+constexpr int CARD_X = 378, CARD_Y = 92, NAME_X = 250, BUTTON_Y = 521;
+// Mode 45: the entry of that kind in row r, and row r's name box.
+int RowEntry(int r, int kind) { return r * UNIT_ROW_ENTRIES + kind; }
 int ListRowY(int r) { return 86 + 25 * r + 4; }
 } // namespace
 
@@ -56,7 +52,7 @@ protected:
     }
     static void OpenForceList() {
         GoTo(GAME_MODE_EDITOR_PLAYER_HEXES);
-        ClickAndPump(FORCES_X, FORCES_Y);
+        ClickHotspot(HEX_PAINT_FORCES);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
     }
     // The force list with the one unit selected.
@@ -106,38 +102,38 @@ TEST_F(ForceListTest, StrengthAndLevelStayInTheirRangesAndThePrestigeFollows) {
     u->experience = 300;
     u->strength = u->maxStrength = 13;
     SelectOnly(u);
-    ClickAndPump(STRENGTH_X, UP_Y); // at full strength + level
+    ClickHotspot(FORCE_EDIT + EDIT_STRENGTH_UP); // at full strength + level
     EXPECT_EQ(u->maxStrength, 13);
-    ClickAndPump(LEVEL_X, DOWN_Y);
+    ClickHotspot(FORCE_EDIT + EDIT_LEVEL_DOWN);
     EXPECT_EQ(u->level, 2);
     EXPECT_EQ(u->experience, 200);
     EXPECT_EQ(u->strength, 12);
     EXPECT_EQ(u->maxStrength, 12);
     EXPECT_EQ(gPanelUnit.maxStrength, 12);
     EXPECT_EQ(gPrestige[0], 20000 - SumUnitValues(0, 2));
-    ClickAndPump(STRENGTH_X, DOWN_Y);
+    ClickHotspot(FORCE_EDIT + EDIT_STRENGTH_DOWN);
     EXPECT_EQ(u->strength, 11);
     EXPECT_EQ(gPrestige[0], 20000 - SumUnitValues(0, 2));
     // Too dear: refused, then paid once the prestige covers it.
     gScenarioHeader.players[0].startPrestige = SumUnitValues(0, 2) + GetReinforceCost(u) - 1;
     SetEditorPrestige(0);
-    ClickAndPump(STRENGTH_X, UP_Y);
+    ClickHotspot(FORCE_EDIT + EDIT_STRENGTH_UP);
     EXPECT_EQ(u->strength, 11);
     gScenarioHeader.players[0].startPrestige += 1;
     SetEditorPrestige(0);
-    ClickAndPump(STRENGTH_X, UP_Y);
+    ClickHotspot(FORCE_EDIT + EDIT_STRENGTH_UP);
     EXPECT_EQ(u->strength, 12);
     int left = gScenarioHeader.players[0].startPrestige - SumUnitValues(0, 2);
     EXPECT_EQ(gPrestige[0], left < 0 ? 0 : left);
     // The level tops out at 6, and the strength goes no lower than 1.
     u->level = 6;
-    ClickAndPump(LEVEL_X, UP_Y);
+    ClickHotspot(FORCE_EDIT + EDIT_LEVEL_UP);
     EXPECT_EQ(u->level, 6);
     u->strength = u->maxStrength = 1;
-    ClickAndPump(STRENGTH_X, DOWN_Y);
+    ClickHotspot(FORCE_EDIT + EDIT_STRENGTH_DOWN);
     EXPECT_EQ(u->maxStrength, 1);
     // Back to the player-hex screen, and by a right click too.
-    ClickAndPump(BACK_X, BUTTON_Y);
+    ClickHotspot(FORCE_EDIT + EDIT_BACK);
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     OpenForceList();
     ClickAndPump(700, 300, true);
@@ -147,7 +143,7 @@ TEST_F(ForceListTest, StrengthAndLevelStayInTheirRangesAndThePrestigeFollows) {
 TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord) {
     Unit* u = MakeUnit(CLASS_INFANTRY);
     SelectOnly(u);
-    ClickAndPump(LEADER_X, BUTTON_Y);
+    ClickHotspot(FORCE_LEADER);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_UNIT_DETAIL);
     ASSERT_GE(gForceList.leaderPowerCount, 3);
     EXPECT_EQ(gForceList.leaderPowers[0], 0);
@@ -162,7 +158,7 @@ TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord
         EXPECT_NE(gForceList.leaderPowers[i], 31) << "a tank power";
     }
     EXPECT_TRUE(sawInfantryOnly);
-    ClickAndPump(444, PowerRowY(1)); // a random leader
+    ClickHotspot(DETAIL_ROW + 1); // a random leader
     EXPECT_EQ(u->leaderPower, LEADER_POWER_RANDOM);
     ASSERT_GE(u->leaderSlot, 1);
     const Leader& l = gLeaderTable[0][u->leaderSlot - 1];
@@ -180,24 +176,24 @@ TEST_F(ForceListTest, TheLeaderScreenListsSuitablePowersAndAssignsOrFreesARecord
         std::string(GetText(TEXT_GUI, 269 + gLeaderClassPower[CLASS_INFANTRY])) + "/" + GetText(TEXT_GUI, 313);
     EXPECT_TRUE(gPopupMessages[0].shown);
     EXPECT_EQ(std::string(gPopupMessages[0].text), both);
-    ClickAndPump(LEADER_X, BUTTON_Y);
+    ClickHotspot(FORCE_LEADER);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_UNIT_DETAIL);
     // The list opens at the chosen row, lowered to keep thirteen rows filled.
     int first = gForceList.leaderPowerCount - LEADER_POWER_ROWS;
     EXPECT_EQ(gForceList.leaderPowerFirst, first < 1 ? (first < 0 ? 0 : first) : 1);
-    auto clickPower = [](int i) { ClickAndPump(444, PowerRowY(i - gForceList.leaderPowerFirst)); };
+    auto clickPower = [](int i) { ClickHotspot(DETAIL_ROW + i - gForceList.leaderPowerFirst); };
     int slot = u->leaderSlot;
     clickPower(2); // another power keeps the record
     EXPECT_EQ(u->leaderSlot, slot);
     EXPECT_EQ(gLeaderTable[0][slot - 1].randomPower, gForceList.leaderPowers[2]);
-    ClickAndPump(583 + 8, 73 + 4); // up to the first row
+    ClickHotspot(DETAIL_UP); // up to the first row
     EXPECT_EQ(gForceList.leaderPowerFirst, 0);
     clickPower(0); // no leader frees it
     EXPECT_EQ(u->leaderSlot, 0);
     EXPECT_EQ(u->leaderPower, 0);
     EXPECT_FALSE(gLeaderTable[0][slot - 1].flags & LEADER_IN_USE);
     // Back to the force list, which keeps its selection.
-    ClickAndPump(BACK_X, BUTTON_Y);
+    ClickHotspot(DETAIL_EDIT + EDIT_BACK);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
     EXPECT_EQ(gForceList.selection, u->unitIx);
     EXPECT_TRUE(gForceList.panelValid);
@@ -219,7 +215,7 @@ TEST_F(ForceListTest, NoFreeLeaderRecordRefusesTheLeaderAndThePowerStays) {
             gArmy.first = int16_t(i);
     ClickAndPump(CARD_X, CARD_Y);
     ASSERT_EQ(gForceList.selection, u->unitIx);
-    ClickAndPump(LEADER_X, BUTTON_Y);
+    ClickHotspot(FORCE_LEADER);
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_FORCE_LIST);
 }
 
@@ -278,23 +274,23 @@ TEST_F(ForceListTest, TheUnitListSteppersWrapAndTheAllUnitsRowSetsEveryUnit) {
     Pump();
     ASSERT_EQ(gArmy.count, 2); // the waiting unit is not listed
     ASSERT_EQ(int(gArmy.list[0].unitIx), a->unitIx);
-    ClickAndPump(LIST_LEVEL_UP_X, ListRowY(0));
+    ClickHotspot(RowEntry(0, UNIT_ROW_LEVEL_UP));
     EXPECT_EQ(a->level, 1);
     EXPECT_EQ(a->experience, 100);
-    ClickAndPump(LIST_LEVEL_DOWN_X, ListRowY(1));
+    ClickHotspot(RowEntry(1, UNIT_ROW_LEVEL_DOWN));
     EXPECT_EQ(b->level, 5);
     EXPECT_EQ(b->experience, 500);
-    ClickAndPump(LIST_STRENGTH_UP_X, ListRowY(0));
+    ClickHotspot(RowEntry(0, UNIT_ROW_STRENGTH_UP));
     EXPECT_EQ(a->strength, 1);
     EXPECT_EQ(a->maxStrength, 1);
-    ClickAndPump(LIST_STRENGTH_DOWN_X, ListRowY(1));
+    ClickHotspot(RowEntry(1, UNIT_ROW_STRENGTH_DOWN));
     EXPECT_EQ(b->maxStrength, 10);
-    ClickAndPump(LIST_STRENGTH_UP_X, ListRowY(2)); // an empty row
+    ClickHotspot(RowEntry(2, UNIT_ROW_STRENGTH_UP)); // an empty row
     // All units: level 5 + gives 0, strength 1 - gives 10, for the waiting unit too.
     gScenarioHeader.players[0].listLevel = 5;
     gScenarioHeader.players[0].listStrength = 1;
-    ClickAndPump(LIST_LEVEL_UP_X, ALL_Y);
-    ClickAndPump(LIST_STRENGTH_DOWN_X, ALL_Y);
+    ClickHotspot(UNIT_LIST_ALL + UNIT_ROW_LEVEL_UP);
+    ClickHotspot(UNIT_LIST_ALL + UNIT_ROW_STRENGTH_DOWN);
     EXPECT_EQ(gScenarioHeader.players[0].listLevel, 0);
     EXPECT_EQ(gScenarioHeader.players[0].listStrength, 10);
     for (const Unit* u : {a, b, waiting}) {
@@ -303,8 +299,8 @@ TEST_F(ForceListTest, TheUnitListSteppersWrapAndTheAllUnitsRowSetsEveryUnit) {
         EXPECT_EQ(u->strength, 10);
         EXPECT_EQ(u->maxStrength, 10);
     }
-    ClickAndPump(LIST_LEVEL_DOWN_X, ALL_Y);
-    ClickAndPump(LIST_STRENGTH_UP_X, ALL_Y);
+    ClickHotspot(UNIT_LIST_ALL + UNIT_ROW_LEVEL_DOWN);
+    ClickHotspot(UNIT_LIST_ALL + UNIT_ROW_STRENGTH_UP);
     EXPECT_EQ(a->level, 5);
     EXPECT_EQ(a->strength, 1);
     // A rename gives the unit a scenario name.
@@ -314,7 +310,7 @@ TEST_F(ForceListTest, TheUnitListSteppersWrapAndTheAllUnitsRowSetsEveryUnit) {
     Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_UNIT_LIST);
-    ClickAndPump(LIST_BACK_X, LIST_BACK_Y);
+    ClickHotspot(UNIT_LIST_BACK);
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
 }
 
@@ -324,9 +320,9 @@ TEST_F(ForceListTest, TheUnitListScrollsByRowsAndByItsThumb) {
     GoTo(GAME_MODE_EDITOR_UNIT_LIST);
     Pump();
     ASSERT_EQ(gArmy.count, 20);
-    ClickAndPump(563, 97); // up at the top: nothing
+    ClickHotspot(UNIT_LIST_UP); // up at the top: nothing
     EXPECT_EQ(gArmy.first, 0);
-    ClickAndPump(563, 363);
+    ClickHotspot(UNIT_LIST_DOWN);
     EXPECT_EQ(gArmy.first, 1);
     ClickAndPump(563, 350); // the track's bottom: the last full page
     EXPECT_EQ(gArmy.first, 8);
@@ -345,11 +341,11 @@ TEST_F(ForceListTest, TheUnitListScrollsByRowsAndByItsThumb) {
     ClickAndPump(563, 106);
     EXPECT_EQ(gArmy.first, 0);
     for (int i = 0; i < 10; i++)
-        ClickAndPump(563, 363);
+        ClickHotspot(UNIT_LIST_DOWN);
     EXPECT_EQ(gArmy.first, 8);
     // A stepper on row 0 now edits the ninth unit of the list.
     Unit* ninth = GetUnitPtr(0, gArmy.list[8].unitIx);
     int level = ninth->level;
-    ClickAndPump(LIST_LEVEL_UP_X, ListRowY(0));
+    ClickHotspot(RowEntry(0, UNIT_ROW_LEVEL_UP));
     EXPECT_EQ(ninth->level, level + 1);
 }

@@ -4,6 +4,7 @@
 #include "ScreenFixture.h"
 #include "editor/CreateArmy.h"
 #include "editor/EditScenario.h"
+#include "editor/EditorModes.h"
 #include "editor/HexData.h"
 #include "editor/HexDataDialog.h"
 #include "editor/HexPaint.h"
@@ -28,6 +29,7 @@ static void ReplyBox(int button, int* count = nullptr) {
     });
 }
 
+// A tool's screen point, for a click that a question box takes in its own loop.
 constexpr int TOOL_X = 774;
 static int ToolY(int i) { return 31 + 30 * i + 11; }
 
@@ -390,7 +392,7 @@ TEST_F(HexEditTest, TheDemoLoadsIntoTheFormWhichClosesUnchangedAndLoadsItsMap) {
 TEST_F(HexEditTest, TheToolbarSaveWarnsOfAFailingCheckAndTheClearingsAskFirst) {
     std::string path = UserScenario("toolbar.scn");
     ReplyBox(DLG_IDNO); // the check's message, then not saved
-    ClickAndPump(TOOL_X, ToolY(1));
+    ClickHotspot(HEX_TOOL_SAVE);
     EXPECT_FALSE(std::filesystem::exists(path));
     ReplyBox(DLG_IDYES);
     Reply([](Dialog* chooser) {
@@ -398,24 +400,24 @@ TEST_F(HexEditTest, TheToolbarSaveWarnsOfAFailingCheckAndTheClearingsAskFirst) {
         DlgClick(chooser, DLG_IDOK);
     });
     ReplyBox(DLG_IDOK); // the box that says it was saved
-    ClickAndPump(TOOL_X, ToolY(1));
+    ClickHotspot(HEX_TOOL_SAVE);
     EXPECT_TRUE(std::filesystem::exists(path));
 
     Cell(3, 3).flags = HEX_VICTORY | 5;
     Cell(4, 4).flags = HEX_VICTORY;
     ASSERT_TRUE(SetHexName(4, 4, "Kell"));
     ReplyBox(DLG_IDNO);
-    ClickAndPump(TOOL_X, ToolY(5));
+    ClickHotspot(HEX_TOOL_CLEAR_VICTORY);
     EXPECT_EQ(Cell(3, 3).flags, HEX_VICTORY | 5);
     ReplyBox(DLG_IDYES);
-    ClickAndPump(TOOL_X, ToolY(5));
+    ClickHotspot(HEX_TOOL_CLEAR_VICTORY);
     EXPECT_EQ(Cell(3, 3).flags, 5u);
     EXPECT_EQ(Cell(4, 4).flags, 0u);
     ReplyBox(DLG_IDNO);
-    ClickAndPump(TOOL_X, ToolY(6));
+    ClickHotspot(HEX_TOOL_CLEAR_DATA);
     EXPECT_STREQ(GetHexName(4, 4), "Kell");
     ReplyBox(DLG_IDYES);
-    ClickAndPump(TOOL_X, ToolY(6));
+    ClickHotspot(HEX_TOOL_CLEAR_DATA);
     EXPECT_EQ(Cell(3, 3).flags, 0u);
     EXPECT_EQ(Cell(4, 4).name, 0);
     EXPECT_EQ(CountTextEntries(TEXT_SCENARIO), 0);
@@ -428,7 +430,7 @@ TEST_F(HexEditTest, LabelsArmiesDeploymentAndTheWayBack) {
     auto pixelsAround = [](int c, int r) { return MapPixels(c, r, 20, 4, 10); };
     auto plain = pixelsAround(3, 3);
     ASSERT_FALSE(plain.empty());
-    ClickAndPump(TOOL_X, ToolY(2));
+    ClickHotspot(HEX_TOOL_LABELS);
     EXPECT_EQ(gMapEditor.showHexLabels, 1);
     EXPECT_NE(pixelsAround(3, 3), plain);
     // With the labels on, the hex-data dialog labels its hex with the owner and the marks.
@@ -441,20 +443,20 @@ TEST_F(HexEditTest, LabelsArmiesDeploymentAndTheWayBack) {
     });
     OpenHexDataDialog();
     EXPECT_NE(pixelsAround(5, 5), unlabelled);
-    ClickAndPump(TOOL_X, ToolY(2));
+    ClickHotspot(HEX_TOOL_LABELS);
     EXPECT_EQ(gMapEditor.showHexLabels, 0);
     EXPECT_EQ(pixelsAround(3, 3), plain);
 
-    // Toolbar 3: the create-army dialog.
+    // The create-army dialog.
     Reply([](Dialog* d) {
         EXPECT_EQ(DlgTemplateId(d), CREATE_ARMY_DIALOG_ID);
         DlgClick(d, CA_QUIT);
     });
-    ClickAndPump(TOOL_X, ToolY(3));
+    ClickHotspot(HEX_TOOL_CREATE_ARMY);
     EXPECT_EQ(gGameMode, GAME_MODE_HEX_EDIT);
 
-    // Toolbar 4: the editor's deployment, whose OK comes back here.
-    ClickAndPump(TOOL_X, ToolY(4));
+    // The editor's deployment, whose OK comes back here.
+    ClickHotspot(HEX_TOOL_DEPLOY);
     EXPECT_EQ(gGameMode, GAME_MODE_HEX_EDIT_DEPLOY);
     // Its entrenchment button shows what the rules turned on.
     const Hotspot* entrench = nullptr;
@@ -475,7 +477,7 @@ TEST_F(HexEditTest, LabelsArmiesDeploymentAndTheWayBack) {
     gScenarioHeader.players[2].side = 1;
     gScenarioHeader.players[2].aiStance = 0;
     gPlayerTable[2] = PlayerSlot{};
-    ClickAndPump(TOOL_X, ToolY(13));
+    ClickHotspot(HEX_TOOL_LEAVE);
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     EXPECT_EQ(gPlayerTable[2].playing, 1);
     EXPECT_EQ(gPlayerTable[2].side, 1);
@@ -550,7 +552,7 @@ TEST_F(HexEditTest, TheBrushKeepsItsNameWhenASaveRenumbersTheNames) {
         DlgClick(chooser, DLG_IDOK);
     });
     ReplyBox(DLG_IDOK); // the box that says it was saved
-    ClickAndPump(TOOL_X, ToolY(1));
+    ClickHotspot(HEX_TOOL_SAVE);
     ASSERT_LT(Cell(5, 5).name, before);
     ClickHex(6, 5);
     EXPECT_STREQ(GetHexName(6, 5), "Fort Ash");

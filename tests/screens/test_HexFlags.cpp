@@ -3,7 +3,9 @@
 #include "ScreenFixture.h"
 #include "editor/EditorBar.h"
 #include "editor/EditScenario.h"
+#include "editor/EditorModes.h"
 #include "editor/HexFlags.h"
+#include "editor/HexPaint.h"
 #include "world/Values.h"
 #include <cstring>
 
@@ -110,10 +112,6 @@ TEST_F(HexFlagRulesTest, TheFlagPlayerCyclesThePlayingSlots) {
     EXPECT_EQ(StepFlagPlayer(false), 0);
 }
 
-// Mode 46's column: 25 x 25 buttons at x 610, 33 apart from y 85 (tools 3..6, then the routes).
-static int ButtonY(int entry) { return 85 + 33 * (entry - 3) + 12; }
-constexpr int COLUMN_X = 622;
-
 class HexFlagScreenTest : public CopiedGameTest {
 protected:
     void TearDown() override {
@@ -133,8 +131,8 @@ protected:
                 demo = i;
         ASSERT_GE(demo, 0);
         ASSERT_LT(demo, 11);
-        ClickAndPump(200, 185 + 33 * demo + 13);
-        ClickAndPump(334, 565);
+        ClickHotspot(CHOOSER_FIRST_ROW + demo);
+        ClickHotspot(CHOOSER_OK);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
     }
     // Then the first player's hexes, then the hex-flag screen.
@@ -142,7 +140,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenDemoInEditor());
         ClickHotspot(BAR_HEXES_1);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
-        ClickAndPump(774, 502);
+        ClickHotspot(HEX_PAINT_HEX_FLAGS);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
         gMapScrollX = gMapScrollY = 0;
         Pump();
@@ -154,7 +152,7 @@ TEST_F(HexFlagScreenTest, ClicksPaintEachKindForTheChosenPlayer) {
     ASSERT_NO_FATAL_FAILURE(OpenDemoHexFlags());
     EXPECT_EQ(gHexFlags.tool, FLAG_TOOL_OWNER);
     EXPECT_TRUE(gHexGridOn);
-    ClickAndPump(625, 36); // the next flag player
+    ClickHotspot(HEX_FLAG_NEXT_PLAYER);
     ASSERT_EQ(gHexFlags.player, 1);
     EXPECT_EQ(gCurrentPlayer, 1);
     const int side = GetPlayerSide(1), nation = gScenarioHeader.players[1].nations[0];
@@ -166,24 +164,24 @@ TEST_F(HexFlagScreenTest, ClicksPaintEachKindForTheChosenPlayer) {
     const uint32_t MARKS = HEX_OWNER_MASK | HEX_NATION_MASK | HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE | HEX_SUPPLY |
                            HEX_VICTORY | HEX_DEPLOY_MASK;
     const Step steps[] = {
-        {5, 3, 3, MARKS, mine},                                             // owner
-        {3, 4, 3, MARKS, mine | HEX_SUPPLY},                                // supply
-        {4, 5, 3, MARKS, mine | HEX_VICTORY},                               // victory
-        {6, 3, 3, MARKS, mine | Zone(1)},                                   // a zone on the owned hex
-        {6, 2, 4, HEX_DEPLOY_MASK, Zone(1)},                                // and on an open one
-        {4, 5, 3, MARKS, side ? HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE : 0u}, // victory again clears
+        {HEX_FLAG_OWNER, 3, 3, MARKS, mine},
+        {HEX_FLAG_SUPPLY, 4, 3, MARKS, mine | HEX_SUPPLY},
+        {HEX_FLAG_VICTORY, 5, 3, MARKS, mine | HEX_VICTORY},
+        {HEX_FLAG_ZONE, 3, 3, MARKS, mine | Zone(1)},                                      // a zone on the owned hex
+        {HEX_FLAG_ZONE, 2, 4, HEX_DEPLOY_MASK, Zone(1)},                                   // and on an open one
+        {HEX_FLAG_VICTORY, 5, 3, MARKS, side ? HEX_CURRENT_SIDE | HEX_ORIGINAL_SIDE : 0u}, // victory again clears
     };
     for (int c : {2, 3, 4, 5})
         for (int r : {3, 4})
             GetHexCellPtr(c, r)->flags = 0;
     for (const Step& s : steps) {
-        ClickAndPump(COLUMN_X, ButtonY(s.toolEntry));
+        ClickHotspot(s.toolEntry);
         ASSERT_EQ(gHexFlags.tool, s.toolEntry - 2);
-        EXPECT_EQ(gDeployZoneRule, s.toolEntry == 6) << "only the zone tool shows the zones' flags";
+        EXPECT_EQ(gDeployZoneRule, s.toolEntry == HEX_FLAG_ZONE) << "only the zone tool shows the zones' flags";
         ClickHex(s.col, s.row);
         EXPECT_EQ(GetHexCell(s.col, s.row).flags & s.mask, s.want) << "tool " << s.toolEntry;
     }
-    ClickAndPump(625, 69); // back to player 0
+    ClickHotspot(HEX_FLAG_PREVIOUS_PLAYER); // back to player 0
     EXPECT_EQ(gHexFlags.player, 0);
 }
 
@@ -199,8 +197,9 @@ TEST_F(HexFlagScreenTest, TheRoutesOutCarryTheFlagPlayer) {
     const struct {
         int entry, mode;
     } routes[] = {
-        {7, GAME_MODE_EDITOR_PURCHASE},  {8, GAME_MODE_EDITOR_UNIT_LIST},      {10, GAME_MODE_EDITOR_DEPLOY},
-        {11, GAME_MODE_EDITOR_PRESTIGE}, {12, GAME_MODE_EDITOR_SCENARIO_LIST}, {13, GAME_MODE_GAME_MENU},
+        {HEX_FLAG_PURCHASE, GAME_MODE_EDITOR_PURCHASE},     {HEX_FLAG_UNIT_LIST, GAME_MODE_EDITOR_UNIT_LIST},
+        {HEX_FLAG_DEPLOY, GAME_MODE_EDITOR_DEPLOY},         {HEX_FLAG_SCHEDULE, GAME_MODE_EDITOR_PRESTIGE},
+        {HEX_FLAG_CHOOSER, GAME_MODE_EDITOR_SCENARIO_LIST}, {HEX_FLAG_MENU, GAME_MODE_GAME_MENU},
     };
     for (const auto& r : routes) {
         SCOPED_TRACE(r.entry);
@@ -208,7 +207,7 @@ TEST_F(HexFlagScreenTest, TheRoutesOutCarryTheFlagPlayer) {
             GoTo(GAME_MODE_EDITOR_HEX_FLAGS);
         ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
         Pump();
-        ClickAndPump(COLUMN_X, ButtonY(r.entry));
+        ClickHotspot(r.entry);
         EXPECT_EQ(gGameMode, r.mode);
         EXPECT_EQ(gCurrentPlayer, 1);
         EXPECT_NE(gShadingHook, flagShading) << "no other screen inherits the darkening";
@@ -225,7 +224,7 @@ TEST_F(HexFlagScreenTest, TheRoutesOutCarryTheFlagPlayer) {
 TEST_F(HexFlagScreenTest, DeploymentZonesAreSavedAndLoadBack) {
     gHexFlags.player = 0;
     ASSERT_NO_FATAL_FAILURE(OpenDemoHexFlags());
-    ClickAndPump(COLUMN_X, ButtonY(6));
+    ClickHotspot(HEX_FLAG_ZONE);
     ASSERT_EQ(gHexFlags.tool, FLAG_TOOL_DEPLOY);
     for (auto [c, r] : {std::pair{2, 2}, {3, 2}, {4, 2}})
         GetHexCellPtr(c, r)->flags &= ~(HEX_DEPLOY_MASK | HEX_OWNER_MASK);
@@ -233,7 +232,7 @@ TEST_F(HexFlagScreenTest, DeploymentZonesAreSavedAndLoadBack) {
     ClickHex(3, 2);
     ClickHex(4, 2);
     ClickHex(4, 2); // taken off again
-    ClickAndPump(625, 36);
+    ClickHotspot(HEX_FLAG_NEXT_PLAYER);
     ASSERT_EQ(gHexFlags.player, 1);
     GetHexCellPtr(5, 2)->flags &= ~(HEX_DEPLOY_MASK | HEX_OWNER_MASK);
     ClickHex(5, 2);

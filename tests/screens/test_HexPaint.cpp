@@ -153,7 +153,7 @@ protected:
         ASSERT_EQ(gCurrentPlayer, p);
         EXPECT_EQ(gPrestige[p], 1000 * (p + 1));
         for (int slot = 0; slot < 2; slot++) {
-            const Hotspot& bar = gHotspotList[4 + slot];
+            const Hotspot& bar = gHotspotList[BAR_HEXES_1 + slot];
             EXPECT_EQ((bar.flags & HOTSPOT_CHECKED) != 0, slot == p) << "slot " << slot << " on " << p << "'s screen";
             EXPECT_EQ((bar.flags & HOTSPOT_ACTIVE) != 0, slot != p) << "slot " << slot << " on " << p << "'s screen";
         }
@@ -162,7 +162,7 @@ protected:
 
 TEST_F(HexPaintScreenTest, NextAndTheBarSetTheOtherPlayersScreenUp) {
     ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(0));
-    ClickAndPump(774, 539); // next
+    ClickHotspot(HEX_PAINT_NEXT);
     ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(1));
     gPrestige[0] = 0;
     ClickHotspot(BAR_HEXES_1); // player 1's bar button from player 2's screen
@@ -170,7 +170,7 @@ TEST_F(HexPaintScreenTest, NextAndTheBarSetTheOtherPlayersScreenUp) {
     gPrestige[1] = 0;
     ClickHotspot(BAR_HEXES_1 + 1); // and back by the bar
     ASSERT_NO_FATAL_FAILURE(ExpectScreenOf(1));
-    ClickAndPump(774, 429); // the purchase spends what the screen set up
+    ClickHotspot(HEX_PAINT_PURCHASE); // the purchase spends what the screen set up
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_PURCHASE);
     EXPECT_EQ(gPrestige[1], 2000);
 }

@@ -1,6 +1,7 @@
 // The save and load screens, the in-game menu, the quick save and the e-mail turn, through the message queue.
 #include "ScreenFixture.h"
 #include "editor/EditScenario.h"
+#include "editor/HexFlags.h"
 #include "engine/TextEntry.h"
 #include "engine/Toolkit.h"
 #include "screens/LoadSave.h"
@@ -460,7 +461,7 @@ TEST_F(LoadSaveTest, AGameLoadedInTheEditorOpensTheHexFlagScreen) {
     ASSERT_TRUE(fs::exists(Save(quick.c_str())));
     gEditorActive = true;
     GoTo(GAME_MODE_EDITOR_HEX_FLAGS);
-    ClickAndPump(622, 427); // the in-game menu, then its Load
+    ClickHotspot(HEX_FLAG_MENU); // the in-game menu, then its Load
     ASSERT_EQ(gGameMode, GAME_MODE_GAME_MENU);
     ClickHotspot(GAME_MENU_LOAD);
     ClickAndPump(MENU_OK_X, MENU_OK_Y);

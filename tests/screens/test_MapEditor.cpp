@@ -148,7 +148,7 @@ TEST_F(MapEditorTest, TheLoadMapListSortsPagesAndLoads) {
     gEditorActive = true;
     GoTo(GAME_MODE_EDITOR_LOAD_MAP);
     EXPECT_EQ(LoadMapListCount(), 0);
-    ClickAndPump(334, 565); // OK on an empty list
+    ClickHotspot(LOAD_MAP_OK); // OK on an empty list
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_LOAD_MAP);
 
     std::filesystem::copy_file(VORDANE_BUILD_DIR "/game/Scenzr1/demo.map", scen + "b.map");
@@ -176,8 +176,8 @@ TEST_F(MapEditorTest, TheLoadMapListSortsPagesAndLoads) {
     EXPECT_FALSE(LoadSelectedMap(0));
     ClickAndPump(400, 300); // the refusal's message
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_LOAD_MAP);
-    ClickAndPump(200, 119 + 33 + 13); // b.map
-    ClickAndPump(334, 565);
+    ClickHotspot(LOAD_MAP_FIRST_ROW + 1); // b.map
+    ClickHotspot(LOAD_MAP_OK);
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_CONFIG);
     EXPECT_STREQ(gScenarioHeader.mapName, "b.map");
     EXPECT_EQ(std::string(gScenarioHeader.mapName, HEADER_NAME_SIZE).find('\0'), 5u);

@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 #include "editor/EditorBar.h"
 #include "editor/EditScenario.h"
+#include "editor/EditorModes.h"
 #include "editor/HexPaint.h"
 #include "editor/PlayersScreen.h"
 #include "editor/PrestigeSchedule.h"
@@ -10,17 +11,12 @@
 #include "world/Hooks.h"
 #include <vector>
 
-// Screen points of the players screen's entries.
-static int RowY(int slot) { return 281 + 41 * slot + 12; }
-constexpr int COUNT_X = 138, AIR_UP_X = 486, AIR_DOWN_X = 550, PRESTIGE_UP_X = 569, PRESTIGE_DOWN_X = 651;
-static const int COUNTRY_X[5] = {278, 336, 376, 416, 456};
-static void ClickPalette(int country) {
-    ClickAndPump(139 + 56 * (country % 10) + (country % 10 >= 7 ? 1 : 0), country < 10 ? 172 : 209);
-}
-// The schedule's entries: + and - of turn t, the all-turns buttons, back.
+// The players screen's entries: the palette's country, a slot's country by position.
+static void ClickPalette(int country) { ClickHotspot(PLAYERS_PALETTE + country); }
+static void ClickCountry(int slot, int position) { ClickHotspot(PLAYERS_COUNTRY + slot + MAX_PLAYERS * position); }
+// The screen point of the schedule's + of turn t.
 static int TurnY(int t) { return 245 + 27 * (t % 6) + 3; }
 static int TurnUpX(int t) { return 54 + 120 * (t / 6) + 8; }
-static int TurnDownX(int t) { return 118 + 120 * (t / 6) + 8; }
 
 static int gDestroySends = 0;
 static void CountDestroySend(int, int, bool) { gDestroySends++; }
@@ -102,7 +98,7 @@ TEST_F(PlayersScreenTest, TheScreenFromBothRoutesWithItsSteppersAndSides) {
     // The configuration's next button and the bar both lead here.
     GoTo(GAME_MODE_EDITOR_CONFIG);
     Pump();
-    ClickAndPump(46, 557);
+    ClickHotspot(CONFIG_NEXT);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYERS);
     GoTo(GAME_MODE_EDITOR_CONFIG);
     Pump();
@@ -111,38 +107,38 @@ TEST_F(PlayersScreenTest, TheScreenFromBothRoutesWithItsSteppersAndSides) {
     EXPECT_EQ(gPlayersScreen.paletteCountry, 0);
 
     Setup(0).maxAirPoints = 20;
-    ClickAndPump(AIR_UP_X, RowY(0));
+    ClickHotspot(PLAYERS_AIR_UP + 0);
     EXPECT_EQ(Setup(0).maxAirPoints, 25);
-    ClickAndPump(AIR_DOWN_X, RowY(0));
-    ClickAndPump(AIR_DOWN_X, RowY(0));
+    ClickHotspot(PLAYERS_AIR_DOWN + 0);
+    ClickHotspot(PLAYERS_AIR_DOWN + 0);
     EXPECT_EQ(Setup(0).maxAirPoints, 15);
     Setup(1).startPrestige = 5000;
-    ClickAndPump(PRESTIGE_UP_X, RowY(1));
+    ClickHotspot(PLAYERS_PRESTIGE_UP + 1);
     EXPECT_EQ(Setup(1).startPrestige, 5500);
-    ClickAndPump(PRESTIGE_DOWN_X, RowY(1));
+    ClickHotspot(PLAYERS_PRESTIGE_DOWN + 1);
     EXPECT_EQ(Setup(1).startPrestige, 5000);
     EXPECT_EQ(Setup(0).startPrestige, 5000) << "the other slot's prestige stays";
 
     // Side: both copies and the stance of the new side; a free slot's buttons do nothing.
     gScenarioHeader.offense[0] = 0;
     gScenarioHeader.offense[1] = 1;
-    ClickAndPump(186, RowY(1) + 2);
+    ClickHotspot(PLAYERS_SIDE + 2 * 1);
     EXPECT_EQ(Setup(1).side, 0);
-    ClickAndPump(221, RowY(1) + 2);
+    ClickHotspot(PLAYERS_SIDE + 2 * 1 + 1);
     EXPECT_EQ(Setup(1).side, 1);
     EXPECT_EQ(gPlayerTable[1].side, 1);
     EXPECT_EQ(gPlayerTable[1].aiStance, 1);
-    ClickAndPump(186, RowY(1) + 2);
+    ClickHotspot(PLAYERS_SIDE + 2 * 1);
     EXPECT_EQ(gPlayerTable[1].side, 0);
     EXPECT_EQ(gPlayerTable[1].aiStance, 0);
     EXPECT_FALSE(SetSlotSide(3, 1));
-    ClickAndPump(221, RowY(3) + 2);
+    ClickHotspot(PLAYERS_SIDE + 2 * 3 + 1);
     EXPECT_EQ(Setup(3).side, 0);
     EXPECT_FALSE(gPlayerTable[3].playing);
 
     // Next goes to slot 0's hexes.
     gCurrentPlayer = 1;
-    ClickAndPump(645, 492);
+    ClickHotspot(PLAYERS_NEXT);
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_PLAYER_HEXES);
     EXPECT_EQ(gCurrentPlayer, 0);
 }
@@ -153,36 +149,36 @@ TEST_F(PlayersScreenTest, CountriesStayContiguousAndTheBarFollowsTheMainCountry)
     uint8_t* n = Setup(1).nations;
     n[0] = 5, n[1] = 7, n[2] = 9;
     ClickPalette(0); // the eraser
-    ClickAndPump(COUNTRY_X[1], RowY(1));
+    ClickCountry(1, 1);
     EXPECT_EQ(n[0], 5);
     EXPECT_EQ(n[1], 9);
     EXPECT_EQ(n[2], 0);
     EXPECT_FALSE(ClickSlotCountry(1, 3)) << "an empty position with the eraser";
     ClickPalette(12);
     EXPECT_EQ(gPlayersScreen.paletteCountry, 12);
-    ClickAndPump(COUNTRY_X[4], RowY(1));
+    ClickCountry(1, 4);
     EXPECT_EQ(n[2], 12) << "into the first free position";
     EXPECT_EQ(n[3], 0);
     EXPECT_EQ(n[4], 0);
     ClickPalette(19);
-    ClickAndPump(COUNTRY_X[0], RowY(1));
+    ClickCountry(1, 0);
     EXPECT_EQ(n[0], 19) << "a filled position is replaced";
 
     // The bar's slot button needs a main country.
-    auto barActive = [](int slot) { return (gHotspotList[4 + slot].flags & HOTSPOT_ACTIVE) != 0; };
+    auto barActive = [](int slot) { return (gHotspotList[BAR_HEXES_1 + slot].flags & HOTSPOT_ACTIVE) != 0; };
     EXPECT_TRUE(barActive(1));
     ClickPalette(0);
     for (int k = 0; k < 3; k++)
-        ClickAndPump(COUNTRY_X[0], RowY(1));
+        ClickCountry(1, 0);
     EXPECT_EQ(n[0], 0);
     EXPECT_FALSE(barActive(1));
     ClickPalette(3);
-    ClickAndPump(COUNTRY_X[2], RowY(1));
+    ClickCountry(1, 2);
     EXPECT_EQ(n[0], 3);
     EXPECT_TRUE(barActive(1));
 
     // A free slot's countries change nothing.
-    ClickAndPump(COUNTRY_X[0], RowY(2));
+    ClickCountry(2, 0);
     EXPECT_EQ(Setup(2).nations[0], 0);
 }
 
@@ -230,11 +226,11 @@ TEST_F(PlayersScreenTest, RemovingASlotTakesItsUnitsCountriesAndHexesOnly) {
 
     GoTo(GAME_MODE_EDITOR_PLAYERS);
     Pump();
-    EXPECT_TRUE(gHotspotList[32].flags & HOTSPOT_CHECKED) << "three play";
+    EXPECT_TRUE(gHotspotList[PLAYERS_COUNT + 2].flags & HOTSPOT_CHECKED) << "three play";
     gSelectedUnit = 0;
-    ClickAndPump(COUNT_X, RowY(1)); // two players
+    ClickHotspot(PLAYERS_COUNT + 1); // two players
     EXPECT_FALSE(gPlayerTable[2].playing);
-    EXPECT_TRUE(gHotspotList[31].flags & HOTSPOT_CHECKED);
+    EXPECT_TRUE(gHotspotList[PLAYERS_COUNT + 1].flags & HOTSPOT_CHECKED);
     EXPECT_EQ(gSelectedUnit, -1);
     for (uint8_t c : Setup(2).nations)
         EXPECT_EQ(c, 0);
@@ -251,15 +247,15 @@ TEST_F(PlayersScreenTest, RemovingASlotTakesItsUnitsCountriesAndHexesOnly) {
         after0 += GetUnitPtr(0, i)->status != UNIT_FREE;
     EXPECT_EQ(after0, before0);
 
-    // Entry 30 (one player) is greyed; four players makes slots 2 and 3 play again, with no country.
-    EXPECT_TRUE(gHotspotList[30].flags & HOTSPOT_GREYED);
-    ClickAndPump(COUNT_X, RowY(0));
+    // The one-player entry is greyed; four players makes slots 2 and 3 play again, with no country.
+    EXPECT_TRUE(gHotspotList[PLAYERS_COUNT].flags & HOTSPOT_GREYED);
+    ClickHotspot(PLAYERS_COUNT + 0);
     EXPECT_FALSE(gPlayerTable[2].playing);
-    ClickAndPump(COUNT_X, RowY(3));
+    ClickHotspot(PLAYERS_COUNT + 3);
     EXPECT_TRUE(gPlayerTable[2].playing && gPlayerTable[3].playing);
     EXPECT_EQ(gPlayerTable[2].side, Setup(2).side);
     EXPECT_EQ(ValidateScenario(), 372) << "a playing slot without a country";
-    EXPECT_FALSE(gHotspotList[6].flags & HOTSPOT_ACTIVE);
+    EXPECT_FALSE(gHotspotList[BAR_HEXES_1 + 2].flags & HOTSPOT_ACTIVE);
 }
 
 class PrestigeScheduleTest : public PlayersScreenTest {
@@ -289,7 +285,7 @@ TEST_F(PrestigeScheduleTest, ARepeatButtonFiresOnPressAndTicksNeverOnRelease) {
     Post(WM_LBUTTONUP, 0, MouseLParam(x, y));
     Pump();
     EXPECT_EQ(Turns()[t], 130) << "the release";
-    ClickAndPump(TurnDownX(t), y);
+    ClickHotspot(SCHEDULE_DOWN + t);
     EXPECT_EQ(Turns()[t], 120);
     for (int other = 0; other < PRESTIGE_TURNS; other++)
         EXPECT_EQ(Turns()[other], other == t ? 120 : 0) << other;
@@ -298,11 +294,11 @@ TEST_F(PrestigeScheduleTest, ARepeatButtonFiresOnPressAndTicksNeverOnRelease) {
 
 TEST_F(PrestigeScheduleTest, ValuesAndTheAllTurnsValueStayIn0To9990) {
     Turns()[29] = 9985;
-    ClickAndPump(TurnUpX(29), TurnY(29));
+    ClickHotspot(SCHEDULE_UP + 29);
     EXPECT_EQ(Turns()[29], 9990);
     EXPECT_FALSE(StepScheduleTurn(29, true));
     Turns()[0] = 5;
-    ClickAndPump(TurnDownX(0), TurnY(0));
+    ClickHotspot(SCHEDULE_DOWN + 0);
     EXPECT_EQ(Turns()[0], 0);
     EXPECT_FALSE(StepScheduleTurn(0, false));
     Turns()[3] = -40; // from a file
@@ -311,13 +307,13 @@ TEST_F(PrestigeScheduleTest, ValuesAndTheAllTurnsValueStayIn0To9990) {
     EXPECT_FALSE(StepScheduleTurn(30, true));
 
     EXPECT_EQ(gPrestigeSchedule.allValue, 0);
-    ClickAndPump(422, 423);
-    ClickAndPump(422, 423);
+    ClickHotspot(SCHEDULE_ALL_UP);
+    ClickHotspot(SCHEDULE_ALL_UP);
     EXPECT_EQ(gPrestigeSchedule.allValue, 20);
     for (int t = 0; t < PRESTIGE_TURNS; t++)
         EXPECT_EQ(Turns()[t], 20) << t;
     gPrestigeSchedule.allValue = 5;
-    ClickAndPump(486, 423);
+    ClickHotspot(SCHEDULE_ALL_DOWN);
     EXPECT_EQ(gPrestigeSchedule.allValue, 0);
     for (int t = 0; t < PRESTIGE_TURNS; t++)
         EXPECT_EQ(Turns()[t], 0) << t;
@@ -330,7 +326,7 @@ TEST_F(PrestigeScheduleTest, ValuesAndTheAllTurnsValueStayIn0To9990) {
     Key(VK_ESCAPE);
     Pump();
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_PRESTIGE);
-    ClickAndPump(608, 424);
+    ClickHotspot(SCHEDULE_BACK);
     EXPECT_EQ(gGameMode, GAME_MODE_EDITOR_HEX_FLAGS);
     GoTo(GAME_MODE_EDITOR_PRESTIGE);
     EXPECT_EQ(gPrestigeSchedule.allValue, 0);
