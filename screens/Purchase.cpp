@@ -1,5 +1,6 @@
 // Purchase.cpp -- the purchase and upgrade screen (modes 6, 7, 8): buy lists by class, nation and grade, the detail card
 #include "screens/Purchase.h"
+#include "screens/PurchaseRules.h"
 #include "screens/Army.h"
 #include "screens/UnitDetail.h"
 #include "engine/Draw.h"
@@ -23,10 +24,6 @@
 #include "world/Unit.h"
 #include "world/Values.h"
 #include <cstdio>
-
-const uint8_t gBuyClassTable[BUY_CLASS_BUTTONS] = {9, 4, 8, 1, 3, 2, 12};
-// Which button takes the place of a greyed one; Infantry closes the order so that it is reached too.
-static const uint8_t CLASS_BUTTON_ORDER[] = {5, 4, 2, 1, 4, 6, 0, 3};
 
 PurchaseState gPurchase;
 
@@ -202,12 +199,6 @@ static int BuyCardEquipment(int card) {
     int i = gPurchase.buyListTop + card;
     return card >= 0 && card < PURCHASE_BUY_CARDS && i >= 0 && i < gBuyCount ? gBuyList[i] : 0;
 }
-static bool InSideListOne(int nation) {
-    for (int i = 0; i < SIDE_NATION_COUNT && gSideNations[1][i]; i++)
-        if (gSideNations[1][i] == nation)
-            return true;
-    return false;
-}
 static int CardGrade(int equipment) {
     int g = gPurchase.grade < 0 ? 0 : gPurchase.grade;
     const EquipRecord* e = DefinedEquipment(equipment);
@@ -266,16 +257,6 @@ static int CurrentCost() {
 }
 
 static bool CanPay(int cost) { return cost < 0 || cost <= gPrestige[Player()]; }
-
-bool AttachmentAllowed(int equipClass, int code) {
-    if (code == 1 || code == 6 || code == 9)
-        return true;
-    if (code == 5 || code == 8)
-        return equipClass != CLASS_ARTILLERY;
-    if (code == 2 || code == 3 || code == 4 || code == 7)
-        return equipClass != CLASS_HELICOPTER;
-    return false;
-}
 
 static int AttachmentCode(int k) { return k + 1; }
 
@@ -422,22 +403,6 @@ static void RefreshUnitRows() {
         else
             DrawBehind(PURCHASE_UNIT + k);
     }
-}
-
-static void CountClasses() {
-    for (int c = 1; c < CLASS_COUNT; c++) {
-        ListBuyableEquipment(c, gPurchase.nation, gScenarioHeader.year, gScenarioHeader.month, false, false);
-        gPurchase.classCounts[c] = gBuyCount;
-    }
-}
-
-int ChooseClassButton(int current, const bool usable[BUY_CLASS_BUTTONS]) {
-    if (current >= 0 && current < BUY_CLASS_BUTTONS && usable[current])
-        return current;
-    for (uint8_t k : CLASS_BUTTON_ORDER)
-        if (usable[k])
-            return k;
-    return FALLBACK_CLASS_BUTTON;
 }
 
 static bool ListHoldsClass(int cls) {
@@ -639,14 +604,6 @@ bool UpgradeUnit(int newEquipment) {
     if (!(u->flags & (UNIT_RENAMED | UNIT_SCENARIO_NAME)))
         u->nameIndex = uint16_t(newEquipment);
     return true;
-}
-
-// The chosen equipment is on offer now: what the lists hide cannot be bought by a stray click.
-static bool Offered(int equipment) {
-    for (int i = 0; i < gBuyCount; i++)
-        if (gBuyList[i] == equipment)
-            return true;
-    return false;
 }
 
 static void ClickBuy() {

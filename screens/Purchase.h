@@ -1,13 +1,9 @@
 // Purchase.h -- the purchase and upgrade screen (modes 6, 7, 8): buy lists by class, nation and grade, the detail card
 #pragma once
+#include "screens/PurchaseRules.h"
 #include "world/Equipment.h"
 #include "world/State.h"
 #include <cstdint>
-
-constexpr int BUY_CLASS_BUTTONS = 7;
-extern const uint8_t gBuyClassTable[BUY_CLASS_BUTTONS];
-
-constexpr int FALLBACK_CLASS_BUTTON = 5; // the class button taken when none is usable
 
 // The purchase screens' state.
 struct PurchaseState {
@@ -66,9 +62,5 @@ void LeavePurchaseScreen();
 // The chosen unit takes the chosen equipment (0: keeps its own) and the card's attachments.
 // False without a unit or when the player cannot pay.
 bool UpgradeUnit(int newEquipment);
-// The button of the preferred order that takes the place of a greyed one; usable[k] for button k.
-int ChooseClassButton(int current, const bool usable[BUY_CLASS_BUTTONS]);
-// Whether attachment code 1..9 may go with equipment of the class.
-bool AttachmentAllowed(int equipClass, int code);
 
 void RegisterPurchaseScreens();
