@@ -16,9 +16,7 @@ uint16_t Grey(uint16_t c) {
     return uint16_t(v << 11 | (v * 2) << 5 | v);
 }
 
-Canvas Make(int w, int h, uint16_t fill) {
-    return {w, h, 0, 0, w, h, std::vector<uint16_t>(size_t(w) * h, fill)};
-}
+Canvas Make(int w, int h, uint16_t fill) { return {w, h, 0, 0, w, h, std::vector<uint16_t>(size_t(w) * h, fill)}; }
 void Put(Canvas& c, int x, int y, uint16_t col) {
     if (x >= 0 && y >= 0 && x < c.w && y < c.h)
         c.px[size_t(y) * c.w + x] = col;
