@@ -1,5 +1,6 @@
 // ComputerForces.cpp -- the computer's purchases, deployment, airfields, dismounting, artillery and recon placement
 #include "opponent/ComputerForces.h"
+#include "opponent/KeptMoveMaps.h"
 #include "opponent/TurnDriver.h"
 #include "opponent/UnitOrders.h"
 #include "world/Combat.h"

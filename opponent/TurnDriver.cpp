@@ -2,6 +2,7 @@
 #include "opponent/TurnDriver.h"
 #include "opponent/ComputerAir.h"
 #include "opponent/ComputerForces.h"
+#include "opponent/KeptMoveMaps.h"
 #include "opponent/UnitOrders.h"
 #include "world/Combat.h"
 #include "world/Hex.h"

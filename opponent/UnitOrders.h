@@ -44,13 +44,6 @@ bool ComputerAttack(Unit* attacker, Unit* defender);
 // unit is gone after firing, already there or moved; false when the move is refused or the hex
 // is out of reach after the attack.
 bool FireThenMove(Unit* unit, int col, int row);
-// The computer keeps each of its units' move maps until something the map depends on changes
-// (false: FillMoveMaps at every ask, for comparison; the decisions are the same).
-extern bool gAiReuseMoveMaps;
-// FillMoveMaps(unit, skip...), or the kept map put back when it still holds; counted.
-void AiFillMoveMaps(Unit* unit, int skipPlayer, int skipUnit);
-// At a turn's start: the kept maps belong to another turn.
-void ForgetComputerMoveMaps();
 
 // Terrain cover of a hex, and as the unit's class takes it.
 int TerrainCoverValue(int col, int row);

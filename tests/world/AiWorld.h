@@ -1,5 +1,6 @@
 // AiWorld.h -- a small two-sided world for the computer opponent's tests: slot 0 is the computer
 #pragma once
+#include "opponent/KeptMoveMaps.h"
 #include "opponent/TurnDriver.h"
 #include "opponent/UnitOrders.h"
 #include "world/Combat.h"
