@@ -124,16 +124,8 @@ TEST_F(EditorWalkTest, NewMapThenNewScenarioSavedListedAndPlayed) {
     EXPECT_NE(gMap.cells[2][4].roads, 0);
     ClickHotspot(MAP_TOOL_ROADS);
     static std::string told;
-    gAnswers.push_back([](Dialog* d) {
-        DlgType(d, 101, "walk");
-        DlgClick(d, DLG_IDOK);
-    });
-    gAnswers.push_back([](Dialog* d) {
-        char text[220];
-        DlgGetText(d, 100, text, sizeof text);
-        told = text;
-        DlgClick(d, DLG_IDOK);
-    });
+    gAnswers.push_back(TypeNameAndConfirm("walk"));
+    gAnswers.push_back(KeepMessageAndClose(&told));
     ClickHotspot(MAP_TOOL_SAVE);
     EXPECT_EQ(told, std::string("walk.map ") + GetText(TEXT_GUI, 240)) << "the save says it was done";
     MapRecord painted = gMap;
@@ -251,16 +243,8 @@ TEST_F(EditorWalkTest, TheMenuImportsEquipmentAndSaysSo) {
     ClickHotspot(CHOOSER_MENU);
     ASSERT_EQ(gGameMode, GAME_MODE_EDITOR_MENU);
     static std::string told;
-    gAnswers.push_back([](Dialog* d) {
-        DlgType(d, 101, "kit");
-        DlgClick(d, DLG_IDOK);
-    });
-    gAnswers.push_back([](Dialog* d) {
-        char text[220];
-        DlgGetText(d, 100, text, sizeof text);
-        told = text;
-        DlgClick(d, DLG_IDOK);
-    });
+    gAnswers.push_back(TypeNameAndConfirm("kit"));
+    gAnswers.push_back(KeepMessageAndClose(&told));
     ClickHotspot(EDIT_MENU_IMPORT_EQUIPMENT);
     EXPECT_EQ(told, std::string("kit.txt ") + GetText(TEXT_GUI, 460));
 }
@@ -270,29 +254,18 @@ TEST_F(EditorWalkTest, TheMenuCompilesACampaignScriptAndSavesIt) {
     std::filesystem::copy_file(VORDANE_SOURCE_DIR "/data/campaigns/democamp.txt", folder + "/mycamp.txt");
     std::ofstream(folder + "/broken.txt") << "BEGIN_CAMPAIGN\nNO_SUCH_WORD 3\n";
     static std::string shown;
-    auto open = [](const char* stem) {
-        return [stem](Dialog* d) {
-            DlgType(d, 101, stem);
-            DlgClick(d, DLG_IDOK);
-        };
-    };
-    auto message = [](Dialog* d) {
-        char text[220];
-        DlgGetText(d, 100, text, sizeof text);
-        shown = text;
-        DlgClick(d, DLG_IDOK);
-    };
+    auto message = KeepMessageAndClose(&shown);
     gAnswers.push_back([](Dialog* d) { DlgClick(d, DLG_IDOK); }); // save before compiling: refused
     SaveCampaignCommand();
-    gAnswers.push_back(open("broken"));
+    gAnswers.push_back(TypeNameAndConfirm("broken"));
     gAnswers.push_back(message);
     CompileCampaignScriptCommand();
     EXPECT_EQ(shown.rfind("Line ", 0), 0u) << shown;
-    gAnswers.push_back(open("mycamp"));
+    gAnswers.push_back(TypeNameAndConfirm("mycamp"));
     gAnswers.push_back(message);
     CompileCampaignScriptCommand();
     EXPECT_EQ(shown, "The campaign script compiled. Save it with the next command.");
-    gAnswers.push_back(open("mine"));
+    gAnswers.push_back(TypeNameAndConfirm("mine"));
     gAnswers.push_back(message);
     SaveCampaignCommand();
     EXPECT_EQ(shown, std::string("mine.cam ") + GetText(TEXT_GUI, 240));
