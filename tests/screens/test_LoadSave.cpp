@@ -489,11 +489,12 @@ TEST_F(LoadSaveTest, EndTurnAndItsKeyWriteTheQuickSave) {
 
 TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
     // The first person: a new e-mail game with a password, one turn, saved as the e-mail file.
+    // Long passwords, so the checks below cannot find them by chance in a verifier's random salt.
     ClickHotspot(START_EMAIL_GAME);
     ASSERT_EQ(gGameMode, GAME_MODE_EMAIL_CHOICE);
     ClickHotspot(EMAIL_NEW_GAME);
     Click(513, 300);
-    Type("abc");
+    Type("firstsecret");
     Key(VK_RETURN);
     Pump(40);
     ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
@@ -525,10 +526,10 @@ TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
         Pump(80);
     };
     // The second person opens it: slot 1 has no password yet and takes the typed one.
-    openEmail("turn1.eml", "xyz");
+    openEmail("turn1.eml", "secondsecret");
     EXPECT_EQ(gCurrentPlayer, 1);
     EXPECT_EQ(gStart.emailGame, 1);
-    EXPECT_EQ(strstr(gEntryBuffer, "xyz"), nullptr);
+    EXPECT_EQ(strstr(gEntryBuffer, "secondsecret"), nullptr);
     GoTo(GAME_MODE_MAP);
     ClickAndPump(END_TURN_X, END_TURN_Y);
     ASSERT_EQ(gGameMode, GAME_MODE_SAVE_GAME);
@@ -541,17 +542,17 @@ TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
     ASSERT_TRUE(fs::exists(Save("turn2.eml")));
     std::ifstream f(Save("turn2.eml"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes.find("xyz"), std::string::npos);
-    EXPECT_EQ(bytes.find("abc"), std::string::npos);
+    EXPECT_EQ(bytes.find("secondsecret"), std::string::npos);
+    EXPECT_EQ(bytes.find("firstsecret"), std::string::npos);
 
     // A wrong password for slot 0: refused, the game is not kept.
-    openEmail("turn2.eml", "abd");
+    openEmail("turn2.eml", "firstsecreu");
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
     EXPECT_EQ(gStart.emailGame, 0);
     EXPECT_EQ(CountAllUnits(), 0);
     EXPECT_EQ(gCurrentPlayer, -1);
     // The right one: the new round starts with slot 0.
-    openEmail("turn2.eml", "abc");
+    openEmail("turn2.eml", "firstsecret");
     EXPECT_EQ(gCurrentPlayer, 0);
     EXPECT_EQ(gTurn, 2);
     EXPECT_GT(CountAllUnits(), 0);
