@@ -21,6 +21,7 @@ constexpr uint8_t APP_GUID[16] = {0x5e, 0x1a, 0x07, 0x3c, 0x92, 0x4b, 0x4d, 0x11
                                   0xa8, 0x6f, 0x2d, 0x90, 0x17, 0xc4, 0x3e, 0x58};
 constexpr uint32_t HOST_PLAYER_ID = 1;
 constexpr int QUERY_SIZE = 64;
+constexpr uint32_t QUERY_RESEND_MS = 100;
 constexpr int MAX_CLIENTS = 3;
 // Connections that have not said hello yet get room of their own beyond the players, and one
 // address holds at most a few connections, so strangers cannot take the players' places.
@@ -350,8 +351,8 @@ bool ReadDiscoveryHead(ByteReader& r, uint32_t magic, uint32_t* nonce) {
 }
 
 // Answers are rationed, since a query's source can be forged: ANSWERS_PER_ADDRESS a second to one
-// address (an enumeration asks once), so that one sender cannot use up the others' answers, and
-// ANSWERS_PER_SECOND in all.
+// address (an enumeration asks again only while unanswered), so that one sender cannot use up the
+// others' answers, and ANSWERS_PER_SECOND in all.
 constexpr int ANSWERS_PER_ADDRESS = 4;
 constexpr int ANSWERS_PER_SECOND = 32;
 struct Answered {
@@ -549,8 +550,14 @@ int NetEnumSessions(NetSessionInfo* out, int capacity) {
     ENetBuffer qb = {query, sizeof query};
     enet_socket_send(s, &target, &qb, 1);
     int count = 0;
-    uint32_t start = enet_time_get();
+    uint32_t start = enet_time_get(), asked = start;
     while (enet_time_get() - start < gNetSettings.enumWaitMs && count < capacity && count < NET_MAX_SESSIONS) {
+        // A datagram can be lost (a host's full socket buffer drops it), so the query goes again
+        // while nobody has answered; an answered host is not asked twice.
+        if (count == 0 && enet_time_get() - asked >= QUERY_RESEND_MS) {
+            asked = enet_time_get();
+            enet_socket_send(s, &target, &qb, 1);
+        }
         uint32_t wait = ENET_SOCKET_WAIT_RECEIVE;
         if (enet_socket_wait(s, &wait, 20) < 0 || !(wait & ENET_SOCKET_WAIT_RECEIVE))
             continue;
