@@ -220,6 +220,7 @@ int Host(int toJoiner, int fromThird, int toThird, int out) {
         return 19;
     if (!NetReady() || gNet->players[1].used != 1)
         return 20;
+    Signal(toJoiner); // seen still in the session: now it may leave
     // Then it leaves the session from the game page: before a game that only frees its slot,
     // and the log says so; this machine stays in the session for the next player.
     char left[128];
@@ -257,11 +258,12 @@ int Joiner(int fromHost, int out) {
     ClickAt(MENU_OK);
     if (!Settle() || gGameMode != GAME_MODE_MULTIPLAYER_SETUP || TopSetupPage() != SETUP_PAGE_GAME || !NetReady())
         return 16;
-    PumpUntil([] { return false; }, 1500); // the host reaches its game page
+    if (!PumpUntil([&] { return Signalled(fromHost); }, 20000) || !Await(fromHost))
+        return 17; // the host never reached its game page
     ClickAt(CANCEL);
     if (!Settle())
-        return 17;
-    return gGameMode == GAME_MODE_START_SCREEN && !NetReady() ? 0 : 18;
+        return 18;
+    return gGameMode == GAME_MODE_START_SCREEN && !NetReady() ? 0 : 19;
 }
 
 // A third machine finds no open session once both slots are taken; its OK joins nothing.
