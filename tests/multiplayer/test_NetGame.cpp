@@ -249,20 +249,23 @@ struct JoinerView {
 // every later line in order, none refused and none missing.
 TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
     UseLoopback(5000);
-    int talking[2]; // machine 1 gives a byte once its talk is under way
+    int talking[2], talked[2]; // machine 1 signals once its talk is under way, and once all of it is acknowledged
     ASSERT_EQ(pipe(talking), 0);
+    ASSERT_EQ(pipe(talked), 0);
     std::vector<Child> children;
-    children.push_back(Spawn([](int) {
+    children.push_back(Spawn([&](int) {
         alarm(60);
+        close(talked[1]);
         if (!PrepareWorld() || !EnterSession(0, 3))
             return 11;
-        PumpUntil([] { return false; }, 8000);
+        bool acknowledged = PumpUntil([&] { return WaitForByte(talked[0], 0); }, 30000);
         CloseSession();
-        return 0;
+        return acknowledged ? 0 : 12;
     }));
     children.push_back(Spawn([&](int fd) {
         alarm(60);
         close(talking[0]);
+        close(talked[0]);
         if (!PrepareWorld() || !EnterSession(1, 3))
             return 11;
         uint32_t joinedAt = 0;
@@ -283,7 +286,8 @@ TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
         if (!joinedAt || !PumpUntil([] { return UsedSendCacheEntries() == 0; }, 10000))
             return 12;
         int32_t last = gNet->lastMessageIndex;
-        if (write(fd, &last, sizeof last) != sizeof last)
+        char on[2] = {1, 1}; // for the host and machine 2
+        if (write(fd, &last, sizeof last) != sizeof last || write(talked[1], on, 2) != 2)
             return 13;
         PumpUntil([] { return false; }, 1500);
         return 0;
@@ -291,6 +295,7 @@ TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
     children.push_back(Spawn([&](int fd) {
         alarm(60);
         close(talking[1]);
+        close(talked[1]);
         if (!PrepareWorld())
             return 11;
         snprintf(gPlayerName, sizeof gPlayerName, "machine 2");
@@ -302,7 +307,8 @@ TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
         bool first = true;
         uint32_t start = PlatformTimeMs();
         uint8_t buf[RECEIVE_BUFFER_SIZE];
-        while (PlatformTimeMs() - start < 5000 && NetReady()) {
+        // Every line is in once the talker has the receipts for all of them.
+        while (PlatformTimeMs() - start < 30000 && NetReady() && !WaitForByte(talked[0], 0)) {
             uint32_t from = 0;
             int n = NetReceive(&from, buf, sizeof buf);
             if (n <= 0) {
@@ -328,10 +334,10 @@ TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
             v.cachedEarly += e.used ? 1 : 0;
         return write(fd, &v, sizeof v) == sizeof v ? 0 : 13;
     }));
-    close(talking[0]);
-    close(talking[1]);
-    int32_t talked = -1;
-    ASSERT_EQ(read(children[1].fd, &talked, sizeof talked), ssize_t(sizeof talked));
+    for (int fd : {talking[0], talking[1], talked[0], talked[1]})
+        close(fd);
+    int32_t lines = -1;
+    ASSERT_EQ(read(children[1].fd, &lines, sizeof lines), ssize_t(sizeof lines));
     JoinerView v = {};
     ASSERT_EQ(read(children[2].fd, &v, sizeof v), ssize_t(sizeof v));
     for (const Child& c : children)
@@ -340,20 +346,25 @@ TEST(NetGame, AJoinerGetsTheOthersMessagesOnlyAfterItsPlayerTable) {
     EXPECT_EQ(v.firstType, MSG_SET_ALL_PLAYERS);
     EXPECT_EQ(v.refused, 0u);
     EXPECT_EQ(v.cachedEarly, 0);
-    EXPECT_GT(talked, 20);
-    EXPECT_EQ(v.lastFromTalker, talked);
+    EXPECT_GT(lines, 20);
+    EXPECT_EQ(v.lastFromTalker, lines);
 }
 
 // A join by name keeps looking for the session until it appears.
 TEST(NetGame, AJoinByNameWaitsForTheSessionToAppear) {
     UseLoopback(5000);
-    Child host = Spawn([](int) {
+    int entered[2]; // the host gives a byte once it has seen the joiner take its slot
+    ASSERT_EQ(pipe(entered), 0);
+    Child host = Spawn([&](int) {
         alarm(60);
+        close(entered[0]);
         PlatformSleep(2000);
-        return PrepareWorld() && EnterSession(0, 2) ? 0 : 11;
+        char in = 1;
+        return PrepareWorld() && EnterSession(0, 2) && write(entered[1], &in, 1) == 1 ? 0 : 11;
     });
-    Child joiner = Spawn([](int) {
+    Child joiner = Spawn([&](int) {
         alarm(60);
+        close(entered[1]);
         if (!PrepareWorld() || !GetServiceProvider(1))
             return 11;
         uint32_t start = PlatformTimeMs();
@@ -362,10 +373,12 @@ TEST(NetGame, AJoinByNameWaitsForTheSessionToAppear) {
         if (PlatformTimeMs() - start < 1500)
             return 13; // found before the host made it?
         bool slot = PumpUntil([] { return gNet->mySlot >= 0; }, 10000);
-        PlatformSleep(500);
+        bool seen = PumpUntil([&] { return WaitForByte(entered[0], 0); }, 20000);
         CloseSession();
-        return slot ? 0 : 14;
+        return !slot ? 14 : !seen ? 15 : 0;
     });
+    close(entered[0]);
+    close(entered[1]);
     EXPECT_EQ(Finish(joiner, nullptr), 0);
     EXPECT_EQ(Finish(host, nullptr), 0);
 }
