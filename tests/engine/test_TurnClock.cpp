@@ -113,7 +113,9 @@ TEST_F(TurnClockTest, TheClockRunsOutWhileTheWindowIsInTheBackground) {
     gClockSeconds = 1; // a second before the end
     PublishClockView();
     StartClockThread();
-    for (int i = 0; i < 400 && !gTurnTimeUp; i++)
+    // Two passes a second apart run the clock out; a slow machine gets time to spare.
+    auto start = std::chrono::steady_clock::now();
+    while (!gTurnTimeUp && std::chrono::steady_clock::now() - start < std::chrono::seconds(15))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     StopClockThread();
     EXPECT_EQ(gTurnTimeUp, 1);
