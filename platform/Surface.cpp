@@ -12,6 +12,7 @@ static uint64_t sLastStamp = 0;
 struct SurfaceRuns {
     uint32_t* first;
     uint16_t (*span)[2];
+    uint16_t (*rowSpan)[2]; // when no row has two runs: row y's run, {0, 0} for none; else null
 };
 
 static void DropRuns(Surface* s) {
@@ -123,14 +124,25 @@ bool IndexSurfaceRuns(Surface* s) {
         return false;
     DropRuns(s);
     uint32_t n = FindRuns(s, nullptr, nullptr);
-    size_t firstBytes = sizeof(uint32_t) * (size_t(s->height) + 1);
-    char* block = static_cast<char*>(malloc(sizeof(SurfaceRuns) + firstBytes + sizeof(uint16_t[2]) * n));
+    size_t firstBytes = sizeof(uint32_t) * (size_t(s->height) + 1), spanBytes = sizeof(uint16_t[2]) * n;
+    char* block =
+        static_cast<char*>(malloc(sizeof(SurfaceRuns) + firstBytes + spanBytes + sizeof(uint16_t[2]) * s->height));
     if (!block)
         return false;
     SurfaceRuns* runs = reinterpret_cast<SurfaceRuns*>(block);
     runs->first = reinterpret_cast<uint32_t*>(block + sizeof(SurfaceRuns));
     runs->span = reinterpret_cast<uint16_t(*)[2]>(block + sizeof(SurfaceRuns) + firstBytes);
+    runs->rowSpan = reinterpret_cast<uint16_t(*)[2]>(block + sizeof(SurfaceRuns) + firstBytes + spanBytes);
     FindRuns(s, runs->first, runs->span);
+    for (int y = 0; y < s->height && runs->rowSpan; y++) {
+        uint32_t k = runs->first[y], count = runs->first[y + 1] - k;
+        if (count > 1) {
+            runs->rowSpan = nullptr;
+        } else {
+            runs->rowSpan[y][0] = count ? runs->span[k][0] : 0;
+            runs->rowSpan[y][1] = count ? runs->span[k][1] : 0;
+        }
+    }
     s->runs = runs;
     return true;
 }
@@ -267,6 +279,9 @@ int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* src
     } else if (!runs) {
         for (int y = sy; y < end; y++, s += srcStep, t += dstStep)
             KeyedRow(s, t, w, src->colorKey);
+    } else if (runs->rowSpan) { // most sprites: no run loop
+        for (int y = sy; y < end; y++, s += srcStep, t += dstStep)
+            CopyRunPart(runs->rowSpan[y], s - sx, t - sx, sx, sx + w);
     } else {
         for (int y = sy; y < end; y++, s += srcStep, t += dstStep) {
             uint32_t n = runs->first[y + 1] - runs->first[y];
