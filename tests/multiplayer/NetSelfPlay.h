@@ -286,8 +286,6 @@ inline std::string Describe(const Note& n, const Note& other, int machine, int a
 inline Outcome Run(const Game& g) {
     enet_initialize();
     uint16_t discovery = FreePort(), session = FreePort();
-    while (session == discovery)
-        session = FreePort();
     gNetSettings = {"127.0.0.1", discovery, session, 250, 5000};
     std::vector<FILE*> files;
     std::vector<Child> children;

@@ -36,8 +36,6 @@ struct Ports {
 Ports UseLoopback(uint32_t timeoutMs) {
     enet_initialize();
     Ports p = {FreePort(), FreePort()};
-    while (p.session == p.discovery)
-        p.session = FreePort();
     gNetSettings = {"127.0.0.1", p.discovery, p.session, 250, timeoutMs};
     return p;
 }

@@ -31,8 +31,6 @@ namespace {
 void UseLoopback() {
     enet_initialize();
     uint16_t discovery = FreePort(), session = FreePort();
-    while (session == discovery)
-        session = FreePort();
     gNetSettings = {"127.0.0.1", discovery, session, 250, 5000};
 }
 
