@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 constexpr const char* INTRO = VORDANE_BUILD_DIR "/game/cine/intro.avi";
@@ -93,7 +94,7 @@ TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
     EXPECT_FALSE(PlatformMovieOpen(VORDANE_BUILD_DIR "/game/zr1-eqp.eqp", &w, &h, 100)) << "no movie";
     EXPECT_FALSE(DecoderLoaded() && DECODER_UNLOADS) << "closed after a file that is no movie";
     // A named pipe in the movie folder is passed over without waiting on it.
-    std::string pipe = testing::TempDir() + "pipe.avi";
+    std::string pipe = testing::TempDir() + "pipe-" + std::to_string(getpid()) + ".avi";
     remove(pipe.c_str());
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     EXPECT_FALSE(PlatformMovieOpen(pipe.c_str(), &w, &h, 100));
@@ -103,7 +104,7 @@ TEST(MoviePlayer, TheDemoIntroDecodesToItsFrameCount) {
 // Pictures stamped far apart (here 100 million seconds, past what 32 bits of milliseconds hold)
 // are each held at most a few seconds: the movie never stops on one picture until a click.
 TEST(MoviePlayer, PicturesFarApartAreHeldOnlyAFewSecondsEach) {
-    std::string path = testing::TempDir() + "far-apart.y4m";
+    std::string path = testing::TempDir() + "far-apart-" + std::to_string(getpid()) + ".y4m";
     {
         std::ofstream f(path, std::ios::binary);
         f << "YUV4MPEG2 W16 H16 F1:100000000 Ip A1:1 C420jpeg\n";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 static std::vector<uint8_t> Encode(const std::vector<ShapeImage>& frames) {
@@ -336,7 +337,7 @@ TEST(ShapeArchive, LoadsFromTheArchive) {
     static const uint8_t junk[3] = {1, 0, 0};
     ArchiveInput files[] = {{"hex.s16", s16, setSize}, {"bad.s16", junk, 3}};
     uint8_t* image = PackArchive(files, 2, &size);
-    std::string path = testing::TempDir() + "shape-archive.dat";
+    std::string path = testing::TempDir() + "shape-archive-" + std::to_string(getpid()) + ".dat";
     ASSERT_TRUE(WriteWholeFile(path.c_str(), image, size));
     TrackedFree(image);
     TrackedFree(s16);
@@ -349,6 +350,7 @@ TEST(ShapeArchive, LoadsFromTheArchive) {
     EXPECT_EQ(set.count, 1u);
     FreeShapeSet(&set);
     CloseArchive();
+    remove(path.c_str());
 }
 
 // The built demo archive holds every interface set start-up loads, with enough frames for each role.
