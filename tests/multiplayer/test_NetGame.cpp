@@ -472,23 +472,29 @@ bool EnterRecordedSession(int machine) {
 // move must be shown everywhere or nowhere. Its receipt to machine 2 alone and its chat to all pass.
 TEST(NetGame, TheHubForwardsAGameChangeOnlyWhenItIsForEveryPlayer) {
     UseLoopback(5000);
+    int recording[2]; // the host and machine 2 each give a byte once they record what they take
+    ASSERT_EQ(pipe(recording), 0);
     std::vector<Child> children;
     for (int m = 0; m < 3; m++)
-        children.push_back(Spawn([m](int) {
+        children.push_back(Spawn([m, &recording](int) {
             alarm(60);
             if (!EnterRecordedSession(m))
                 return 11;
             const uint32_t talker = 2, other = 3; // the hub's ids in the order of joining
             if (m == 1) {
-                PlatformSleep(300);
+                int heard = 0;
+                if (!PumpUntil([&] { return (heard += WaitForByte(recording[0], 0)) == 2; }, 20000))
+                    return 16;
                 if (!SendRaw(other, MSG_MOVE_UNIT, 8, gNet->lastMessageIndex + 1) ||
                     !SendRaw(1, MSG_MOVE_UNIT, 8, gNet->lastMessageIndex + 1) || !SendRaw(other, MSG_RECEIPT, 5, 0))
                     return 12;
                 MessageChat("after", CHAT_KIND_SETUP);
-                PumpUntil([] { return false; }, 2500);
-                return 0;
+                return PumpUntil([] { return UsedSendCacheEntries() == 0; }, 20000) ? 0 : 17;
             }
-            if (!PumpUntil([&] { return Took(talker, MSG_CHAT, "after"); }, 8000))
+            char on = 1;
+            if (write(recording[1], &on, 1) != 1)
+                return 18;
+            if (!PumpUntil([&] { return Took(talker, MSG_CHAT, "after"); }, 20000))
                 return 13;
             PumpUntil([] { return false; }, 1000);
             if (Took(talker, MSG_MOVE_UNIT))
@@ -497,6 +503,8 @@ TEST(NetGame, TheHubForwardsAGameChangeOnlyWhenItIsForEveryPlayer) {
                 return 15;
             return 0;
         }));
+    close(recording[0]);
+    close(recording[1]);
     for (int m = 0; m < 3; m++)
         EXPECT_EQ(Finish(children[size_t(m)], nullptr), 0) << "machine " << m;
 }
