@@ -299,9 +299,32 @@ bool IsRegularDataFile(const char* path) {
     return true;
 }
 
-uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t* buffer, size_t capacity) {
+// A change this soon before a stamp may not show in the file's times, kept to a clock tick.
+int64_t gFileStampSettleNs = 2000000000;
+
+static int64_t Nanoseconds(const struct timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+static FileStamp StampOf(const struct stat& st) {
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), Nanoseconds(st.st_mtim),
+            Nanoseconds(st.st_ctim), false};
+}
+
+bool FileMatchesStamp(const char* name, uint8_t kind, const FileStamp& stamp) {
+    char path[PATH_SIZE];
+    struct stat st;
+    if (!stamp.settled || !name || !MakeFolderPath(kind, name, path) || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    FileStamp now = StampOf(st);
+    return now.device == stamp.device && now.inode == stamp.inode && now.size == stamp.size &&
+           now.modifiedNs == stamp.modifiedNs && now.changedNs == stamp.changedNs;
+}
+
+uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t* buffer, size_t capacity,
+                       FileStamp* stamp) {
     if (outSize)
         *outSize = 0;
+    if (stamp)
+        *stamp = FileStamp{};
     if (!name)
         return nullptr;
     char path[PATH_SIZE], found[PATH_SIZE];
@@ -333,6 +356,13 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
     }
     if (outSize)
         *outSize = size;
+    if (stamp) {
+        // The times of the file read, so a change after the read shows even where it keeps the size.
+        *stamp = StampOf(st);
+        struct timespec now;
+        stamp->settled = strcmp(found, path) == 0 && clock_gettime(CLOCK_REALTIME, &now) == 0 &&
+                         Nanoseconds(now) - stamp->changedNs >= gFileStampSettleNs;
+    }
     return data;
 }
 

@@ -208,6 +208,9 @@ struct SaveImage {
     size_t mapSize;
     uint8_t mapFile[MAP_FILE_BUFFER_SIZE];
     MapRecord map;
+    // map is the decoded file of mapStamp: a load of a game on that map, unchanged, decodes it no more.
+    bool mapKnown;
+    FileStamp mapStamp;
 };
 static SaveImage sStaged;
 
@@ -409,9 +412,13 @@ static bool DecodeSaveImage(const uint8_t* data, size_t size, bool email, bool w
         return Refuse(7, "the map name");
     int width = MAP_COLUMNS, height = MAP_ROWS;
     if (withMap) {
-        if (!ReadMapFile(mapName, true, s.mapFile, sizeof s.mapFile, &s.mapSize) ||
-            !DecodeMapImage(s.mapFile, s.mapSize, &s.map))
-            return Refuse(7, "the map file");
+        if (!s.mapKnown || !MapFileMatchesStamp(mapName, true, s.mapStamp)) {
+            s.mapKnown = false;
+            if (!ReadMapFile(mapName, true, s.mapFile, sizeof s.mapFile, &s.mapSize, nullptr, &s.mapStamp) ||
+                !DecodeMapImage(s.mapFile, s.mapSize, &s.map))
+                return Refuse(7, "the map file");
+            s.mapKnown = true;
+        }
         width = s.map.width;
         height = s.map.height;
     }
