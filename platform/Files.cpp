@@ -28,12 +28,15 @@ char gMapFolder[PATH_SIZE];
 char gCdRoot[PATH_SIZE] = "/media/cdrom/";
 int gLanguageId = 0;
 
+// Copies rather than formats: every file read builds its path here.
 static bool JoinInto(char* out, size_t outSize, const char* a, const char* b) {
-    int n = snprintf(out, outSize, "%s%s", a, b);
-    if (n < 0 || size_t(n) >= outSize) {
+    size_t la = strlen(a), lb = strlen(b);
+    if (la + lb >= outSize) {
         out[0] = 0;
         return false;
     }
+    memmove(out, a, la);
+    memmove(out + la, b, lb + 1);
     return true;
 }
 
@@ -283,7 +286,7 @@ static int OpenDataFile(const char* path, int flags, struct stat* st, char* foun
         return -1;
     int fd = OpenWithoutWaiting(path, flags);
     if (fd >= 0)
-        snprintf(found, PATH_SIZE, "%s", path);
+        memcpy(found, path, strlen(path) + 1);
     else if (!ResolveDataPath(path, found, PATH_SIZE) || strcmp(found, path) == 0 ||
              (fd = OpenWithoutWaiting(found, flags)) < 0)
         return -1;
