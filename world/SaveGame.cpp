@@ -462,14 +462,14 @@ static void CommitSaveImage(bool email) {
     for (int b = 0; b < 3; b++) {
         char** table = gTextTables[SAVED_TEXT_TABLES[b]];
         for (int i = 0; i < TEXT_TABLE_SIZE; i++)
-            if (table[i])
+            if (table[i]) {
                 TrackedFree(table[i]);
+                table[i] = nullptr;
+            }
         // The staged tables are handed over whole only when a text was read into them.
         if (s.textCount) {
             memcpy(table, s.texts[b], sizeof s.texts[b]);
             memset(s.texts[b], 0, sizeof s.texts[b]);
-        } else {
-            memset(table, 0, sizeof s.texts[b]);
         }
     }
     s.textCount = 0;
