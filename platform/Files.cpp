@@ -302,14 +302,18 @@ bool IsRegularDataFile(const char* path) {
     return true;
 }
 
-// A change this soon before a stamp may not show in the file's times, kept to a clock tick.
-int64_t gFileStampSettleNs = 2000000000;
+// A change this soon after the one before it may leave the file's times as they were: most file
+// systems keep them to a clock tick, gFileStampSettleNs covers two. Times in whole hundredths of a
+// second come from one that keeps them coarser (a FAT folder: two seconds).
+int64_t gFileStampSettleNs = 20000000;
+constexpr int64_t COARSE_TIMES_SETTLE_NS = 2000000000;
+constexpr int64_t COARSE_TIME_STEP_NS = 10000000;
 
 static int64_t Nanoseconds(const struct timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
 static FileStamp StampOf(const struct stat& st) {
-    return {uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), Nanoseconds(st.st_mtim),
-            Nanoseconds(st.st_ctim), false};
+    return {uint64_t(st.st_dev),     uint64_t(st.st_ino),     int64_t(st.st_size),
+            Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim), false};
 }
 
 bool FileMatchesStamp(const char* name, uint8_t kind, const FileStamp& stamp) {
@@ -363,8 +367,9 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
         // The times of the file read, so a change after the read shows even where it keeps the size.
         *stamp = StampOf(st);
         struct timespec now;
+        bool coarse = stamp->modifiedNs % COARSE_TIME_STEP_NS == 0 && stamp->changedNs % COARSE_TIME_STEP_NS == 0;
         stamp->settled = strcmp(found, path) == 0 && clock_gettime(CLOCK_REALTIME, &now) == 0 &&
-                         Nanoseconds(now) - stamp->changedNs >= gFileStampSettleNs;
+                         Nanoseconds(now) - stamp->changedNs >= (coarse ? COARSE_TIMES_SETTLE_NS : gFileStampSettleNs);
     }
     return data;
 }

@@ -90,8 +90,8 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
 // unchanged since.
 bool FileMatchesStamp(const char* name, uint8_t kind, const FileStamp& stamp);
 
-// Tests: how long after a file's last change its stamp is settled; two seconds, the coarsest file
-// times kept (a FAT folder's), by default.
+// Tests: how long after a file's last change its stamp is settled where the file system keeps fine
+// times (a stamp of coarse times settles after two seconds).
 extern int64_t gFileStampSettleNs;
 
 // Writes a whole file through a temporary file in the same folder renamed over the target,

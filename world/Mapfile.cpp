@@ -144,7 +144,11 @@ static bool MakeMapFileName(const char* name, char* out) {
     const char* dot = strrchr(slash ? slash : name, '.');
     if (dot)
         len = size_t(dot - name);
-    return len > 0 && len + 5 <= PATH_SIZE && snprintf(out, PATH_SIZE, "%.*s.map", int(len), name) > 0;
+    if (len == 0 || len + 5 > PATH_SIZE)
+        return false;
+    memcpy(out, name, len);
+    memcpy(out + len, ".map", 5);
+    return true;
 }
 
 // A scenario names its map; that name may only reach into the scenario folder.

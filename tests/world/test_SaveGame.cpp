@@ -507,7 +507,7 @@ TEST_F(SaveGameTest, ALoadTakesTheMapAsItsFileHoldsItNow) {
     };
     int64_t settle = gFileStampSettleNs;
     for (bool settledAtOnce : {true, false}) {
-        SCOPED_TRACE(settledAtOnce ? "stamps settled at once" : "stamps settled after two seconds");
+        SCOPED_TRACE(settledAtOnce ? "stamps settled at once" : "stamps settled after two clock ticks");
         gFileStampSettleNs = settledAtOnce ? 0 : settle;
         PutFile(map, original);
         ASSERT_EQ(loadedTerrain(1, 1), original[TerrainAt(1, 1)]);
