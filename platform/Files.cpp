@@ -83,6 +83,12 @@ static bool FindSubFolder(const char* base, const char* name, const char* suffix
     return JoinInto(out, PATH_SIZE, found, "/");
 }
 
+// Clears O_NONBLOCK of a read-only open, for a file system whose reads heed it; false when it was clear.
+static bool WaitOnReads(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 // Reads until size bytes, the end of the file or an error; returns the bytes read.
 static size_t ReadUpTo(int fd, void* data, size_t size) {
     uint8_t* p = static_cast<uint8_t*>(data);
@@ -90,6 +96,8 @@ static size_t ReadUpTo(int fd, void* data, size_t size) {
     while (done < size) {
         ssize_t n = read(fd, p + done, size - done);
         if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN && WaitOnReads(fd))
             continue;
         if (n <= 0)
             break;
@@ -261,10 +269,12 @@ static int OpenWithoutWaiting(const char* path, int flags) {
     return open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 
-// fd when it is a regular file, which then waits on reads and writes again; else closed, -1.
+// fd when it is a regular file, which then waits on writes again; else closed, -1. A read-only one
+// keeps O_NONBLOCK, which a regular file's reads ignore; ReadUpTo clears it where they do not.
 static int KeepRegularFile(int fd, const char* path, int flags, struct stat* st) {
     // F_SETFL takes the status flags only: the access mode in flags is ignored, O_NONBLOCK is cleared.
-    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || fcntl(fd, F_SETFL, flags) != 0) {
+    bool writes = (flags & O_ACCMODE) != O_RDONLY;
+    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || (writes && fcntl(fd, F_SETFL, flags) != 0)) {
         DebugPrint("ERROR : %s is not a regular file \n", path);
         close(fd);
         return -1;
@@ -312,8 +322,13 @@ constexpr int64_t COARSE_TIME_STEP_NS = 10000000;
 static int64_t Nanoseconds(const struct timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
 static FileStamp StampOf(const struct stat& st) {
-    return {uint64_t(st.st_dev),     uint64_t(st.st_ino),     int64_t(st.st_size),
-            Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim), false};
+    FileStamp stamp = {};
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.size = int64_t(st.st_size);
+    stamp.modifiedNs = Nanoseconds(st.st_mtim);
+    stamp.changedNs = Nanoseconds(st.st_ctim);
+    return stamp;
 }
 
 bool FileMatchesStamp(const char* name, uint8_t kind, const FileStamp& stamp) {
@@ -368,8 +383,9 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
         *stamp = StampOf(st);
         struct timespec now;
         bool coarse = stamp->modifiedNs % COARSE_TIME_STEP_NS == 0 && stamp->changedNs % COARSE_TIME_STEP_NS == 0;
+        int64_t settle = coarse ? COARSE_TIMES_SETTLE_NS : gFileStampSettleNs;
         stamp->settled = strcmp(found, path) == 0 && clock_gettime(CLOCK_REALTIME, &now) == 0 &&
-                         Nanoseconds(now) - stamp->changedNs >= (coarse ? COARSE_TIMES_SETTLE_NS : gFileStampSettleNs);
+                         Nanoseconds(now) - stamp->changedNs >= settle;
     }
     return data;
 }
