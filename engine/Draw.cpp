@@ -262,7 +262,14 @@ bool PresentDirtyRects(bool afterFlip) {
     int count = 0;
     bool ok = true;
     if (gDirtyOverflow) {
-        int rc = BltFastSurface(to, 0, 0, from, &SCREEN_RECT, false);
+        // After a flip only the rows the pages differ in need copying back.
+        SurfaceRect bands[MAX_DIRTY_RECTS];
+        int n = afterFlip ? PlatformFlipDifferingRows(bands, MAX_DIRTY_RECTS) : -1;
+        int rc = SURFACE_OK;
+        for (int i = 0; i < n && rc == SURFACE_OK; i++)
+            rc = BltFastSurface(to, 0, bands[i].top, from, &bands[i], false);
+        if (n < 0)
+            rc = BltFastSurface(to, 0, 0, from, &SCREEN_RECT, false);
         if (rc == SURFACE_OK) {
             shown[count++] = SCREEN_RECT;
         } else {

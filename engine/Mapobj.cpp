@@ -158,7 +158,7 @@ static bool HasSaveToPutBack(const MapObject& o) {
 // Copies what the object's save holds of map columns l .. r - 1, rows t .. b - 1.
 static void PutBackSavePart(const MapObject& o, int l, int t, int r, int b) {
     SurfaceRect from = {l - o.saved[0], t - o.saved[1], r - o.saved[0], b - o.saved[1]};
-    BltFastSurface(gMapSurface, l, t, o.save, &from, false);
+    BlitSurface(gMapSurface, l, t, o.save, &from, false);
 }
 
 // Puts back, within the piece d, what the saves hold, each pixel once: the same as putting back
@@ -167,7 +167,7 @@ static void PutBackSavePart(const MapObject& o, int l, int t, int r, int b) {
 // cross it, in the order of their left edges, each give the columns no save before it gave.
 static void BareMapUnder(const int32_t* d) {
     static int32_t box[MAP_OBJECT_COUNT][4];
-    static int16_t byTop[MAP_OBJECT_COUNT], crossing[MAP_OBJECT_COUNT];
+    static int16_t byTop[MAP_OBJECT_COUNT], crossing[MAP_OBJECT_COUNT], merged[MAP_OBJECT_COUNT];
     int n = 0;
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         const MapObject& o = gMapObjects[i];
@@ -179,17 +179,25 @@ static void BareMapUnder(const int32_t* d) {
         if (HasSaveToPutBack(o) && c[0] < c[2] && c[1] < c[3])
             byTop[n++] = int16_t(i);
     }
-    std::sort(byTop, byTop + n, [](int a, int b) { return box[a][1] < box[b][1]; });
+    // By top, and along a top by left edge, so the saves joining a band come in the order kept.
+    std::sort(byTop, byTop + n,
+              [](int a, int b) { return box[a][1] != box[b][1] ? box[a][1] < box[b][1] : box[a][0] < box[b][0]; });
     int next = 0, count = 0, top = 0;
     while (next < n || count > 0) {
         if (count == 0)
             top = box[byTop[next]][1];
-        // The saves whose top is the band's join it, kept in the order of their left edges.
-        for (; next < n && box[byTop[next]][1] == top; next++) {
-            int k = count++;
-            for (; k > 0 && box[crossing[k - 1]][0] > box[byTop[next]][0]; k--)
-                crossing[k] = crossing[k - 1];
-            crossing[k] = byTop[next];
+        // The saves whose top is the band's join it, merged in by their left edges.
+        int joined = next;
+        while (joined < n && box[byTop[joined]][1] == top)
+            joined++;
+        if (joined > next) {
+            int a = 0, b = next, m = 0;
+            while (a < count || b < joined)
+                merged[m++] =
+                    b >= joined || (a < count && box[crossing[a]][0] <= box[byTop[b]][0]) ? crossing[a++] : byTop[b++];
+            memcpy(crossing, merged, sizeof merged[0] * m);
+            count = m;
+            next = joined;
         }
         int bottom = next < n ? box[byTop[next]][1] : d[3];
         for (int k = 0; k < count; k++)

@@ -12,6 +12,7 @@ static uint64_t sLastStamp = 0;
 struct SurfaceRuns {
     uint32_t* first;
     uint16_t (*span)[2];
+    uint16_t (*rowSpan)[2]; // when no row has two runs: row y's run, {0, 0} for none; else null
 };
 
 static void DropRuns(Surface* s) {
@@ -123,14 +124,25 @@ bool IndexSurfaceRuns(Surface* s) {
         return false;
     DropRuns(s);
     uint32_t n = FindRuns(s, nullptr, nullptr);
-    size_t firstBytes = sizeof(uint32_t) * (size_t(s->height) + 1);
-    char* block = static_cast<char*>(malloc(sizeof(SurfaceRuns) + firstBytes + sizeof(uint16_t[2]) * n));
+    size_t firstBytes = sizeof(uint32_t) * (size_t(s->height) + 1), spanBytes = sizeof(uint16_t[2]) * n;
+    char* block =
+        static_cast<char*>(malloc(sizeof(SurfaceRuns) + firstBytes + spanBytes + sizeof(uint16_t[2]) * s->height));
     if (!block)
         return false;
     SurfaceRuns* runs = reinterpret_cast<SurfaceRuns*>(block);
     runs->first = reinterpret_cast<uint32_t*>(block + sizeof(SurfaceRuns));
     runs->span = reinterpret_cast<uint16_t(*)[2]>(block + sizeof(SurfaceRuns) + firstBytes);
+    runs->rowSpan = reinterpret_cast<uint16_t(*)[2]>(block + sizeof(SurfaceRuns) + firstBytes + spanBytes);
     FindRuns(s, runs->first, runs->span);
+    for (int y = 0; y < s->height && runs->rowSpan; y++) {
+        uint32_t k = runs->first[y], count = runs->first[y + 1] - k;
+        if (count > 1) {
+            runs->rowSpan = nullptr;
+        } else {
+            runs->rowSpan[y][0] = count ? runs->span[k][0] : 0;
+            runs->rowSpan[y][1] = count ? runs->span[k][1] : 0;
+        }
+    }
     s->runs = runs;
     return true;
 }
@@ -198,45 +210,25 @@ int FillSurface(Surface* s, const SurfaceRect* rect, uint16_t color) {
     return SURFACE_OK;
 }
 
-// Copies w pixels, n <= w <= 2 * n, as the first n and the last n: fixed-size copies the compiler
-// unrolls, where a loop of small copies costs more in its counting than in the copying.
-template <int n> static inline void CopyEnds(const uint16_t* s, uint16_t* t, int w) {
-    memcpy(t, s, n * 2);
-    memcpy(t + w - n, s + w - n, n * 2);
-}
-
-// A sprite-sized row is copied inline: a call per row of a save-under cost more than the copy.
 // Rows of one surface may overlap.
 static void CopyRow(const uint16_t* s, uint16_t* t, int w, bool sameSurface) {
-    if (sameSurface || w > 128)
+    if (sameSurface)
         memmove(t, s, size_t(w) * 2);
-    else if (w >= 64)
-        CopyEnds<64>(s, t, w);
-    else if (w >= 32)
-        CopyEnds<32>(s, t, w);
-    else if (w >= 16)
-        CopyEnds<16>(s, t, w);
-    else if (w >= 8)
-        CopyEnds<8>(s, t, w);
     else
-        for (int i = 0; i < w; i++)
-            t[i] = s[i];
+        memcpy(t, s, size_t(w) * 2);
+}
+
+// Copies the part of a run that falls in columns l .. r - 1; s and t are column 0's places.
+static inline void CopyRunPart(const uint16_t* span, const uint16_t* s, uint16_t* t, int l, int r) {
+    int a = span[0] > l ? span[0] : l, b = span[1] < r ? span[1] : r;
+    if (a < b)
+        memcpy(t + a, s + a, size_t(b - a) * 2);
 }
 
 // Copies the runs of source row y that fall in columns sx .. sx + w - 1; t is column sx's place.
 static void RunsRow(const SurfaceRuns* runs, int y, const uint16_t* s, uint16_t* t, int sx, int w) {
-    int end = sx + w;
-    for (uint32_t k = runs->first[y]; k < runs->first[y + 1]; k++) {
-        int a = runs->span[k][0], b = runs->span[k][1];
-        if (a >= end)
-            break;
-        if (a < sx)
-            a = sx;
-        if (b > end)
-            b = end;
-        if (a < b)
-            CopyRow(s + a, t + (a - sx), b - a, false);
-    }
+    for (uint32_t k = runs->first[y]; k < runs->first[y + 1] && runs->span[k][0] < sx + w; k++)
+        CopyRunPart(runs->span[k], s, t - sx, sx, sx + w);
 }
 
 // Copies the pixels of a row that are not the key; eight at a time, as sprites are most of a frame.
@@ -276,17 +268,30 @@ int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* src
     bool keyed = useKey && src->hasColorKey;
     Touch(dst); // first: a blit onto its own surface drops the runs it would read
     const SurfaceRuns* runs = keyed ? src->runs : nullptr;
-    const uint16_t* s = Row(src, sy);
+    const uint16_t* s = Row(src, sy) + sx;
     uint16_t* t = Row(dst, clipped.top) + clipped.left;
     size_t srcStep = size_t(src->pitch / 2), dstStep = size_t(dst->pitch / 2);
-    for (int y = sy; y < sy + (clipped.bottom - clipped.top); y++, s += srcStep, t += dstStep) {
-        // Many short runs copy slower than a masked pass over the row.
-        if (runs && (runs->first[y + 1] - runs->first[y]) * 16 <= uint32_t(w))
-            RunsRow(runs, y, s, t, sx, w);
-        else if (keyed)
-            KeyedRow(s + sx, t, w, src->colorKey);
-        else
-            CopyRow(s + sx, t, w, src == dst);
+    int end = sy + (clipped.bottom - clipped.top);
+    // One loop per kind of row copy: the choice is made once, not per row.
+    if (!keyed) {
+        for (int y = sy; y < end; y++, s += srcStep, t += dstStep)
+            CopyRow(s, t, w, src == dst);
+    } else if (!runs) {
+        for (int y = sy; y < end; y++, s += srcStep, t += dstStep)
+            KeyedRow(s, t, w, src->colorKey);
+    } else if (runs->rowSpan) { // most sprites: no run loop
+        for (int y = sy; y < end; y++, s += srcStep, t += dstStep)
+            CopyRunPart(runs->rowSpan[y], s - sx, t - sx, sx, sx + w);
+    } else {
+        for (int y = sy; y < end; y++, s += srcStep, t += dstStep) {
+            uint32_t n = runs->first[y + 1] - runs->first[y];
+            if (n == 1) // most sprite rows are one run: copied without the run loop
+                CopyRunPart(runs->span[runs->first[y]], s - sx, t - sx, sx, sx + w);
+            else if (n * 16 <= uint32_t(w)) // many short runs copy slower than a masked pass
+                RunsRow(runs, y, s - sx, t, sx, w);
+            else
+                KeyedRow(s, t, w, src->colorKey);
+        }
     }
     return SURFACE_OK;
 }

@@ -260,14 +260,29 @@ static void Upload(const SurfaceRect* r) {
     SDL_UnlockTexture(sTexture);
 }
 
+// The bands of rows the last flip found changed; -1 when it compared nothing.
+enum { MAX_FLIP_BANDS = 16 };
+static SurfaceRect sFlipBands[MAX_FLIP_BANDS];
+static int sFlipBandCount = -1;
+static uint64_t sFlipStamps[2]; // the pages' stamps after that flip: a write since voids the bands
+
+int PlatformFlipDifferingRows(SurfaceRect* bands, int max) {
+    if (sFlipBandCount < 0 || !bands || max < sFlipBandCount || !sFront || !sBack || sFront->stamp != sFlipStamps[0] ||
+        sBack->stamp != sFlipStamps[1])
+        return -1;
+    for (int i = 0; i < sFlipBandCount; i++)
+        bands[i] = sFlipBands[i];
+    return sFlipBandCount;
+}
+
 int PlatformFlip() {
     if (!sFront || !sBack)
         return SURFACE_INVALID_PARAMS;
     // A full redraw mostly draws what is shown already: only the bands of rows that differ
     // from the shown page are converted and copied.
-    enum { MAX_BANDS = 16 };
-    SurfaceRect bands[MAX_BANDS];
+    SurfaceRect* bands = sFlipBands;
     int count = 0;
+    sFlipBandCount = -1;
     if (!sBack->lost && !sFront->lost) {
         int rowPixels = sFront->pitch / 2;
         for (int y = 0; y < SCREEN_HEIGHT; y++) {
@@ -276,7 +291,7 @@ int PlatformFlip() {
                 continue;
             if (count > 0 && bands[count - 1].bottom == y)
                 bands[count - 1].bottom = y + 1;
-            else if (count < MAX_BANDS)
+            else if (count < MAX_FLIP_BANDS)
                 bands[count++] = {0, y, SCREEN_WIDTH, y + 1};
             else
                 bands[count - 1].bottom = y + 1; // the last band takes in the rest
@@ -285,6 +300,11 @@ int PlatformFlip() {
     int rc = SwapSurfacePages(sFront, sBack);
     if (rc != SURFACE_OK)
         return rc;
+    if (!sBack->lost && !sFront->lost) {
+        sFlipBandCount = count;
+        sFlipStamps[0] = sFront->stamp;
+        sFlipStamps[1] = sBack->stamp;
+    }
     for (int i = 0; i < count; i++)
         Upload(&bands[i]);
     Show(bands, count);

@@ -39,6 +39,10 @@ void PlatformReleaseFlipChain();
 // front page and waits for the display, or paces to DISPLAY_HZ where the renderer gives no real
 // wait (the software renderer claims one). SURFACE_LOST when a page is lost.
 int PlatformFlip();
+// The bands of rows (full width) in which the pages differ after the last flip: outside them
+// the back page holds what is shown. Their count, at most max; -1 when the last flip did not
+// compare the pages (a page lost, or no flip since the pages were made).
+int PlatformFlipDifferingRows(SurfaceRect* bands, int max);
 // Shows the front page after rectangles were copied into it (right/bottom exclusive); only
 // those rectangles are converted and, where the renderer keeps its picture, copied. With
 // count 0 nothing is presented.

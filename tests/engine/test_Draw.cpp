@@ -63,6 +63,33 @@ TEST_F(DrawTest, FlipCopiesDirtyRectanglesBackSoThePagesAgree) {
     EXPECT_EQ(gDirtyRectCount, 0);
 }
 
+// A whole-screen flip copies back only the rows the pages differ in; the pages must agree
+// everywhere after it, however many bands changed (past the flip's band table too).
+TEST_F(DrawTest, AWholeScreenFlipLeavesBothPagesAlikeFromTheRowsThatDiffered) {
+    for (int changed : {0, 1, 5, 40}) {
+        FillSurface(gBackBuffer, nullptr, 0x1111);
+        gDirtyOverflow = 1;
+        FlipSurface();
+        FillSurface(gBackBuffer, nullptr, 0x1111);
+        for (int k = 0; k < changed; k++) {
+            SurfaceRect row = {k * 7 % 800, 3 + k * 14, k * 7 % 800 + 9, 5 + k * 14};
+            FillSurface(gBackBuffer, &row, uint16_t(0x2000 + k));
+        }
+        gDirtyOverflow = 1;
+        FlipSurface();
+        std::vector<uint16_t> front(gPrimarySurface->pixels, gPrimarySurface->pixels + 800 * 600);
+        std::vector<uint16_t> back(gBackBuffer->pixels, gBackBuffer->pixels + 800 * 600);
+        EXPECT_EQ(front, back) << changed << " changed rows";
+        EXPECT_EQ(At(gPrimarySurface, changed ? 4 : 0, changed ? 3 : 0), changed ? 0x2000 : 0x1111);
+    }
+    // A page written after the flip: its bands no longer say where the pages differ.
+    SurfaceRect bands[20];
+    ASSERT_EQ(PlatformFlip(), SURFACE_OK);
+    EXPECT_EQ(PlatformFlipDifferingRows(bands, 20), 0) << "the pages were alike";
+    FillSurface(gBackBuffer, nullptr, 0x3333);
+    EXPECT_EQ(PlatformFlipDifferingRows(bands, 20), -1);
+}
+
 TEST_F(DrawTest, PresentShowsOnlyTheDirtyRectanglesAndIdleShowsNothing) {
     FillSurface(gBackBuffer, nullptr, 0x0000);
     FlipSurface();
