@@ -177,10 +177,11 @@ bool ValidateHeader(ScenarioHeader& h, const char* file) {
         Repair(s.side, 0, 1, 0, &repairs);
     }
     // Nearly every header is sound: one pass that writes nothing tells it.
-    bool hexesToRepair = false;
+    int hexesToRepair = 0;
     for (const auto& row : h.hexes)
         for (const HexCell& c : row)
-            hexesToRepair |= BadNation(c.flags) | BadOwner(c.flags) | BadDeploy(c.flags) | (c.name > TEXT_TABLE_SIZE);
+            hexesToRepair |= int(BadNation(c.flags)) | int(BadOwner(c.flags)) | int(BadDeploy(c.flags)) |
+                             int(c.name > TEXT_TABLE_SIZE);
     if (hexesToRepair) {
         for (auto& row : h.hexes) {
             for (HexCell& c : row) {
