@@ -28,12 +28,15 @@ char gMapFolder[PATH_SIZE];
 char gCdRoot[PATH_SIZE] = "/media/cdrom/";
 int gLanguageId = 0;
 
+// Copies rather than formats: every file read builds its path here.
 static bool JoinInto(char* out, size_t outSize, const char* a, const char* b) {
-    int n = snprintf(out, outSize, "%s%s", a, b);
-    if (n < 0 || size_t(n) >= outSize) {
+    size_t la = strlen(a), lb = strlen(b);
+    if (la + lb >= outSize) {
         out[0] = 0;
         return false;
     }
+    memmove(out, a, la);
+    memmove(out + la, b, lb + 1);
     return true;
 }
 
@@ -80,6 +83,12 @@ static bool FindSubFolder(const char* base, const char* name, const char* suffix
     return JoinInto(out, PATH_SIZE, found, "/");
 }
 
+// Clears O_NONBLOCK of a read-only open, for a file system whose reads heed it; false when it was clear.
+static bool WaitOnReads(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 // Reads until size bytes, the end of the file or an error; returns the bytes read.
 static size_t ReadUpTo(int fd, void* data, size_t size) {
     uint8_t* p = static_cast<uint8_t*>(data);
@@ -87,6 +96,8 @@ static size_t ReadUpTo(int fd, void* data, size_t size) {
     while (done < size) {
         ssize_t n = read(fd, p + done, size - done);
         if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN && WaitOnReads(fd))
             continue;
         if (n <= 0)
             break;
@@ -258,10 +269,12 @@ static int OpenWithoutWaiting(const char* path, int flags) {
     return open(path, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 }
 
-// fd when it is a regular file, which then waits on reads and writes again; else closed, -1.
+// fd when it is a regular file, which then waits on writes again; else closed, -1. A read-only one
+// keeps O_NONBLOCK, which a regular file's reads ignore; ReadUpTo clears it where they do not.
 static int KeepRegularFile(int fd, const char* path, int flags, struct stat* st) {
     // F_SETFL takes the status flags only: the access mode in flags is ignored, O_NONBLOCK is cleared.
-    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || fcntl(fd, F_SETFL, flags) != 0) {
+    bool writes = (flags & O_ACCMODE) != O_RDONLY;
+    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || (writes && fcntl(fd, F_SETFL, flags) != 0)) {
         DebugPrint("ERROR : %s is not a regular file \n", path);
         close(fd);
         return -1;
@@ -283,7 +296,7 @@ static int OpenDataFile(const char* path, int flags, struct stat* st, char* foun
         return -1;
     int fd = OpenWithoutWaiting(path, flags);
     if (fd >= 0)
-        snprintf(found, PATH_SIZE, "%s", path);
+        memcpy(found, path, strlen(path) + 1);
     else if (!ResolveDataPath(path, found, PATH_SIZE) || strcmp(found, path) == 0 ||
              (fd = OpenWithoutWaiting(found, flags)) < 0)
         return -1;
@@ -299,9 +312,41 @@ bool IsRegularDataFile(const char* path) {
     return true;
 }
 
-uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t* buffer, size_t capacity) {
+// A change this soon after the one before it may leave the file's times as they were: most file
+// systems keep them to a clock tick, gFileStampSettleNs covers two. Times in whole hundredths of a
+// second come from one that keeps them coarser (a FAT folder: two seconds).
+int64_t gFileStampSettleNs = 20000000;
+constexpr int64_t COARSE_TIMES_SETTLE_NS = 2000000000;
+constexpr int64_t COARSE_TIME_STEP_NS = 10000000;
+
+static int64_t Nanoseconds(const struct timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+static FileStamp StampOf(const struct stat& st) {
+    FileStamp stamp = {};
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.size = int64_t(st.st_size);
+    stamp.modifiedNs = Nanoseconds(st.st_mtim);
+    stamp.changedNs = Nanoseconds(st.st_ctim);
+    return stamp;
+}
+
+bool FileMatchesStamp(const char* name, uint8_t kind, const FileStamp& stamp) {
+    char path[PATH_SIZE];
+    struct stat st;
+    if (!stamp.settled || !name || !MakeFolderPath(kind, name, path) || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    FileStamp now = StampOf(st);
+    return now.device == stamp.device && now.inode == stamp.inode && now.size == stamp.size &&
+           now.modifiedNs == stamp.modifiedNs && now.changedNs == stamp.changedNs;
+}
+
+uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t* buffer, size_t capacity,
+                       FileStamp* stamp) {
     if (outSize)
         *outSize = 0;
+    if (stamp)
+        *stamp = FileStamp{};
     if (!name)
         return nullptr;
     char path[PATH_SIZE], found[PATH_SIZE];
@@ -333,6 +378,15 @@ uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t*
     }
     if (outSize)
         *outSize = size;
+    if (stamp) {
+        // The times of the file read, so a change after the read shows even where it keeps the size.
+        *stamp = StampOf(st);
+        struct timespec now;
+        bool coarse = stamp->modifiedNs % COARSE_TIME_STEP_NS == 0 && stamp->changedNs % COARSE_TIME_STEP_NS == 0;
+        int64_t settle = coarse ? COARSE_TIMES_SETTLE_NS : gFileStampSettleNs;
+        stamp->settled = strcmp(found, path) == 0 && clock_gettime(CLOCK_REALTIME, &now) == 0 &&
+                         Nanoseconds(now) - stamp->changedNs >= settle;
+    }
     return data;
 }
 

@@ -68,12 +68,31 @@ bool IsBareFileName(const char* name);
 // refuses anything else (a named pipe, a device, a folder) at once, without waiting on it.
 bool IsRegularDataFile(const char* path);
 
+// A file's identity and last change as the system reports them. A stamp is settled when it was
+// taken long enough after the file's last change that any later change shows in it, whatever the
+// time resolution of the file system.
+struct FileStamp {
+    uint64_t device, inode;
+    int64_t size;
+    int64_t modifiedNs, changedNs;
+    bool settled;
+};
+
 // Reads a whole file found by folder kind, opened read-only. With buffer == nullptr a new
 // TrackedCalloc block of size + 1 bytes is returned (data then a zero byte; free it with
 // TrackedFree), and a capacity other than 0 still bounds the file; otherwise the file must fit
 // in capacity or nothing is read. Returns nullptr
-// for a missing, empty, unreadable or oversized file; outSize excludes the extra zero.
-uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t* buffer, size_t capacity);
+// for a missing, empty, unreadable or oversized file; outSize excludes the extra zero. stamp, when
+// given, gets the stamp of the file read (never settled for a name found only by ignoring case).
+uint8_t* ReadWholeFile(const char* name, uint8_t kind, size_t* outSize, uint8_t* buffer, size_t capacity,
+                       FileStamp* stamp = nullptr);
+// True when the file found by folder kind under its name as written is the settled stamp's file,
+// unchanged since.
+bool FileMatchesStamp(const char* name, uint8_t kind, const FileStamp& stamp);
+
+// Tests: how long after a file's last change its stamp is settled where the file system keeps fine
+// times (a stamp of coarse times settles after two seconds).
+extern int64_t gFileStampSettleNs;
 
 // Writes a whole file through a temporary file in the same folder renamed over the target,
 // so a failed write leaves any previous file as it was.

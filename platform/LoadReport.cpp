@@ -40,7 +40,9 @@ void NoteLoad(const char* format, ...) {
     size_t used = strlen(gLoadNotice), len = strlen(line);
     if (used + len + 2 > sizeof gLoadNotice)
         return;
-    snprintf(gLoadNotice + used, sizeof gLoadNotice - used, "%s%s", used ? "\n" : "", line);
+    if (used)
+        gLoadNotice[used++] = '\n';
+    memcpy(gLoadNotice + used, line, len + 1);
 }
 
 bool RefuseUnreadableFile(const char* name, uint8_t kind, size_t capacity) {

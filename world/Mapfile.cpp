@@ -134,30 +134,47 @@ void InstallMap(const MapRecord& map) {
     LoadBridges(gMap.picture);
 }
 
-// name with its extension (from the last '.' of the final component) replaced by ".map".
-static bool MakeMapFileName(const char* name, char* out, size_t outSize) {
-    size_t len = strnlen(name, outSize);
+// out (room PATH_SIZE) := name with its extension (from the last '.' of the final component)
+// replaced by ".map"; false for no name, an empty one or one too long.
+static bool MakeMapFileName(const char* name, char* out) {
+    size_t len = name ? strnlen(name, PATH_SIZE) : PATH_SIZE;
+    if (len >= PATH_SIZE)
+        return false;
     const char* slash = strrchr(name, '/');
     const char* dot = strrchr(slash ? slash : name, '.');
     if (dot)
         len = size_t(dot - name);
-    return len > 0 && len + 5 <= outSize && snprintf(out, outSize, "%.*s.map", int(len), name) > 0;
+    if (len == 0 || len + 5 > PATH_SIZE)
+        return false;
+    memcpy(out, name, len);
+    memcpy(out + len, ".map", 5);
+    return true;
+}
+
+// A scenario names its map; that name may only reach into the scenario folder.
+static bool MayReachMapFile(const char* fileName, bool fromScenarioFolder) {
+    return !fromScenarioFolder || IsBareFileName(fileName);
 }
 
 bool ReadMapFile(const char* name, bool fromScenarioFolder, uint8_t* buffer, size_t capacity, size_t* outSize,
-                 char* outFile) {
+                 char* outFile, FileStamp* stamp) {
     char fileName[PATH_SIZE];
-    if (!name || strnlen(name, PATH_SIZE) >= PATH_SIZE || !MakeMapFileName(name, fileName, sizeof fileName))
+    if (!MakeMapFileName(name, fileName))
         return RefuseFile(name ? name : "map", "the map file name is empty or too long");
     if (outFile)
         snprintf(outFile, PATH_SIZE, "%s", fileName);
-    // A scenario names its map; that name may only reach into the scenario folder.
-    if (fromScenarioFolder && !IsBareFileName(fileName))
+    if (!MayReachMapFile(fileName, fromScenarioFolder))
         return RefuseFile(fileName, "the map must be named by a plain file name in the scenario folder");
     uint8_t kind = fromScenarioFolder ? FOLDER_SCENARIO : FOLDER_PATH;
-    if (!ReadWholeFile(fileName, kind, outSize, buffer, capacity))
+    if (!ReadWholeFile(fileName, kind, outSize, buffer, capacity, stamp))
         return RefuseUnreadableFile(fileName, kind, MAP_RECORD_SIZE);
     return true;
+}
+
+bool MapFileMatchesStamp(const char* name, bool fromScenarioFolder, const FileStamp& stamp) {
+    char fileName[PATH_SIZE];
+    return MakeMapFileName(name, fileName) && MayReachMapFile(fileName, fromScenarioFolder) &&
+           FileMatchesStamp(fileName, fromScenarioFolder ? FOLDER_SCENARIO : FOLDER_PATH, stamp);
 }
 
 bool LoadMapFile(const char* name, bool fromScenarioFolder) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "platform/Bytes.h"
+#include "platform/Files.h"
 
 constexpr int MAP_COLUMNS = 45;
 constexpr int MAP_ROWS = 40;
@@ -89,10 +90,12 @@ void InstallMap(const MapRecord& map);
 // must be a bare file name) or as a path. A refusal names the file and why in gLoadRefusal.
 bool LoadMapFile(const char* name, bool fromScenarioFolder);
 // The file bytes LoadMapFile would load, unchecked; one byte more than a map tells an oversized
-// file. outFile (room PATH_SIZE) gets the file name with ".map".
+// file. outFile (room PATH_SIZE) gets the file name with ".map"; stamp, the stamp of the file read.
 constexpr size_t MAP_FILE_BUFFER_SIZE = MAP_RECORD_SIZE + 1;
 bool ReadMapFile(const char* name, bool fromScenarioFolder, uint8_t* buffer, size_t capacity, size_t* outSize,
-                 char* outFile = nullptr);
+                 char* outFile = nullptr, FileStamp* stamp = nullptr);
+// True when ReadMapFile would read the very file stamp was taken of, unchanged since (FileMatchesStamp).
+bool MapFileMatchesStamp(const char* name, bool fromScenarioFolder, const FileStamp& stamp);
 // Stores gMap, its picture set to gCurrentMap, at path (written atomically).
 bool SaveMapFile(const char* path);
 

@@ -208,6 +208,9 @@ struct SaveImage {
     size_t mapSize;
     uint8_t mapFile[MAP_FILE_BUFFER_SIZE];
     MapRecord map;
+    // map is the decoded file of mapStamp: a load of a game on that map, unchanged, decodes it no more.
+    bool mapKnown;
+    FileStamp mapStamp;
 };
 static SaveImage sStaged;
 
@@ -409,9 +412,13 @@ static bool DecodeSaveImage(const uint8_t* data, size_t size, bool email, bool w
         return Refuse(7, "the map name");
     int width = MAP_COLUMNS, height = MAP_ROWS;
     if (withMap) {
-        if (!ReadMapFile(mapName, true, s.mapFile, sizeof s.mapFile, &s.mapSize) ||
-            !DecodeMapImage(s.mapFile, s.mapSize, &s.map))
-            return Refuse(7, "the map file");
+        if (!s.mapKnown || !MapFileMatchesStamp(mapName, true, s.mapStamp)) {
+            s.mapKnown = false;
+            if (!ReadMapFile(mapName, true, s.mapFile, sizeof s.mapFile, &s.mapSize, nullptr, &s.mapStamp) ||
+                !DecodeMapImage(s.mapFile, s.mapSize, &s.map))
+                return Refuse(7, "the map file");
+            s.mapKnown = true;
+        }
         width = s.map.width;
         height = s.map.height;
     }
@@ -455,14 +462,14 @@ static void CommitSaveImage(bool email) {
     for (int b = 0; b < 3; b++) {
         char** table = gTextTables[SAVED_TEXT_TABLES[b]];
         for (int i = 0; i < TEXT_TABLE_SIZE; i++)
-            if (table[i])
+            if (table[i]) {
                 TrackedFree(table[i]);
+                table[i] = nullptr;
+            }
         // The staged tables are handed over whole only when a text was read into them.
         if (s.textCount) {
             memcpy(table, s.texts[b], sizeof s.texts[b]);
             memset(s.texts[b], 0, sizeof s.texts[b]);
-        } else {
-            memset(table, 0, sizeof s.texts[b]);
         }
     }
     s.textCount = 0;

@@ -151,6 +151,11 @@ template <typename T> static void Repair(T& value, int low, int high, int fallba
     }
 }
 
+// Which fields of a hex's flags lie out of range.
+static bool BadNation(uint32_t f) { return (f & HEX_NATION_MASK) >= uint32_t(NATION_COUNT); }
+static bool BadOwner(uint32_t f) { return ((f & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) > uint32_t(MAX_PLAYERS); }
+static bool BadDeploy(uint32_t f) { return ((f & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) > uint32_t(MAX_PLAYERS); }
+
 bool ValidateHeader(ScenarioHeader& h, const char* file) {
     for (int p = 0; p < MAX_PLAYERS; p++) {
         const PlayerSetup& s = h.players[p];
@@ -171,20 +176,28 @@ bool ValidateHeader(ScenarioHeader& h, const char* file) {
             Repair(n, 0, NATION_COUNT - 1, 0, &repairs);
         Repair(s.side, 0, 1, 0, &repairs);
     }
-    for (auto& row : h.hexes) {
-        for (HexCell& c : row) {
-            uint32_t f = c.flags;
-            if ((f & HEX_NATION_MASK) >= uint32_t(NATION_COUNT))
-                f &= ~HEX_NATION_MASK;
-            if (((f & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) > uint32_t(MAX_PLAYERS))
-                f &= ~HEX_OWNER_MASK;
-            if (((f & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) > uint32_t(MAX_PLAYERS))
-                f &= ~HEX_DEPLOY_MASK;
-            if (f != c.flags) { // a header is written once per load at most where it was repaired
-                c.flags = f;
-                repairs++;
+    // Nearly every header is sound: one pass that writes nothing tells it.
+    int hexesToRepair = 0;
+    for (const auto& row : h.hexes)
+        for (const HexCell& c : row)
+            hexesToRepair |= int(BadNation(c.flags)) | int(BadOwner(c.flags)) | int(BadDeploy(c.flags)) |
+                             int(c.name > TEXT_TABLE_SIZE);
+    if (hexesToRepair) {
+        for (auto& row : h.hexes) {
+            for (HexCell& c : row) {
+                uint32_t f = c.flags;
+                if (BadNation(f))
+                    f &= ~HEX_NATION_MASK;
+                if (BadOwner(f))
+                    f &= ~HEX_OWNER_MASK;
+                if (BadDeploy(f))
+                    f &= ~HEX_DEPLOY_MASK;
+                if (f != c.flags) { // a header is written once per load at most where it was repaired
+                    c.flags = f;
+                    repairs++;
+                }
+                Repair(c.name, 0, TEXT_TABLE_SIZE, 0, &repairs);
             }
-            Repair(c.name, 0, TEXT_TABLE_SIZE, 0, &repairs);
         }
     }
     if (repairs)

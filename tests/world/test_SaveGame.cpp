@@ -21,11 +21,14 @@
 #include "world/Values.h"
 #include <gtest/gtest.h>
 #include <csignal>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -486,6 +489,56 @@ TEST_F(SaveGameTest, DemolishedBridgesStayDemolished) {
     EXPECT_FALSE(HasRoad(5, 5)) << "the bridge hex lost its road again";
     EXPECT_FALSE(HasRoad(nc, nr)) << "and so did the road into it";
     bridge = keep;
+}
+
+// The terrain of hex (col, row) in a map file's bytes.
+size_t TerrainAt(int col, int row) { return MAP_OFS_CELLS + size_t(row * MAP_COLUMNS + col) * TERRAIN_CELL_SIZE + 4; }
+
+TEST_F(SaveGameTest, ALoadTakesTheMapAsItsFileHoldsItNow) {
+    ASSERT_TRUE(WriteFixtureScenario(root, "fix.scn", 6, 12, 4, 1942, 1));
+    ASSERT_TRUE(DriverLoadScenario(root, "fix.scn"));
+    std::string sav = Save("map.sav"), map = root + "Scenzr1/drvmap.map";
+    ASSERT_TRUE(SaveGame(sav.c_str(), false, false));
+    const std::vector<uint8_t> original = FileBytes(map);
+    ASSERT_EQ(original.size(), MAP_RECORD_SIZE);
+    auto loadedTerrain = [&](int col, int row) {
+        EXPECT_TRUE(LoadGameFile(sav.c_str(), false)) << gLoadRefusal;
+        return GetTerrainType(col, row);
+    };
+    int64_t settle = gFileStampSettleNs;
+    for (bool settledAtOnce : {true, false}) {
+        SCOPED_TRACE(settledAtOnce ? "stamps settled at once" : "stamps settled after two clock ticks");
+        gFileStampSettleNs = settledAtOnce ? 0 : settle;
+        PutFile(map, original);
+        ASSERT_EQ(loadedTerrain(1, 1), original[TerrainAt(1, 1)]);
+        // An edited map in memory is replaced by the file's.
+        gMap.cells[1][1].terrain = TERRAIN_SWAMP;
+        EXPECT_EQ(loadedTerrain(1, 1), original[TerrainAt(1, 1)]);
+        // A new file in the map's place, then the same file rewritten in place at its size.
+        std::vector<uint8_t> changed = original;
+        changed[TerrainAt(1, 1)] = TERRAIN_MOUNTAIN;
+        ASSERT_TRUE(WriteWholeFile(map.c_str(), changed.data(), changed.size()));
+        EXPECT_EQ(loadedTerrain(1, 1), TERRAIN_MOUNTAIN);
+        changed[TerrainAt(1, 1)] = TERRAIN_FOREST;
+        {
+            std::fstream f(map, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(std::streamoff(TerrainAt(1, 1)));
+            f.put(char(TERRAIN_FOREST));
+        }
+        if (settledAtOnce) {
+            // Within one clock tick of the read the times may not move: they are moved on by hand.
+            struct timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 100, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, map.c_str(), later, 0), 0);
+        }
+        EXPECT_EQ(loadedTerrain(1, 1), TERRAIN_FOREST);
+        // A damaged or missing map file refuses the game, whatever a load before it read.
+        PutFile(map, std::vector<uint8_t>(original.begin(), original.end() - 1));
+        EXPECT_FALSE(LoadGameFile(sav.c_str(), false));
+        fs::remove(map);
+        EXPECT_FALSE(LoadGameFile(sav.c_str(), false));
+        EXPECT_EQ(std::string(gLoadRefusal).rfind("drvmap.map: ", 0), 0u) << gLoadRefusal;
+    }
+    gFileStampSettleNs = settle;
 }
 
 TEST_F(SaveGameTest, AFailedWriteKeepsTheOldFile) {
