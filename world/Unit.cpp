@@ -269,6 +269,7 @@ bool InitCheckedUnit(int player, int index, bool restored) {
         return false;
     }
     HookSetUnitObject(u->mapObject, u->facing, pw / 2, ph / 2);
+    DebugPrint("4 objectIx = %d hotX = %d,%d \n", u->mapObject, pw / 2, ph / 2);
     if (u->arrivalTurn > gTurn)
         u->status = UNIT_OFF_MAP;
     if (u->status == UNIT_ON_MAP && !PlaceUnit(u->col, u->row, u, true, false, false)) {
