@@ -225,10 +225,10 @@ static inline void CopyRunPart(const uint16_t* span, const uint16_t* s, uint16_t
         memcpy(t + a, s + a, size_t(b - a) * 2);
 }
 
-// Copies the runs of source row y that fall in columns sx .. sx + w - 1; t is column sx's place.
-static void RunsRow(const SurfaceRuns* runs, int y, const uint16_t* s, uint16_t* t, int sx, int w) {
-    for (uint32_t k = runs->first[y]; k < runs->first[y + 1] && runs->span[k][0] < sx + w; k++)
-        CopyRunPart(runs->span[k], s, t - sx, sx, sx + w);
+// Copies the runs of source row y that fall in columns l .. r - 1; s and t are column 0's places.
+static void RunsRow(const SurfaceRuns* runs, int y, const uint16_t* s, uint16_t* t, int l, int r) {
+    for (uint32_t k = runs->first[y]; k < runs->first[y + 1] && runs->span[k][0] < r; k++)
+        CopyRunPart(runs->span[k], s, t, l, r);
 }
 
 // Copies the pixels of a row that are not the key; eight at a time, as sprites are most of a frame.
@@ -288,7 +288,7 @@ int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* src
             if (n == 1) // most sprite rows are one run: copied without the run loop
                 CopyRunPart(runs->span[runs->first[y]], s - sx, t - sx, sx, sx + w);
             else if (n * 16 <= uint32_t(w)) // many short runs copy slower than a masked pass
-                RunsRow(runs, y, s - sx, t, sx, w);
+                RunsRow(runs, y, s - sx, t - sx, sx, sx + w);
             else
                 KeyedRow(s, t, w, src->colorKey);
         }

@@ -176,28 +176,20 @@ bool ValidateHeader(ScenarioHeader& h, const char* file) {
             Repair(n, 0, NATION_COUNT - 1, 0, &repairs);
         Repair(s.side, 0, 1, 0, &repairs);
     }
-    // Nearly every header is sound: one pass that writes nothing tells it.
-    int hexesToRepair = 0;
-    for (const auto& row : h.hexes)
-        for (const HexCell& c : row)
-            hexesToRepair |= int(BadNation(c.flags)) | int(BadOwner(c.flags)) | int(BadDeploy(c.flags)) |
-                             int(c.name > TEXT_TABLE_SIZE);
-    if (hexesToRepair) {
-        for (auto& row : h.hexes) {
-            for (HexCell& c : row) {
-                uint32_t f = c.flags;
-                if (BadNation(f))
-                    f &= ~HEX_NATION_MASK;
-                if (BadOwner(f))
-                    f &= ~HEX_OWNER_MASK;
-                if (BadDeploy(f))
-                    f &= ~HEX_DEPLOY_MASK;
-                if (f != c.flags) { // a header is written once per load at most where it was repaired
-                    c.flags = f;
-                    repairs++;
-                }
-                Repair(c.name, 0, TEXT_TABLE_SIZE, 0, &repairs);
+    for (auto& row : h.hexes) {
+        for (HexCell& c : row) {
+            uint32_t f = c.flags;
+            if (BadNation(f))
+                f &= ~HEX_NATION_MASK;
+            if (BadOwner(f))
+                f &= ~HEX_OWNER_MASK;
+            if (BadDeploy(f))
+                f &= ~HEX_DEPLOY_MASK;
+            if (f != c.flags) { // a header is written once per load at most where it was repaired
+                c.flags = f;
+                repairs++;
             }
+            Repair(c.name, 0, TEXT_TABLE_SIZE, 0, &repairs);
         }
     }
     if (repairs)
