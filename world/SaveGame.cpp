@@ -461,11 +461,18 @@ static void CommitSaveImage(bool email) {
     ClearMoveMap();
     for (int b = 0; b < 3; b++) {
         char** table = gTextTables[SAVED_TEXT_TABLES[b]];
-        for (int i = 0; i < TEXT_TABLE_SIZE; i++)
-            if (table[i]) {
-                TrackedFree(table[i]);
-                table[i] = nullptr;
-            }
+        // Most entries are empty: eight are looked at together, one by one only where any is held.
+        static_assert(TEXT_TABLE_SIZE % 8 == 0);
+        for (int i = 0; i < TEXT_TABLE_SIZE; i += 8) {
+            uintptr_t held = 0;
+            for (int k = 0; k < 8; k++)
+                held |= uintptr_t(table[i + k]);
+            for (int k = 0; held && k < 8; k++)
+                if (table[i + k]) {
+                    TrackedFree(table[i + k]);
+                    table[i + k] = nullptr;
+                }
+        }
         // The staged tables are handed over whole only when a text was read into them.
         if (s.textCount) {
             memcpy(table, s.texts[b], sizeof s.texts[b]);

@@ -93,9 +93,16 @@ void ReadScenarioHeader(ByteReader& r, ScenarioHeader& h) {
     h.ground = ReadU8(r);
     for (PlayerSetup& s : h.players)
         ReadPlayerSetup(r, s);
+    // The hexes are taken as one record: one bounds check for all 1800, none per cell.
+    uint8_t image[sizeof h.hexes / sizeof(HexCell) * HEX_CELL_SIZE];
+    ByteReader hexes = TakeRecord(r, image, sizeof image);
+    const uint8_t* cell = hexes.data;
     for (auto& row : h.hexes)
-        for (HexCell& c : row)
-            ReadHexCell(r, c);
+        for (HexCell& c : row) {
+            ByteReader one = MakeReader(cell, HEX_CELL_SIZE);
+            ReadHexCell(one, c);
+            cell += HEX_CELL_SIZE;
+        }
     ReadBytes(r, h.mapName, sizeof h.mapName);
     h.startAirLevel = ReadU8(r);
     ReadBytes(r, h.airCost, sizeof h.airCost);
@@ -179,6 +186,9 @@ bool ValidateHeader(ScenarioHeader& h, const char* file) {
     for (auto& row : h.hexes) {
         for (HexCell& c : row) {
             uint32_t f = c.flags;
+            // Nearly every hex is sound: one test tells it, and only a faulty one is taken apart.
+            if (!(BadNation(f) | BadOwner(f) | BadDeploy(f) | (c.name > TEXT_TABLE_SIZE)))
+                continue;
             if (BadNation(f))
                 f &= ~HEX_NATION_MASK;
             if (BadOwner(f))
