@@ -110,32 +110,6 @@ void HookRequestRedraw(bool now) {
 
 // Unit table
 
-bool HookPictureFrameSize(uint16_t pictureSet, int frame, int* width, int* height) {
-    *width = *height = 0;
-    return gHooks.pictureFrameSize && gHooks.pictureFrameSize(pictureSet, frame, width, height);
-}
-
-bool HookCreateMapObject(int width, int height, int player, int unitIx, int16_t* outObject) {
-    *outObject = -1;
-    if (!gHooks.createMapObject)
-        return true;
-    int object = gHooks.createMapObject(width, height, player, unitIx);
-    if (object < 0)
-        return false;
-    *outObject = int16_t(object);
-    return true;
-}
-
-void HookSetUnitObject(int object, int facing, int hotX, int hotY) {
-    if (gHooks.setUnitObject && object >= 0)
-        gHooks.setUnitObject(object, facing, hotX, hotY);
-}
-
-void HookFreeMapObject(int object) {
-    if (gHooks.freeMapObject && object >= 0)
-        gHooks.freeMapObject(object);
-}
-
 void HookExplodeMapObject(int object) {
     if (gHooks.explodeMapObject && object >= 0)
         gHooks.explodeMapObject(object);
@@ -295,11 +269,6 @@ void HookBuildMoveTrack(int player, int unitIx, int track) {
 }
 
 // Place
-
-void HookPlaceUnitObject(int object, int x, int y, int halfWidth, int halfHeight, int facing) {
-    if (gHooks.placeUnitObject && object >= 0)
-        gHooks.placeUnitObject(object, x, y, halfWidth, halfHeight, facing);
-}
 
 void HookDropObjectBackground(int object) {
     if (gHooks.dropObjectBackground && object >= 0)

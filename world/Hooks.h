@@ -215,11 +215,30 @@ void ResetWorldHooks();
 
 void HookRequestRedraw(bool now);
 
-// Unit table. Headless (no createMapObject) every unit gets object -1 and creation succeeds.
-bool HookPictureFrameSize(uint16_t pictureSet, int frame, int* width, int* height);
-bool HookCreateMapObject(int width, int height, int player, int unitIx, int16_t* outObject);
-void HookSetUnitObject(int object, int facing, int hotX, int hotY);
-void HookFreeMapObject(int object);
+// Unit table. Headless (no createMapObject) every unit gets object -1 and creation succeeds. Inline, as
+// the placing hook: a load runs them for each of its 400 units.
+inline bool HookPictureFrameSize(uint16_t pictureSet, int frame, int* width, int* height) {
+    *width = *height = 0;
+    return gHooks.pictureFrameSize && gHooks.pictureFrameSize(pictureSet, frame, width, height);
+}
+inline bool HookCreateMapObject(int width, int height, int player, int unitIx, int16_t* outObject) {
+    *outObject = -1;
+    if (!gHooks.createMapObject)
+        return true;
+    int object = gHooks.createMapObject(width, height, player, unitIx);
+    if (object < 0)
+        return false;
+    *outObject = int16_t(object);
+    return true;
+}
+inline void HookSetUnitObject(int object, int facing, int hotX, int hotY) {
+    if (gHooks.setUnitObject && object >= 0)
+        gHooks.setUnitObject(object, facing, hotX, hotY);
+}
+inline void HookFreeMapObject(int object) {
+    if (gHooks.freeMapObject && object >= 0)
+        gHooks.freeMapObject(object);
+}
 void HookExplodeMapObject(int object);
 void HookSendDestroyUnit(int player, int unitIx, bool withEffects);
 void HookSetAirLayerButton(bool checked);
@@ -265,7 +284,10 @@ int HookFindFreeTrack(); // 10 when unset
 void HookBuildMoveTrack(int player, int unitIx, int track);
 
 // Place
-void HookPlaceUnitObject(int object, int x, int y, int halfWidth, int halfHeight, int facing);
+inline void HookPlaceUnitObject(int object, int x, int y, int halfWidth, int halfHeight, int facing) {
+    if (gHooks.placeUnitObject && object >= 0)
+        gHooks.placeUnitObject(object, x, y, halfWidth, halfHeight, facing);
+}
 void HookDropObjectBackground(int object);
 void HookSendPlaceUnit(int col, int row, int player, int unitIx, bool force);
 void HookSendPickUpUnit(int player, int unitIx);

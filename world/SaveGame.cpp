@@ -201,7 +201,7 @@ struct SaveImage {
     int textCount;                   // of them not null: with none, no scan of the three tables
     int unitCount;
     Unit units[SAVE_MAX_UNITS];
-    SpotCell spotMap[MAP_ROWS][MAP_COLUMNS];
+    const uint8_t* spotImage; // in the bytes LoadGame was given, read at the commit: it holds nothing to check
     CampaignTail campaign;
     CampaignRecord campaignRecord; // the campaign file the progress names
     SidePassword passwords[MAX_PLAYERS];
@@ -327,6 +327,7 @@ static bool ReadUnits(ByteReader& r, SaveImage& s, int mapWidth, int mapHeight) 
     if (r.failed || s.unitCount > SAVE_MAX_UNITS)
         return Refuse(4, "the unit count");
     int perPlayer[MAX_PLAYERS] = {};
+    uint16_t count = gEquipCount ? gEquipCount : uint16_t(MAX_EQUIP);
     for (int k = 0; k < s.unitCount; k++) {
         Unit& u = s.units[k];
         ReadUnitImage(r, u);
@@ -336,7 +337,6 @@ static bool ReadUnits(ByteReader& r, SaveImage& s, int mapWidth, int mapHeight) 
             return Refuse(4, "a unit's player");
         if (u.status != UNIT_ON_MAP && u.status != UNIT_OFF_MAP)
             return Refuse(4, "a unit's status");
-        uint16_t count = gEquipCount ? gEquipCount : uint16_t(MAX_EQUIP);
         if (u.baseEquip >= count || u.currentEquip >= count || u.transportEquip >= count)
             return Refuse(4, "a unit's equipment");
         if (u.status == UNIT_ON_MAP && !(InRange(u.col, 0, mapWidth - 1) && InRange(u.row, 0, mapHeight - 1)))
@@ -424,7 +424,8 @@ static bool DecodeSaveImage(const uint8_t* data, size_t size, bool email, bool w
     }
     if (!ReadTextBlocks(r, s) || !ReadUnits(r, s, width, height))
         return false;
-    ReadSpotMap(r, s.spotMap);
+    s.spotImage = r.data + r.pos;
+    SkipBytes(r, SPOT_MAP_IMAGE_SIZE);
     if (r.failed)
         return Refuse(5, "the file ends inside the spot map");
     if (!ReadTail(r, s, email))
@@ -515,7 +516,8 @@ static void CommitSaveImage(bool email) {
         // The saved spotted byte stands, whatever showing the object set.
         u.spotted = rec.spotted;
     }
-    memcpy(gSpotMap, s.spotMap, sizeof gSpotMap);
+    ByteReader spot = MakeReader(s.spotImage, SPOT_MAP_IMAGE_SIZE);
+    ReadSpotMap(spot, gSpotMap);
     if (s.campaignRunning) {
         CommitCampaignTail(s.campaign);
         gCampaign = s.campaignRecord;
