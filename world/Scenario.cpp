@@ -187,7 +187,7 @@ bool ValidateHeader(ScenarioHeader& h, const char* file) {
         for (HexCell& c : row) {
             uint32_t f = c.flags;
             // Nearly every hex is sound: one test tells it, and only a faulty one is taken apart.
-            if (!(BadNation(f) | BadOwner(f) | BadDeploy(f) | (c.name > TEXT_TABLE_SIZE)))
+            if (!BadNation(f) && !BadOwner(f) && !BadDeploy(f) && c.name <= TEXT_TABLE_SIZE)
                 continue;
             if (BadNation(f))
                 f &= ~HEX_NATION_MASK;
