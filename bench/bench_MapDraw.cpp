@@ -46,7 +46,8 @@ static bool SetupObjects() {
     return true;
 }
 
-// Every object put back, saved and drawn again each frame, as a change of the map under them asks.
+// Every object redrawn each frame, as a change of the map under them asks: the bare map put back
+// under all of them (but where their opaque sprites will cover it again) and every sprite drawn.
 static void BM_MapScreenWithAllObjects(benchmark::State& state) {
     if (!SetupObjects())
         return state.SkipWithError("no display");

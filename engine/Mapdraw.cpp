@@ -176,8 +176,9 @@ void DrawMapView(int scrollX, int scrollY, bool redrawHotspots) {
     if (scrollY + h > MAP_PICTURE_SIZE)
         scrollY = MAP_PICTURE_SIZE - h;
     SurfaceRect src = {scrollX, scrollY, scrollX + w, scrollY + h};
+    // Rows the page shows already are left alone, so the flip need not compare them.
     if (gMapSurface &&
-        BltFastSurface(gBackBuffer, gMapWindowLeft, gMapWindowTop, gMapSurface, &src, false) == SURFACE_OK)
+        BlitSurfaceChangedRows(gBackBuffer, gMapWindowLeft, gMapWindowTop, gMapSurface, &src) == SURFACE_OK)
         AddDirtyRect(int16_t(gMapWindowLeft), int16_t(gMapWindowTop), int16_t(gMapWindowRight),
                      int16_t(gMapWindowBottom));
     if (redrawHotspots)
@@ -386,15 +387,19 @@ void ToggleStrategicMap() {
 }
 
 bool DrawSurfaceLine(Surface* surface, int x1, int y1, int x2, int y2) {
-    if (!surface)
+    uint16_t* pixels;
+    int pitch;
+    // Through the lock, so the surface's stamp tells the saves and the redraw that it changed.
+    if (!surface || LockSurface(surface, &pixels, &pitch) != SURFACE_OK)
         return false;
     int dx = x2 - x1, dy = y2 - y1;
     int n = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy) ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
     for (int i = 0; i < n; i++) { // the end point is left out, as a pen line does
         int x = x1 + dx * i / n, y = y1 + dy * i / n;
         if (x >= 0 && y >= 0 && x < surface->width && y < surface->height)
-            surface->pixels[y * (surface->pitch / 2) + x] = 0;
+            pixels[y * (pitch / 2) + x] = 0;
     }
+    UnlockSurface(surface);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Mapobj.cpp -- map objects (unit sprites and short effects) with their save-under areas, their redraw and the view centred on them
 #include "engine/Mapobj.h"
+#include "engine/PutBack.h"
 #include "engine/Draw.h"
 #include "engine/MainLoop.h"
 #include "engine/Modes.h"
@@ -16,7 +17,6 @@
 #include "world/Unit.h"
 #include "world/Unitmove.h"
 #include "world/Values.h"
-#include <algorithm>
 #include <cstring>
 
 MapObject gMapObjects[MAP_OBJECT_COUNT];
@@ -112,13 +112,18 @@ void SaveObjectBackground(int x, int y, int object) {
     TakeSave(x, y, object);
 }
 
+// The object's save lies where a save now would be taken.
+static bool SavedWhereItStands(const MapObject& o) {
+    int x = o.x - o.halfWidth, y = o.y - o.halfHeight;
+    ClampSaveCorner(&o, &x, &y);
+    return o.saved[0] == x && o.saved[1] == y && o.saved[2] == x + o.saveWidth && o.saved[3] == y + o.saveHeight;
+}
+
 // True when a save now would copy what the object's save holds already: it was put back by the
 // last restore, has not been written since, and the object has not moved.
-static bool SaveStillHolds(int i, int x, int y) {
+static bool SaveStillHolds(int i) {
     const MapObject& o = gMapObjects[i];
-    ClampSaveCorner(&o, &x, &y);
-    return sRestored[i] && o.savedFrom != 0 && o.save->stamp == o.saveStamp && o.saved[0] == x && o.saved[1] == y &&
-           o.saved[2] == x + o.saveWidth && o.saved[3] == y + o.saveHeight;
+    return sRestored[i] && o.savedFrom != 0 && o.save->stamp == o.saveStamp && SavedWhereItStands(o);
 }
 
 void SaveObjectBackgrounds() {
@@ -128,11 +133,10 @@ void SaveObjectBackgrounds() {
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         MapObject& o = gMapObjects[i];
         if ((o.flags & OBJ_ALLOCATED) && o.save) {
-            int x = o.x - o.halfWidth, y = o.y - o.halfHeight;
-            if (mapAsRestored && SaveStillHolds(i, x, y))
+            if (mapAsRestored && SaveStillHolds(i))
                 o.savedFrom = gMapSurface->stamp; // what the map shows there now
             else
-                TakeSave(x, y, i);
+                TakeSave(o.x - o.halfWidth, o.y - o.halfHeight, i);
             o.flags |= OBJ_BACK_SAVED;
         } else {
             o.flags &= ~OBJ_BACK_SAVED;
@@ -151,73 +155,7 @@ void RestoreObjectBackground(int object) {
         RestoreFromSave(o);
 }
 
-static bool HasSaveToPutBack(const MapObject& o) {
-    return (o.flags & OBJ_ALLOCATED) && (o.flags & OBJ_BACK_SAVED) && o.save;
-}
-
-// Copies what the object's save holds of map columns l .. r - 1, rows t .. b - 1.
-static void PutBackSavePart(const MapObject& o, int l, int t, int r, int b) {
-    SurfaceRect from = {l - o.saved[0], t - o.saved[1], r - o.saved[0], b - o.saved[1]};
-    BlitSurface(gMapSurface, l, t, o.save, &from, false);
-}
-
-// Puts back, within the piece d, what the saves hold, each pixel once: the same as putting back
-// every save while they agree where they overlap, as saves taken from the bare map do. The piece
-// is cut into bands of rows between the saves' top and bottom edges; along a band the saves that
-// cross it, in the order of their left edges, each give the columns no save before it gave.
-static void BareMapUnder(const int32_t* d) {
-    static int32_t box[MAP_OBJECT_COUNT][4];
-    static int16_t byTop[MAP_OBJECT_COUNT], crossing[MAP_OBJECT_COUNT], merged[MAP_OBJECT_COUNT];
-    int n = 0;
-    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
-        const MapObject& o = gMapObjects[i];
-        int32_t* c = box[i];
-        c[0] = o.saved[0] > d[0] ? o.saved[0] : d[0];
-        c[1] = o.saved[1] > d[1] ? o.saved[1] : d[1];
-        c[2] = o.saved[2] < d[2] ? o.saved[2] : d[2];
-        c[3] = o.saved[3] < d[3] ? o.saved[3] : d[3];
-        if (HasSaveToPutBack(o) && c[0] < c[2] && c[1] < c[3])
-            byTop[n++] = int16_t(i);
-    }
-    // By top, and along a top by left edge, so the saves joining a band come in the order kept.
-    std::sort(byTop, byTop + n,
-              [](int a, int b) { return box[a][1] != box[b][1] ? box[a][1] < box[b][1] : box[a][0] < box[b][0]; });
-    int next = 0, count = 0, top = 0;
-    while (next < n || count > 0) {
-        if (count == 0)
-            top = box[byTop[next]][1];
-        // The saves whose top is the band's join it, merged in by their left edges.
-        int joined = next;
-        while (joined < n && box[byTop[joined]][1] == top)
-            joined++;
-        if (joined > next) {
-            int a = 0, b = next, m = 0;
-            while (a < count || b < joined)
-                merged[m++] =
-                    b >= joined || (a < count && box[crossing[a]][0] <= box[byTop[b]][0]) ? crossing[a++] : byTop[b++];
-            memcpy(crossing, merged, sizeof merged[0] * m);
-            count = m;
-            next = joined;
-        }
-        int bottom = next < n ? box[byTop[next]][1] : d[3];
-        for (int k = 0; k < count; k++)
-            bottom = box[crossing[k]][3] < bottom ? box[crossing[k]][3] : bottom;
-        int given = d[0];
-        for (int k = 0; k < count; k++) {
-            const int32_t* c = box[crossing[k]];
-            if (c[2] > given) {
-                PutBackSavePart(gMapObjects[crossing[k]], c[0] > given ? c[0] : given, top, c[2], bottom);
-                given = c[2];
-            }
-        }
-        int kept = 0;
-        for (int k = 0; k < count; k++)
-            if (box[crossing[k]][3] > bottom)
-                crossing[kept++] = crossing[k];
-        count = kept;
-        top = bottom;
-    }
-}
+bool HasSaveToPutBack(const MapObject& o) { return (o.flags & OBJ_ALLOCATED) && (o.flags & OBJ_BACK_SAVED) && o.save; }
 
 // Every save to put back is as it was taken.
 static bool SavesAsTaken() {
@@ -227,11 +165,13 @@ static bool SavesAsTaken() {
     return true;
 }
 
-void RestoreObjectBackgrounds() {
-    static const int32_t WHOLE_MAP[4] = {0, 0, MAP_PICTURE_SIZE, MAP_PICTURE_SIZE};
+static const int32_t WHOLE_MAP[4] = {0, 0, MAP_PICTURE_SIZE, MAP_PICTURE_SIZE};
+
+// Puts every save back; where the saves hold the bare map, each pixel once, leaving out the covers.
+static void RestoreBackgrounds(const int32_t (*covers)[4], int coverCount) {
     bool once = sSavesHoldBareMap && gMapSurface && !gMapSurface->lost && SavesAsTaken();
     if (once)
-        BareMapUnder(WHOLE_MAP);
+        PutBackBareMap(WHOLE_MAP, covers, coverCount);
     uint64_t from = 0;
     bool oneState = gMapSurface != nullptr;
     // Else last saved first, so overlapping save-unders unwind in the reverse order of saving.
@@ -247,6 +187,8 @@ void RestoreObjectBackgrounds() {
     }
     sRestoredStamp = oneState ? gMapSurface->stamp : 0;
 }
+
+void RestoreObjectBackgrounds() { RestoreBackgrounds(nullptr, 0); }
 
 static bool SeenByViewer(const Unit* u) {
     return !gFogOfWar || (gCurrentPlayer >= 0 && u->side == gViewSide) || SpottedLevel(u) >= SPOT_PRESENT;
@@ -523,6 +465,99 @@ static void TakeLook(int i, ObjectLook* k) {
     }
 }
 
+static bool AreasMeet(const int32_t* a, const int32_t* b) {
+    return a[0] < a[2] && b[0] < b[2] && a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+// Where the coming draw writes every pixel: an object drawn keyed and unblended covers its
+// frame's opaque core. A cover that meets a save taken before the draw is left out, as that save
+// must find the bare map.
+static int32_t sCovers[MAP_OBJECT_COUNT][4];
+
+static bool CoverOf(const MapObject& o, int32_t* box) {
+    const ShapeSet* set = nullptr;
+    int frame = -1, x = 0, y = 0;
+    bool mirrored = false;
+    if (o.kind == OBJECT_EFFECT) {
+        if ((o.flags & OBJ_BLENDED) || !o.effectSet || o.picture == EFFECT_FINISHED)
+            return false;
+        set = o.effectSet, frame = o.picture, x = o.x, y = o.y;
+    } else {
+        const Unit* u = ObjectUnit(&o);
+        int shown = u && u->equipment ? UnitPictureSet(&o, u) : -1;
+        if (shown < 0)
+            return false;
+        int16_t halfWidth, halfHeight;
+        PictureHalfSize(&o, shown, &halfWidth, &halfHeight);
+        UnitPart parts[UNIT_PART_MAX];
+        int n = ChooseUnitParts(&o, u, shown, halfWidth, halfHeight, o.x, o.y, parts);
+        for (int p = 0; p < n; p++)
+            if (parts[p].blit) {
+                set = parts[p].set, frame = parts[p].frame, x = parts[p].x, y = parts[p].y;
+                mirrored = parts[p].blit & SHAPE_BLIT_MIRROR;
+            }
+        if (!set)
+            return false; // the spotted sign alone
+    }
+    SurfaceRect core;
+    if (!set->frames || frame < 0 || uint32_t(frame) >= set->count || !set->frames[frame].surface ||
+        !SurfaceOpaqueCore(set->frames[frame].surface, &core))
+        return false;
+    int width = set->frames[frame].width;
+    box[0] = x + (mirrored ? width - core.right : core.left);
+    box[2] = x + (mirrored ? width - core.left : core.right);
+    box[1] = y + core.top, box[3] = y + core.bottom;
+    return true;
+}
+
+// The covers of the objects drawn, when the saves taken[] marks are taken before the draw; none
+// when more saves are taken than are worth checking against.
+bool gLeaveOutCovered = true;
+
+static int CollectCovers(const bool* taken) {
+    if (!gLeaveOutCovered)
+        return 0;
+    enum { TAKES_MAX = 16 };
+    int32_t takes[TAKES_MAX][4];
+    int nTakes = 0;
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        const MapObject& o = gMapObjects[i];
+        if (!taken[i] || !(o.flags & OBJ_ALLOCATED) || !o.save)
+            continue;
+        if (nTakes == TAKES_MAX)
+            return 0;
+        int x = o.x - o.halfWidth, y = o.y - o.halfHeight;
+        ClampSaveCorner(&o, &x, &y);
+        int32_t* t = takes[nTakes++];
+        t[0] = x, t[1] = y, t[2] = x + o.saveWidth, t[3] = y + o.saveHeight;
+    }
+    int n = 0;
+    for (const MapObject& o : gMapObjects) {
+        if (!(o.flags & OBJ_DRAWN) || !CoverOf(o, sCovers[n]))
+            continue;
+        bool meetsTake = false;
+        for (int k = 0; k < nTakes && !meetsTake; k++)
+            meetsTake = AreasMeet(sCovers[n], takes[k]);
+        n += meetsTake ? 0 : 1;
+    }
+    return n;
+}
+
+// Which saves a whole redraw takes again before it draws, as SaveObjectBackgrounds will decide
+// after a restore from the bare map; false when it takes them all (saves from two states of the map).
+static bool WholeRedrawRetakes(bool* taken) {
+    uint64_t from = 0;
+    for (const MapObject& o : gMapObjects)
+        if (HasSaveToPutBack(o)) {
+            from = from ? from : o.savedFrom;
+            if (o.savedFrom != from)
+                return false;
+        }
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++)
+        taken[i] = !HasSaveToPutBack(gMapObjects[i]) || !SavedWhereItStands(gMapObjects[i]);
+    return true;
+}
+
 // A redraw would leave the object as it is: its look is the one taken after the last redraw,
 // the next save would be taken where the last was, and a blend over itself would not darken.
 static bool Unchanged(int i, const ObjectLook& now) {
@@ -535,10 +570,6 @@ static bool Unchanged(int i, const ObjectLook& now) {
         return false;
     return !o.save || ((o.flags & OBJ_BACK_SAVED) && o.saved[0] == now.nextSave[0] && o.saved[1] == now.nextSave[1] &&
                        o.savedFrom != 0 && o.save->stamp == o.saveStamp);
-}
-
-static bool AreasMeet(const int32_t* a, const int32_t* b) {
-    return a[0] < a[2] && b[0] < b[2] && a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
 
 static void TakeLooks() {
@@ -604,8 +635,9 @@ static bool RedrawChangedObjects() {
             AddDamage(sLooks[i].area);
             AddDamage(now[i].area);
         }
+    int coverCount = CollectCovers(redo);
     for (int k = 0; k < sDamageCount; k++)
-        BareMapUnder(sDamage[k]);
+        PutBackBareMap(sDamage[k], sCovers, coverCount);
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         MapObject& o = gMapObjects[i];
         if (!redo[i])
@@ -639,11 +671,19 @@ static bool RedrawChangedObjects() {
 
 void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook) {
     // The shading may change the map under any object, so it needs them all put back first.
-    if (!keepBackgrounds && !(runShadingHook && gShadingHook) && RedrawChangedObjects())
+    bool shading = runShadingHook && gShadingHook;
+    if (!keepBackgrounds && !shading && RedrawChangedObjects())
         return;
-    if (!keepBackgrounds)
-        RestoreObjectBackgrounds();
-    if (runShadingHook && gShadingHook)
+    if (!keepBackgrounds) {
+        static bool taken[MAP_OBJECT_COUNT];
+        int covers = 0;
+        if (!shading) {
+            MarkDrawnObjects();
+            covers = WholeRedrawRetakes(taken) ? CollectCovers(taken) : 0;
+        }
+        RestoreBackgrounds(sCovers, covers);
+    }
+    if (shading)
         gShadingHook();
     SaveObjectBackgrounds();
     // Put back first, every save was taken from the bare map; kept, they may hold sprites.

@@ -56,12 +56,16 @@ Unit* ObjectUnit(const MapObject* o); // a unit object's unit, else nullptr
 void SaveObjectBackground(int x, int y, int object);
 void SaveObjectBackgrounds();
 void RestoreObjectBackground(int object);
+// Allocated, with a save taken that a restore puts back.
+bool HasSaveToPutBack(const MapObject& o);
 void RestoreObjectBackgrounds();
 // Without backgrounds kept or the shading hook to run, and while the map holds what the last
 // redraw left, only the objects that changed and those meeting them are put back and drawn.
 void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook);
 // Test switch: false redraws every object every time.
 extern bool gRedrawOnlyChanged;
+// Test switch: false puts back every pixel of the saves, those the draw covers again too.
+extern bool gLeaveOutCovered;
 void ForceRedraw(int ignored);
 // Frame and mirror of a sprite facing: 0..8 as they are, 9..15 as 16 - f mirrored.
 int FacingFrame(int facing, bool* mirrored);

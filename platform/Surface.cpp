@@ -13,6 +13,7 @@ struct SurfaceRuns {
     uint32_t* first;
     uint16_t (*span)[2];
     uint16_t (*rowSpan)[2]; // when no row has two runs: row y's run, {0, 0} for none; else null
+    SurfaceRect core;       // with rowSpan: the largest rectangle of non-key pixels; else empty
 };
 
 static void DropRuns(Surface* s) {
@@ -20,12 +21,26 @@ static void DropRuns(Surface* s) {
     s->runs = nullptr;
 }
 
-// Every write and lock goes through here: it renews the stamp and drops the runs.
-static void Touch(Surface* s) {
+static void MarkRows(Surface* s, int top, int bottom) {
+    if (s->writtenTop >= s->writtenBottom) {
+        s->writtenTop = top;
+        s->writtenBottom = bottom;
+        return;
+    }
+    s->writtenTop = top < s->writtenTop ? top : s->writtenTop;
+    s->writtenBottom = bottom > s->writtenBottom ? bottom : s->writtenBottom;
+}
+
+// Every write and lock goes through here: it renews the stamp, drops the runs and counts the
+// rows top .. bottom - 1 as written.
+static void TouchRows(Surface* s, int top, int bottom) {
     s->stamp = ++sLastStamp;
     if (s->runs)
         DropRuns(s);
+    MarkRows(s, top, bottom);
 }
+
+static void Touch(Surface* s) { TouchRows(s, 0, s->height); }
 
 // Large pixel memory is mapped from the system: pages never written (the map surfaces beyond a
 // smaller map picture) take no memory, and a freed surface goes back at once.
@@ -119,6 +134,25 @@ static uint32_t FindRuns(Surface* s, uint32_t* first, uint16_t (*span)[2]) {
     return n;
 }
 
+// The largest rectangle inside rows that each hold one run: for each top row, the rows below are
+// taken while their runs still share columns.
+static SurfaceRect OpaqueCore(const uint16_t (*rowSpan)[2], int height) {
+    SurfaceRect best = {};
+    int bestArea = 0;
+    for (int top = 0; top < height; top++) {
+        int l = rowSpan[top][0], r = rowSpan[top][1];
+        for (int y = top; y < height && l < r; y++) {
+            l = rowSpan[y][0] > l ? rowSpan[y][0] : l;
+            r = rowSpan[y][1] < r ? rowSpan[y][1] : r;
+            if (l < r && (r - l) * (y + 1 - top) > bestArea) {
+                bestArea = (r - l) * (y + 1 - top);
+                best = {l, top, r, y + 1};
+            }
+        }
+    }
+    return best;
+}
+
 bool IndexSurfaceRuns(Surface* s) {
     if (!s || !s->hasColorKey || s->lost)
         return false;
@@ -143,14 +177,25 @@ bool IndexSurfaceRuns(Surface* s) {
             runs->rowSpan[y][1] = count ? runs->span[k][1] : 0;
         }
     }
+    runs->core = {};
+    if (runs->rowSpan)
+        runs->core = OpaqueCore(runs->rowSpan, s->height);
     s->runs = runs;
     return true;
+}
+
+bool SurfaceOpaqueCore(const Surface* s, SurfaceRect* core) {
+    if (!s || !core || !s->runs || s->lost)
+        return false;
+    *core = s->runs->core;
+    return core->left < core->right && core->top < core->bottom;
 }
 
 int RestoreSurface(Surface* s) {
     if (!s)
         return SURFACE_INVALID_PARAMS;
     s->lost = false;
+    MarkRows(s, 0, s->height); // no longer known to match any other surface
     return SURFACE_OK;
 }
 
@@ -204,7 +249,7 @@ int FillSurface(Surface* s, const SurfaceRect* rect, uint16_t color) {
         return SURFACE_INVALID_RECT;
     if (!ClipToSurface(s, r))
         return SURFACE_OK;
-    Touch(s);
+    TouchRows(s, r.top, r.bottom);
     for (int y = r.top; y < r.bottom; y++)
         FillRow(s->pixels + size_t(y) * (s->pitch / 2) + r.left, r.right - r.left, color);
     return SURFACE_OK;
@@ -248,7 +293,15 @@ static void KeyedRow(const uint16_t* s, uint16_t* t, int w, uint16_t key) {
             t[i] = s[i];
 }
 
-int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect, bool useKey) {
+// What a clipped blit copies: w columns from source column sx, its rows sy .. sy + rows - 1, to
+// the destination's rows top .. top + rows - 1 from column left.
+struct BlitPart {
+    int sx, sy, w, rows, left, top;
+};
+
+// Checks a blit's surfaces and rectangle and clips it to dst; SURFACE_OK with no rows when nothing is left.
+static int ClipBlit(const Surface* dst, int x, int y, const Surface* src, const SurfaceRect* srcRect, BlitPart* p) {
+    *p = {};
     if (!dst || !src)
         return SURFACE_INVALID_PARAMS;
     if (dst->lost || src->lost)
@@ -262,11 +315,24 @@ int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* src
     SurfaceRect clipped = d;
     if (!ClipToSurface(dst, clipped))
         return SURFACE_OK;
-    int sx = r.left + (clipped.left - d.left);
-    int sy = r.top + (clipped.top - d.top);
-    int w = clipped.right - clipped.left;
+    *p = {r.left + (clipped.left - d.left),
+          r.top + (clipped.top - d.top),
+          clipped.right - clipped.left,
+          clipped.bottom - clipped.top,
+          clipped.left,
+          clipped.top};
+    return SURFACE_OK;
+}
+
+int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect, bool useKey) {
+    BlitPart p;
+    int rc = ClipBlit(dst, x, y, src, srcRect, &p);
+    if (rc != SURFACE_OK || p.rows == 0)
+        return rc;
+    int sx = p.sx, sy = p.sy, w = p.w;
+    SurfaceRect clipped = {p.left, p.top, p.left + w, p.top + p.rows};
     bool keyed = useKey && src->hasColorKey;
-    Touch(dst); // first: a blit onto its own surface drops the runs it would read
+    TouchRows(dst, clipped.top, clipped.bottom); // first: a blit onto its own surface drops the runs it would read
     const SurfaceRuns* runs = keyed ? src->runs : nullptr;
     const uint16_t* s = Row(src, sy) + sx;
     uint16_t* t = Row(dst, clipped.top) + clipped.left;
@@ -296,6 +362,38 @@ int BlitSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* src
     return SURFACE_OK;
 }
 
+int BlitSurfaceChangedRows(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect) {
+    if (dst == src)
+        return SURFACE_INVALID_PARAMS;
+    BlitPart p;
+    int rc = ClipBlit(dst, x, y, src, srcRect, &p);
+    if (rc != SURFACE_OK || p.rows == 0)
+        return rc;
+    size_t bytes = size_t(p.w) * 2;
+    int first = -1, last = -1;
+    for (int i = 0; i < p.rows; i++) {
+        const uint16_t* s = Row(src, p.sy + i) + p.sx;
+        uint16_t* t = Row(dst, p.top + i) + p.left;
+        if (memcmp(s, t, bytes) == 0)
+            continue;
+        memcpy(t, s, bytes);
+        first = first < 0 ? i : first;
+        last = i;
+    }
+    if (first >= 0)
+        TouchRows(dst, p.top + first, p.top + last + 1);
+    return SURFACE_OK;
+}
+
+void SetWrittenRows(Surface* s, int top, int bottom) {
+    if (!s)
+        return;
+    top = top < 0 ? 0 : top;
+    bottom = bottom > s->height ? s->height : bottom;
+    s->writtenTop = top < bottom ? top : 0;
+    s->writtenBottom = top < bottom ? bottom : 0;
+}
+
 static bool RectInside(const Surface* s, const SurfaceRect& r) {
     return r.left >= 0 && r.top >= 0 && r.right <= s->width && r.bottom <= s->height && r.left < r.right &&
            r.top < r.bottom;
@@ -311,7 +409,7 @@ int BlitSurfaceMirrored(Surface* dst, int x, int y, Surface* src, const SurfaceR
     if (!RectInside(src, r) || !RectInside(dst, d))
         return SURFACE_INVALID_RECT;
     bool keyed = useKey && src->hasColorKey;
-    Touch(dst);
+    TouchRows(dst, d.top, d.bottom);
     const SurfaceRuns* runs = keyed ? src->runs : nullptr;
     for (int row = 0; row < h; row++) {
         const uint16_t* s = Row(src, r.top + row);
@@ -348,7 +446,7 @@ int BltSurface(Surface* dst, const SurfaceRect* dstRect, Surface* src, const Sur
     if (!RectInside(dst, d))
         return SURFACE_INVALID_RECT;
     if (fill) {
-        Touch(dst);
+        TouchRows(dst, d.top, d.bottom);
         for (int y = d.top; y < d.bottom; y++)
             for (uint16_t *p = Row(dst, y) + d.left, *e = Row(dst, y) + d.right; p < e; p++)
                 *p = fillColor;
@@ -366,7 +464,7 @@ int BltSurface(Surface* dst, const SurfaceRect* dstRect, Surface* src, const Sur
         return BlitSurface(dst, d.left, d.top, src, &r, keyed);
     if (dw == sw && dh == sh)
         return BlitSurfaceMirrored(dst, d.left, d.top, src, r, keyed);
-    Touch(dst);
+    TouchRows(dst, d.top, d.bottom);
     for (int y = 0; y < dh; y++) {
         const uint16_t* s = Row(src, r.top + int(int64_t(y) * sh / dh)) + r.left;
         uint16_t* t = Row(dst, d.top + y) + d.left;
@@ -408,7 +506,7 @@ int BlendSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* sr
     int greenMax = (1 << greenBits) - 1;
     int redShift = 5 + greenBits;
     int keep = 100 - percent;
-    Touch(dst);
+    TouchRows(dst, c.top, c.bottom);
     for (int row = c.top; row < c.bottom; row++) {
         const uint16_t* s = Row(src, r.top + row - d.top) + r.left + (c.left - d.left);
         uint16_t* t = Row(dst, row) + c.left;

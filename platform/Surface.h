@@ -31,9 +31,10 @@ struct Surface {
     uint16_t* pixels;
     bool hasColorKey;
     uint16_t colorKey;
-    bool lost;         // set by the lost-surface test hook; cleared by RestoreSurface
-    uint64_t stamp;    // new at every write or lock, unique among all surfaces: equal stamps, equal pixels
-    SurfaceRuns* runs; // from IndexSurfaceRuns; dropped by the next write
+    bool lost;                     // set by the lost-surface test hook; cleared by RestoreSurface
+    uint64_t stamp;                // new at every write or lock, unique among all surfaces: equal stamps, equal pixels
+    SurfaceRuns* runs;             // from IndexSurfaceRuns; dropped by the next write
+    int writtenTop, writtenBottom; // the rows written since SetWrittenRows, top inclusive; none when equal
 };
 
 // true: pixels are 5-5-5; false (default): 5-6-5.
@@ -50,6 +51,9 @@ void SetSurfaceColorKey(Surface* s, uint16_t key);
 // For a keyed picture whose pixels are final: records its runs of non-key pixels, so that keyed
 // blits copy whole runs. A later write or key change drops them. False without a key or memory.
 bool IndexSurfaceRuns(Surface* s);
+// The largest rectangle of non-key pixels, found by IndexSurfaceRuns where no row has two runs
+// of them: a keyed blit writes every pixel in it. False without one.
+bool SurfaceOpaqueCore(const Surface* s, SurfaceRect* core);
 int RestoreSurface(Surface* s);
 
 // Gives the pixel memory and its pitch; SURFACE_LOST when the surface needs restoring.
@@ -79,6 +83,14 @@ int BltFastSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* 
 // Blends srcRect into dst at (x, y), clipped to dst: each channel becomes
 // (src * percent + dst * (100 - percent)) / 100; the source's key pixels are left out.
 int BlendSurface(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect, int percent);
+
+// Like an unkeyed BlitSurface, but a row that dst shows already is left alone: neither written
+// nor counted among the written rows, and when none differs dst keeps its stamp. src is not dst.
+int BlitSurfaceChangedRows(Surface* dst, int x, int y, Surface* src, const SurfaceRect* srcRect);
+
+// Sets the rows counted as written (top up to bottom, clipped; none when top >= bottom): the
+// page flip, having compared two pages, keeps only the rows in which they differ.
+void SetWrittenRows(Surface* s, int top, int bottom);
 
 // Swaps the pixel storage of two surfaces of the same size; the handles stay put.
 int SwapSurfacePages(Surface* a, Surface* b);

@@ -279,13 +279,23 @@ int PlatformFlip() {
     if (!sFront || !sBack)
         return SURFACE_INVALID_PARAMS;
     // A full redraw mostly draws what is shown already: only the bands of rows that differ
-    // from the shown page are converted and copied.
+    // from the shown page are converted and copied. Rows neither page wrote since the last flip
+    // are alike and are not compared.
     SurfaceRect* bands = sFlipBands;
     int count = 0;
     sFlipBandCount = -1;
-    if (!sBack->lost && !sFront->lost) {
+    bool compared = !sBack->lost && !sFront->lost;
+    if (compared) {
         int rowPixels = sFront->pitch / 2;
-        for (int y = 0; y < SCREEN_HEIGHT; y++) {
+        int from = SCREEN_HEIGHT, to = 0;
+        const Surface* pages[2] = {sBack, sFront};
+        for (const Surface* page : pages)
+            if (page->writtenTop < page->writtenBottom) {
+                from = page->writtenTop < from ? page->writtenTop : from;
+                to = page->writtenBottom > to ? page->writtenBottom : to;
+            }
+        to = to > SCREEN_HEIGHT ? SCREEN_HEIGHT : to;
+        for (int y = from; y < to; y++) {
             if (memcmp(sBack->pixels + size_t(y) * rowPixels, sFront->pixels + size_t(y) * rowPixels,
                        SCREEN_WIDTH * 2) == 0)
                 continue;
@@ -300,7 +310,10 @@ int PlatformFlip() {
     int rc = SwapSurfacePages(sFront, sBack);
     if (rc != SURFACE_OK)
         return rc;
-    if (!sBack->lost && !sFront->lost) {
+    if (compared) {
+        // The pages now differ in the bands alone, until either is written again.
+        SetWrittenRows(sFront, 0, 0);
+        SetWrittenRows(sBack, count ? bands[0].top : 0, count ? bands[count - 1].bottom : 0);
         sFlipBandCount = count;
         sFlipStamps[0] = sFront->stamp;
         sFlipStamps[1] = sBack->stamp;

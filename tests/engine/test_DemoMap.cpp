@@ -291,9 +291,31 @@ static uint64_t PictureHash() {
 
 // The same walk through moves, overlaps, turns, picture and mark changes, shading, hidden and
 // spotted units, a moving object and scrolling, drawn after each step; the pictures after each
-// step, with only the changed objects redrawn, must be those of redrawing every object.
+// step, with only the changed objects redrawn, must be those of redrawing every object, and
+// both those of whole redraws that put every save back: what is left out under the covers is
+// never seen.
 TEST_F(DemoMapTest, RedrawingOnlyChangedObjectsGivesThePicturesOfWholeRedraws) {
-    auto walk = [this](std::vector<uint64_t>* hashes, int* untouched) {
+    // Each unit picture becomes a block over its left two thirds, so a unit turned to a mirrored
+    // facing covers other columns than it did.
+    auto cutPictures = [] {
+        for (ShapeSet& set : gUnitShapes)
+            for (uint32_t f = 0; set.frames && f < set.count; f++) {
+                Surface* s = set.frames[f].surface;
+                uint16_t* p;
+                int pitch;
+                if (!s || LockSurface(s, &p, &pitch) != SURFACE_OK)
+                    continue;
+                for (int y = 0; y < s->height; y++)
+                    for (int x = 0; x < s->width; x++) {
+                        uint16_t& pixel = p[y * (pitch / 2) + x];
+                        pixel = x >= s->width * 2 / 3 ? s->colorKey : pixel == s->colorKey ? uint16_t(0x4208) : pixel;
+                    }
+                UnlockSurface(s);
+                IndexSurfaceRuns(s);
+            }
+    };
+    auto walk = [&](std::vector<uint64_t>* hashes, int* untouched) {
+        cutPictures();
         gCurrentPlayer = 0;
         gViewSide = gPlayerTable[0].side;
         gShowStrengthMarks = 1;
@@ -326,7 +348,7 @@ TEST_F(DemoMapTest, RedrawingOnlyChangedObjectsGivesThePicturesOfWholeRedraws) {
             [] {},
             [&] { a->x = int16_t(a->x + 13); },
             [&] { a->x = int16_t(b->x + 10), a->y = int16_t(b->y + 6); }, // onto another unit
-            [&] { b->facing = int16_t((b->facing + 3) % 16); },
+            [&] { b->facing = int16_t(b->facing > 8 ? 3 : 12); },         // to or from a mirrored facing
             [] {},
             [&] { a->flags |= OBJ_MOVE_LOOK; },
             [&] { first->strength = uint8_t(first->strength > 3 ? first->strength - 2 : 9); },
@@ -356,18 +378,27 @@ TEST_F(DemoMapTest, RedrawingOnlyChangedObjectsGivesThePicturesOfWholeRedraws) {
         }
         gFogOfWar = 0;
     };
-    std::vector<uint64_t> skipping, whole;
-    int untouched = 0, untouchedWhole = 0;
+    // The reference puts back every save whole, the pixels that the draw covers again too.
+    std::vector<uint64_t> skipping, whole, reference;
+    int untouched = 0, untouchedWhole = 0, untouchedReference = 0;
     gRedrawOnlyChanged = true;
     walk(&skipping, &untouched);
     TearDown();
     SetUp();
     gRedrawOnlyChanged = false;
     walk(&whole, &untouchedWhole);
+    TearDown();
+    SetUp();
+    gLeaveOutCovered = false;
+    walk(&reference, &untouchedReference);
+    gLeaveOutCovered = true;
     gRedrawOnlyChanged = true;
-    ASSERT_EQ(skipping.size(), whole.size());
-    for (size_t i = 0; i < whole.size(); i++)
-        EXPECT_EQ(skipping[i], whole[i]) << "after step " << i;
+    ASSERT_EQ(skipping.size(), reference.size());
+    ASSERT_EQ(whole.size(), reference.size());
+    for (size_t i = 0; i < reference.size(); i++) {
+        EXPECT_EQ(skipping[i], reference[i]) << "after step " << i;
+        EXPECT_EQ(whole[i], reference[i]) << "after step " << i;
+    }
     EXPECT_GE(untouched, 3) << "redraws with nothing changed left the map alone";
     EXPECT_EQ(untouchedWhole, 0);
 }

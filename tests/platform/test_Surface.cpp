@@ -223,3 +223,76 @@ TEST(Surface, WritesRenewTheStampAndDropTheRuns) {
     FreeSurface(pic);
     FreeSurface(dst);
 }
+
+// The opaque core: the largest rectangle of non-key pixels where no row has two runs, and none
+// where one has, where all is key, or once the picture is written.
+TEST(Surface, TheOpaqueCoreIsTheLargestRectangleOfPixelsAKeyedBlitWrites) {
+    struct Case {
+        const char* name;
+        uint16_t (*pattern)(int x, int y);
+        bool found;
+        SurfaceRect core;
+    };
+    const uint16_t K = 0xF81F;
+    const Case cases[] = {
+        {"a block in a keyed rim",
+         [](int x, int y) -> uint16_t { return x < 2 || x > 7 || y < 1 || y > 4 ? K : 1; },
+         true,
+         {2, 1, 8, 5}},
+        {"a staircase: of the rectangles of 20 pixels, the first from the top",
+         [](int x, int y) -> uint16_t { return x < 9 - y ? K : 1; },
+         true,
+         {6, 3, 10, 8}},
+        {"all opaque", [](int, int) -> uint16_t { return 3; }, true, {0, 0, 10, 8}},
+        {"a row with two runs", [](int x, int y) -> uint16_t { return y == 3 && x == 5 ? K : 1; }, false, {}},
+        {"all key", [](int, int) -> uint16_t { return K; }, false, {}},
+    };
+    for (const Case& c : cases) {
+        Surface* s = Picture(10, 8, c.pattern);
+        SurfaceRect core = {};
+        EXPECT_FALSE(SurfaceOpaqueCore(s, &core)) << c.name << ": not indexed";
+        ASSERT_TRUE(IndexSurfaceRuns(s)) << c.name;
+        ASSERT_EQ(SurfaceOpaqueCore(s, &core), c.found) << c.name;
+        if (c.found) {
+            EXPECT_EQ(core.left, c.core.left) << c.name;
+            EXPECT_EQ(core.top, c.core.top) << c.name;
+            EXPECT_EQ(core.right, c.core.right) << c.name;
+            EXPECT_EQ(core.bottom, c.core.bottom) << c.name;
+            FillSurface(s, nullptr, K);
+            EXPECT_FALSE(SurfaceOpaqueCore(s, &core)) << c.name << ": dropped by a write";
+        }
+        FreeSurface(s);
+    }
+}
+
+// The rows a surface counts as written, and the copy that leaves alone the rows shown already.
+TEST(Surface, TheChangedRowsCopyWritesAndCountsOnlyTheRowsThatDiffer) {
+    Surface* src = Picture(6, 6, [](int x, int y) -> uint16_t { return uint16_t(10 * y + x); });
+    Surface* dst = CreateSurface(8, 8);
+    EXPECT_EQ(dst->writtenTop, 0);
+    EXPECT_EQ(dst->writtenBottom, 8) << "a new surface matches nothing";
+    ASSERT_EQ(BlitSurface(dst, 1, 1, src, nullptr, false), SURFACE_OK);
+    SetWrittenRows(dst, 0, 0);
+    uint64_t stamp = dst->stamp;
+    ASSERT_EQ(BlitSurfaceChangedRows(dst, 1, 1, src, nullptr), SURFACE_OK);
+    EXPECT_EQ(dst->stamp, stamp) << "nothing differed";
+    EXPECT_GE(dst->writtenTop, dst->writtenBottom);
+    src->pixels[2 * (src->pitch / 2) + 3] = 99; // rows 2 and 4 of the source change
+    src->pixels[4 * (src->pitch / 2) + 0] = 98;
+    ASSERT_EQ(BlitSurfaceChangedRows(dst, 1, 1, src, nullptr), SURFACE_OK);
+    EXPECT_NE(dst->stamp, stamp);
+    EXPECT_EQ(At(dst, 4, 3), 99);
+    EXPECT_EQ(At(dst, 1, 5), 98);
+    EXPECT_EQ(dst->writtenTop, 3);
+    EXPECT_EQ(dst->writtenBottom, 6);
+    SetWrittenRows(dst, 0, 0);
+    SurfaceRect band = {0, 6, 8, 7};
+    ASSERT_EQ(FillSurface(dst, &band, 7), SURFACE_OK);
+    EXPECT_EQ(dst->writtenTop, 6);
+    EXPECT_EQ(dst->writtenBottom, 7) << "a fill counts its own rows";
+    ASSERT_EQ(BlitSurface(dst, 0, -4, src, nullptr, false), SURFACE_OK);
+    EXPECT_EQ(dst->writtenTop, 0) << "clipped rows are not counted";
+    EXPECT_EQ(BlitSurfaceChangedRows(dst, 0, 0, dst, nullptr), SURFACE_INVALID_PARAMS);
+    FreeSurface(src);
+    FreeSurface(dst);
+}
