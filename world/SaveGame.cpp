@@ -462,16 +462,16 @@ static void CommitSaveImage(bool email) {
     ClearMoveMap();
     for (int b = 0; b < 3; b++) {
         char** table = gTextTables[SAVED_TEXT_TABLES[b]];
-        // Most entries are empty: eight are looked at together, one by one only where any is held.
+        // Most entries are empty: eight are compared at once with empty ones, one by one only where any is held.
+        static char* const NO_TEXTS[8] = {};
         static_assert(TEXT_TABLE_SIZE % 8 == 0);
         for (int i = 0; i < TEXT_TABLE_SIZE; i += 8) {
-            uintptr_t held = 0;
-            for (int k = 0; k < 8; k++)
-                held |= uintptr_t(table[i + k]);
-            for (int k = 0; held && k < 8; k++)
-                if (table[i + k]) {
-                    TrackedFree(table[i + k]);
-                    table[i + k] = nullptr;
+            if (memcmp(table + i, NO_TEXTS, sizeof NO_TEXTS) == 0)
+                continue;
+            for (int k = i; k < i + 8; k++)
+                if (table[k]) {
+                    TrackedFree(table[k]);
+                    table[k] = nullptr;
                 }
         }
         // The staged tables are handed over whole only when a text was read into them.
