@@ -10,7 +10,9 @@
 
 Dossier gDossierTable[4];
 
-void ReadDossier(ByteReader& r, Dossier& d) {
+void ReadDossier(ByteReader& from, Dossier& d) {
+    uint8_t image[DOSSIER_IMAGE_SIZE];
+    ByteReader r = TakeRecord(from, image, sizeof image);
     ReadBytes(r, d.commander, sizeof d.commander);
     d.commander[DOSSIER_NAME_SIZE - 1] = 0;
     SkipBytes(r, DOSSIER_OFF_NATION - DOSSIER_NAME_SIZE);

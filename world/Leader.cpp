@@ -26,7 +26,9 @@ const uint8_t gLeaderClassPower[CLASS_COUNT] = {
     LEADER_CLASS_POWER_NO_SUPREMACY_CUT,
 };
 
-void ReadLeaderImage(ByteReader& r, Leader& l) {
+void ReadLeaderImage(ByteReader& from, Leader& l) {
+    uint8_t image[LEADER_IMAGE_SIZE];
+    ByteReader r = TakeRecord(from, image, sizeof image);
     l.flags = ReadU16(r);
     ReadBytes(r, l.zero, sizeof l.zero);
     l.nameIndex = ReadI16(r);

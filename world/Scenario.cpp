@@ -30,7 +30,9 @@ constexpr size_t SCENARIO_FILE_CAPACITY =
     SCENARIO_HEADER_SIZE + size_t(MAX_PLAYERS) * 2 * UNITS_PER_PLAYER * UNIT_IMAGE_SIZE;
 static uint8_t sFileBuffer[SCENARIO_FILE_CAPACITY + 1];
 
-void ReadPlayerSetup(ByteReader& r, PlayerSetup& s) {
+void ReadPlayerSetup(ByteReader& from, PlayerSetup& s) {
+    uint8_t image[PLAYER_SETUP_SIZE];
+    ByteReader r = TakeRecord(from, image, sizeof image);
     ReadBytes(r, s.nations, sizeof s.nations);
     s.aiStance = ReadU8(r);
     s.airTransports = ReadU8(r);

@@ -96,7 +96,9 @@ const ClimateEntry gClimateTable[CLIMATE_ZONES][12] = {
 
 static const int DAYS_PER_MONTH[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-void ReadPlayerSlot(ByteReader& r, PlayerSlot& s) {
+void ReadPlayerSlot(ByteReader& from, PlayerSlot& s) {
+    uint8_t image[PLAYER_SLOT_SIZE];
+    ByteReader r = TakeRecord(from, image, sizeof image);
     s.playing = ReadI8(r);
     s.done = ReadU8(r);
     s.computer = ReadU8(r);
