@@ -112,12 +112,6 @@ void WriteEquipImage(ByteWriter& w, const EquipRecord& e) {
     WriteBytes(w, e.reserved3, sizeof e.reserved3);
 }
 
-EquipRecord* GetEquipRecord(int index) {
-    if (index < 0 || index >= MAX_EQUIP)
-        return nullptr;
-    return &gEquipTable[index];
-}
-
 static void CopyName(const char* field, char* out) {
     size_t n = strnlen(field, ICON_NAME_LEN);
     memcpy(out, field, n);

@@ -196,8 +196,10 @@ extern uint16_t gEquipCount;                        // records in the file: high
 extern int16_t gAirTransportByNation[NATION_COUNT]; // last Airtrans of each nation
 extern int16_t gSeaTransportByNation[NATION_COUNT]; // last Sea Trans of each nation
 
-// The record at index, or nullptr for an index of MAX_EQUIP or more.
-EquipRecord* GetEquipRecord(int index);
+// The record at index, or nullptr for an index of MAX_EQUIP or more. Inline: a load asks it for each unit.
+inline EquipRecord* GetEquipRecord(int index) {
+    return index < 0 || index >= MAX_EQUIP ? nullptr : &gEquipTable[index];
+}
 // The record's class, 0 without a record.
 inline int EquipClass(const EquipRecord* e) { return e ? e->equipClass : 0; }
 // Fighters, tactical bombers, helicopters and air transports: the classes that fly.

@@ -144,12 +144,6 @@ bool ValidateUnitImage(Unit& u) {
     return true;
 }
 
-Unit* GetUnitPtr(int player, int index) {
-    if (uint8_t(player) >= MAX_PLAYERS || index < 0 || index >= UNITS_PER_PLAYER)
-        return nullptr;
-    return &gUnitTable[uint8_t(player)][index];
-}
-
 int FindFreeUnitSlot(int player) {
     if (player < 0 || player >= MAX_PLAYERS)
         return -1;
@@ -177,7 +171,7 @@ static uint8_t FullAmmo(const Unit& u) {
 }
 
 // Creates the unit's screen object, sized by frame 0 of its picture set.
-static bool CreateUnitObject(Unit& u, int* pictureWidth, int* pictureHeight) {
+static inline bool CreateUnitObject(Unit& u, int* pictureWidth, int* pictureHeight) {
     HookPictureFrameSize(u.equipment->picture, 0, pictureWidth, pictureHeight);
     int w = *pictureWidth < MIN_OBJECT_WIDTH ? MIN_OBJECT_WIDTH : *pictureWidth;
     int h = *pictureHeight < MIN_OBJECT_HEIGHT ? MIN_OBJECT_HEIGHT : *pictureHeight;
@@ -282,7 +276,7 @@ bool InitCheckedUnit(int player, int index, bool restored) {
 
 // The unit leaves the table (unit may be a copy of t): its leader is freed and, with effects, the
 // side's loss is counted. Its screen object stays for the redraw that takes it off the map.
-static void TakeUnitOff(Unit* unit, Unit& t, bool withEffects) {
+static inline void TakeUnitOff(Unit* unit, Unit& t, bool withEffects) {
     int player = unit->player;
     int index = unit->unitIx;
     uint8_t side = unit->side;

@@ -162,8 +162,13 @@ struct ArmyRow {
 };
 extern ArmyRow gCreateArmyList[MAX_PLAYERS][UNITS_PER_PLAYER];
 
-// The record of (player, index) whatever its status; nullptr outside the table.
-Unit* GetUnitPtr(int player, int index);
+// The record of (player, index) whatever its status; nullptr outside the table. Inline: the rules
+// look units up all the time, a load for each unit it places.
+inline Unit* GetUnitPtr(int player, int index) {
+    if (uint8_t(player) >= MAX_PLAYERS || index < 0 || index >= UNITS_PER_PLAYER)
+        return nullptr;
+    return &gUnitTable[uint8_t(player)][index];
+}
 // Lowest free slot of player, zeroed; -1 when all are used.
 int FindFreeUnitSlot(int player);
 // wanted when it is a free slot (not zeroed), else FindFreeUnitSlot; -1 for a bad player.

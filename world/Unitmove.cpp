@@ -101,7 +101,7 @@ void ClearMoveMap() { memset(gMoveMap, 0xFF, sizeof gMoveMap); }
 
 static bool OnMapUnit(const Unit& u) { return u.status == UNIT_ON_MAP && InGrid(u.col, u.row); }
 
-static void RecordOccupant(const Unit& u) {
+static inline void RecordOccupant(const Unit& u) {
     MoveCell& c = gMoveMap[u.row][u.col];
     if (UnitFlies(&u)) {
         c.airPlayer = u.player;
