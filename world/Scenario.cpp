@@ -162,8 +162,9 @@ template <typename T> static void Repair(T& value, int low, int high, int fallba
 
 // Which fields of a hex's flags lie out of range.
 static bool BadNation(uint32_t f) { return (f & HEX_NATION_MASK) >= uint32_t(NATION_COUNT); }
-static bool BadOwner(uint32_t f) { return ((f & HEX_OWNER_MASK) >> HEX_OWNER_SHIFT) > uint32_t(MAX_PLAYERS); }
-static bool BadDeploy(uint32_t f) { return ((f & HEX_DEPLOY_MASK) >> HEX_DEPLOY_SHIFT) > uint32_t(MAX_PLAYERS); }
+// The fields are compared in place, unshifted: the header check asks this of every hex.
+static bool BadOwner(uint32_t f) { return (f & HEX_OWNER_MASK) > uint32_t(MAX_PLAYERS) << HEX_OWNER_SHIFT; }
+static bool BadDeploy(uint32_t f) { return (f & HEX_DEPLOY_MASK) > uint32_t(MAX_PLAYERS) << HEX_DEPLOY_SHIFT; }
 
 bool ValidateHeader(ScenarioHeader& h, const char* file) {
     for (int p = 0; p < MAX_PLAYERS; p++) {

@@ -156,14 +156,6 @@ int FindFreeUnitSlot(int player) {
     return -1;
 }
 
-int ChooseUnitSlot(int player, int wanted) {
-    if (player < 0 || player >= MAX_PLAYERS)
-        return -1;
-    if (wanted >= 0 && wanted < UNITS_PER_PLAYER && gUnitTable[player][wanted].status == UNIT_FREE)
-        return wanted;
-    return FindFreeUnitSlot(player);
-}
-
 // A full load in half shots; the byte saturates rather than wrapping for huge magazines.
 static uint8_t FullAmmo(const Unit& u) {
     int half = 2 * GetUnitMaxAmmo(&u);

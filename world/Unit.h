@@ -171,8 +171,15 @@ inline Unit* GetUnitPtr(int player, int index) {
 }
 // Lowest free slot of player, zeroed; -1 when all are used.
 int FindFreeUnitSlot(int player);
-// wanted when it is a free slot (not zeroed), else FindFreeUnitSlot; -1 for a bad player.
-int ChooseUnitSlot(int player, int wanted);
+// wanted when it is a free slot (not zeroed), else FindFreeUnitSlot; -1 for a bad player. Inline: a load
+// asks it for each unit.
+inline int ChooseUnitSlot(int player, int wanted) {
+    if (player < 0 || player >= MAX_PLAYERS)
+        return -1;
+    if (wanted >= 0 && wanted < UNITS_PER_PLAYER && gUnitTable[player][wanted].status == UNIT_FREE)
+        return wanted;
+    return FindFreeUnitSlot(player);
+}
 // A new unit off the map; its index, or -1 when no slot or screen object is free.
 int AddNewUnit(NewUnitSpec spec);
 // Completes a record that a loader copied into (player, index); restored = from a saved game.
