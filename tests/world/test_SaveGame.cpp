@@ -322,6 +322,40 @@ TEST_F(SaveGameTest, BlocksSitAtTheirOffsets) {
     EXPECT_EQ(Image(), again);
 }
 
+// The load looks at the old texts eight entries at a time: texts at either end of those runs go as
+// well as any other. The file holds no texts, so a text left behind would stay in its table.
+TEST_F(SaveGameTest, ALoadDropsEveryTextTheGameHeldWhereverItStands) {
+    PlayDemo(1);
+    FreeScenarioText();
+    for (char*& t : gTextTables[TEXT_UNIT_NAMES]) {
+        TrackedFree(t);
+        t = nullptr;
+    }
+    std::string path = Save("game.sav");
+    ASSERT_TRUE(SaveGame(path.c_str(), false, false));
+    ASSERT_TRUE(LoadGameFile(path.c_str(), false));
+    auto tables = [] {
+        std::vector<std::string> texts;
+        for (int table : {TEXT_SCENARIO, TEXT_SCENARIO_UNIT_NAMES, TEXT_UNIT_NAMES})
+            for (const char* t : gTextTables[table])
+                texts.push_back(t ? t : "-");
+        return texts;
+    };
+    std::vector<std::string> loaded = tables();
+    int strays = 0;
+    for (int table : {TEXT_SCENARIO, TEXT_SCENARIO_UNIT_NAMES, TEXT_UNIT_NAMES})
+        for (int i : {0, 7, 8, 15, 16, 992, TEXT_TABLE_SIZE - 1})
+            if (!gTextTables[table][i]) {
+                gTextTables[table][i] = static_cast<char*>(TrackedCalloc(6, 1, __LINE__, __FILE__));
+                strcpy(gTextTables[table][i], "stray");
+                strays++;
+            }
+    ASSERT_GT(strays, 15);
+    ASSERT_TRUE(LoadGameFile(path.c_str(), false));
+    EXPECT_EQ(tables(), loaded);
+    EXPECT_EQ(loaded, std::vector<std::string>(3 * TEXT_TABLE_SIZE, "-"));
+}
+
 TEST_F(SaveGameTest, AUnitWhoseSavedIndexIsTakenGoesToTheFirstFreeSlot) {
     ASSERT_TRUE(WriteFixtureScenario(root, "fix.scn", 6, 12, 4, 1942, 1));
     ASSERT_TRUE(DriverLoadScenario(root, "fix.scn"));
