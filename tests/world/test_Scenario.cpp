@@ -94,7 +94,21 @@ TEST(ScenarioHeaderCheck, OutOfRangeValuesAreResetAndBadCountsRefused) {
     h.hexes[0][0].flags = (7u << HEX_OWNER_SHIFT) | (7u << HEX_DEPLOY_SHIFT) | 31u | HEX_VICTORY;
     h.hexes[0][1].name = 5000;
     h.hexes[0][2].name = 1000; // names entry 999, the last one
+    // Each field of a hex alone out of range, and each at its highest sound value.
+    const uint32_t owner = 3u << HEX_OWNER_SHIFT, deploy = 2u << HEX_DEPLOY_SHIFT;
+    const struct {
+        uint32_t flags, repaired;
+    } hexes[] = {
+        {owner | deploy | 21u, owner | deploy},
+        {5u << HEX_OWNER_SHIFT | deploy | 20u, deploy | 20u},
+        {owner | 5u << HEX_DEPLOY_SHIFT | 20u, owner | 20u},
+        {4u << HEX_OWNER_SHIFT | 4u << HEX_DEPLOY_SHIFT | 20u, 4u << HEX_OWNER_SHIFT | 4u << HEX_DEPLOY_SHIFT | 20u},
+    };
+    for (int i = 0; i < 4; i++)
+        h.hexes[1][i].flags = hexes[i].flags;
     ASSERT_TRUE(ValidateHeader(h));
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(h.hexes[1][i].flags, hexes[i].repaired) << i;
     EXPECT_EQ(h.title, -1);
     EXPECT_EQ(h.sky, 0);
     EXPECT_EQ(h.latitude, 4);
