@@ -189,7 +189,7 @@ bool ValidateHeader(ScenarioHeader& h, const char* file) {
     for (auto& row : h.hexes) {
         for (HexCell& c : row) {
             uint32_t f = c.flags;
-            // Nearly every hex is sound: one test tells it, and only a faulty one is taken apart.
+            // Nearly every hex is sound: it is passed after four tests; only a faulty one is taken apart.
             if (!BadNation(f) && !BadOwner(f) && !BadDeploy(f) && c.name <= TEXT_TABLE_SIZE)
                 continue;
             if (BadNation(f))
