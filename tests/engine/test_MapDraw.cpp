@@ -358,6 +358,97 @@ TEST_F(MapDrawTest, AWholeRedrawOfCrowdedObjectsGivesThePictureOfDrawingThemOneB
     }
 }
 
+// Sixty effects of three pictures (an opaque block in a keyed rim, one full of holes, one
+// opaque to its edges), some blended, crowded together and changed at random step after step:
+// redraws of the changed ones and whole redraws, both leaving out what opaque pictures cover,
+// give after every step the map and saves of whole redraws that put every save back.
+TEST_F(MapDrawTest, RandomRedrawsLeavingOutTheCoveredGiveThePicturesOfPuttingEverySaveBack) {
+    const int W = 24, H = 16;
+    std::vector<uint16_t> pixels(3 * W * H);
+    for (int f = 0; f < 3; f++)
+        for (int i = 0; i < W * H; i++) {
+            int x = i % W, y = i / W;
+            bool key = f == 0   ? x < 3 || x > 19 || y < 2 || (y > 12 && x < 9)
+                       : f == 1 ? (x * 7 + y * 3) % 5 == 0
+                                : false;
+            pixels[f * W * H + i] = key ? SHAPE_FILE_KEY : uint16_t(0x1000 * (f + 1) + 13 * i);
+        }
+    ShapeImage images[3] = {{W, H, 0, 0, W, H, pixels.data(), false},
+                            {W, H, 0, 0, W, H, pixels.data() + W * H, false},
+                            {W, H, 0, 0, W, H, pixels.data() + 2 * W * H, false}};
+    size_t size = 0;
+    uint8_t* file = EncodeShapeSet(images, 3, &size);
+    ShapeSet set = {0, nullptr};
+    ASSERT_TRUE(file && LoadShapeSet(file, size, &set));
+    TrackedFree(file);
+    ShadingHook hook = gShadingHook;
+    gShadingHook = nullptr;
+    auto run = [&](bool onlyChanged, bool leaveOut, std::vector<uint64_t>* hashes) {
+        ClearMapObjects();
+        gRedrawOnlyChanged = onlyChanged;
+        gLeaveOutCovered = leaveOut;
+        for (int y = 0; y < 400; y++)
+            for (int x = 0; x < 400; x++)
+                At(gMapSurface, x, y) = uint16_t(x * 3 + y * 5);
+        uint32_t seed = 12345;
+        auto next = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % uint32_t(n));
+        };
+        int ob[60];
+        for (int k = 0; k < 60; k++) {
+            ob[k] = CreateMapObject(W + 1, H + 1);
+            ASSERT_GE(ob[k], 0);
+            MapObject& o = gMapObjects[ob[k]];
+            o.kind = OBJECT_EFFECT;
+            o.effectSet = &set;
+            o.picture = int16_t(next(3));
+            o.halfWidth = W / 2, o.halfHeight = H / 2;
+            o.x = int16_t(20 + next(160)), o.y = int16_t(20 + next(120));
+            if (next(6) == 0)
+                o.flags |= OBJ_BLENDED;
+        }
+        for (int step = 0; step < 40; step++) {
+            for (int change = next(4); change > 0; change--) {
+                MapObject& o = gMapObjects[ob[next(60)]];
+                switch (next(4)) {
+                case 0: o.x = int16_t(o.x + next(9) - 4), o.y = int16_t(o.y + next(7) - 3); break;
+                case 1: o.picture = int16_t(next(3)); break;
+                case 2: o.flags ^= OBJ_BLENDED; break;
+                default: o.x = int16_t(20 + next(160)), o.y = int16_t(20 + next(120)); break;
+                }
+            }
+            RedrawMapObjects(false, false);
+            uint64_t h = 1469598103934665603ull;
+            auto add = [&h](const Surface* s, int width, int height) {
+                for (int y = 0; y < height; y++)
+                    for (int x = 0; x < width; x++)
+                        h = (h ^ s->pixels[y * (s->pitch / 2) + x]) * 1099511628211ull;
+            };
+            add(gMapSurface, 400, 400);
+            for (const MapObject& o : gMapObjects)
+                if ((o.flags & OBJ_ALLOCATED) && o.save)
+                    add(o.save, o.save->width, o.save->height);
+            hashes->push_back(h);
+        }
+    };
+    std::vector<uint64_t> reference, changed, whole;
+    run(false, false, &reference);
+    run(true, true, &changed);
+    run(false, true, &whole);
+    gRedrawOnlyChanged = true;
+    gLeaveOutCovered = true;
+    ASSERT_EQ(changed.size(), reference.size());
+    ASSERT_EQ(whole.size(), reference.size());
+    for (size_t i = 0; i < reference.size(); i++) {
+        EXPECT_EQ(changed[i], reference[i]) << "changed ones, after step " << i;
+        EXPECT_EQ(whole[i], reference[i]) << "whole, after step " << i;
+    }
+    gShadingHook = hook;
+    ClearMapObjects();
+    FreeShapeSet(&set);
+}
+
 TEST_F(MapDrawTest, ObjectsRunOutCleanly) {
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
         ASSERT_GE(CreateMapObject(4, 4), 0);
