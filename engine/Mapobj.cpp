@@ -307,6 +307,19 @@ static int ChooseUnitParts(const MapObject* o, const Unit* u, int set, int halfW
     return n;
 }
 
+// The parts a unit object's draw would show now with its anchor where it stands; -1 when it has no
+// picture to show (not a unit, no equipment, no set loaded).
+static int UnitPartsNow(const MapObject& o, UnitPart* parts) {
+    const Unit* u = ObjectUnit(&o);
+    int set = u && u->equipment ? UnitPictureSet(&o, u) : -1;
+    if (set < 0)
+        return -1;
+    // The draw takes the set's size before it draws.
+    int16_t halfWidth, halfHeight;
+    PictureHalfSize(&o, set, &halfWidth, &halfHeight);
+    return ChooseUnitParts(&o, u, set, halfWidth, halfHeight, o.x, o.y, parts);
+}
+
 // Draws a unit's sprite and marks with its anchor at (x, y) of target.
 static bool DrawUnitAt(const DrawTarget* t, MapObject* o, const Unit* u, int x, int y) {
     if (!u->equipment || !SetUnitPicture(o, u))
@@ -444,13 +457,8 @@ static void TakeLook(int i, ObjectLook* k) {
     }
     if (!(o.flags & OBJ_DRAWN))
         return;
-    const Unit* u = ObjectUnit(&o);
-    int set = o.kind == OBJECT_UNIT && u && u->equipment ? UnitPictureSet(&o, u) : -1;
-    if (set >= 0) {
-        // The draw takes the set's size before it draws.
-        int16_t halfWidth, halfHeight;
-        PictureHalfSize(&o, set, &halfWidth, &halfHeight);
-        int n = ChooseUnitParts(&o, u, set, halfWidth, halfHeight, o.x, o.y, k->parts);
+    int n = UnitPartsNow(o, k->parts);
+    if (n >= 0) {
         for (int p = 0; p < n; p++) {
             const UnitPart& part = k->parts[p];
             JoinPicture(k->area, part.set, part.frame, part.x, part.y);
@@ -483,14 +491,8 @@ static bool CoverOf(const MapObject& o, int32_t* box) {
             return false;
         set = o.effectSet, frame = o.picture, x = o.x, y = o.y;
     } else {
-        const Unit* u = ObjectUnit(&o);
-        int shown = u && u->equipment ? UnitPictureSet(&o, u) : -1;
-        if (shown < 0)
-            return false;
-        int16_t halfWidth, halfHeight;
-        PictureHalfSize(&o, shown, &halfWidth, &halfHeight);
         UnitPart parts[UNIT_PART_MAX];
-        int n = ChooseUnitParts(&o, u, shown, halfWidth, halfHeight, o.x, o.y, parts);
+        int n = UnitPartsNow(o, parts);
         for (int p = 0; p < n; p++)
             if (parts[p].blit) {
                 set = parts[p].set, frame = parts[p].frame, x = parts[p].x, y = parts[p].y;
@@ -510,11 +512,11 @@ static bool CoverOf(const MapObject& o, int32_t* box) {
     return true;
 }
 
-// The covers of the objects drawn, when the saves taken[] marks are taken before the draw; none
-// when more saves are taken than are worth checking against.
 bool gLeaveOutCovered = true;
 
-static int CollectCovers(const bool* taken) {
+// The covers of the objects drawn (of those near[] picks, when given), when the saves taken[]
+// marks are taken before the draw; none when more saves are taken than are worth checking against.
+static int CollectCovers(const bool* taken, const bool* near) {
     if (!gLeaveOutCovered)
         return 0;
     enum { TAKES_MAX = 16 };
@@ -532,8 +534,8 @@ static int CollectCovers(const bool* taken) {
         t[0] = x, t[1] = y, t[2] = x + o.saveWidth, t[3] = y + o.saveHeight;
     }
     int n = 0;
-    for (const MapObject& o : gMapObjects) {
-        if (!(o.flags & OBJ_DRAWN) || !CoverOf(o, sCovers[n]))
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        if (!(gMapObjects[i].flags & OBJ_DRAWN) || (near && !near[i]) || !CoverOf(gMapObjects[i], sCovers[n]))
             continue;
         bool meetsTake = false;
         for (int k = 0; k < nTakes && !meetsTake; k++)
@@ -635,7 +637,14 @@ static bool RedrawChangedObjects() {
             AddDamage(sLooks[i].area);
             AddDamage(now[i].area);
         }
-    int coverCount = CollectCovers(redo);
+    // Only the objects reaching into the damage can cover any of it.
+    static bool near[MAP_OBJECT_COUNT];
+    for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
+        near[i] = false;
+        for (int k = 0; k < sDamageCount && !near[i]; k++)
+            near[i] = AreasMeet(now[i].area, sDamage[k]);
+    }
+    int coverCount = CollectCovers(redo, near);
     for (int k = 0; k < sDamageCount; k++)
         PutBackBareMap(sDamage[k], sCovers, coverCount);
     for (int i = 0; i < MAP_OBJECT_COUNT; i++) {
@@ -679,7 +688,7 @@ void RedrawMapObjects(bool keepBackgrounds, bool runShadingHook) {
         int covers = 0;
         if (!shading) {
             MarkDrawnObjects();
-            covers = WholeRedrawRetakes(taken) ? CollectCovers(taken) : 0;
+            covers = WholeRedrawRetakes(taken) ? CollectCovers(taken, nullptr) : 0;
         }
         RestoreBackgrounds(sCovers, covers);
     }

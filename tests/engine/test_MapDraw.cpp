@@ -43,6 +43,20 @@ protected:
         ReleaseDisplaySurfaces();
     }
     static uint16_t& At(Surface* s, int x, int y) { return s->pixels[y * (s->pitch / 2) + x]; }
+    // A hash of the map's top left width x height pixels and of every object's save.
+    static uint64_t MapAndSavesHash(int width, int height) {
+        uint64_t h = 1469598103934665603ull;
+        auto add = [&h](Surface* s, int w, int hh) {
+            for (int y = 0; y < hh; y++)
+                for (int x = 0; x < w; x++)
+                    h = (h ^ At(s, x, y)) * 1099511628211ull;
+        };
+        add(gMapSurface, width, height);
+        for (const MapObject& o : gMapObjects)
+            if ((o.flags & OBJ_ALLOCATED) && o.save)
+                add(o.save, o.save->width, o.save->height);
+        return h;
+    }
 };
 
 TEST_F(MapDrawTest, PieceNamesFollowTheNumber) {
@@ -260,17 +274,7 @@ TEST_F(MapDrawTest, RedrawingOnlyChangedEffectsGivesTheMapOfWholeRedraws) {
             uint64_t stamp = gMapSurface->stamp;
             RedrawMapObjects(false, false);
             *untouched += gMapSurface->stamp == stamp;
-            uint64_t h = 1469598103934665603ull;
-            auto add = [&h](const Surface* s) {
-                const uint16_t* p = s->pixels;
-                for (size_t i = 0, n = size_t(s->height) * (s->pitch / 2); i < n; i++)
-                    h = (h ^ p[i]) * 1099511628211ull;
-            };
-            add(gMapSurface);
-            for (const MapObject& o : gMapObjects)
-                if ((o.flags & OBJ_ALLOCATED) && o.save)
-                    add(o.save);
-            hashes->push_back(h);
+            hashes->push_back(MapAndSavesHash(gMapSurface->width, gMapSurface->height));
         }
     };
     std::vector<uint64_t> changed, whole;
@@ -419,17 +423,7 @@ TEST_F(MapDrawTest, RandomRedrawsLeavingOutTheCoveredGiveThePicturesOfPuttingEve
                 }
             }
             RedrawMapObjects(false, false);
-            uint64_t h = 1469598103934665603ull;
-            auto add = [&h](const Surface* s, int width, int height) {
-                for (int y = 0; y < height; y++)
-                    for (int x = 0; x < width; x++)
-                        h = (h ^ s->pixels[y * (s->pitch / 2) + x]) * 1099511628211ull;
-            };
-            add(gMapSurface, 400, 400);
-            for (const MapObject& o : gMapObjects)
-                if ((o.flags & OBJ_ALLOCATED) && o.save)
-                    add(o.save, o.save->width, o.save->height);
-            hashes->push_back(h);
+            hashes->push_back(MapAndSavesHash(400, 400));
         }
     };
     std::vector<uint64_t> reference, changed, whole;
