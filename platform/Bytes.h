@@ -39,6 +39,13 @@ inline bool TakeBytes(ByteReader& r, void* out, size_t n) {
     return true;
 }
 
+// A field at a fixed offset of an image already known to hold it: a check that needs a few of a
+// record's fields reads them in place.
+inline uint16_t PeekU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+inline uint32_t PeekU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 inline uint8_t ReadU8(ByteReader& r) {
     uint8_t b[1];
     TakeBytes(r, b, 1);
@@ -47,12 +54,12 @@ inline uint8_t ReadU8(ByteReader& r) {
 inline uint16_t ReadU16(ByteReader& r) {
     uint8_t b[2];
     TakeBytes(r, b, 2);
-    return uint16_t(b[0] | b[1] << 8);
+    return PeekU16(b);
 }
 inline uint32_t ReadU32(ByteReader& r) {
     uint8_t b[4];
     TakeBytes(r, b, 4);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return PeekU32(b);
 }
 inline int8_t ReadI8(ByteReader& r) { return int8_t(ReadU8(r)); }
 inline int16_t ReadI16(ByteReader& r) { return int16_t(ReadU16(r)); }

@@ -92,19 +92,7 @@ void ReadyForPlacement(Unit* unit) {
     ResetMovePoints(unit);
 }
 
-bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool spot) {
-    // A forced placement (a unit loaded from a file) may come before its map is loaded,
-    // so it is held only to the fixed table bounds.
-    bool onTable = col >= 0 && col < MAP_COLUMNS && row >= 0 && row < MAP_ROWS;
-    if (!unit || unit->status == UNIT_FREE || !unit->equipment || !(force ? onTable : IsHexOnMap(col, row)) ||
-        !GetUnitPtr(unit->player, unit->unitIx)) {
-        DebugPrint("ERROR PlaceUnit refused %d,%d \n", col, row);
-        return false;
-    }
-    if (!force && !CanPlaceUnit(col, row, unit)) {
-        DebugPrint("ERROR PlaceUnit Failed \n");
-        return false;
-    }
+void PutUnitOnHex(int col, int row, Unit* unit) {
     int x, y, w, h;
     HexToMapPixel(col, row, &x, &y);
     HookPictureFrameSize(unit->equipment->picture, 4, &w, &h);
@@ -124,6 +112,22 @@ bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool sp
         cell.groundPlayer = unit->player;
         cell.groundUnit = uint8_t(unit->unitIx);
     }
+}
+
+bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool spot) {
+    // A forced placement (a unit loaded from a file) may come before its map is loaded,
+    // so it is held only to the fixed table bounds.
+    bool onTable = col >= 0 && col < MAP_COLUMNS && row >= 0 && row < MAP_ROWS;
+    if (!unit || unit->status == UNIT_FREE || !unit->equipment || !(force ? onTable : IsHexOnMap(col, row)) ||
+        !GetUnitPtr(unit->player, unit->unitIx)) {
+        DebugPrint("ERROR PlaceUnit refused %d,%d \n", col, row);
+        return false;
+    }
+    if (!force && !CanPlaceUnit(col, row, unit)) {
+        DebugPrint("ERROR PlaceUnit Failed \n");
+        return false;
+    }
+    PutUnitOnHex(col, row, unit);
     if (spot) {
         SpotAround(GetSpottingRange(unit, false), col, row, unit->side, 2, nullptr, unit->level);
         if (gCurrentPlayer >= 0 && gCurrentPlayer < MAX_PLAYERS) {

@@ -31,6 +31,8 @@ bool IsLegalPlaceHex(int col, int row, const Unit* unit);
 bool CanPlaceUnit(int col, int row, const Unit* unit);
 // force waives the rules, never the checks that the hex is on the map and the slot in use.
 bool PlaceUnit(int col, int row, Unit* unit, bool force, bool tellPeers, bool spot);
+// The placing itself, with no test: a unit with its equipment onto a hex of the fixed table.
+void PutUnitOnHex(int col, int row, Unit* unit);
 // A unit deployed from the panel, or by its PLACE_UNIT elsewhere, may move and attack with full points.
 void ReadyForPlacement(Unit* unit);
 // Takes an on-map unit of the current player back into the place table; the caller runs

@@ -200,8 +200,8 @@ struct SaveImage {
     char* texts[3][TEXT_TABLE_SIZE]; // owned here until committed
     int textCount;                   // of them not null: with none, no scan of the three tables
     int unitCount;
-    Unit units[SAVE_MAX_UNITS];
-    const uint8_t* spotImage; // in the bytes LoadGame was given, read at the commit: it holds nothing to check
+    const uint8_t* unitImages; // in the bytes LoadGame was given, like spotImage
+    const uint8_t* spotImage;  // in the bytes LoadGame was given, read at the commit: it holds nothing to check
     CampaignTail campaign;
     CampaignRecord campaignRecord; // the campaign file the progress names
     SidePassword passwords[MAX_PLAYERS];
@@ -322,27 +322,30 @@ static bool ReadTextBlocks(ByteReader& r, SaveImage& s) {
     return true;
 }
 
+// The units are checked here in their bytes and decoded at the commit, straight into their slots.
 static bool ReadUnits(ByteReader& r, SaveImage& s, int mapWidth, int mapHeight) {
     s.unitCount = ReadU16(r);
     if (r.failed || s.unitCount > SAVE_MAX_UNITS)
         return Refuse(4, "the unit count");
+    s.unitImages = r.data + r.pos;
+    SkipBytes(r, size_t(s.unitCount) * UNIT_IMAGE_SIZE);
+    if (r.failed)
+        return Refuse(4, "the file ends inside the units");
     int perPlayer[MAX_PLAYERS] = {};
-    uint16_t count = gEquipCount ? gEquipCount : uint16_t(MAX_EQUIP);
+    uint16_t count = gEquipCount && gEquipCount < MAX_EQUIP ? gEquipCount : uint16_t(MAX_EQUIP);
     for (int k = 0; k < s.unitCount; k++) {
-        Unit& u = s.units[k];
-        ReadUnitImage(r, u);
-        if (r.failed)
-            return Refuse(4, "the file ends inside the units");
-        if (u.player >= MAX_PLAYERS || ++perPlayer[u.player] > UNITS_PER_PLAYER)
+        const uint8_t* image = s.unitImages + size_t(k) * UNIT_IMAGE_SIZE;
+        uint8_t player = image[UNIT_OFF_PLAYER], status = image[UNIT_OFF_STATUS];
+        if (player >= MAX_PLAYERS || ++perPlayer[player] > UNITS_PER_PLAYER)
             return Refuse(4, "a unit's player");
-        if (u.status != UNIT_ON_MAP && u.status != UNIT_OFF_MAP)
+        if (status != UNIT_ON_MAP && status != UNIT_OFF_MAP)
             return Refuse(4, "a unit's status");
-        if (u.baseEquip >= count || u.currentEquip >= count || u.transportEquip >= count)
+        if (PeekU16(image + UNIT_OFF_BASE_EQUIP) >= count || PeekU16(image + UNIT_OFF_CURRENT_EQUIP) >= count ||
+            PeekU16(image + UNIT_OFF_TRANSPORT_EQUIP) >= count)
             return Refuse(4, "a unit's equipment");
-        if (u.status == UNIT_ON_MAP && !(InRange(u.col, 0, mapWidth - 1) && InRange(u.row, 0, mapHeight - 1)))
+        int col = int16_t(PeekU16(image + UNIT_OFF_COL)), row = int16_t(PeekU16(image + UNIT_OFF_ROW));
+        if (status == UNIT_ON_MAP && !(InRange(col, 0, mapWidth - 1) && InRange(row, 0, mapHeight - 1)))
             return Refuse(4, "a unit outside the map");
-        if (!ValidateUnitImage(u))
-            return Refuse(4, "a unit record");
     }
     return true;
 }
@@ -456,8 +459,33 @@ static void CutDemolishedBridges() {
             CutRoadsAtHex(gBridgeTable.maps[picture][i].col, gBridgeTable.maps[picture][i].row);
 }
 
+// The units' images, checked already, decoded into their slots and put on the map.
+static void InstallSavedUnits(const uint8_t* images, int count) {
+    for (int k = 0; k < count; k++) {
+        const uint8_t* image = images + size_t(k) * UNIT_IMAGE_SIZE;
+        int player = image[UNIT_OFF_PLAYER];
+        int slot = ChooseUnitSlot(player, int16_t(PeekU16(image + UNIT_OFF_UNIT_IX)));
+        if (slot < 0)
+            continue; // cannot happen: the count per player was checked
+        Unit& u = gUnitTable[player][slot];
+        ByteReader r = MakeReader(image, UNIT_IMAGE_SIZE);
+        ReadUnitImage(r, u);
+        u.mapObject = -1;
+        bool checked = ValidateUnitImage(u); // always, for the equipment was checked
+        uint8_t spotted = u.spotted;
+        if (!checked || !InitCheckedUnit(player, slot, true)) {
+            u.status = UNIT_FREE; // a screen object may be lacking
+            DebugPrint("ERROR : In LoadGame at 4 (unit %d of player %d lost)\n", slot, player);
+            continue;
+        }
+        // The saved spotted byte stands, whatever placing the unit set.
+        u.spotted = spotted;
+    }
+}
+
 static void CommitSaveImage(bool email) {
     SaveImage& s = sStaged;
+    gSelectedUnit = -1; // the grid is built once, at the end, rather than after the old units leave too
     RemoveAllUnits(false);
     ClearMoveMap();
     for (int b = 0; b < 3; b++) {
@@ -500,22 +528,7 @@ static void CommitSaveImage(bool email) {
     memcpy(gDossierTable, s.dossiers, sizeof gDossierTable);
     gCampaignPurchasePhase = s.purchasePhase;
 
-    for (int k = 0; k < s.unitCount; k++) {
-        const Unit& rec = s.units[k];
-        int player = rec.player;
-        int slot = ChooseUnitSlot(player, rec.unitIx);
-        if (slot < 0)
-            continue; // cannot happen: the count per player was checked
-        Unit& u = gUnitTable[player][slot];
-        u = rec;
-        u.mapObject = -1;
-        if (!InitCheckedUnit(player, slot, true)) {
-            DebugPrint("ERROR : In LoadGame at 4 (unit %d of player %d lost)\n", slot, player);
-            continue;
-        }
-        // The saved spotted byte stands, whatever showing the object set.
-        u.spotted = rec.spotted;
-    }
+    InstallSavedUnits(s.unitImages, s.unitCount);
     ByteReader spot = MakeReader(s.spotImage, SPOT_MAP_IMAGE_SIZE);
     ReadSpotMap(spot, gSpotMap);
     if (s.campaignRunning) {

@@ -13,6 +13,8 @@
 #include "world/State.h"
 #include "world/TextTables.h"
 #include <cstdio>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 ScenarioHeader gScenarioHeader;
@@ -166,6 +168,50 @@ static bool BadNation(uint32_t f) { return (f & HEX_NATION_MASK) >= uint32_t(NAT
 static bool BadOwner(uint32_t f) { return (f & HEX_OWNER_MASK) > uint32_t(MAX_PLAYERS) << HEX_OWNER_SHIFT; }
 static bool BadDeploy(uint32_t f) { return (f & HEX_DEPLOY_MASK) > uint32_t(MAX_PLAYERS) << HEX_DEPLOY_SHIFT; }
 
+// Nearly every header is sound: one pass without branches over all the hexes finds out, and only a
+// faulty one is gone through. Each cell is taken as one word (flags low, name above them), and each
+// field plus the amount that carries it past its limit sets one bit of the sum where it lies too high:
+// nation and deployment and name share one sum, as their carries stay apart; the owner field, beside
+// the nation's carry, takes a second.
+static_assert(std::endian::native == std::endian::little && sizeof(HexCell) == 8 && offsetof(HexCell, flags) == 0 &&
+              offsetof(HexCell, name) == 4);
+static_assert(HEX_NATION_MASK == 0x1F && HEX_OWNER_SHIFT == 5 && HEX_DEPLOY_SHIFT == 26);
+static bool AnyBadHex(const ScenarioHeader& h) {
+    constexpr uint64_t LOW_FIELDS = HEX_NATION_MASK | HEX_DEPLOY_MASK | uint64_t(0xFFFF) << 32;
+    constexpr uint64_t LOW_CARRIES = uint64_t(32 - NATION_COUNT) | uint64_t(7 - MAX_PLAYERS) << HEX_DEPLOY_SHIFT |
+                                     uint64_t(0xFFFF - TEXT_TABLE_SIZE) << 32;
+    constexpr uint64_t LOW_TOO_HIGH = uint64_t(32) | uint64_t(8) << HEX_DEPLOY_SHIFT | uint64_t(1) << 48;
+    constexpr uint64_t OWNER_CARRY = uint64_t(7 - MAX_PLAYERS) << HEX_OWNER_SHIFT;
+    constexpr uint64_t OWNER_TOO_HIGH = uint64_t(8) << HEX_OWNER_SHIFT;
+    const HexCell* cells = &h.hexes[0][0];
+    uint64_t low = 0, owner = 0;
+    for (int i = 0; i < MAP_ROWS * MAP_COLUMNS; i++) {
+        uint64_t cell;
+        memcpy(&cell, &cells[i], sizeof cell);
+        low |= (cell & LOW_FIELDS) + LOW_CARRIES;
+        owner |= (cell & HEX_OWNER_MASK) + OWNER_CARRY;
+    }
+    return (low & LOW_TOO_HIGH) || (owner & OWNER_TOO_HIGH);
+}
+
+static void RepairHexes(ScenarioHeader& h, int* repairs) {
+    for (auto& row : h.hexes)
+        for (HexCell& c : row) {
+            uint32_t f = c.flags;
+            if (BadNation(f))
+                f &= ~HEX_NATION_MASK;
+            if (BadOwner(f))
+                f &= ~HEX_OWNER_MASK;
+            if (BadDeploy(f))
+                f &= ~HEX_DEPLOY_MASK;
+            if (f != c.flags) { // a header is written where it was repaired only
+                c.flags = f;
+                ++*repairs;
+            }
+            Repair(c.name, 0, TEXT_TABLE_SIZE, 0, repairs);
+        }
+}
+
 bool ValidateHeader(ScenarioHeader& h, const char* file) {
     for (int p = 0; p < MAX_PLAYERS; p++) {
         const PlayerSetup& s = h.players[p];
@@ -186,25 +232,8 @@ bool ValidateHeader(ScenarioHeader& h, const char* file) {
             Repair(n, 0, NATION_COUNT - 1, 0, &repairs);
         Repair(s.side, 0, 1, 0, &repairs);
     }
-    for (auto& row : h.hexes) {
-        for (HexCell& c : row) {
-            uint32_t f = c.flags;
-            // Nearly every hex is sound: it is passed after four tests; only a faulty one is taken apart.
-            if (!BadNation(f) && !BadOwner(f) && !BadDeploy(f) && c.name <= TEXT_TABLE_SIZE)
-                continue;
-            if (BadNation(f))
-                f &= ~HEX_NATION_MASK;
-            if (BadOwner(f))
-                f &= ~HEX_OWNER_MASK;
-            if (BadDeploy(f))
-                f &= ~HEX_DEPLOY_MASK;
-            if (f != c.flags) { // a header is written once per load at most where it was repaired
-                c.flags = f;
-                repairs++;
-            }
-            Repair(c.name, 0, TEXT_TABLE_SIZE, 0, &repairs);
-        }
-    }
+    if (AnyBadHex(h))
+        RepairHexes(h, &repairs);
     if (repairs)
         DebugPrint("ERROR : scenario header: %d values out of range were reset\n", repairs);
     return true;

@@ -126,7 +126,7 @@ bool ValidateUnitImage(Unit& u) {
             DebugPrint("ERROR : unit %d has status %u\n", u.unitIx, unsigned(u.status));
         u.status = UNIT_OFF_MAP;
     }
-    u.facing = int16_t(((u.facing % 16) + 16) % 16);
+    u.facing = int16_t(u.facing & 15); // the facing modulo 16, negative ones included
     if (u.level > MAX_UNIT_LEVEL)
         u.level = MAX_UNIT_LEVEL;
     if (SpottedLevel(&u) > SPOT_IDENTIFIED)
@@ -255,14 +255,11 @@ bool InitCheckedUnit(int player, int index, bool restored) {
         return false;
     }
     HookSetUnitObject(u->mapObject, u->facing, pw / 2, ph / 2);
-    DebugPrint("4 objectIx = %d hotX = %d,%d \n", u->mapObject, pw / 2, ph / 2);
     if (u->arrivalTurn > gTurn)
         u->status = UNIT_OFF_MAP;
-    if (u->status == UNIT_ON_MAP && !PlaceUnit(u->col, u->row, u, true, false, false)) {
-        u->status = UNIT_OFF_MAP; // its hex lies outside the map table
-        u->col = OFF_MAP_COL;
-        u->row = OFF_MAP_ROW;
-    }
+    // The check put a unit whose hex lies outside the map table off the map: this one may be placed.
+    if (u->status == UNIT_ON_MAP)
+        PutUnitOnHex(u->col, u->row, u);
     return true;
 }
 

@@ -406,6 +406,11 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndChangeNothing) {
     patched("equipment past the count", false,
             [&](auto& b) { PutU16(b, units + UNIT_OFF_CURRENT_EQUIP, gEquipCount); });
     patched("column outside the map", false, [&](auto& b) { PutU16(b, units + UNIT_OFF_COL, uint16_t(gMap.width)); });
+    // The last unit is checked, like the first, before any unit of the file takes a slot.
+    const size_t last = spot - UNIT_IMAGE_SIZE;
+    patched("last unit's player 4", false, [&](auto& b) { b[last + UNIT_OFF_PLAYER] = 4; });
+    patched("last unit's base equipment past the count", false,
+            [&](auto& b) { PutU16(b, last + UNIT_OFF_BASE_EQUIP, gEquipCount); });
     patched("current player 7", false, [&](auto& b) { PutU16(b, SAVE_OFF_CURRENT_PLAYER, 7); });
     patched("weather 9", false, [&](auto& b) { b[SAVE_OFF_WEATHER] = 9; });
     patched("map name with a path", false,

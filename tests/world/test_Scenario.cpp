@@ -131,6 +131,32 @@ TEST(ScenarioHeaderCheck, OutOfRangeValuesAreResetAndBadCountsRefused) {
     }
 }
 
+// The check passes a sound header after one pass over all its hexes: a single hex just past one
+// limit, in the last cell, must still be found and repaired, and one at every highest sound value kept.
+TEST(ScenarioHeaderCheck, ASingleHexJustPastALimitIsFoundAnywhere) {
+    static ScenarioHeader h;
+    const uint32_t highest = 20u | 4u << HEX_OWNER_SHIFT | 4u << HEX_DEPLOY_SHIFT | HEX_VICTORY;
+    const struct {
+        uint32_t flags;
+        uint16_t name;
+        uint32_t repairedFlags;
+        uint16_t repairedName;
+    } cases[] = {
+        {21u | HEX_VICTORY, 7, HEX_VICTORY, 7},  {5u << HEX_OWNER_SHIFT | 3u, 7, 3u, 7},
+        {5u << HEX_DEPLOY_SHIFT | 3u, 7, 3u, 7}, {3u, 1001, 3u, 0},
+        {highest, 1000, highest, 1000},
+    };
+    for (const auto& c : cases)
+        for (auto [col, row] : {std::pair{0, 0}, {MAP_COLUMNS - 1, MAP_ROWS - 1}}) {
+            h = ScenarioHeader{};
+            h.month = h.day = 1;
+            h.hexes[row][col] = {c.flags, c.name};
+            ASSERT_TRUE(ValidateHeader(h));
+            EXPECT_EQ(h.hexes[row][col].flags, c.repairedFlags) << c.flags << " at " << col << "," << row;
+            EXPECT_EQ(h.hexes[row][col].name, c.repairedName) << c.name << " at " << col << "," << row;
+        }
+}
+
 TEST(ScenarioHeaderCheck, HexLookupsOutsideTheGridGiveEmptyCells) {
     gScenarioHeader.hexes[0][0] = {0xFFFFFFFF, 9};
     for (auto [c, r] : {std::pair{-1, 0}, {0, -1}, {45, 0}, {0, 40}, {-100000, 7}}) {
