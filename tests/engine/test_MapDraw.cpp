@@ -43,6 +43,15 @@ protected:
         ReleaseDisplaySurfaces();
     }
     static uint16_t& At(Surface* s, int x, int y) { return s->pixels[y * (s->pitch / 2) + x]; }
+    // The images as one picture set, encoded and loaded again as the game loads one from its file.
+    static bool MakeShapeSet(const ShapeImage* images, int count, ShapeSet* set) {
+        size_t size = 0;
+        uint8_t* file = EncodeShapeSet(images, count, &size);
+        *set = {0, nullptr};
+        bool loaded = file && LoadShapeSet(file, size, set);
+        TrackedFree(file);
+        return loaded;
+    }
     // A hash of the map's top left width x height pixels and of every object's save.
     static uint64_t MapAndSavesHash(int width, int height) {
         uint64_t h = 1469598103934665603ull;
@@ -170,11 +179,8 @@ TEST_F(MapDrawTest, RedrawsKeepSaveUndersTrueWhileObjectsStayMoveOrTheMapChanges
     for (int i = 0; i < 30 * 20; i++)
         pixels[i] = (i % 30) % 4 == 1 ? SHAPE_FILE_KEY : uint16_t(0x1000 + i);
     ShapeImage image = {30, 20, 0, 0, 30, 20, pixels.data(), false};
-    size_t size = 0;
-    uint8_t* file = EncodeShapeSet(&image, 1, &size);
-    ShapeSet set = {0, nullptr};
-    ASSERT_TRUE(file && LoadShapeSet(file, size, &set));
-    TrackedFree(file);
+    ShapeSet set;
+    ASSERT_TRUE(MakeShapeSet(&image, 1, &set));
     auto background = [](int x, int y) { return uint16_t(x * 3 + y * 5); };
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < 200; x++)
@@ -229,11 +235,8 @@ TEST_F(MapDrawTest, RedrawingOnlyChangedEffectsGivesTheMapOfWholeRedraws) {
         pixels[i] = (i % 30) % 3 == 1 ? SHAPE_FILE_KEY : uint16_t(0x2000 + 7 * i);
     ShapeImage images[2] = {{30, 20, 0, 0, 30, 20, pixels.data(), false},
                             {30, 20, 0, 0, 30, 20, pixels.data() + 600, false}};
-    size_t size = 0;
-    uint8_t* file = EncodeShapeSet(images, 2, &size);
-    ShapeSet set = {0, nullptr};
-    ASSERT_TRUE(file && LoadShapeSet(file, size, &set));
-    TrackedFree(file);
+    ShapeSet set;
+    ASSERT_TRUE(MakeShapeSet(images, 2, &set));
     ShadingHook hook = gShadingHook;
     gShadingHook = nullptr;
     auto run = [&](bool onlyChanged, std::vector<uint64_t>* hashes, int* untouched) {
@@ -305,11 +308,8 @@ TEST_F(MapDrawTest, AWholeRedrawOfCrowdedObjectsGivesThePictureOfDrawingThemOneB
             pixels[i] = key ? SHAPE_FILE_KEY : uint16_t(0x3000 + 11 * i);
         }
         ShapeImage image = {30, 20, 0, 0, 30, 20, pixels.data(), false};
-        size_t size = 0;
-        uint8_t* file = EncodeShapeSet(&image, 1, &size);
-        ShapeSet set = {0, nullptr};
-        ASSERT_TRUE(file && LoadShapeSet(file, size, &set));
-        TrackedFree(file);
+        ShapeSet set;
+        ASSERT_TRUE(MakeShapeSet(&image, 1, &set));
         ShadingHook hook = gShadingHook;
         gShadingHook = nullptr;
         gRedrawOnlyChanged = false;
@@ -380,11 +380,8 @@ TEST_F(MapDrawTest, RandomRedrawsLeavingOutTheCoveredGiveThePicturesOfPuttingEve
     ShapeImage images[3] = {{W, H, 0, 0, W, H, pixels.data(), false},
                             {W, H, 0, 0, W, H, pixels.data() + W * H, false},
                             {W, H, 0, 0, W, H, pixels.data() + 2 * W * H, false}};
-    size_t size = 0;
-    uint8_t* file = EncodeShapeSet(images, 3, &size);
-    ShapeSet set = {0, nullptr};
-    ASSERT_TRUE(file && LoadShapeSet(file, size, &set));
-    TrackedFree(file);
+    ShapeSet set;
+    ASSERT_TRUE(MakeShapeSet(images, 3, &set));
     ShadingHook hook = gShadingHook;
     gShadingHook = nullptr;
     auto run = [&](bool onlyChanged, bool leaveOut, std::vector<uint64_t>* hashes) {
