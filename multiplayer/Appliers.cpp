@@ -181,12 +181,10 @@ bool PlayEndOfTurn(const uint8_t* data, int size, int) {
     TakeDice(m.dice);
     gChat.resume = 0;
     StartDicePlayback();
-    if (gChatWindowOpen) {
-        ToggleChatWindow();
-        gChat.resume = 1;
-    } else {
+    if (gChatWindowOpen)
+        InterruptChatEntry();
+    else
         LeaveTextEntry();
-    }
     EndTurn(true);
     gDicePlayback = 0;
     SendStateHash();
