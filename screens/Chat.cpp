@@ -71,12 +71,12 @@ void RunChatEntry() {
         gChat.resume = 0;
         sTyping = true;
         bool ok = EnterText(CHAT_TEXT_SIZE, false, initial, DrawChatEntry);
-        if (sTyping && gTurnTimeUp) { // the turn ends, and the window closes with it
+        if (sTyping && gTurnTimeUp) { // the turn ends on time and closes the window; the line waits
             KeepTypedLine();
             if (gChatWindowOpen)
                 ToggleChatWindow();
         }
-        if (!sTyping)
+        if (!sTyping) // taken away: nothing is sent, and the next entry goes on with the line
             return;
         sTyping = false;
         if (gEntryClicked) {
