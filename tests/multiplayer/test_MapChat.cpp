@@ -136,7 +136,7 @@ TEST_F(MapChatTest, ALineHalfTypedWhenTheOtherMachineEndsItsTurnComesBackUnsent)
             for (Unit& u : gUnitTable[1])
                 if (u.status == UNIT_OFF_MAP && !waiting++)
                     u.arrivalTurn = 0; // to be placed at the turn's start
-            ASSERT_EQ(waiting > 0, true);
+            ASSERT_GT(waiting, 0);
         }
         int stage = 0;
         bool closed = false, deployed = false, sentMeanwhile = false;
