@@ -182,7 +182,7 @@ bool PlayEndOfTurn(const uint8_t* data, int size, int) {
     gChat.resume = 0;
     StartDicePlayback();
     if (gChatWindowOpen)
-        InterruptChatEntry();
+        InterruptChatEntry(true);
     else
         LeaveTextEntry();
     EndTurn(true);
@@ -500,6 +500,9 @@ bool PlayPlayerQuit(const uint8_t* data, int size, int slot) {
         SetGameMode(GAME_MODE_START_SCREEN, true);
         ShowMessage(text);
     } else {
+        // The game is over: a line being typed is not sent, and waits for the next opening of the chat.
+        if (gChatWindowOpen)
+            InterruptChatEntry(false);
         gNet->sessionClosed = uint8_t(lost);
         EndScenarioByQuit(slot);
         // Over the result screen, drawn first, and under its lines.

@@ -55,12 +55,12 @@ static void KeepTypedLine() {
     gEntryRunning = 0;
 }
 
-void InterruptChatEntry() {
+void InterruptChatEntry(bool reopen) {
     KeepTypedLine();
     gChatNewLine = 0;
     if (gChatWindowOpen)
         ToggleChatWindow();
-    gChat.resume = 1;
+    gChat.resume = reopen;
 }
 
 void RunChatEntry() {

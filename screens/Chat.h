@@ -23,9 +23,9 @@ extern ChatState gChat;
 void SetChatEntries(bool open);
 void ToggleChatWindow();
 void RunChatEntry();
-// Another machine's turn end: closes the window over the line being typed, which comes back unsent
-// when the window reopens at the map screen's next entry.
-void InterruptChatEntry();
+// Another machine's turn end or quit: closes the window over the line being typed, which comes back
+// unsent at the next entry, with reopen when the window reopens at the map screen's next entry.
+void InterruptChatEntry(bool reopen);
 // The chat line's click: the entry again while the window is open.
 void ClickChatLine();
 // false for a missing text; the text is cut to 99 characters.

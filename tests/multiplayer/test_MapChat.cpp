@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace {
-MemoryNet gHub; // machine 0 is the other machine, machine 1 this one
+MemoryNet gHub;                // machine 0 is the other machine, machine 1 this one
 std::function<void()> gOnIdle; // the test's script, run wherever a loop of the game idles
 
 void IdleStep() {
@@ -215,4 +215,31 @@ TEST_F(MapChatTest, TheTimeRunningOutWhileTypingEndsTheTurnAndKeepsTheLine) {
     EXPECT_EQ(SentChatLines(), std::vector<std::string>{"hello"});
     EXPECT_EQ(ChatLog(), std::vector<std::string>{"hello/1"});
     EXPECT_FALSE(gChatWindowOpen);
+}
+
+// The other machine's player leaves while a line is typed: the scenario ends on the result screen
+// with the quit's notice over it, and the half line is neither sent nor left running as an entry.
+TEST_F(MapChatTest, AQuitOfTheOtherPlayerWhileTypingEndsTheGameWithoutSendingTheLine) {
+    bool delivered = false, entryOverResult = false;
+    gOnIdle = [&] {
+        if (!delivered && TypedHel()) {
+            std::vector<uint8_t> quit(SLOT_NUMBER_SIZE, 0); // slot 0, the connection kept
+            gHub.inbox[1].push_back({MemoryNet::IdOf(0), Frame(MSG_PLAYER_QUIT, gNet->lastReceived[0] + 1, quit)});
+            delivered = true;
+        } else if (delivered) {
+            entryOverResult |= gGameMode == GAME_MODE_TEXT_ENTRY;
+        }
+    };
+    StartTyping();
+    Pump();
+    gOnIdle = nullptr;
+    ASSERT_TRUE(delivered);
+    EXPECT_FALSE(entryOverResult) << "a chat entry ran over the scenario's end";
+    EXPECT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
+    EXPECT_NE(gGameResult, 255);
+    EXPECT_TRUE(SentChatLines().empty());
+    EXPECT_EQ(gChat.count, 0);
+    EXPECT_FALSE(gChatWindowOpen);
+    EXPECT_STREQ(gChat.typed, "hel") << "the line waits for the next opening";
+    EXPECT_EQ(gChat.resume, 0) << "the window does not reopen by itself";
 }
