@@ -179,6 +179,9 @@ void ReceiveGameMessages() {
 }
 
 static void EndNetworkGame(const char* text) {
+    // A chat line being typed goes nowhere now: it is neither sent nor left running over the start screen.
+    if (gChatWindowOpen)
+        InterruptChatEntry(false);
     SetGameMode(GAME_MODE_START_SCREEN, true);
     gNet->sessionClosed = 1;
     ShowMessage(text);

@@ -217,29 +217,49 @@ TEST_F(MapChatTest, TheTimeRunningOutWhileTypingEndsTheTurnAndKeepsTheLine) {
     EXPECT_FALSE(gChatWindowOpen);
 }
 
-// The other machine's player leaves while a line is typed: the scenario ends on the result screen
-// with the quit's notice over it, and the half line is neither sent nor left running as an entry.
-TEST_F(MapChatTest, AQuitOfTheOtherPlayerWhileTypingEndsTheGameWithoutSendingTheLine) {
-    bool delivered = false, entryOverResult = false;
-    gOnIdle = [&] {
-        if (!delivered && TypedHel()) {
-            std::vector<uint8_t> quit(SLOT_NUMBER_SIZE, 0); // slot 0, the connection kept
-            gHub.inbox[1].push_back({MemoryNet::IdOf(0), Frame(MSG_PLAYER_QUIT, gNet->lastReceived[0] + 1, quit)});
-            delivered = true;
-        } else if (delivered) {
-            entryOverResult |= gGameMode == GAME_MODE_TEXT_ENTRY;
-        }
+// The game or the session ends under a line being typed: the other player quits (the result screen,
+// the session kept), leaves, or the connection is lost (the start screen). Each notice is shown over
+// its screen, and the half line is neither sent, shown nor left running as an entry; it waits for the
+// next opening of the chat, which does not come by itself.
+TEST_F(MapChatTest, TheGameEndingUnderALineBeingTypedSendsNothingAndClosesTheWindow) {
+    struct Case {
+        const char* what;
+        std::function<void()> deliver;
+        int screen; // under the notice
+    } cases[] = {
+        {"a quit",
+         [] {
+             std::vector<uint8_t> quit(SLOT_NUMBER_SIZE, 0); // slot 0, the connection kept
+             gHub.inbox[1].push_back({MemoryNet::IdOf(0), Frame(MSG_PLAYER_QUIT, gNet->lastReceived[0] + 1, quit)});
+         },
+         GAME_MODE_SCENARIO_RESULT},
+        {"a player left", [] { gHub.System(1, NET_SYS_DESTROY_PLAYER, MemoryNet::IdOf(0), "Ann"); },
+         GAME_MODE_START_SCREEN},
+        {"the session lost", [] { gHub.System(1, NET_SYS_SESSION_LOST, 0, ""); }, GAME_MODE_START_SCREEN},
     };
-    StartTyping();
-    Pump();
-    gOnIdle = nullptr;
-    ASSERT_TRUE(delivered);
-    EXPECT_FALSE(entryOverResult) << "a chat entry ran over the scenario's end";
-    EXPECT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
-    EXPECT_NE(gGameResult, 255);
-    EXPECT_TRUE(SentChatLines().empty());
-    EXPECT_EQ(gChat.count, 0);
-    EXPECT_FALSE(gChatWindowOpen);
-    EXPECT_STREQ(gChat.typed, "hel") << "the line waits for the next opening";
-    EXPECT_EQ(gChat.resume, 0) << "the window does not reopen by itself";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewGame();
+        bool delivered = false, entryAfter = false;
+        gOnIdle = [&] {
+            if (!delivered && TypedHel()) {
+                c.deliver();
+                delivered = true;
+            } else if (delivered) {
+                entryAfter |= gGameMode == GAME_MODE_TEXT_ENTRY;
+            }
+        };
+        StartTyping();
+        Pump();
+        gOnIdle = nullptr;
+        ASSERT_TRUE(delivered);
+        EXPECT_FALSE(entryAfter) << "a chat entry ran on after the end";
+        EXPECT_EQ(gGameMode, GAME_MODE_MESSAGE_PANEL);
+        EXPECT_EQ(gLastGameMode, c.screen);
+        EXPECT_TRUE(SentChatLines().empty());
+        EXPECT_EQ(gChat.count, 0);
+        EXPECT_FALSE(gChatWindowOpen);
+        EXPECT_STREQ(gChat.typed, "hel");
+        EXPECT_EQ(gChat.resume, 0);
+    }
 }
