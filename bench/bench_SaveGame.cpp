@@ -1,6 +1,7 @@
-// bench_SaveGame.cpp -- save and load of a full game (4 x 100 units) beside a plain durable write and read of as many bytes
+// bench_SaveGame.cpp -- save and load of a full game (4 x 100 units), and of one without units, beside a plain durable write and read of as many bytes
 #include "platform/Files.h"
 #include "world/Equipment.h"
+#include "world/Hooks.h"
 #include "world/Mapfile.h"
 #include "world/SaveGame.h"
 #include "world/Scenario.h"
@@ -17,8 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
-// A 45 x 40 map in a scratch game folder, four players with 100 units each on it.
-static std::string SetUpGame() {
+// A 45 x 40 map in a scratch game folder, four players with unitsEach units each on it.
+static std::string SetUpGame(int unitsEach) {
     static std::string folder;
     if (folder.empty()) {
         char dir[] = "/tmp/vordane-bench-save-XXXXXX";
@@ -43,7 +44,7 @@ static std::string SetUpGame() {
         gEquipCount = 2;
     for (int p = 0; p < MAX_PLAYERS; p++) {
         SetPlayerSlot(p, p % 2, 0);
-        for (int i = 0; i < UNITS_PER_PLAYER; i++) {
+        for (int i = 0; i < unitsEach; i++) {
             Unit& u = gUnitTable[p][i];
             u = Unit{};
             u.status = UNIT_ON_MAP;
@@ -88,9 +89,12 @@ static double Since(std::chrono::steady_clock::time_point t0) {
 // Encoding alone, the whole save (encoding, write, flush to disk, rename) beside the durable
 // replace of as many bytes, and the whole load (read, check, decode, map, commit) beside a plain read.
 static void BM_SaveAndLoadVsRawFile(benchmark::State& state) {
-    std::string folder = SetUpGame();
+    std::string folder = SetUpGame(int(state.range(0)));
+    // The map picture is the screens' part: a load finds it, as in the game, and the world's work is timed.
+    bool (*keptPictureHook)(int) = gHooks.loadMapPicture;
+    gHooks.loadMapPicture = [](int) { return true; };
     std::string save = folder + "save/full.sav", raw = folder + "save/raw.bin";
-    static std::vector<uint8_t> bytes(2000000), readBack(2000000);
+    static std::vector<uint8_t> bytes(2000000), readBack(2000000), warmUp(2000000);
     size_t size = WriteSaveGame(bytes.data(), bytes.size(), false, false);
     double encodeNs = 0, saveNs = 0, writeNs = 0, loadNs = 0, readNs = 0;
     for (auto _ : state) {
@@ -104,9 +108,10 @@ static void BM_SaveAndLoadVsRawFile(benchmark::State& state) {
         bool written = PlainDurableWrite(raw, bytes.data(), size);
         writeNs += Since(t);
         // Both files read once untimed: each timed read then finds its bytes in the page cache,
-        // as the first read after a flush to disk costs several times the rest.
-        PlainRead(save, readBack.data(), readBack.size());
-        PlainRead(raw, readBack.data(), readBack.size());
+        // as the first read after a flush to disk costs several times the rest. They read into a
+        // buffer of their own, so each timed read fills a buffer last touched an iteration ago.
+        PlainRead(save, warmUp.data(), warmUp.size());
+        PlainRead(raw, warmUp.data(), warmUp.size());
         t = std::chrono::steady_clock::now();
         bool loaded = LoadGameFile(save.c_str(), false);
         loadNs += Since(t);
@@ -116,6 +121,7 @@ static void BM_SaveAndLoadVsRawFile(benchmark::State& state) {
         if (encoded != size || !saved || !written || !loaded || !read)
             state.SkipWithError("a save, load or raw file failed");
     }
+    gHooks.loadMapPicture = keptPictureHook;
     double n = double(state.iterations());
     state.counters["bytes"] = double(size);
     state.counters["units"] = double(CountAllUnits());
@@ -127,4 +133,5 @@ static void BM_SaveAndLoadVsRawFile(benchmark::State& state) {
     state.counters["save_per_raw_write"] = writeNs > 0 ? saveNs / writeNs : 0;
     state.counters["load_per_raw_read"] = readNs > 0 ? loadNs / readNs : 0;
 }
-BENCHMARK(BM_SaveAndLoadVsRawFile)->Unit(benchmark::kMillisecond);
+// Units per player: a full game, and no army at all (the part of a load no unit takes part in).
+BENCHMARK(BM_SaveAndLoadVsRawFile)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -181,12 +181,10 @@ bool PlayEndOfTurn(const uint8_t* data, int size, int) {
     TakeDice(m.dice);
     gChat.resume = 0;
     StartDicePlayback();
-    if (gChatWindowOpen) {
-        ToggleChatWindow();
-        gChat.resume = 1;
-    } else {
+    if (gChatWindowOpen)
+        InterruptChatEntry(true);
+    else
         LeaveTextEntry();
-    }
     EndTurn(true);
     gDicePlayback = 0;
     SendStateHash();
@@ -502,6 +500,9 @@ bool PlayPlayerQuit(const uint8_t* data, int size, int slot) {
         SetGameMode(GAME_MODE_START_SCREEN, true);
         ShowMessage(text);
     } else {
+        // The game is over: a line being typed is not sent, and waits for the next opening of the chat.
+        if (gChatWindowOpen)
+            InterruptChatEntry(false);
         gNet->sessionClosed = uint8_t(lost);
         EndScenarioByQuit(slot);
         // Over the result screen, drawn first, and under its lines.

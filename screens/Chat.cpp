@@ -41,19 +41,44 @@ void ToggleChatWindow() {
 
 static void DrawChatEntry(const char* text) { PrintTextBoxWithCaret(CHAT_ENTRY_BOX, "%s", text); }
 
+// A chat entry is running; cleared when the turn's end takes the entry away from under it.
+static bool sTyping = false;
+
+// Ends the running chat entry without sending it: its line waits in gChat.typed for the next entry.
+static void KeepTypedLine() {
+    if (!sTyping)
+        return;
+    size_t n = strnlen(gEntryBuffer, CHAT_TEXT_SIZE);
+    memcpy(gChat.typed, gEntryBuffer, n);
+    gChat.typed[n] = 0;
+    sTyping = false;
+    gEntryRunning = 0;
+}
+
+void InterruptChatEntry(bool reopen) {
+    KeepTypedLine();
+    gChatNewLine = 0;
+    if (gChatWindowOpen)
+        ToggleChatWindow();
+    gChat.resume = reopen;
+}
+
 void RunChatEntry() {
     for (;;) {
-        const char* initial = "";
-        if (gChat.resume) {
-            initial = gChat.typed;
-            gChat.resume = 0;
-        }
+        char initial[sizeof gChat.typed];
+        memcpy(initial, gChat.typed, sizeof initial);
+        gChat.typed[0] = 0;
+        gChat.resume = 0;
+        sTyping = true;
         bool ok = EnterText(CHAT_TEXT_SIZE, false, initial, DrawChatEntry);
-        if (gTurnTimeUp) { // the turn ends, and the window closes with it
+        if (sTyping && gTurnTimeUp) { // the turn ends on time and closes the window; the line waits
+            KeepTypedLine();
             if (gChatWindowOpen)
                 ToggleChatWindow();
-            return;
         }
+        if (!sTyping) // taken away: nothing is sent, and the next entry goes on with the line
+            return;
+        sTyping = false;
         if (gEntryClicked) {
             ReplayTextEntryClick();
             return;

@@ -15,7 +15,7 @@ struct ChatState {
     int16_t count = 0;                   // lines in use
     int16_t offset = 0;                  // first line the chat window shows
     uint8_t resume = 0;                  // reopen the chat window at the next entry of the screen
-    char typed[CHAT_TEXT_SIZE + 1] = {}; // the text typed before an interruption
+    char typed[CHAT_TEXT_SIZE + 1] = {}; // the line an interrupted entry had; the next entry starts with it
 };
 extern ChatState gChat;
 
@@ -23,6 +23,9 @@ extern ChatState gChat;
 void SetChatEntries(bool open);
 void ToggleChatWindow();
 void RunChatEntry();
+// Another machine's turn end or quit: closes the window over the line being typed, which comes back
+// unsent at the next entry, with reopen when the window reopens at the map screen's next entry.
+void InterruptChatEntry(bool reopen);
 // The chat line's click: the entry again while the window is open.
 void ClickChatLine();
 // false for a missing text; the text is cut to 99 characters.

@@ -79,7 +79,8 @@ struct Net {
     std::deque<Frame> in, out;
     bool lost = false;
 };
-Net sNetState;
+// Allocated once and never destroyed: exit() must not run a joinable thread's destructor.
+Net& sNetState = *new Net;
 bool sEnetStarted = false;
 
 bool StartEnet() {
