@@ -72,6 +72,10 @@ struct Outcome {
     std::vector<Ending> endings;
 };
 
+// A silent machine is dropped only after a silence no busy computer makes: a machine held up for a few
+// seconds would otherwise end the game early for all, at whatever point it had reached.
+constexpr uint32_t PEER_TIMEOUT_MS = 60000;
+
 inline int gMachine = -1;
 inline FILE* gNotes = nullptr;
 inline Ending gEnding = {};
@@ -286,7 +290,7 @@ inline std::string Describe(const Note& n, const Note& other, int machine, int a
 inline Outcome Run(const Game& g) {
     enet_initialize();
     uint16_t discovery = FreePort(), session = FreePort();
-    gNetSettings = {"127.0.0.1", discovery, session, 250, 5000};
+    gNetSettings = {"127.0.0.1", discovery, session, 250, PEER_TIMEOUT_MS};
     std::vector<FILE*> files;
     std::vector<Child> children;
     for (int m = 0; m < g.machines; m++) {

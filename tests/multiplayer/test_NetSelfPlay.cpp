@@ -8,15 +8,21 @@ using netselfplay::Game;
 using netselfplay::Outcome;
 
 namespace {
-void ExpectWholeGameInStep(const Outcome& o, int machines) {
+// Every machine played the game to its result with the session open, through the same turn ends.
+void ExpectWholeGamePlayed(const Outcome& o, int machines) {
     ASSERT_EQ(int(o.endings.size()), machines);
     for (int m = 0; m < machines; m++) {
         const netselfplay::Ending& e = o.endings[size_t(m)];
         EXPECT_EQ(e.code, 0) << "machine " << m << " after " << e.turnEnds << " turn ends";
         EXPECT_NE(e.result, 255) << "machine " << m << " reached no result";
-        EXPECT_EQ(e.mismatches, 0) << "machine " << m << " reported: " << e.panel;
         EXPECT_EQ(e.turnEnds, o.endings[0].turnEnds) << "machine " << m;
     }
+}
+
+void ExpectWholeGameInStep(const Outcome& o, int machines) {
+    ExpectWholeGamePlayed(o, machines);
+    for (int m = 0; m < int(o.endings.size()); m++)
+        EXPECT_EQ(o.endings[size_t(m)].mismatches, 0) << "machine " << m << " reported: " << o.endings[size_t(m)].panel;
     EXPECT_FALSE(o.outOfStep) << o.firstDifference;
     // Two machines share only the turn ends: each message is applied on the other one alone.
     if (machines > 2) {
@@ -63,6 +69,7 @@ TEST(NetSelfPlayFaults, AForcedDifferenceIsShownOnceOnEveryMachine) {
                    }
            }};
     Outcome o = netselfplay::Run(g);
+    ExpectWholeGamePlayed(o, 3);
     ASSERT_EQ(o.endings.size(), 3u);
     ASSERT_GE(o.endings[2].slot, 1);
     EXPECT_TRUE(o.outOfStep);
