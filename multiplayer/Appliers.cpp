@@ -43,7 +43,6 @@
 #include <cstring>
 
 namespace {
-constexpr int QUIT_PANEL_Y = 380; // the result screen that follows writes its lines at 230 to 286
 
 // Who may send a type: the host, the machine of the current player, or any member.
 enum { TEXT_START_NOT_HERE = 41 };
@@ -507,7 +506,7 @@ bool PlayPlayerQuit(const uint8_t* data, int size, int slot) {
         EndScenarioByQuit(slot);
         // Over the result screen, drawn first, and under its lines.
         RefreshStep();
-        ShowMessageAt(text, QUIT_PANEL_Y);
+        ShowMessageAt(text, RESULT_NOTICE_Y);
     }
     if (gNet->sessionClosed)
         CloseSession();

@@ -242,10 +242,16 @@ void SendStateHash() {
 void ShowStateReport() {
     // On the map at the start of this machine's own turn (a watcher's: between actions), where no other
     // machine's turn screens or moves take the panel's place; a computer's turn waits for the click.
+    // Once the scenario is over, over its result: a difference found at the last turn end is told too.
     bool mine = gMySlot < 0 || gMySlot >= MAX_PLAYERS || !gPlayerTable[gMySlot].playing || gCurrentPlayer == gMySlot;
-    if (!sReport[0] || !mine || gGameMode != GAME_MODE_MAP || gAnimating)
+    bool ownMap = mine && gGameMode == GAME_MODE_MAP && !gAnimating;
+    bool over = gGameMode == GAME_MODE_SCENARIO_RESULT || gGameMode == GAME_MODE_FINAL_MAP;
+    if (!sReport[0] || !(ownMap || over))
         return;
-    ShowMessage(sReport);
+    if (over)
+        ShowMessageAt(sReport, RESULT_NOTICE_Y);
+    else
+        ShowMessage(sReport);
     sReport[0] = 0;
 }
 

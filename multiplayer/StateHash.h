@@ -54,5 +54,8 @@ void SendStateHash();
 // Another machine's text, counted only for the slot whose machine sent it (the transport's
 // sender), once per turn end; compared at once or when this machine notes that turn end.
 void CheckPeerStateHash(const char* text, int senderSlot);
-// The first difference found, shown once on the map at the start of this machine's own turn.
+// The first difference found, shown once on the map at the start of this machine's own turn, or over
+// the result once the scenario is over.
 void ShowStateReport();
+// Where a notice over the result screen stands: the screen writes its lines at 230 to 286.
+constexpr int RESULT_NOTICE_Y = 380;

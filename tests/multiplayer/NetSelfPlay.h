@@ -79,6 +79,7 @@ constexpr uint32_t PEER_TIMEOUT_MS = 60000;
 inline int gMachine = -1;
 inline FILE* gNotes = nullptr;
 inline Ending gEnding = {};
+inline int gModeBefore = -1; // the game mode after Play's last pass
 inline void (*gGameTurnPassed)() = nullptr;
 inline void (*gGameWaitRefresh)() = nullptr;
 
@@ -139,7 +140,8 @@ inline bool QueueEmpty() {
 // must click through between turns is clicked.
 template <typename F> bool Play(F done, uint32_t ms) {
     auto start = std::chrono::steady_clock::now();
-    int code, gameModeBefore = -1;
+    int code;
+    int& gameModeBefore = gModeBefore; // across calls: a box standing as one call ends is not shown anew
     while (!done()) {
         if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms))
             return false;
@@ -231,9 +233,11 @@ inline int PlayMachineBody(const Game& g, int machine) {
     gEnding.slot = gNet->mySlot;
     if (!over || gNet->sessionClosed)
         return over ? 13 : 14;
-    // The others take the last messages and receipts before the session goes.
+    // The others take the last messages and receipts before the session goes; the last turn end's
+    // state checks arrive meanwhile.
     Play([] { return UsedSendCacheEntries() == 0; }, 5000);
     Play([] { return false; }, 500);
+    gEnding.mismatches = gStateHashMismatches;
     CloseSession();
     return 0;
 }
@@ -241,6 +245,7 @@ inline int PlayMachineBody(const Game& g, int machine) {
 inline int PlayMachine(const Game& g, int machine, FILE* notes, int fd) {
     gNotes = notes;
     gEnding = {};
+    gModeBefore = -1;
     gEnding.code = PlayMachineBody(g, machine);
     fflush(gNotes);
     (void)!write(fd, &gEnding, sizeof gEnding);

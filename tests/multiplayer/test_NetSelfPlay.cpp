@@ -57,30 +57,43 @@ INSTANTIATE_TEST_SUITE_P(DemoScenarios, NetSelfPlay, testing::ValuesIn(CASES), [
 });
 
 // One machine's world is changed behind the game's back after a turn end: every machine says so on
-// screen once, naming the machine that differs, and the comparison names the unit.
+// screen once, naming the machine that differs, and the comparison names the unit. Machine 2 (a
+// watcher: the played game goes on alike) changes it early in the game, and after the last turn end
+// but one, whose difference shows only once the result is on screen.
 TEST(NetSelfPlayFaults, AForcedDifferenceIsShownOnceOnEveryMachine) {
-    Game g{"demo.scn", 1, 3, [](int machine, int turnEnds) {
-               if (machine != 2 || turnEnds != 3)
-                   return;
-               for (Unit& u : gUnitTable[0])
-                   if (u.status == UNIT_ON_MAP) {
-                       u.experience = uint16_t(u.experience + 50);
+    int lastTurnEnd = 0;
+    for (bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd ? "at the last turn end" : "early");
+        int forcedAfter = atTheEnd ? lastTurnEnd - 1 : 3;
+        ASSERT_GE(forcedAfter, 3);
+        Game g{"demo.scn", 1, 3, [forcedAfter](int machine, int turnEnds) {
+                   if (machine != 2 || turnEnds != forcedAfter)
                        return;
-                   }
-           }};
-    Outcome o = netselfplay::Run(g);
-    ExpectWholeGamePlayed(o, 3);
-    ASSERT_EQ(o.endings.size(), 3u);
-    ASSERT_GE(o.endings[2].slot, 1);
-    EXPECT_TRUE(o.outOfStep);
-    EXPECT_NE(o.firstDifference.find("the units of player 1, first unit"), std::string::npos) << o.firstDifference;
-    for (int m = 0; m < 3; m++) {
-        const netselfplay::Ending& e = o.endings[size_t(m)];
-        EXPECT_GE(e.mismatches, 1) << "machine " << m;
-        EXPECT_EQ(e.panelsShown, 1) << "machine " << m;
-        // Machine 2 is told it differs from the host (slot 1); the others name it in whichever slot it joined.
-        std::string names = m == 2 ? "(slot 1)" : "machine 2 (slot " + std::to_string(o.endings[2].slot + 1) + ")";
-        EXPECT_NE(strstr(e.panel, names.c_str()), nullptr) << "machine " << m << ": " << e.panel;
-        EXPECT_NE(strstr(e.panel, "since turn end 4: the units of player 1 differ"), nullptr) << e.panel;
+                   for (Unit& u : gUnitTable[0])
+                       if (u.status == UNIT_ON_MAP) {
+                           u.experience = uint16_t(u.experience + 50);
+                           return;
+                       }
+               }};
+        Outcome o = netselfplay::Run(g);
+        ExpectWholeGamePlayed(o, 3);
+        ASSERT_EQ(o.endings.size(), 3u);
+        lastTurnEnd = o.endings[0].turnEnds;
+        ASSERT_GE(o.endings[2].slot, 1);
+        EXPECT_TRUE(o.outOfStep);
+        EXPECT_NE(o.firstDifference.find("the units of player 1, first unit"), std::string::npos) << o.firstDifference;
+        std::string since = "since turn end " + std::to_string(forcedAfter + 1) + ": the units of player 1 differ";
+        for (int m = 0; m < 3; m++) {
+            const netselfplay::Ending& e = o.endings[size_t(m)];
+            EXPECT_GE(e.mismatches, 1) << "machine " << m;
+            EXPECT_EQ(e.panelsShown, 1) << "machine " << m;
+            // Machine 2 is told it differs from the first machine whose check it took: the host (slot 1) during
+            // the game, either other one at its end. The others name it in whichever slot it joined.
+            std::string names = m != 2     ? "machine 2 (slot " + std::to_string(o.endings[2].slot + 1) + ")"
+                                : atTheEnd ? "The game is out of step with machine "
+                                           : "(slot 1)";
+            EXPECT_NE(strstr(e.panel, names.c_str()), nullptr) << "machine " << m << ": " << e.panel;
+            EXPECT_NE(strstr(e.panel, since.c_str()), nullptr) << e.panel;
+        }
     }
 }
