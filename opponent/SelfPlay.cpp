@@ -80,7 +80,7 @@ bool StartComputerGame(int32_t seed) {
     return true;
 }
 
-bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out, void (*betweenTurns)()) {
+bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out, void (*betweenTurns)(), bool (*endTurn)()) {
     *out = SelfPlayResult{};
     out->result = RESULT_UNDECIDED;
     if (!StartComputerGame(options.seed))
@@ -98,8 +98,12 @@ bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out, void 
         out->playerTurns++;
         if (gGameResult != RESULT_UNDECIDED)
             break;
-        if (StartNextPlayerTurn(false) == -1)
+        if (endTurn) {
+            if (!endTurn())
+                break;
+        } else if (StartNextPlayerTurn(false) == -1) {
             StartNewRound(true, false);
+        }
         if (betweenTurns && gGameResult == RESULT_UNDECIDED)
             betweenTurns();
     }

@@ -27,4 +27,7 @@ bool LoadSelfPlayScenario(const char* scenarioName);
 bool StartComputerGame(int32_t seed);
 // StartComputerGame, then turn after turn until the result is decided. Hooks stay as they are: call it with the null presentation.
 // betweenTurns, when given, runs whenever a player's turn has ended and the next one has begun.
-bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out, void (*betweenTurns)() = nullptr);
+// endTurn, when given, ends each turn in place of beginning the next one at once (an e-mail game's
+// turn travels through its file); the game stops when it returns false.
+bool PlayComputerGame(const SelfPlayOptions& options, SelfPlayResult* out, void (*betweenTurns)() = nullptr,
+                      bool (*endTurn)() = nullptr);

@@ -1,9 +1,11 @@
 // test_WholeGames.cpp -- whole games played twice, once straight through and once saved, emptied and
-// loaded through the start screen's load button after every player turn: the two games are one; and
+// loaded through the start screen's load button after every player turn: the two games are one; an
+// e-mail game whose every turn travels through its file and its slot's password is the same game; and
 // each way a game ends is told alike without a screen and on the result screen
 #include "ScreenFixture.h"
 #include "tests/WholeWorld.h"
 #include "engine/Mapobj.h"
+#include "engine/Toolkit.h"
 #include "opponent/SelfPlay.h"
 #include "screens/LoadSave.h"
 #include "world/Campaign.h"
@@ -11,8 +13,11 @@
 #include "world/Random.h"
 #include "world/SaveGame.h"
 #include "world/ScenarioVictory.h"
+#include "world/SlotPassword.h"
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,6 +137,9 @@ protected:
         ASSERT_EQ(tripped.loads.size(), tripped.turns.size());
         for (size_t i = 0; i < tripped.turns.size(); i++)
             EXPECT_EQ(WorldDifferences(tripped.turns[i], tripped.loads[i]), "") << "changed by load " << i + 1;
+        ExpectSameGame(straight, tripped);
+    }
+    static void ExpectSameGame(const Played& straight, const Played& tripped) {
         ASSERT_EQ(straight.turns.size(), tripped.turns.size());
         for (size_t i = 0; i < straight.turns.size(); i++)
             ASSERT_EQ(WorldDifferences(straight.turns[i], tripped.turns[i]), "") << "after player turn " << i + 1;
@@ -223,6 +231,154 @@ TEST_F(WholeGameTest, TheDemoCampaignSavedAtEveryTurnTakesTheSamePathWithTheSame
         ExpectOneGame(straight.blocks[b], tripped.blocks[b]);
         EXPECT_EQ(WorldDifferences(straight.coreArmies[b], tripped.coreArmies[b]), "");
     }
+}
+
+// ---- e-mail games ----
+
+// Both slots are persons with their own passwords; the computer plays at each person's keyboard.
+const char* const SLOT_PASSWORDS[2] = {"westerncommand", "easterncommand"};
+bool sEmail = false;            // every turn travels as an .eml file
+std::vector<std::string> sRefusals; // what went wrong on the e-mail path, turn by turn
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// From the first turn's end on, in both games alike, both slots are persons at one machine as in an
+// e-mail game: the rules then keep fog on, view the side whose turn it is (the computer's turns kept
+// fog on and that view already) and treat the forces as persons'. The first turn was played under
+// the computer's flags, as the person's seat of the games above takes over after it.
+void SeatPersons() {
+    for (PlayerSlot& s : gPlayerTable)
+        if (s.playing)
+            s.computer = 0;
+    gMySlot = -1;
+    gFogOfWar = 1;
+}
+
+void ShowStartScreen() {
+    gGameMode = gLastGameMode = GAME_MODE_MAP_BACKDROP;
+    SetGameMode(GAME_MODE_START_SCREEN, true);
+}
+
+// As the receiving person does it: the start screen's e-mail button, "load game", OK, the file's
+// row twice, the password, and a click for the box or the turn's information screen.
+bool OpenEmailFile(const char* name, const char* password) {
+    ClickHotspot(START_EMAIL_GAME);
+    ClickHotspot(EMAIL_LOAD_GAME);
+    ClickHotspot(EMAIL_OK);
+    int entry = ListIndexOf(name);
+    if (gGameMode != GAME_MODE_LOAD_GAME || entry < 0 || entry >= 8)
+        return false;
+    Click(300, RowY(entry));
+    Click(300, RowY(entry));
+    Type(password);
+    Key(VK_RETURN);
+    Click(400, 300);
+    Pump(80);
+    return true;
+}
+
+// END TURN on the map screen as a person presses it: the slot is done, the save screen takes a new
+// file's name and description, the box says it was saved and the start screen follows.
+bool SendTurnByEmail(const std::string& name) {
+    gGameMode = gLastGameMode = GAME_MODE_MAP_BACKDROP;
+    SetGameMode(GAME_MODE_MAP, true);
+    PressMainColumn(MAIN_BUTTON_END_TURN);
+    if (gGameMode != GAME_MODE_SAVE_GAME || gLoadSave.fileKind != SAVE_KIND_EMAIL)
+        return false;
+    Click(300, RowY(0));
+    Type(name.c_str());
+    Key(VK_RETURN);
+    Type(("after player turn " + std::to_string(sGame->turns.size() + 1)).c_str());
+    Key(VK_RETURN);
+    Click(400, 300);
+    Pump();
+    return gGameMode == GAME_MODE_START_SCREEN;
+}
+
+bool EndEmailTurn() {
+    SeatPersons();
+    if (!sEmail) {
+        if (StartNextPlayerTurn(false) == -1)
+            StartNewRound(true, false);
+        return true;
+    }
+    size_t turn = sGame->turns.size() + 1;
+    std::string name = "turn" + std::to_string(turn), file = name + ".eml";
+    char path[PATH_SIZE];
+    int next = 1 - gCurrentPlayer; // the demo's two slots take turns
+    gHooks = sEngineHooks;
+    bool sent = SendTurnByEmail(name) && MakeSavePath(file.c_str(), path);
+    ClearWorldAsAtStartUp();
+    ClearMapObjects();
+    ClearSidePasswords(); // nothing of the sender's machine is on the receiver's
+    std::string refusal;
+    if (!sent) {
+        refusal = "END TURN did not send the file";
+    } else if (turn == 2 || turn == 3) {
+        // A wrong password for a slot that has one, once for each: refused on screen, nothing changed.
+        std::string bytes = ReadFileBytes(path);
+        WorldHash before = HashWholeWorld();
+        gYesNoText[0] = 0;
+        if (!OpenEmailFile(file.c_str(), "notthepassword"))
+            refusal = "the file was not listed";
+        else if (strcmp(gYesNoText, GetText(TEXT_GUI, GUI_WRONG_PASSWORD)) != 0 || gGameMode != GAME_MODE_START_SCREEN ||
+                 gStart.emailGame)
+            refusal = "a wrong password was not refused on screen";
+        else if (WorldDifferences(before, HashWholeWorld()) != "")
+            refusal = "a wrong password changed " + WorldDifferences(before, HashWholeWorld());
+        else if (ReadFileBytes(path) != bytes)
+            refusal = "a wrong password changed the file";
+    }
+    if (refusal.empty() && !OpenEmailFile(file.c_str(), SLOT_PASSWORDS[next]))
+        refusal = "the file was not listed";
+    if (refusal.empty() && (!gStart.emailGame || gCurrentPlayer != next))
+        refusal = "the right password did not resume slot " + std::to_string(next);
+    if (!refusal.empty())
+        sRefusals.push_back("turn " + std::to_string(turn) + ": " + refusal);
+    fs::remove(path); // read: the receiver's next file is the only one listed
+    UsePlayHooks();
+    return refusal.empty();
+}
+
+TEST_F(WholeGameTest, AnEmailGameWhoseEveryTurnTravelsThroughItsFilePlaysAsTheGameStraightThrough) {
+    sSaveName.clear();
+    sRefusals.clear();
+    Played straight, mailed;
+    ASSERT_TRUE(LoadSelfPlayScenario("demo.scn"));
+    sEmail = false;
+    sGame = &straight;
+    sRoundTrips = false;
+    EXPECT_TRUE(PlayComputerGame(SelfPlayOptions{5, true, 0}, &straight.r, BetweenTurns, EndEmailTurn));
+    straight.end = HashWholeWorld();
+
+    // The first person: a new e-mail game and slot 0's password, then the demo from the choice.
+    ShowStartScreen();
+    gHooks = sEngineHooks;
+    ClickHotspot(START_EMAIL_GAME);
+    ClickHotspot(EMAIL_NEW_GAME);
+    PostHotspotClick(EMAIL_OK);
+    Type(SLOT_PASSWORDS[0]);
+    Key(VK_RETURN);
+    Pump(40);
+    ASSERT_EQ(gGameMode, GAME_MODE_CHOOSE_SCENARIO);
+    ASSERT_EQ(gStart.emailGame, 1);
+    FreeScenarioCatalog(); // the game starts headless in the choice's place
+    UsePlayHooks();
+    ASSERT_TRUE(LoadSelfPlayScenario("demo.scn"));
+    sEmail = true;
+    sGame = &mailed;
+    EXPECT_TRUE(PlayComputerGame(SelfPlayOptions{5, true, 0}, &mailed.r, BetweenTurns, EndEmailTurn));
+    mailed.end = HashWholeWorld();
+    sEmail = false;
+    gStart.emailGame = 0;
+    ClearSidePasswords();
+
+    EXPECT_EQ(sRefusals, std::vector<std::string>{});
+    EXPECT_GE(mailed.turns.size(), 3u);
+    ExpectSameGame(straight, mailed);
 }
 
 // How the demo ends, brought about after the first round's first turn: slot 0, a person's seat on
