@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <sodium.h>
 #include <strings.h>
 
 const char gSaveExtensions[6][10] = {".sav", ".csv", ".msv", ".eml", ".rpy", ".scn"};
@@ -548,13 +549,32 @@ static void QuickSaveSeam() { QuickSaveGame(); }
 
 // ---- loading -----------------------------------------------------------------------------------
 
-// A refused e-mail password: the opened game does not stay playable in memory.
-static void DiscardLoadedGame() {
-    RemoveAllUnits(false);
-    ClearSidePasswords();
-    gCurrentPlayer = -1;
-    gSelectedUnit = -1;
-    gStart.emailGame = 0;
+// An e-mail file replaces the running game only once the password of the slot whose turn follows
+// was typed: a refused one leaves the game and its passwords as they were.
+static bool AdmitEmailFile() {
+    int slot = ResumeSlotOf(StagedPlayers(), nullptr);
+    SidePassword kept[MAX_PLAYERS];
+    memcpy(kept, gSidePasswords, sizeof kept);
+    memcpy(gSidePasswords, StagedPasswords(), sizeof gSidePasswords);
+    SetGameMode(GAME_MODE_START_SCREEN, true);
+    gStart.emailGame = 1;
+    bool admitted = CheckSlotPassword(slot);
+    // A slot's first opening chose its password: the installed file's entries must not undo that.
+    SidePassword chosen = gSidePasswords[slot];
+    memcpy(gSidePasswords, kept, sizeof gSidePasswords);
+    sodium_memzero(kept, sizeof kept);
+    if (!admitted) {
+        DropStagedGame();
+        gStart.emailGame = 0;
+        RequestRedraw(true);
+        sodium_memzero(&chosen, sizeof chosen);
+        return false;
+    }
+    LoadStagedGame(true);
+    gSidePasswords[slot] = chosen;
+    sodium_memzero(&chosen, sizeof chosen);
+    FindResumePlayer();
+    return true;
 }
 
 static void LoadSelectedGame() {
@@ -563,7 +583,7 @@ static void LoadSelectedGame() {
     if (!name || !MakeSavePath(name, path))
         return;
     bool email = SaveFileKindIsEmail();
-    bool loaded = LoadGameFile(path, email);
+    bool loaded = StageGameFile(path, email);
     RequestRedraw(false);
     if (!loaded) {
         // The running game is untouched; the player is told which file and why.
@@ -573,18 +593,14 @@ static void LoadSelectedGame() {
         ShowMessage(text);
         return;
     }
+    if (email && !AdmitEmailFile())
+        return;
+    if (!email)
+        LoadStagedGame(false);
     ResetComputerOpponent(); // what the computer carried from turn to turn belongs to the game left
     NoteGameInPlay(true);
     NoteGameSaved();
     if (email) {
-        int slot = FindResumePlayer();
-        SetGameMode(GAME_MODE_START_SCREEN, true);
-        gStart.emailGame = 1;
-        if (!CheckSlotPassword(slot)) {
-            DiscardLoadedGame();
-            RequestRedraw(true);
-            return;
-        }
         if (StartNextPlayerTurn(false) == -1)
             StartNewRound(true, false);
         return;

@@ -23,6 +23,7 @@
 #include "world/Values.h"
 #include <cstdio>
 #include <cstring>
+#include <sodium.h>
 
 char gSaveBanner[SAVE_BANNER_SIZE];
 char gSaveDescription[SAVE_DESCRIPTION_SIZE];
@@ -585,17 +586,34 @@ bool LoadGame(const uint8_t* data, size_t size, bool email) {
     return true;
 }
 
-bool LoadGameFile(const char* path, bool email) {
+bool StageGameFile(const char* path, bool email) {
     ClearLoadReport();
     size_t size = 0;
     if (!path || !ReadWholeFile(path, FOLDER_PATH, &size, sFileBuffer, sizeof sFileBuffer)) {
         DebugPrint("ERROR : Could not open file %s\n", path ? path : "");
         return RefuseUnreadableFile(path, FOLDER_PATH, SAVE_FILE_CAPACITY);
     }
-    if (LoadGame(sFileBuffer, size, email))
+    if (DecodeSaveImage(sFileBuffer, size, email, true))
         return true;
     // A map or campaign file at fault has named itself already.
     return RefuseFile(path, "the saved game is damaged (%s)", sRefusal);
+}
+
+const PlayerSlot* StagedPlayers() { return sStaged.players; }
+const SidePassword* StagedPasswords() { return sStaged.passwords; }
+
+void LoadStagedGame(bool email) { CommitSaveImage(email); }
+
+void DropStagedGame() {
+    FreeStagedTexts();
+    sodium_memzero(sStaged.passwords, sizeof sStaged.passwords);
+}
+
+bool LoadGameFile(const char* path, bool email) {
+    if (!StageGameFile(path, email))
+        return false;
+    CommitSaveImage(email);
+    return true;
 }
 
 char* ReadSaveDescription(const char* path) {

@@ -57,6 +57,17 @@ uint64_t SaveImageDigest(bool campaign);
 // Reads and checks the whole file, then (only when every block is sound) replaces the running
 // game with it. A refused file changes nothing.
 bool LoadGameFile(const char* path, bool email);
+// LoadGameFile in two steps, for an e-mail file whose password is asked before it replaces the
+// running game: the file read and checked (nothing changes; its slots and password entries can be
+// seen), then either installed or dropped. The staged file lives in the file buffer: nothing may
+// save or load between the two steps.
+struct PlayerSlot;
+struct SidePassword;
+bool StageGameFile(const char* path, bool email);
+const PlayerSlot* StagedPlayers();
+const SidePassword* StagedPasswords();
+void LoadStagedGame(bool email);
+void DropStagedGame();
 bool LoadGame(const uint8_t* data, size_t size, bool email);
 // The checks of LoadGame without the map file and without changing anything.
 bool CheckSaveImage(const uint8_t* data, size_t size, bool email);

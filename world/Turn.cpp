@@ -360,20 +360,28 @@ void StartFirstRound(bool checkEnd, bool fromMessage) {
     StartNewRound(checkEnd, fromMessage);
 }
 
-int FindResumePlayer() {
+int ResumeSlotOf(const PlayerSlot* players, int* lastDone) {
     int last = -1;
     for (int i = 0; i < MAX_PLAYERS; i++)
-        if (gPlayerTable[i].playing && gPlayerTable[i].done)
+        if (players[i].playing && players[i].done)
             last = i;
-    if (last >= 0)
-        gCurrentPlayer = int16_t(last);
+    if (lastDone)
+        *lastDone = last;
     int from = last >= 0 ? last : MAX_PLAYERS - 1;
     for (int k = 1; k <= MAX_PLAYERS; k++) {
         int i = (from + k) % MAX_PLAYERS;
-        if (gPlayerTable[i].playing && !gPlayerTable[i].done)
+        if (players[i].playing && !players[i].done)
             return i;
     }
     return 0;
+}
+
+int FindResumePlayer() {
+    int last = -1;
+    int slot = ResumeSlotOf(gPlayerTable, &last);
+    if (last >= 0)
+        gCurrentPlayer = int16_t(last);
+    return slot;
 }
 
 int DaysInMonth(int month, int year) {

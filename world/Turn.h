@@ -82,6 +82,8 @@ int StartNextPlayerTurn(bool fromMessage);
 bool StartNewRound(bool checkEnd, bool fromMessage);
 void StartFirstRound(bool checkEnd, bool fromMessage);
 int FindResumePlayer();
+// The slot whose turn follows in a slot table (FindResumePlayer's rule), and the last slot done or -1.
+int ResumeSlotOf(const PlayerSlot* players, int* lastDone);
 
 bool SetUnitActive(int player, int unit, bool show, bool fromMessage);
 bool HasAnotherReadyUnit();

@@ -545,12 +545,15 @@ TEST_F(LoadSaveTest, EmailTurnsPassTheFileAndCheckEachSlotsPassword) {
     EXPECT_EQ(bytes.find("secondsecret"), std::string::npos);
     EXPECT_EQ(bytes.find("firstsecret"), std::string::npos);
 
-    // A wrong password for slot 0: refused, the game is not kept.
+    // A wrong password for slot 0: refused before the file replaces anything, so what this machine
+    // held (the second person's game as sent) stays as it was, its turn's end included.
+    int units = CountAllUnits();
     openEmail("turn2.eml", "firstsecreu");
     EXPECT_EQ(gGameMode, GAME_MODE_START_SCREEN);
     EXPECT_EQ(gStart.emailGame, 0);
-    EXPECT_EQ(CountAllUnits(), 0);
-    EXPECT_EQ(gCurrentPlayer, -1);
+    EXPECT_EQ(CountAllUnits(), units);
+    EXPECT_EQ(gCurrentPlayer, 1);
+    EXPECT_EQ(gPlayerTable[1].done, 1);
     // The right one: the new round starts with slot 0.
     openEmail("turn2.eml", "firstsecret");
     EXPECT_EQ(gCurrentPlayer, 0);

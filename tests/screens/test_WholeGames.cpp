@@ -263,8 +263,9 @@ void ShowStartScreen() {
 }
 
 // As the receiving person does it: the start screen's e-mail button, "load game", OK, the file's
-// row twice, the password, and a click for the box or the turn's information screen.
-bool OpenEmailFile(const char* name, const char* password) {
+// row twice and the password. A refusal's box takes a click; an admitted turn stays on its
+// information screen, the game as the turn's start leaves it, before the person's hand is on it.
+bool OpenEmailFile(const char* name, const char* password, bool refused) {
     ClickHotspot(START_EMAIL_GAME);
     ClickHotspot(EMAIL_LOAD_GAME);
     ClickHotspot(EMAIL_OK);
@@ -275,7 +276,8 @@ bool OpenEmailFile(const char* name, const char* password) {
     Click(300, RowY(entry));
     Type(password);
     Key(VK_RETURN);
-    Click(400, 300);
+    if (refused)
+        Click(400, 300);
     Pump(80);
     return true;
 }
@@ -283,6 +285,8 @@ bool OpenEmailFile(const char* name, const char* password) {
 // END TURN on the map screen as a person presses it: the slot is done, the save screen takes a new
 // file's name and description, the box says it was saved and the start screen follows.
 bool SendTurnByEmail(const std::string& name) {
+    // The person met the turn's arrivals on the map when it opened; they are no news by its end.
+    gArrivals[gCurrentPlayer].arrived = 0;
     gGameMode = gLastGameMode = GAME_MODE_MAP_BACKDROP;
     SetGameMode(GAME_MODE_MAP, true);
     PressMainColumn(MAIN_BUTTON_END_TURN);
@@ -306,6 +310,7 @@ bool EndEmailTurn() {
         return true;
     }
     size_t turn = sGame->turns.size() + 1;
+    ArmWatchdog(true); // each turn's screens get their own minute of virtual time
     std::string name = "turn" + std::to_string(turn), file = name + ".eml";
     char path[PATH_SIZE];
     int next = 1 - gCurrentPlayer; // the demo's two slots take turns
@@ -322,7 +327,7 @@ bool EndEmailTurn() {
         std::string bytes = ReadFileBytes(path);
         WorldHash before = HashWholeWorld();
         gYesNoText[0] = 0;
-        if (!OpenEmailFile(file.c_str(), "notthepassword"))
+        if (!OpenEmailFile(file.c_str(), "notthepassword", true))
             refusal = "the file was not listed";
         else if (strcmp(gYesNoText, GetText(TEXT_GUI, GUI_WRONG_PASSWORD)) != 0 || gGameMode != GAME_MODE_START_SCREEN ||
                  gStart.emailGame)
@@ -332,7 +337,7 @@ bool EndEmailTurn() {
         else if (ReadFileBytes(path) != bytes)
             refusal = "a wrong password changed the file";
     }
-    if (refusal.empty() && !OpenEmailFile(file.c_str(), SLOT_PASSWORDS[next]))
+    if (refusal.empty() && !OpenEmailFile(file.c_str(), SLOT_PASSWORDS[next], false))
         refusal = "the file was not listed";
     if (refusal.empty() && (!gStart.emailGame || gCurrentPlayer != next))
         refusal = "the right password did not resume slot " + std::to_string(next);
