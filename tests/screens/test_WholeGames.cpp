@@ -237,7 +237,7 @@ TEST_F(WholeGameTest, TheDemoCampaignSavedAtEveryTurnTakesTheSamePathWithTheSame
 
 // Both slots are persons with their own passwords; the computer plays at each person's keyboard.
 const char* const SLOT_PASSWORDS[2] = {"westerncommand", "easterncommand"};
-bool sEmail = false;            // every turn travels as an .eml file
+bool sEmail = false;                // every turn travels as an .eml file
 std::vector<std::string> sRefusals; // what went wrong on the e-mail path, turn by turn
 
 std::string ReadFileBytes(const std::string& path) {
@@ -329,8 +329,8 @@ bool EndEmailTurn() {
         gYesNoText[0] = 0;
         if (!OpenEmailFile(file.c_str(), "notthepassword", true))
             refusal = "the file was not listed";
-        else if (strcmp(gYesNoText, GetText(TEXT_GUI, GUI_WRONG_PASSWORD)) != 0 || gGameMode != GAME_MODE_START_SCREEN ||
-                 gStart.emailGame)
+        else if (strcmp(gYesNoText, GetText(TEXT_GUI, GUI_WRONG_PASSWORD)) != 0 ||
+                 gGameMode != GAME_MODE_START_SCREEN || gStart.emailGame)
             refusal = "a wrong password was not refused on screen";
         else if (WorldDifferences(before, HashWholeWorld()) != "")
             refusal = "a wrong password changed " + WorldDifferences(before, HashWholeWorld());
