@@ -19,6 +19,7 @@
 #include "platform/Diag.h"
 #include "platform/Files.h"
 #include "screens/Chat.h"
+#include "screens/TurnScreens.h"
 #include "world/AirMission.h"
 #include "world/Airpower.h"
 #include "world/CombatAttack.h"

@@ -6,6 +6,7 @@
 #include "multiplayer/Senders.h"
 #include "platform/Bytes.h"
 #include "platform/Diag.h"
+#include "screens/TurnScreens.h"
 #include "world/Random.h"
 #include "world/Scenario.h"
 #include "world/Spotting.h"

@@ -57,5 +57,3 @@ void CheckPeerStateHash(const char* text, int senderSlot);
 // The first difference found, shown once on the map at the start of this machine's own turn, or over
 // the result once the scenario is over.
 void ShowStateReport();
-// Where a notice over the result screen stands: the screen writes its lines at 230 to 286.
-constexpr int RESULT_NOTICE_Y = 380;

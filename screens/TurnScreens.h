@@ -31,6 +31,8 @@ const char* PlayerSideName(int player);
 void ShowTurnInfo(bool fromMessage);
 void ShowScenarioInfo();
 void ShowScenarioResult();
+// Where a notice over the result screen stands: the screen writes its lines at 230 to 286.
+constexpr int RESULT_NOTICE_Y = 380;
 void FullScreenButton();
 void DoDelayedPress();
 void ViewFinalMap();
